@@ -8,4 +8,4 @@ scripts/deps.sh "${BUILD_PACKAGES[@]}"
 jobs=$(nproc 2>/dev/null || echo 2)
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZODRIN_BENCH=OFF -DZODRIN_TESTS=OFF >/dev/null
 cmake --build build -j"$jobs" >/dev/null
-exec build/tools/zodrin-chart build/zodrin/UTIL/ARCHIVES/0001
+exec build/tools/zodrin-chart/zodrin-chart build/zodrin/UTIL/ARCHIVES/0001
