@@ -1,0 +1,63 @@
+// The two text files the programs of the package exchange: the exchange file UTIL\BUF
+// (status letter, person file name) and the person record UTIL\ARCHIVES\<name>.
+// Both are CP866 with CR LF line ends. The format functions are pure; the file
+// functions work on host paths and answer with a DOS error code instead of ending the
+// program (0 ok, 2 file not found, 3 path not found, 5 access denied, 100 read, 101 write).
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "rectify/analysis/chart.h"
+
+namespace zodrin {
+
+inline constexpr int kDosOk = 0;
+inline constexpr int kDosFileNotFound = 2;
+inline constexpr int kDosPathNotFound = 3;
+inline constexpr int kDosAccessDenied = 5;
+inline constexpr int kDosReadFault = 100;
+inline constexpr int kDosWriteFault = 101;
+
+// ---- Pure formats ----
+
+// personFileName from the exchange file: line 1 and then line 2 are read into the same
+// 4-character value, so only line 2 survives (empty when there is no line 2).
+std::string parseExchangeFile(std::string_view bytes);
+// The letter, a line end and, when withName, the name and a line end.
+std::string formatExchangeFile(char letter, std::string_view personFileName, bool withName);
+
+// Lines 1..13 of a person record (16-character name, one sex character, ten integers,
+// 15-character extraText); later lines are ignored and missing or unreadable values keep
+// their initial values. An extraText that is empty or begins with a space becomes 15 spaces.
+PersonRecord parsePersonRecord(std::string_view bytes);
+// The 25 lines written on save: the 13 fields, then grades[1..12] in the 17-character
+// scientific notation.
+std::string formatPersonRecord(const PersonRecord& person, const std::array<double, 13>& grades);
+// " 3.5000000000E+00": sign or space, digit, point, ten digits, E, sign, two digits.
+std::string formatGrade(double value);
+
+// Whether a person file name stays inside the archive folder (no separator, no drive
+// colon, not "." or "..", not empty).
+bool isSafePersonFileName(std::string_view personFileName);
+
+// ---- Files on host paths ----
+
+// Reads the exchange file; personFileName is empty when it is missing or has one line.
+int readExchangeFile(const std::filesystem::path& bufPath, std::string& personFileName);
+// Reads archivesDir/personFileName (found case-insensitively as DOS would); a missing,
+// unreadable or unsafe record gives the initial values (and extraText of 15 spaces).
+int readPersonRecord(const std::filesystem::path& archivesDir, std::string_view personFileName,
+                     PersonRecord& person);
+// Replace the file atomically: the new bytes go into a file beside it that is renamed
+// over the old one, so a failed write leaves the old file intact.
+int writeExchangeFile(const std::filesystem::path& bufPath, char letter,
+                      std::string_view personFileName, bool withName);
+int writePersonRecord(const std::filesystem::path& archivesDir, std::string_view personFileName,
+                      const PersonRecord& person, const std::array<double, 13>& grades);
+// The same replacement for any bytes.
+int replaceFile(const std::filesystem::path& path, std::string_view bytes);
+
+}  // namespace zodrin
