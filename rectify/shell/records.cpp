@@ -1,0 +1,216 @@
+#include "rectify/shell/records.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+namespace zodrin {
+namespace {
+
+constexpr std::string_view kLineEnd = "\r\n";
+constexpr size_t kNameLength = 16;
+constexpr size_t kExtraTextLength = 15;
+constexpr size_t kPersonFileNameLength = 4;
+
+// The lines of a DOS text file: CR LF ends a line (a lone CR or LF is taken as one too);
+// Ctrl-Z ends the file. A last line without a line end still counts.
+std::vector<std::string_view> splitLines(std::string_view bytes) {
+  if (const size_t eof = bytes.find('\x1A'); eof != std::string_view::npos) bytes = bytes.substr(0, eof);
+  std::vector<std::string_view> lines;
+  size_t start = 0;
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] != '\r' && bytes[i] != '\n') continue;
+    lines.push_back(bytes.substr(start, i - start));
+    if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+    start = i + 1;
+  }
+  if (start < bytes.size()) lines.push_back(bytes.substr(start));
+  return lines;
+}
+
+// A decimal integer with optional blanks and sign before it; anything unreadable or
+// outside 16 bits leaves the value as it was.
+void readInteger(std::string_view line, int16_t& value) {
+  size_t i = line.find_first_not_of(" \t");
+  if (i == std::string_view::npos) return;
+  if (line[i] == '+') ++i;
+  int v = 0;
+  const auto [end, ec] = std::from_chars(line.data() + i, line.data() + line.size(), v);
+  if (ec != std::errc() || end == line.data() + i) return;
+  if (v < INT16_MIN || v > INT16_MAX) return;
+  value = static_cast<int16_t>(v);
+}
+
+int dosCodeFromErrno(int e, int otherwise) {
+  switch (e) {
+    case ENOENT: return kDosFileNotFound;
+    case ENOTDIR: return kDosPathNotFound;
+    case EACCES: case EPERM: case EROFS: case EISDIR: return kDosAccessDenied;
+    default: return otherwise;
+  }
+}
+
+int readBytes(const std::filesystem::path& path, std::string& bytes) {
+  bytes.clear();
+  std::error_code ec;
+  if (std::filesystem::is_directory(path, ec)) return kDosAccessDenied;
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    if (!std::filesystem::exists(path.parent_path().empty() ? "." : path.parent_path(), ec))
+      return kDosPathNotFound;
+    return dosCodeFromErrno(errno, kDosFileNotFound);
+  }
+  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return in.bad() ? kDosReadFault : kDosOk;
+}
+
+char asciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
+bool sameIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (asciiUpper(a[i]) != asciiUpper(b[i])) return false;
+  return true;
+}
+
+// The record's host path: the name as given, or an existing file whose name differs only
+// in case (DOS names are case-blind).
+std::filesystem::path recordPath(const std::filesystem::path& dir, std::string_view name) {
+  std::filesystem::path exact = dir / std::string(name);
+  std::error_code ec;
+  if (std::filesystem::exists(exact, ec)) return exact;
+  for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+    if (sameIgnoringCase(entry.path().filename().string(), name)) return entry.path();
+  }
+  return exact;
+}
+
+}  // namespace
+
+std::string parseExchangeFile(std::string_view bytes) {
+  const std::vector<std::string_view> lines = splitLines(bytes);
+  // Both lines go into the same four-character value: line 2 wins, and a missing line 2
+  // reads as empty.
+  std::string name;
+  for (size_t n = 0; n < 2; ++n) {
+    name = n < lines.size() ? std::string(lines[n].substr(0, kPersonFileNameLength)) : std::string();
+  }
+  return name;
+}
+
+std::string formatExchangeFile(char letter, std::string_view personFileName, bool withName) {
+  std::string out(1, letter);
+  out += kLineEnd;
+  if (withName) {
+    out += personFileName;
+    out += kLineEnd;
+  }
+  return out;
+}
+
+PersonRecord parsePersonRecord(std::string_view bytes) {
+  const std::vector<std::string_view> lines = splitLines(bytes);
+  auto line = [&](size_t n) { return n <= lines.size() ? lines[n - 1] : std::string_view(); };
+  PersonRecord p;
+  p.name = std::string(line(1).substr(0, kNameLength));
+  if (!line(2).empty()) p.sex = line(2)[0];
+  int16_t* numbers[] = {&p.birthDay,    &p.birthMonth,  &p.birthYear,   &p.birthHour,
+                        &p.birthMinute, &p.birthSecond, &p.latitudeDeg, &p.latitudeMin,
+                        &p.longitudeDeg, &p.longitudeMin};
+  for (size_t i = 0; i < 10; ++i) readInteger(line(3 + i), *numbers[i]);
+  p.extraText = std::string(line(13).substr(0, kExtraTextLength));
+  // A blank free-text line is shown as a line of spaces.
+  if (p.extraText.empty() || p.extraText[0] == ' ') p.extraText = std::string(kExtraTextLength, ' ');
+  return p;
+}
+
+std::string formatGrade(double value) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.10E", value);
+  std::string s = buf;
+  if (s[0] != '-') s.insert(s.begin(), ' ');
+  return s;
+}
+
+std::string formatPersonRecord(const PersonRecord& p, const std::array<double, 13>& grades) {
+  std::string out;
+  auto line = [&](std::string_view text) {
+    out += text;
+    out += kLineEnd;
+  };
+  line(p.name);
+  line(p.sex == 0 ? std::string() : std::string(1, p.sex));
+  for (int16_t v : {p.birthDay, p.birthMonth, p.birthYear, p.birthHour, p.birthMinute,
+                    p.birthSecond, p.latitudeDeg, p.latitudeMin, p.longitudeDeg, p.longitudeMin})
+    line(std::to_string(v));
+  line(p.extraText);
+  for (int b = 1; b <= 12; ++b) line(formatGrade(grades[b]));
+  return out;
+}
+
+bool isSafePersonFileName(std::string_view name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  return name.find_first_of(std::string_view("/\\:\0", 4)) == std::string_view::npos;
+}
+
+int readExchangeFile(const std::filesystem::path& bufPath, std::string& personFileName) {
+  std::string bytes;
+  const int code = readBytes(bufPath, bytes);
+  personFileName = parseExchangeFile(bytes);
+  return code;
+}
+
+int readPersonRecord(const std::filesystem::path& archivesDir, std::string_view personFileName,
+                     PersonRecord& person) {
+  std::string bytes;
+  int code = kDosFileNotFound;
+  if (isSafePersonFileName(personFileName))
+    code = readBytes(recordPath(archivesDir, personFileName), bytes);
+  person = parsePersonRecord(code == kDosOk ? bytes : std::string());
+  return code;
+}
+
+int replaceFile(const std::filesystem::path& path, std::string_view bytes) {
+  const std::string target = path.string();
+  const std::string temp = target + ".new" + std::to_string(::getpid());
+  mode_t mode = 0644;
+  struct stat old {};
+  if (::stat(target.c_str(), &old) == 0) {
+    if (S_ISDIR(old.st_mode)) return kDosAccessDenied;
+    mode = old.st_mode & 07777;
+  }
+  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
+  if (fd < 0) return errno == ENOENT ? kDosPathNotFound : dosCodeFromErrno(errno, kDosWriteFault);
+  int code = kDosOk;
+  for (size_t done = 0; done < bytes.size() && code == kDosOk;) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) code = kDosWriteFault;
+    else done += static_cast<size_t>(n);
+  }
+  if (code == kDosOk && ::fsync(fd) != 0) code = kDosWriteFault;
+  if (::close(fd) != 0 && code == kDosOk) code = kDosWriteFault;
+  if (code == kDosOk && ::rename(temp.c_str(), target.c_str()) != 0)
+    code = dosCodeFromErrno(errno, kDosWriteFault);
+  if (code != kDosOk) ::unlink(temp.c_str());
+  return code;
+}
+
+int writeExchangeFile(const std::filesystem::path& bufPath, char letter,
+                      std::string_view personFileName, bool withName) {
+  return replaceFile(bufPath, formatExchangeFile(letter, personFileName, withName));
+}
+
+int writePersonRecord(const std::filesystem::path& archivesDir, std::string_view personFileName,
+                      const PersonRecord& person, const std::array<double, 13>& grades) {
+  if (!isSafePersonFileName(personFileName)) return kDosAccessDenied;
+  return replaceFile(recordPath(archivesDir, personFileName), formatPersonRecord(person, grades));
+}
+
+}  // namespace zodrin
