@@ -1,0 +1,106 @@
+// DOS services: files, folders, child programs, run-time errors and the program's end.
+//
+// Paths are DOS paths ("UTIL\ARCHIVES\0001"): `\` becomes `/`, relative to the current
+// directory (the installation root). Names are matched without regard to case when the
+// exact name does not exist. Text files are CP866 with lines ended by CR LF; a lone LF also
+// ends a line when reading.
+//
+// Every operation returns a DOS error code (0 = done). A caller whose files are checked
+// passes a non-zero code to runtimeError; an unchecked caller ignores it.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zodrin::dos {
+
+enum Error : int {
+  kOk = 0,
+  kFileNotFound = 2,
+  kPathNotFound = 3,
+  kTooManyOpenFiles = 4,
+  kAccessDenied = 5,
+  kNotEnoughMemory = 8,
+  kDiskRead = 100,
+  kDiskWrite = 101,
+  kFileNotAssigned = 102,
+  kFileNotOpen = 103,
+  kDivisionByZero = 200,
+  kRangeCheck = 201,
+  kFloatOverflow = 205,
+  kInvalidFloat = 207,
+};
+std::string_view errorMessage(int code);  // "file not found", ...
+
+// The host path a DOS path names.
+std::string hostPath(std::string_view dosPath);
+
+// --- reading ---------------------------------------------------------------------------
+// The lines of a text file without their line ends (a last line without one counts).
+// A missing file gives no lines and code 2 (3 when a folder on the way is missing).
+int readLines(std::string_view dosPath, std::vector<std::string>& lines);
+std::vector<std::string> readLines(std::string_view dosPath);  // unchecked
+int readBytes(std::string_view dosPath, std::string& bytes);   // the whole file, raw
+
+// --- writing ---------------------------------------------------------------------------
+// A text file open for writing: every line written ends with CR LF. The first failure is
+// kept (error()) and every later write returns it; writes to a file that is not open
+// return 103.
+class TextFile {
+ public:
+  TextFile() = default;
+  ~TextFile();
+  TextFile(TextFile&& other) noexcept;
+  TextFile& operator=(TextFile&& other) noexcept;
+  TextFile(const TextFile&) = delete;
+  TextFile& operator=(const TextFile&) = delete;
+
+  int rewrite(std::string_view dosPath);  // create or truncate
+  int append(std::string_view dosPath);   // open an existing file at its end (2 if missing)
+  int write(std::string_view cp866);      // bytes as they are
+  int writeLine(std::string_view cp866 = {});  // bytes + CR LF
+  int close();                            // 0, or the first error of this file
+  bool isOpen() const { return fd_ >= 0; }
+  int error() const { return error_; }
+  const std::string& path() const { return dosPath_; }
+
+ private:
+  int fd_ = -1;
+  int error_ = 0;
+  std::string dosPath_;
+};
+
+// Create or truncate a file with these lines, each ended by CR LF.
+int writeLines(std::string_view dosPath, const std::vector<std::string>& lines);
+int appendLines(std::string_view dosPath, const std::vector<std::string>& lines);
+// Replace a whole file at once: written beside it, flushed to disk, renamed over it, so a
+// reader sees the old file or the new one and never half of one.
+int replaceFile(std::string_view dosPath, std::string_view bytes);
+int replaceLines(std::string_view dosPath, const std::vector<std::string>& lines);
+
+// --- folders ---------------------------------------------------------------------------
+int mkDir(std::string_view dosPath);  // 0; 5 when it exists or may not be made; 3 no parent
+int chDir(std::string_view dosPath);  // 0; 3 when there is no such folder
+bool fileExists(std::string_view dosPath);
+
+// --- child programs ----------------------------------------------------------------------
+// Runs a program with a command-line text (split at blanks into its arguments) and waits.
+// dosError: 0 when it ran (exitCode is then its exit code), 2 when the program file does not
+// exist, 5 when it may not be run, 8 when it could not be started. The child inherits the
+// environment, so a headless parent has a headless child; a window hides while its child runs.
+struct ExecResult {
+  int dosError = 0;
+  int exitCode = 0;
+};
+ExecResult exec(std::string_view programPath, std::string_view commandLine);
+
+// --- the end of the program --------------------------------------------------------------
+// Closes graphics, prints one line on stderr and exits with the code:
+//   MERAN: run-time error 2: UTIL/ARCHIVES/0001: file not found
+//   MERAN: run-time error 200: division by zero            (no file given)
+[[noreturn]] void runtimeError(int code, std::string_view dosPath = {});
+// Closes graphics and exits with the code.
+[[noreturn]] void exitProgram(int code);
+
+}  // namespace zodrin::dos
