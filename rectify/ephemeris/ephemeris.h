@@ -1,0 +1,84 @@
+// The chart ephemeris: geocentric ecliptic longitudes of the Sun, the Moon, the lunar nodes
+// and Mercury to Pluto for a time argument T (Julian centuries of 36525 days from
+// JD 2415020.0, 1899 December 31 at 12h). Low-precision theories of the book Astronomical
+// Formulae for Calculators, computed exactly as the rectification program always has: the
+// strength grades and verdicts depend on the last hundredth of a degree, so the constants,
+// the order of the steps and the quirks are kept as they are.
+//
+// Every routine is a pure function of its arguments (no state between calls).
+#pragma once
+
+namespace zodrin {
+
+// Degrees per radian of the ephemeris: slightly below 180/pi on purpose (it is the value the
+// program has always used; the house code has its own, closer value).
+inline constexpr double DegPerRad = 57.2957795129;
+
+// The one angle reduction: 0 stays 0, a positive angle goes into [0, 360), a negative one
+// into (0, 360] (a negative exact multiple of 360 gives 360, not 0).
+double Norm360(double x);
+
+// Sun: apparent longitude, degrees in [0, 360); Earth-Sun distance in astronomical units.
+double SunLongitude(double T);
+double SunDistance(double T);
+
+// Moon (20 periodic terms), true ascending node and its opposite point.
+double MoonLongitude(double T);  // [0, 360)
+double NorthNode(double T);      // [0, 360)
+double SouthNode(double T);      // (0, 360]: a node at 180 gives 360
+
+// Kepler's equation in degrees: E = M + e * DegPerRad * sin E by fixed-point steps from
+// E = M until the residual is below 0.0001. At most 100 steps, so that a non-finite argument
+// cannot hang; every finite case of the planets converges in a handful of steps.
+double SolveKepler(double M, double e);
+
+// The mean elements of one planet at T (degrees, a in astronomical units) with the planet's
+// own periodic terms already formed.
+struct PlanetElements {
+  double L;               // mean longitude (not reduced)
+  double a;               // semi-major axis
+  double e;               // eccentricity
+  double i;               // inclination
+  double Omega;           // longitude of the ascending node
+  double M;               // mean anomaly (PlanetLongitude reduces it)
+  double radiusTerms;     // added to the radius a (1 - e cos E)
+  double longitudeTerms;  // added to the heliocentric longitude before its reduction
+};
+
+// Which place of the Sun the geocentric step starts from.
+enum class SunPlace {
+  Apparent,  // SunLongitude: every planet but Venus
+  True,      // SunLongitude with nutation and aberration taken back out: Venus
+};
+
+// Whether the geocentric longitude gets the second half-plane fix. Mercury and Venus never
+// need it (their geocentric X is always positive); Mars and the outer planets do, because X
+// turns negative near conjunction with the Sun.
+enum class GeocentricFix { None, HalfPlane };
+
+// The arctangent of a quotient only gives (-90, 90): puts angle on the side of reference
+// (adds 180 when Norm360(angle - reference) lies strictly between 90 and 270). The result
+// is not reduced again and may exceed 360.
+double HalfPlaneFix(double angle, double reference);
+
+// The common planet method: elements, Kepler, true anomaly, radius, argument of latitude,
+// heliocentric longitude, half-plane fix, latitude, the Sun's place, geocentric longitude.
+double PlanetLongitude(double T, const PlanetElements& elements, SunPlace sun,
+                       GeocentricFix fix);
+
+double MercuryLongitude(double T);  // [0, 360)
+double VenusLongitude(double T);    // [0, 360)
+double MarsLongitude(double T);     // [0, 360]
+double JupiterLongitude(double T);  // [0, 360]
+double SaturnLongitude(double T);   // [0, 360]
+double UranusLongitude(double T);   // [0, 360]
+double NeptuneLongitude(double T);  // [0, 360]
+
+// Pluto from the table of the times it enters each 30-degree sector (about 1823 to 2095,
+// earlier and later times shifted by whole revolutions). Heliocentric longitude as the arc
+// fit gives it, then the geocentric longitude in [0, 360). Arguments farther than a million
+// centuries from the table give NaN.
+double PlutoHelioLongitude(double T);
+double PlutoLongitude(double T);
+
+}  // namespace zodrin
