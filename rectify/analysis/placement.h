@@ -15,6 +15,13 @@ using BodyTable = std::array<double, 13>;
 // Angular separation of two longitudes folded into 0..180.
 double Separation(double x, double y);
 
+// One aspect: exact angle E, open window lo < d < hi, weight W * (1 + cos(K * (d - E)))
+// with the angle in degrees turned into radians by dividing by degPerRad.
+struct AspectWindow {
+  double E, lo, hi, K, W;
+};
+double AspectWeight(const AspectWindow& a, double d, double degPerRad);
+
 // House 1..12 of a longitude among the twelve cusps. Each house n runs from its cusp
 // (inclusive) to the next; of the tests that hold, the last one gives the house. When
 // no test holds (disordered cusps) the house whose cusp lies nearest behind the body wins.

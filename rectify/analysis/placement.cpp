@@ -1,0 +1,131 @@
+#include "rectify/analysis/placement.h"
+
+#include <cmath>
+
+#include "rectify/ephemeris/ephemeris.h"
+
+namespace zodrin {
+namespace {
+
+// The aspect sums of the placement code convert with the ephemeris's own constant.
+constexpr double kPlacementDegPerRad = 57.29577951290412;
+constexpr double kNoAspects = 0.0001;
+
+bool isNode(int b) { return b == NorthNodeBody || b == SouthNodeBody; }
+
+using Aspect = AspectWindow;
+double weight(const Aspect& a, double d) { return AspectWeight(a, d, kPlacementDegPerRad); }
+
+// clang-format off
+constexpr Aspect kHarmonious[] = {
+    {30, 29, 31, 180, 1},        // semi-sextile
+    {60, 56.5, 63.5, 45, 5},     // sextile
+    {120, 116, 124, 45, 5},      // trine
+    {150, 149, 151, 180, 1},     // quincunx
+};
+constexpr Aspect kHarmoniousConjunction = {0, 0, 5, 36, 5};  // with Venus or Jupiter
+constexpr Aspect kTense[] = {
+    {45, 44, 46, 180, 1},        // semi-square
+    {90, 86.5, 93.5, 45, 5},     // square
+    {135, 134, 136, 180, 1},     // sesquiquadrate
+    {180, 175.5, 184.5, 36, 5},  // opposition
+};
+constexpr Aspect kSouthNodeConjunction = {0, 0, 4, 36, 3};
+// clang-format on
+
+double windowSum(const Aspect (&aspects)[4], double d) {
+  double w = 0;
+  for (const Aspect& a : aspects) w += weight(a, d);
+  return w;
+}
+
+}  // namespace
+
+double AspectWeight(const AspectWindow& a, double d, double degPerRad) {
+  return (a.lo < d && d < a.hi) ? a.W * (1 + std::cos(a.K * (d - a.E) / degPerRad)) : 0;
+}
+
+double Separation(double x, double y) {
+  double d = Norm360(x - y);
+  if (d > 180) d = std::fabs(d - 360);
+  return d;
+}
+
+int16_t HouseOf(double x, const BodyTable& cusp) {
+  int16_t house = 0;
+  for (int n = 1; n <= 12; ++n) {
+    const double next = cusp[n == 12 ? 1 : n + 1];
+    if (Norm360(x - cusp[n]) < 180 && Norm360(x - next) > 180) house = static_cast<int16_t>(n);
+  }
+  if (house != 0) return house;
+  // Disordered cusps: the house whose cusp lies nearest behind the body.
+  double nearest = 1e9;
+  for (int n = 1; n <= 12; ++n) {
+    const double behind = Norm360(x - cusp[n]);
+    if (behind < nearest) {
+      nearest = behind;
+      house = static_cast<int16_t>(n);
+    }
+  }
+  return house;
+}
+
+int16_t HouseOf(const ChartRecord& chart, int b) { return HouseOf(chart.BodyLongitude[b], chart.Cusp); }
+
+double HarmonySum(const BodyTable& longitude, int a) {
+  if (isNode(a)) return kNoAspects;
+  double sum = 0;
+  for (int i = 1; i <= 12; ++i) {
+    if (isNode(i)) continue;
+    const double d = Separation(longitude[a], longitude[i]);
+    sum += windowSum(kHarmonious, d);
+    if (i == Venus || i == Jupiter) sum += weight(kHarmoniousConjunction, d);
+  }
+  return sum == 0 ? kNoAspects : sum;
+}
+
+double TensionSum(const BodyTable& longitude, int a) {
+  if (isNode(a)) return kNoAspects;
+  double sum = 0;
+  for (int i = 1; i <= 12; ++i) {
+    if (i == NorthNodeBody) continue;
+    const double d = Separation(longitude[a], longitude[i]);
+    sum += (i == SouthNodeBody) ? weight(kSouthNodeConjunction, d) : windowSum(kTense, d);
+  }
+  return sum == 0 ? kNoAspects : sum;
+}
+
+double HarmonyRatio(const ChartRecord& chart, int k) { return chart.HarmonySum[k] / chart.TensionSum[k]; }
+
+void Tally(const ChartRecord& chart, int k, double& good, double& bad) {
+  const double r = HarmonyRatio(chart, k);
+  if (r > 3) good += 1;
+  if (r < 0.3) bad += 1;
+  if (r >= 0.3 && r <= 3) {
+    good += 1;
+    bad += 1;
+  }
+}
+
+void TallyWeighted(const ChartRecord& chart, int16_t mark, int k, double grade, double& good,
+                   double& bad) {
+  const double r = HarmonyRatio(chart, k);
+  if (r > 3) good += 1;
+  if (r < 0.3) bad += 1;
+  if (r < 0.3 || r > 3) return;
+  const bool strongAndDirect = grade >= 3 && mark >= 0;
+  switch (k) {
+    case Sun: case NorthNodeBody: case Mercury: case Venus: case Jupiter:
+      if (strongAndDirect) good += 1;
+      break;
+    case Moon: case Mars: case Neptune:
+      if (strongAndDirect) good += 1;
+      bad += 1;
+      break;
+    default:  // South node, Saturn, Uranus, Pluto
+      bad += 1;
+      break;
+  }
+}
+
+}  // namespace zodrin

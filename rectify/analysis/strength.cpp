@@ -1,0 +1,139 @@
+#include "rectify/analysis/strength.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "rectify/analysis/degree_mark.h"
+#include "rectify/analysis/dignity.h"
+#include "rectify/analysis/house_value.h"
+#include "rectify/ephemeris/ephemeris.h"
+
+namespace zodrin {
+namespace {
+
+using Aspect = AspectWindow;
+
+// clang-format off
+constexpr Aspect kConjunctionLuminary = {0, 0, 6, 30, 2};
+constexpr Aspect kConjunctionPlanet   = {0, 0, 5, 36, 1.5};
+constexpr Aspect kConjunctionNode     = {0, 0, 4, 36, 1.5};
+constexpr Aspect kEightAspects[] = {
+    {30, 29, 31, 180, 0.75},      // semi-sextile
+    {45, 44, 46, 180, 0.75},      // semi-square
+    {60, 56.5, 63.5, 45, 1.5},    // sextile
+    {90, 86.5, 93.5, 45, 1.5},    // square
+    {120, 116, 124, 45, 1.5},     // trine
+    {135, 134, 136, 180, 0.75},   // sesquiquadrate
+    {150, 149, 151, 180, 0.75},   // quincunx
+    {180, 175.5, 184.5, 36, 1.5}, // opposition
+};
+// clang-format on
+
+double weight(const Aspect& a, double d) { return AspectWeight(a, d, degreesPerRadian); }
+
+bool isLuminary(int b) { return b == Sun || b == Moon; }
+bool isNode(int b) { return b == NorthNodeBody || b == SouthNodeBody; }
+
+// Term value of the last rule whose signs hold x; closed ranges include both ends.
+int16_t signTerm(const SignRules& rules, double x, bool closed) {
+  int16_t value = 0;
+  for (const SignRule& r : rules) {
+    if (r.value == 0) continue;
+    const double lo = 30.0 * r.first, hi = 30.0 * (r.last + 1);
+    if (lo <= x && (closed ? x <= hi : x < hi)) value = r.value;
+  }
+  return value;
+}
+
+int16_t houseTerm(const DignityRow& row, int house) {
+  for (int8_t h : row.plusOne)
+    if (h == house) return 1;
+  for (int8_t h : row.minusOne)
+    if (h == house) return -1;
+  return 0;
+}
+
+bool nearAngle(double x, double angle) {
+  const double d = Norm360(x - angle);
+  return d < 3 || d > 357;
+}
+
+}  // namespace
+
+double AspectSum(const BodyTable& longitude, int p) {
+  double sum = 0;
+  for (int i = 1; i <= 12; ++i) {
+    const double d = Separation(longitude[p], longitude[i]);
+    if (isNode(p)) {
+      if (isLuminary(i)) sum += weight(kConjunctionLuminary, d);
+      else if (!isNode(i)) sum += weight(kConjunctionPlanet, d);
+      continue;
+    }
+    if (isNode(i)) {
+      sum += weight(kConjunctionNode, d);
+      continue;
+    }
+    sum += weight(isLuminary(i) ? kConjunctionLuminary : kConjunctionPlanet, d);
+    for (const Aspect& a : kEightAspects) sum += weight(a, d);
+  }
+  return sum;
+}
+
+double StrengthGrade(double total) {
+  double grade;
+  if (total < 0) grade = 1.0;
+  else if (total == 0) grade = 2.0;
+  else if (total <= 3) grade = 3 + total / 3;
+  else grade = 4 + 1.9 * total / 10;
+  return std::min(grade, 5.9);
+}
+
+StrengthParts BodyStrengthParts(const ChartRecord& chart, int b, double T) {
+  StrengthParts s;
+  const double x = chart.BodyLongitude[b];
+  const double sun = chart.BodyLongitude[Sun];
+  const double ascendant = chart.Cusp[1], midheaven = chart.Cusp[10];
+
+  // 1. The house, found afresh: the chart's stored house positions come later.
+  s.house = HouseOf(x, chart.Cusp);
+
+  // 2. Dignity terms.
+  const DignityRow& row = kDignityTable[b];
+  s.A = signTerm(row.A, sun, false);
+  s.B = signTerm(row.B, sun, !row.bHalfOpen);
+  s.C = signTerm(row.C, ascendant, false);
+  s.D = signTerm(row.D, midheaven, false);
+  s.E = signTerm(row.E, x, false);
+  s.F = signTerm(row.F, x, true);
+  s.G = houseTerm(row, s.house);
+  s.dignityScore = static_cast<int16_t>(s.A + s.B + s.C + s.D + s.E + s.F + s.G);
+
+  // 3. Aspect term: a node gains from every conjunction; any other body is judged by
+  // how strongly it is aspected, and an unaspected one loses.
+  s.aspectSum = AspectSum(chart.BodyLongitude, b);
+  if (isNode(b)) s.X = s.aspectSum + 1;
+  else if (s.aspectSum > 0) s.X = std::min(s.aspectSum / 2, 3.0);
+  else s.X = -3;
+
+  // 4. Marked degree. The marked-degree test takes the body's longitude at T; for the
+  // chart's own T that is the stored longitude, so it is not computed twice.
+  if (!MarkedWindows(b).empty()) {
+    const double atT = (T == chart.T) ? x : BodyLongitudeAt(b, T);
+    s.Y = OnMarkedDegree(b, atT, T) ? 3 : 0;
+  }
+
+  // 5. Angles: the Midheaven test overwrites the Ascendant test.
+  if (nearAngle(x, ascendant)) s.Z = 2;
+  if (nearAngle(x, midheaven)) s.Z = 1;
+
+  // 6. and 7.
+  s.total = ((s.dignityScore + s.X) + s.Y) + s.Z;
+  s.grade = StrengthGrade(s.total);
+  return s;
+}
+
+double BodyStrength(const ChartRecord& chart, int b, double T) {
+  return BodyStrengthParts(chart, b, T).grade;
+}
+
+}  // namespace zodrin
