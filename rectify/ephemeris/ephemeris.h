@@ -8,6 +8,8 @@
 // Every routine is a pure function of its arguments (no state between calls).
 #pragma once
 
+#include <array>
+
 namespace zodrin {
 
 // Degrees per radian of the ephemeris: slightly below 180/pi on purpose (it is the value the
@@ -26,6 +28,8 @@ double SunDistance(double T);
 double MoonLongitude(double T);  // [0, 360)
 double NorthNode(double T);      // [0, 360)
 double SouthNode(double T);      // (0, 360]: a node at 180 gives 360
+// The south node's rule on a north node n in [0, 360): n - 180 above 180, else n + 180.
+double oppositeNode(double n);
 
 // Kepler's equation in degrees: E = M + e * DegPerRad * sin E by fixed-point steps from
 // E = M until the residual is below 0.0001. At most 100 steps, so that a non-finite argument
@@ -80,5 +84,14 @@ double NeptuneLongitude(double T);  // [0, 360]
 // centuries from the table give NaN.
 double PlutoHelioLongitude(double T);
 double PlutoLongitude(double T);
+
+// The longitude routines by body index: 1 Sun, 2 Moon, 3 North node, 4 South node,
+// 5 Mercury, 6 Venus, 7 Mars, 8 Jupiter, 9 Saturn, 10 Uranus, 11 Neptune, 12 Pluto
+// (element 0 is empty).
+using LongitudeRoutine = double (*)(double T);
+inline constexpr std::array<LongitudeRoutine, 13> kBodyLongitudeRoutine{
+    nullptr,          SunLongitude,     MoonLongitude,  NorthNode,       SouthNode,
+    MercuryLongitude, VenusLongitude,   MarsLongitude,  JupiterLongitude, SaturnLongitude,
+    UranusLongitude,  NeptuneLongitude, PlutoLongitude};
 
 }  // namespace zodrin

@@ -72,9 +72,8 @@ double NorthNode(double T) {
   return Norm360(node);
 }
 
-double SouthNode(double T) {
-  double n = NorthNode(T);
-  return n > 180 ? n - 180 : n + 180;
-}
+double oppositeNode(double n) { return n > 180 ? n - 180 : n + 180; }
+
+double SouthNode(double T) { return oppositeNode(NorthNode(T)); }
 
 }  // namespace zodrin

@@ -1,1 +1,84 @@
+// Accuracy of the time argument, the Midheaven and the Ascendant against Swiss Ephemeris:
+// 400 moments from 1900 to 2100 (fixed seed), random longitudes, latitudes 0, +-35, +-55.
+// Most of the angles' difference is the design's one minute of sidereal time per century
+// and, for the Ascendant, the single Placidus correction step; the bounds are what these
+// formulas give.
 #include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <random>
+
+#include "rectify/ephemeris/swe_oracle.h"
+#include "rectify/houses/houses.h"
+
+namespace zodrin {
+namespace {
+
+auto moments() { return oracle::randomMoments(400, 1900, 2100, 19631122); }
+
+TEST(HousesAccuracy, DayCountIsTheJulianDay) {
+  for (const oracle::Moment& m : moments()) {
+    double T = DayT(m.day, m.month, m.year, m.hour, m.minute, m.second);
+    ASSERT_NEAR(2415020.0 + 36525 * T, m.jdUt, 1e-6)
+        << m.year << "-" << m.month << "-" << m.day << " " << m.hour << ":" << m.minute
+        << ":" << m.second;
+  }
+}
+
+struct Worst {
+  double difference = 0;
+  oracle::Moment moment{};
+  double latitude = 0, longitude = 0;
+
+  void offer(double d, const oracle::Moment& m, double lat, double lon) {
+    if (std::fabs(d) > difference) *this = {std::fabs(d), m, lat, lon};
+  }
+  void report(const char* name, double bound) const {
+    std::printf("%-22s largest difference %.4f deg (bound %.2f) at %04d-%02d-%02d "
+                "%02d:%02d:%02d UT, latitude %.2f, longitude %.2f\n",
+                name, difference, bound, moment.year, moment.month, moment.day, moment.hour,
+                moment.minute, moment.second, latitude, longitude);
+    EXPECT_LT(difference, bound) << name << ": largest difference from Swiss Ephemeris "
+                                 << difference << " deg at " << moment.year << "-"
+                                 << moment.month << "-" << moment.day << " " << moment.hour
+                                 << ":" << moment.minute << ":" << moment.second
+                                 << " UT, latitude " << latitude << ", longitude " << longitude;
+  }
+};
+
+TEST(HousesAccuracy, MidheavenAndAscendantWithinTheirBounds) {
+  struct Latitude {
+    int deg;
+    double ascendantBound;
+    const char* name;
+  };
+  const Latitude latitudes[] = {{0, 0.8, "Ascendant at 0"},    {35, 1.1, "Ascendant at +35"},
+                                {-35, 1.1, "Ascendant at -35"}, {55, 1.8, "Ascendant at +55"},
+                                {-55, 1.8, "Ascendant at -55"}};
+  std::mt19937 rng(4);
+  std::uniform_int_distribution<int> lonDeg(-179, 179), lonMin(0, 59);
+  Worst midheaven;
+  for (const Latitude& lat : latitudes) {
+    Worst ascendant;
+    for (const oracle::Moment& m : moments()) {
+      int deg = lonDeg(rng), min = lonMin(rng);
+      if (deg < 0) min = -min;  // both parts carry the sign
+      double lon = deg + min / 60.0;
+      double ramc = SiderealTime(m.day, m.month, m.year, m.hour, m.minute, m.second, deg, min);
+      std::array<double, 13> cusp{};
+      AllCusps(ramc, lat.deg, 0, cusp);
+      double theirCusps[13], ascmc[10];
+      swe_houses(m.jdUt, lat.deg, lon, 'P', theirCusps, ascmc);
+      ascendant.offer(oracle::angleDifference(cusp[1], ascmc[0]), m, lat.deg, lon);
+      midheaven.offer(oracle::angleDifference(cusp[10], ascmc[1]), m, lat.deg, lon);
+    }
+    ascendant.report(lat.name, lat.ascendantBound);
+  }
+  midheaven.report("Midheaven", 0.75);
+  swe_close();
+}
+
+}  // namespace
+}  // namespace zodrin
