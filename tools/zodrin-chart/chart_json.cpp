@@ -1,0 +1,23 @@
+#include "tools/zodrin-chart/chart_json.h"
+
+#include <array>
+
+#include "rectify/ephemeris/ephemeris.h"
+#include "rectify/houses/houses.h"
+
+namespace zodrin {
+
+nlohmann::ordered_json chartJson(const ChartInputs& in) {
+  double T = DayT(in.day, in.month, in.year, in.hour, in.minute, in.second);
+  double ramc = SiderealTime(in.day, in.month, in.year, in.hour, in.minute, in.second,
+                             in.longitudeDeg, in.longitudeMin);
+  nlohmann::ordered_json longitudes = nlohmann::ordered_json::array();
+  for (int b = 1; b <= 12; ++b) longitudes.push_back(kBodyLongitudeRoutine[b](T));
+  std::array<double, 13> cusp{};
+  AllCusps(ramc, in.latitudeDeg, in.latitudeMin, cusp);
+  nlohmann::ordered_json cusps = nlohmann::ordered_json::array();
+  for (int n = 1; n <= 12; ++n) cusps.push_back(cusp[n]);
+  return {{"T", T}, {"RAMC", ramc}, {"longitudes", longitudes}, {"cusps", cusps}};
+}
+
+}  // namespace zodrin

@@ -1,0 +1,118 @@
+// zodrin-chart: prints the chart of one birth moment and place as one JSON object.
+//   zodrin-chart --date YYYY-MM-DD --time HH:MM:SS --lat DEG:MIN --lon DEG:MIN
+// Every field is a signed whole number as a person record stores it (73 deg 58 min W is
+// --lon -73:-58). A missing, malformed or non-numeric argument is a usage error (exit 2).
+#include <charconv>
+#include <cstdint>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "tools/zodrin-chart/chart_json.h"
+
+namespace {
+
+constexpr const char* kUsage =
+    "usage: zodrin-chart --date YYYY-MM-DD --time HH:MM:SS --lat DEG:MIN --lon DEG:MIN";
+
+struct UsageError {
+  std::string message;
+};
+
+// Splits text at sep into exactly count signed 16-bit whole numbers ("-5" is a field of
+// its own after a separator: "2000--1-05" is month -1).
+std::optional<std::vector<int16_t>> parseFields(std::string_view text, char sep, int count) {
+  std::vector<int16_t> fields;
+  const char* p = text.data();
+  const char* end = text.data() + text.size();
+  for (int k = 0; k < count; ++k) {
+    if (k > 0) {
+      if (p == end || *p != sep) return std::nullopt;
+      ++p;
+    }
+    if (p != end && *p == '+') {  // from_chars takes '-' only
+      ++p;
+      if (p != end && *p == '-') return std::nullopt;
+    }
+    int16_t value = 0;
+    auto [next, error] = std::from_chars(p, end, value);
+    if (error != std::errc() || next == p) return std::nullopt;
+    fields.push_back(value);
+    p = next;
+  }
+  if (p != end) return std::nullopt;
+  return fields;
+}
+
+struct Flag {
+  std::string_view name;
+  char sep;
+  int count;
+  const char* form;
+};
+
+constexpr Flag kFlags[] = {
+    {"--date", '-', 3, "YYYY-MM-DD"},
+    {"--time", ':', 3, "HH:MM:SS"},
+    {"--lat", ':', 2, "DEG:MIN"},
+    {"--lon", ':', 2, "DEG:MIN"},
+};
+
+zodrin::ChartInputs parseArguments(const std::vector<std::string_view>& args) {
+  std::optional<std::vector<int16_t>> values[std::size(kFlags)];
+  for (std::size_t k = 0; k < args.size(); ++k) {
+    std::size_t f = 0;
+    while (f < std::size(kFlags) && kFlags[f].name != args[k]) ++f;
+    if (f == std::size(kFlags)) {
+      throw UsageError{"unknown argument '" + std::string(args[k]) + "'"};
+    }
+    const Flag& flag = kFlags[f];
+    if (values[f]) throw UsageError{std::string(flag.name) + " given twice"};
+    if (k + 1 == args.size()) throw UsageError{std::string(flag.name) + " needs a value"};
+    std::string_view text = args[++k];
+    values[f] = parseFields(text, flag.sep, flag.count);
+    if (!values[f]) {
+      throw UsageError{std::string(flag.name) + ": expected " + flag.form +
+                       " (whole numbers from -32768 to 32767), got '" + std::string(text) + "'"};
+    }
+  }
+  for (std::size_t f = 0; f < std::size(kFlags); ++f) {
+    if (!values[f]) throw UsageError{"missing " + std::string(kFlags[f].name)};
+  }
+  const auto& date = *values[0];
+  const auto& time = *values[1];
+  zodrin::ChartInputs in;
+  in.year = date[0];
+  in.month = date[1];
+  in.day = date[2];
+  in.hour = time[0];
+  in.minute = time[1];
+  in.second = time[2];
+  in.latitudeDeg = (*values[2])[0];
+  in.latitudeMin = (*values[2])[1];
+  in.longitudeDeg = (*values[3])[0];
+  in.longitudeMin = (*values[3])[1];
+  return in;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string_view> args(argv + 1, argv + argc);
+  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+    std::cout << kUsage << "\n";
+    return 0;
+  }
+  zodrin::ChartInputs in;
+  try {
+    in = parseArguments(args);
+  } catch (const UsageError& e) {
+    std::cerr << "zodrin-chart: " << e.message << "\n" << kUsage << "\n";
+    return 2;
+  }
+  // Doubles are written with as many digits as they need to read back exactly (at most 17).
+  std::cout << zodrin::chartJson(in).dump(2) << "\n";
+  return 0;
+}
