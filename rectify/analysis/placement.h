@@ -28,8 +28,8 @@ double AspectWeight(const AspectWindow& a, double d, double degPerRad);
 int16_t HouseOf(double longitude, const BodyTable& cusp);
 int16_t HouseOf(const ChartRecord& chart, int b);
 
-// Harmonious and tense aspect sums of body a against the other bodies (>= 0.0001;
-// the nodes as a give 0.0001).
+// Harmonious and tense aspect sums of body a against the other bodies. A sum of exactly 0
+// (and any sum of a node) becomes 0.0001, so ratios are always defined.
 double HarmonySum(const BodyTable& longitude, int a);
 double TensionSum(const BodyTable& longitude, int a);
 
