@@ -1,0 +1,226 @@
+// The headless back end: an in-memory screen driven by a script, on a virtual clock.
+//
+// The clock moves only when the program waits: a delay adds its length, an idle keyboard
+// poll adds kIdleTickMs. Script lines run at idle keyboard polls: keys are queued (typing
+// ahead is fine), but a pointer change or a shot waits until the program has read every
+// queued key, and each pointer change is held until the next idle poll, so the program's
+// loop sees it at least once. A loop that polls only the pointer counts as idle every
+// kPointerPollsPerIdle reads. When the script is used up and the program keeps polling,
+// it ends with code 3 instead of hanging.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "platform/app.h"
+#include "platform/console.h"
+#include "platform/graphics.h"
+#include "platform/headless/script.h"
+#include "platform/internal.h"
+#include "platform/pointer.h"
+
+namespace zodrin::detail {
+namespace {
+
+constexpr int kIdleTickMs = 5;
+constexpr int kPointerPollsPerIdle = 64;
+constexpr int kStarvedPolls = 200;  // idle polls after the script ended: 1 s of virtual time
+constexpr int kScriptUsedUpExit = 3;
+constexpr const char* kStateEnv = "ZODRIN_SCRIPT_STATE";
+
+std::string upper(std::string_view s) {
+  std::string r(s);
+  for (char& c : r) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return r;
+}
+
+class HeadlessBackend : public Backend {
+ public:
+  HeadlessBackend() { loadScript(); }
+
+  bool isHeadless() const override { return true; }
+  void openGraphics() override {}
+  void closeGraphics() override {}
+
+  void idleKeyboard() override {
+    pointerPolls_ = 0;
+    step();
+  }
+
+  void pollPointer() override {
+    if (++pointerPolls_ >= kPointerPollsPerIdle) {
+      pointerPolls_ = 0;
+      step();
+    }
+  }
+
+  void delay(int ms) override { now_ += ms; }
+  std::int64_t nowMs() override { return now_; }
+  void sound(int) override {}
+  void noSound() override {}
+  void cursorVisible(bool) override {}
+  void warpPointer(int, int) override {}
+  void beforeChild() override {}
+  void afterChild() override {}
+
+  void shutdown() override {
+    if (ownsState_ && !stateDir_.empty()) {
+      std::error_code ec;
+      std::filesystem::remove_all(stateDir_, ec);
+    }
+  }
+
+ private:
+  void step() {
+    now_ += kIdleTickMs;
+    runScript();
+    if (next_ < actions_.size() || !keyQueueEmpty() || holdingClick_) {
+      starved_ = 0;
+      return;
+    }
+    if (++starved_ > kStarvedPolls) {
+      std::fprintf(stderr, "%s: script used up while waiting for input (%s)\n",
+                   std::string(programName()).c_str(), scriptName_.c_str());
+      terminate(kScriptUsedUpExit);
+    }
+  }
+
+  void runScript() {
+    if (holdingClick_ && now_ >= readyAt_) {
+      holdingClick_ = false;
+      pointer::feedButtons(0);
+      readyAt_ = now_ + 1;
+      return;
+    }
+    while (next_ < actions_.size() && now_ >= readyAt_ && !holdingClick_) {
+      const script::Action& a = actions_[next_];
+      switch (a.kind) {
+        case script::Action::Key:
+          if (a.codes.empty())
+            pushKey(a.a);
+          else
+            for (int c : a.codes) pushKey(c);
+          break;
+        case script::Action::ExtendedKey:
+          pushExtendedKey(a.a);
+          break;
+        case script::Action::Wait:
+          readyAt_ = now_ + a.a;
+          break;
+        case script::Action::Shot:
+          if (!keyQueueEmpty()) return;
+          shot(a.name);
+          break;
+        default:  // pointer changes
+          if (!keyQueueEmpty()) return;
+          pointerChange(a);
+          ++next_;
+          readyAt_ = now_ + 1;  // held until the next idle poll
+          return;
+      }
+      ++next_;
+    }
+  }
+
+  void pointerChange(const script::Action& a) {
+    if (a.a >= 0) pointer::feedPosition(a.a, a.b);
+    switch (a.kind) {
+      case script::Action::Press: pointer::feedButtons(pointer::buttons() | 1); break;
+      case script::Action::Release: pointer::feedButtons(0); break;
+      case script::Action::Click:
+        pointer::feedButtons(1);
+        holdingClick_ = true;
+        break;
+      default: break;
+    }
+  }
+
+  void shot(const std::string& name) {
+    const char* dir = std::getenv("ZODRIN_SHOTS");
+    std::string folder = dir && *dir ? dir : ".";
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    std::string file = folder + "/" + name;
+    if (file.size() < 4 || file.compare(file.size() - 4, 4, ".png") != 0) file += ".png";
+    if (!gfx::writePng(file)) startFailure("cannot write the screenshot " + file);
+    logMarker("shot " + name);
+  }
+
+  void loadScript() {
+    const char* path = std::getenv("ZODRIN_SCRIPT");
+    if (!path || !*path) return;
+    scriptName_ = path;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) startFailure(std::string("cannot read the script ") + path);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    std::vector<script::Section> sections;
+    try {
+      sections = script::parseScript(ss.str(), path);
+    } catch (const std::exception& e) {
+      startFailure(std::string("malformed script line ") + e.what());
+    }
+    const std::string me = upper(programName());
+    if (claimStart() && !sections[0].actions.empty()) {
+      actions_ = sections[0].actions;
+      return;
+    }
+    const int start = countStart(me);
+    int seen = 0;
+    for (size_t i = 1; i < sections.size(); ++i) {
+      if (sections[i].program != me) continue;
+      if (seen++ == start) {
+        actions_ = sections[i].actions;
+        return;
+      }
+    }
+  }
+
+  // The first program of a run makes the shared folder; children find it in the environment.
+  bool claimStart() {
+    const char* dir = std::getenv(kStateEnv);
+    if (dir && *dir) {
+      stateDir_ = dir;
+      return false;
+    }
+    char tmpl[] = "/tmp/zodrin-script-XXXXXX";
+    if (!::mkdtemp(tmpl)) startFailure("cannot make a folder for the script's state in /tmp");
+    stateDir_ = tmpl;
+    ownsState_ = true;
+    ::setenv(kStateEnv, tmpl, 1);
+    return true;
+  }
+
+  // How many earlier starts of this program used a section; counts this one.
+  int countStart(const std::string& me) {
+    std::string file = stateDir_ + "/" + me;
+    int n = 0;
+    {
+      std::ifstream in(file);
+      in >> n;
+    }
+    std::ofstream out(file, std::ios::trunc);
+    out << n + 1;
+    return n;
+  }
+
+  std::vector<script::Action> actions_;
+  size_t next_ = 0;
+  std::int64_t now_ = 0, readyAt_ = 0;
+  bool holdingClick_ = false;
+  int pointerPolls_ = 0, starved_ = 0;
+  std::string scriptName_ = "no script";
+  std::string stateDir_;
+  bool ownsState_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> makeHeadlessBackend() { return std::make_unique<HeadlessBackend>(); }
+
+}  // namespace zodrin::detail

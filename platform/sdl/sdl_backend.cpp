@@ -1,0 +1,297 @@
+// The window back end: SDL2, 640×480 scaled by a whole factor with nearest-neighbour pixels.
+//
+// Keys come through text input (so Russian and Latin layouts both give the right CP866
+// codes); control, arrow and function keys come from key events as extended keys. An idle
+// keyboard poll presents the screen and waits up to kIdleWaitMs for the next event, so an
+// idle program sleeps almost all the time. The speaker is a square wave; without a sound
+// device it stays silent.
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "platform/app.h"
+#include "platform/console.h"
+#include "platform/cp866.h"
+#include "platform/graphics.h"
+#include "platform/internal.h"
+#include "platform/pointer.h"
+
+namespace zodrin::detail {
+namespace {
+
+constexpr int kIdleWaitMs = 5;
+constexpr int kPointerPollsPerWait = 32;
+constexpr int kSampleRate = 22050;
+
+struct ExtendedKey {
+  SDL_Keycode sym;
+  int scan;
+};
+constexpr ExtendedKey kExtendedKeys[] = {
+    {SDLK_LEFT, con::scan::kLeft}, {SDLK_RIGHT, con::scan::kRight}, {SDLK_UP, con::scan::kUp},
+    {SDLK_DOWN, con::scan::kDown}, {SDLK_HOME, con::scan::kHome},   {SDLK_END, con::scan::kEnd},
+    {SDLK_PAGEUP, con::scan::kPgUp}, {SDLK_PAGEDOWN, con::scan::kPgDn},
+    {SDLK_INSERT, con::scan::kIns}, {SDLK_DELETE, con::scan::kDel},
+    {SDLK_F1, 59}, {SDLK_F2, 60}, {SDLK_F3, 61}, {SDLK_F4, 62}, {SDLK_F5, 63},
+    {SDLK_F6, 64}, {SDLK_F7, 65}, {SDLK_F8, 66}, {SDLK_F9, 67}, {SDLK_F10, 68}};
+
+struct PlainKey {
+  SDL_Keycode sym;
+  int code;
+};
+constexpr PlainKey kPlainKeys[] = {{SDLK_ESCAPE, con::kEsc},   {SDLK_RETURN, con::kEnter},
+                                   {SDLK_KP_ENTER, con::kEnter}, {SDLK_BACKSPACE, con::kBackspace},
+                                   {SDLK_TAB, con::kTab}};
+
+class SdlBackend : public Backend {
+ public:
+  SdlBackend() {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) cannotOpen();
+    int scale = 1;
+    SDL_DisplayMode mode;
+    if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.w >= 2 * gfx::kWidth + 64 &&
+        mode.h >= 2 * gfx::kHeight + 96)
+      scale = 2;
+    window_ = SDL_CreateWindow(std::string(programName()).c_str(), SDL_WINDOWPOS_CENTERED,
+                               SDL_WINDOWPOS_CENTERED, gfx::kWidth * scale, gfx::kHeight * scale,
+                               SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+    if (!window_) cannotOpen();
+    SDL_SetWindowMinimumSize(window_, gfx::kWidth / 2, gfx::kHeight / 2);
+    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (!renderer_) cannotOpen();
+    SDL_RenderSetLogicalSize(renderer_, gfx::kWidth, gfx::kHeight);
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                 gfx::kWidth, gfx::kHeight);
+    if (!texture_) cannotOpen();
+    argb_.resize(gfx::kWidth * gfx::kHeight);
+    start_ = SDL_GetTicks64();
+    SDL_StopTextInput();
+  }
+
+  bool isHeadless() const override { return false; }
+
+  void openGraphics() override {
+    SDL_ShowWindow(window_);
+    SDL_RaiseWindow(window_);
+    SDL_StartTextInput();
+    shown_ = true;
+    present(true);
+  }
+
+  void closeGraphics() override {
+    SDL_StopTextInput();
+    SDL_HideWindow(window_);
+    shown_ = false;
+    pump(0);
+  }
+
+  void idleKeyboard() override {
+    pointerPolls_ = 0;
+    present(false);
+    pump(kIdleWaitMs);
+  }
+
+  void pollPointer() override {
+    if (++pointerPolls_ >= kPointerPollsPerWait) {
+      pointerPolls_ = 0;
+      present(false);
+      pump(kIdleWaitMs);
+    } else {
+      pump(0);
+    }
+  }
+
+  void delay(int ms) override {
+    present(false);
+    const Uint64 end = SDL_GetTicks64() + ms;
+    for (Uint64 now = SDL_GetTicks64(); now < end; now = SDL_GetTicks64())
+      pump(static_cast<int>(std::min<Uint64>(end - now, 50)));
+  }
+
+  std::int64_t nowMs() override { return static_cast<std::int64_t>(SDL_GetTicks64() - start_); }
+
+  void sound(int hz) override {
+    if (!openAudio()) return;
+    frequency_.store(hz);
+  }
+  void noSound() override { frequency_.store(0); }
+
+  void cursorVisible(bool visible) override { SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE); }
+
+  void warpPointer(int x, int y) override {
+    if (!shown_) return;
+    int w, h;
+    SDL_GetWindowSize(window_, &w, &h);
+    double k = std::min(w / double(gfx::kWidth), h / double(gfx::kHeight));
+    int ox = static_cast<int>((w - gfx::kWidth * k) / 2), oy = static_cast<int>((h - gfx::kHeight * k) / 2);
+    SDL_WarpMouseInWindow(window_, ox + static_cast<int>(x * k + k / 2), oy + static_cast<int>(y * k + k / 2));
+  }
+
+  void beforeChild() override {
+    noSound();
+    if (shown_) SDL_HideWindow(window_);
+    SDL_StopTextInput();
+    pump(0);
+  }
+
+  void afterChild() override {
+    // What was typed while the child ran belonged to the child.
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    if (shown_) {
+      SDL_ShowWindow(window_);
+      SDL_RaiseWindow(window_);
+      SDL_StartTextInput();
+      present(true);
+    }
+  }
+
+  void shutdown() override {
+    if (audio_) SDL_CloseAudioDevice(audio_);
+    if (texture_) SDL_DestroyTexture(texture_);
+    if (renderer_) SDL_DestroyRenderer(renderer_);
+    if (window_) SDL_DestroyWindow(window_);
+    audio_ = 0;
+    texture_ = nullptr;
+    renderer_ = nullptr;
+    window_ = nullptr;
+    SDL_Quit();
+  }
+
+ private:
+  [[noreturn]] static void cannotOpen() {
+    std::string why = SDL_GetError();
+    SDL_Quit();
+    startFailure("cannot open a window (" + why + "); set ZODRIN_HEADLESS=1 to run without one");
+  }
+
+  void present(bool force) {
+    if (!shown_ || !renderer_ || (!screenDirty && !force)) return;
+    screenDirty = false;
+    std::uint32_t lut[16];
+    for (int i = 0; i < 16; ++i) lut[i] = paletteArgb(i);
+    const std::uint8_t* px = pixels();
+    for (size_t i = 0; i < argb_.size(); ++i) argb_[i] = lut[px[i] & 15];
+    SDL_UpdateTexture(texture_, nullptr, argb_.data(), gfx::kWidth * 4);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+  }
+
+  // Handles every waiting event; waits up to waitMs for the first one.
+  void pump(int waitMs) {
+    SDL_Event e;
+    bool got = waitMs > 0 ? SDL_WaitEventTimeout(&e, waitMs) : SDL_PollEvent(&e);
+    while (got) {
+      handle(e);
+      got = SDL_PollEvent(&e);
+    }
+  }
+
+  void handle(const SDL_Event& e) {
+    switch (e.type) {
+      case SDL_QUIT:
+        pushKey(con::kEsc);  // closing the window asks the screen to leave, like Esc
+        break;
+      case SDL_TEXTINPUT: {
+        std::string_view t = e.text.text;
+        for (size_t i = 0; i < t.size();) {
+          int code = unicodeToCp866(cp866detail::decodeUtf8(t, i));
+          if (code >= 32) pushKey(code);
+        }
+        break;
+      }
+      case SDL_KEYDOWN:
+        for (const auto& k : kPlainKeys)
+          if (e.key.keysym.sym == k.sym) pushKey(k.code);
+        for (const auto& k : kExtendedKeys)
+          if (e.key.keysym.sym == k.sym) pushExtendedKey(k.scan);
+        break;
+      case SDL_MOUSEMOTION:
+        pointer::feedPosition(e.motion.x, e.motion.y);
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+      case SDL_MOUSEBUTTONUP: {
+        int bit = e.button.button == SDL_BUTTON_LEFT ? 1 : e.button.button == SDL_BUTTON_RIGHT ? 2
+                  : e.button.button == SDL_BUTTON_MIDDLE ? 4 : 0;
+        pointer::feedPosition(e.button.x, e.button.y);
+        pointer::feedButtons(e.type == SDL_MOUSEBUTTONDOWN ? pointer::buttons() | bit
+                                                           : pointer::buttons() & ~bit);
+        break;
+      }
+      case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+          present(true);
+        break;
+      default:
+        break;
+    }
+  }
+
+  bool openAudio() {
+    if (audio_) return true;
+    if (audioFailed_) return false;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      audioFailed_ = true;
+      return false;
+    }
+    SDL_AudioSpec want{}, have{};
+    want.freq = kSampleRate;
+    want.format = AUDIO_S16SYS;
+    want.channels = 1;
+    want.samples = 512;
+    want.callback = &SdlBackend::fill;
+    want.userdata = this;
+    audio_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+    if (!audio_) {
+      audioFailed_ = true;  // no sound device: the speaker stays silent
+      return false;
+    }
+    rate_ = have.freq > 0 ? have.freq : kSampleRate;
+    SDL_PauseAudioDevice(audio_, 0);
+    return true;
+  }
+
+  static void fill(void* self, Uint8* stream, int len) {
+    auto* b = static_cast<SdlBackend*>(self);
+    auto* out = reinterpret_cast<Sint16*>(stream);
+    const int n = len / 2;
+    const int hz = b->frequency_.load();
+    for (int i = 0; i < n; ++i) {
+      if (hz <= 0) {
+        out[i] = 0;
+        continue;
+      }
+      b->phase_ += double(hz) / b->rate_;
+      if (b->phase_ >= 1.0) b->phase_ -= std::floor(b->phase_);
+      out[i] = b->phase_ < 0.5 ? 3000 : -3000;
+    }
+  }
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Texture* texture_ = nullptr;
+  std::vector<std::uint32_t> argb_;
+  Uint64 start_ = 0;
+  bool shown_ = false;
+  int pointerPolls_ = 0;
+  SDL_AudioDeviceID audio_ = 0;
+  bool audioFailed_ = false;
+  std::atomic<int> frequency_{0};
+  double phase_ = 0;
+  int rate_ = kSampleRate;
+};
+
+}  // namespace
+
+std::unique_ptr<Backend> makeSdlBackend() { return std::make_unique<SdlBackend>(); }
+
+}  // namespace zodrin::detail
