@@ -29,7 +29,9 @@ int16_t houseValueWith(int n, double T, double longitudeAtT) {
     const double motion = Norm360(BodyLongitudeAt(n, T + oneDay) - BodyLongitudeAt(n, T - oneDay));
     if (motion > 180) return -1;
   }
-  // Some routines return 360 for a longitude at the start of Aries.
+  // Some routines return 360 for a longitude at the start of Aries. A longitude that is not
+  // a number (a time far outside the theories) gives Aries rather than an undefined cast.
+  if (!(longitudeAtT >= 0 && longitudeAtT <= 360)) return 0;
   return static_cast<int16_t>(static_cast<int>(longitudeAtT / 30) % 12);
 }
 

@@ -58,7 +58,9 @@ int16_t HouseOf(double x, const BodyTable& cusp) {
     if (Norm360(x - cusp[n]) < 180 && Norm360(x - next) > 180) house = static_cast<int16_t>(n);
   }
   if (house != 0) return house;
-  // Disordered cusps: the house whose cusp lies nearest behind the body.
+  // Disordered cusps: the house whose cusp lies nearest behind the body (house 1 when
+  // nothing compares, as with a longitude that is not a number).
+  house = 1;
   double nearest = 1e9;
   for (int n = 1; n <= 12; ++n) {
     const double behind = Norm360(x - cusp[n]);

@@ -60,7 +60,8 @@ constexpr std::string_view kFatherhood = "      ОСОБЕННОСТИ ОТЦО�
 }  // namespace
 
 std::pair<int, int> SignRulers(double cusp) {
-  const int sign = std::clamp(static_cast<int>(cusp / 30), 0, 11);
+  if (!(cusp >= 0 && cusp <= 360)) return kRulers[0];
+  const int sign = std::min(static_cast<int>(cusp / 30), 11);
   return kRulers[sign];
 }
 

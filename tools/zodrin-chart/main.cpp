@@ -1,5 +1,8 @@
 // zodrin-chart: prints the chart of one birth moment and place as one JSON object.
-//   zodrin-chart --date YYYY-MM-DD --time HH:MM:SS --lat DEG:MIN --lon DEG:MIN
+//   zodrin-chart --date YYYY-MM-DD --time HH:MM:SS --lat DEG:MIN --lon DEG:MIN [--sex М|Ж]
+//   zodrin-chart [--sex М|Ж] PERSON-RECORD-FILE      (read as the rectification program reads it)
+// Besides the chart it prints the analysis: strengths, houses, house values, aspect sums,
+// criterion scores and verdicts, and the parenthood findings.
 // Every field is a signed whole number as a person record stores it (73 deg 58 min W is
 // --lon -73:-58). A missing, malformed or non-numeric argument is a usage error (exit 2).
 #include <charconv>
@@ -10,12 +13,16 @@
 #include <string_view>
 #include <vector>
 
+#include "rectify/shell/records.h"
+#include "tools/zodrin-chart/analysis_json.h"
 #include "tools/zodrin-chart/chart_json.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: zodrin-chart --date YYYY-MM-DD --time HH:MM:SS --lat DEG:MIN --lon DEG:MIN";
+    "usage: zodrin-chart --date YYYY-MM-DD --time HH:MM:SS --lat DEG:MIN --lon DEG:MIN"
+    " [--sex М|Ж]\n"
+    "       zodrin-chart [--sex М|Ж] PERSON-RECORD-FILE";
 
 struct UsageError {
   std::string message;
@@ -97,6 +104,32 @@ zodrin::ChartInputs parseArguments(const std::vector<std::string_view>& args) {
   return in;
 }
 
+// Takes "--sex LETTER" out of the arguments wherever it stands.
+std::optional<char> takeSex(std::vector<std::string_view>& args) {
+  std::optional<char> sex;
+  for (std::size_t k = 0; k < args.size();) {
+    if (args[k] != "--sex") {
+      ++k;
+      continue;
+    }
+    if (sex) throw UsageError{"--sex given twice"};
+    if (k + 1 == args.size()) throw UsageError{"--sex needs a value"};
+    sex = zodrin::sexLetter(args[k + 1]);
+    if (!sex) throw UsageError{"--sex: expected М or Ж, got '" + std::string(args[k + 1]) + "'"};
+    args.erase(args.begin() + k, args.begin() + k + 2);
+  }
+  return sex;
+}
+
+const char* dosErrorText(int code) {
+  switch (code) {
+    case zodrin::kDosFileNotFound: return "file not found";
+    case zodrin::kDosPathNotFound: return "path not found";
+    case zodrin::kDosAccessDenied: return "access denied";
+    default: return "read error";
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -106,13 +139,29 @@ int main(int argc, char** argv) {
     return 0;
   }
   zodrin::ChartInputs in;
+  std::optional<char> sex;
+  bool recordFile = false;
   try {
-    in = parseArguments(args);
+    sex = takeSex(args);
+    recordFile = args.size() == 1 && !args[0].starts_with("--");
+    if (!recordFile) in = parseArguments(args);
   } catch (const UsageError& e) {
     std::cerr << "zodrin-chart: " << e.message << "\n" << kUsage << "\n";
     return 2;
   }
+  zodrin::PersonRecord person = zodrin::personOf(in, sex.value_or(0));
+  if (recordFile) {
+    const std::filesystem::path path{std::string(args[0])};
+    const int code = zodrin::readPersonRecord(path.parent_path(), path.filename().string(), person);
+    if (code != 0) {
+      std::cerr << "zodrin-chart: " << path.string() << ": " << dosErrorText(code) << "\n";
+      return 1;
+    }
+    if (sex) person.sex = *sex;
+  }
   // Doubles are written with as many digits as they need to read back exactly (at most 17).
-  std::cout << zodrin::chartJson(in).dump(2) << "\n";
+  nlohmann::ordered_json j = zodrin::chartJson(zodrin::inputsOf(person));
+  zodrin::addAnalysisJson(j, person);
+  std::cout << j.dump(2) << "\n";
   return 0;
 }

@@ -15,6 +15,8 @@
 
 #include "rectify/ephemeris/ephemeris.h"
 #include "rectify/houses/houses.h"
+#include "rectify/analysis/chart.h"
+#include "rectify/shell/records.h"
 #include "tools/zodrin-chart/chart_json.h"
 
 namespace {
@@ -64,7 +66,9 @@ TEST(ZodrinChart, PrintsTheEnginesChartExactly) {
   std::array<double, 13> cusp{};
   zodrin::AllCusps(ramc, 55, 45, cusp);
   for (int n = 1; n <= 12; ++n) EXPECT_EQ(j["cusps"][n - 1].get<double>(), cusp[n]) << n;
-  EXPECT_EQ(j, zodrin::chartJson({22, 11, 1963, 18, 30, 5, 55, 45, -73, -58}));
+  // The chart fields come first, as chartJson gives them; the analysis fields follow.
+  const nlohmann::ordered_json chart = zodrin::chartJson({22, 11, 1963, 18, 30, 5, 55, 45, -73, -58});
+  for (const auto& [key, value] : chart.items()) EXPECT_EQ(j[key], value) << key;
 }
 
 TEST(ZodrinChart, UsageErrorsNameTheArgumentAndExitWith2) {
@@ -111,6 +115,59 @@ TEST(ZodrinChart, ValuesOutsideTheUsualRangesAreComputed) {
     EXPECT_TRUE(j["T"].is_number_float()) << arguments;
     for (const auto& v : j["longitudes"]) EXPECT_TRUE(v.is_number()) << arguments;
     for (const auto& v : j["cusps"]) EXPECT_TRUE(v.is_number()) << arguments;
+  }
+}
+
+// ---- The analysis fields and person record files ----
+
+const std::string kRecord = std::string(ZODRIN_SOURCE_DIR) + "/data/fixtures/records/0001";
+
+TEST(ZodrinChart, RecordFileGivesTheAnalysedChartOfTheRecord) {
+  ProgramRun run = runChart("'" + kRecord + "'");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  nlohmann::ordered_json j = nlohmann::ordered_json::parse(run.out);
+  zodrin::PersonRecord p = zodrin::parsePersonRecord(slurp(kRecord));
+  zodrin::ChartRecord c;
+  zodrin::computeChart(p, c);
+  EXPECT_EQ(j["T"].get<double>(), c.T);
+  const std::pair<const char*, int> sizes[] = {{"longitudes", 12}, {"cusps", 12}, {"strengths", 12},
+                                               {"houses", 12},     {"houseValues", 12},
+                                               {"harmony", 12},    {"tension", 12},
+                                               {"scores", 20},     {"verdicts", 8}};
+  for (const auto& [field, n] : sizes) ASSERT_EQ(j[field].size(), static_cast<size_t>(n)) << field;
+  for (int b = 1; b <= 12; ++b) {
+    EXPECT_EQ(j["strengths"][b - 1].get<double>(), c.BodyStrength[b]) << b;
+    EXPECT_EQ(j["houses"][b - 1].get<int>(), c.HousePosition[b]) << b;
+    EXPECT_EQ(j["houseValues"][b - 1].get<int>(), c.houseValue[b]) << b;
+    EXPECT_EQ(j["harmony"][b - 1].get<double>(), c.HarmonySum[b]) << b;
+    EXPECT_EQ(j["tension"][b - 1].get<double>(), c.TensionSum[b]) << b;
+  }
+  for (int s = 1; s <= 20; ++s) EXPECT_EQ(j["scores"][s - 1].get<double>(), c.CriterionScore[s]) << s;
+  for (int v = 1; v <= 8; ++v) EXPECT_EQ(j["verdicts"][v - 1].get<int>(), c.CriterionVerdict[v]) << v;
+  // The record is a woman's: the motherhood heading, in UTF-8 with its leading blanks.
+  EXPECT_EQ(j["parenthood"]["heading"], "     ОСОБЕННОСТИ МАТЕРИНСТВА:");
+  EXPECT_TRUE(j["parenthood"]["lines"].is_array());
+
+  // The same moment, place and sex given as flags print the same object.
+  ProgramRun flags = runChart("--date 1963-03-17 --time 04:35:20 --lat 55:45 --lon 37:37 --sex Ж");
+  ASSERT_EQ(flags.exitCode, 0) << flags.err;
+  EXPECT_EQ(nlohmann::ordered_json::parse(flags.out), j);
+  // --sex overrides the record's letter.
+  ProgramRun man = runChart("--sex М '" + kRecord + "'");
+  ASSERT_EQ(man.exitCode, 0) << man.err;
+  EXPECT_EQ(nlohmann::ordered_json::parse(man.out)["parenthood"]["heading"],
+            "      ОСОБЕННОСТИ ОТЦОВСТВА:");
+}
+
+TEST(ZodrinChart, RecordAndSexErrorsNameTheirValue) {
+  ProgramRun missing = runChart("/nonexistent/UTIL/ARCHIVES/0009");
+  EXPECT_EQ(missing.exitCode, 1);
+  EXPECT_NE(missing.err.find("/nonexistent/UTIL/ARCHIVES/0009"), std::string::npos) << missing.err;
+  for (const char* arguments : {"--sex X --date 2000-01-01 --time 0:0:0 --lat 0:0 --lon 0:0",
+                                "--sex", "--sex М --sex Ж x"}) {
+    ProgramRun run = runChart(arguments);
+    EXPECT_EQ(run.exitCode, 2) << arguments;
+    EXPECT_NE(run.err.find("--sex"), std::string::npos) << arguments << ": " << run.err;
   }
 }
 
