@@ -17,8 +17,25 @@ namespace zodrin {
 inline constexpr double DegPerRad = 57.2957795129;
 
 // The one angle reduction: 0 stays 0, a positive angle goes into [0, 360), a negative one
-// into (0, 360] (a negative exact multiple of 360 gives 360, not 0).
-double Norm360(double x);
+// into (0, 360] (a negative exact multiple of 360 gives 360, not 0). Inline: a chart
+// reduces about a hundred angles.
+inline double Norm360(double x) {
+  if (x == 0) return 0;
+  double q = x / 360;
+  // The whole turns are cut to a 32-bit integer; far beyond that range (no time the program
+  // accepts gets there) and for non-finite input the cut is made in floating point.
+  double k = q > -2147483648.0 && q < 2147483648.0 ? static_cast<double>(static_cast<int>(q))
+                                                   : __builtin_trunc(q);
+  double r = (q - k) * 360;
+  // The correction (|x| / 2 / x - 0.5) * 360 is 0 for positive and -360 for negative x, so a
+  // negative angle lands in (0, 360]: a negative exact multiple of 360 gives 360, which
+  // stored charts rely on. For normal x the quotient is exactly +-0.5; only a subnormal x
+  // loses a bit in |x| / 2, so only there is it worked out.
+  double absX = x < 0 ? -x : x;
+  double correction = absX >= 2.2250738585072014e-308 ? (x > 0 ? 0.0 : -360.0)
+                                                      : (absX / 2 / x - 0.5) * 360;
+  return r - correction;
+}
 
 // Sun: apparent longitude, degrees in [0, 360); Earth-Sun distance in astronomical units.
 double SunLongitude(double T);
@@ -93,5 +110,10 @@ inline constexpr std::array<LongitudeRoutine, 13> kBodyLongitudeRoutine{
     nullptr,          SunLongitude,     MoonLongitude,  NorthNode,       SouthNode,
     MercuryLongitude, VenusLongitude,   MarsLongitude,  JupiterLongitude, SaturnLongitude,
     UranusLongitude,  NeptuneLongitude, PlutoLongitude};
+
+// All twelve longitudes of one moment into longitude[1..12] (element 0 is left alone). The
+// Sun's place is computed once and shared by the nodes and the planets: the values are bit
+// for bit those of the single routines, in less than half the time.
+void AllLongitudes(double T, std::array<double, 13>& longitude);
 
 }  // namespace zodrin

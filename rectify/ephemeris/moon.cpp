@@ -4,6 +4,7 @@
 
 #include "rectify/ephemeris/degrees.h"
 #include "rectify/ephemeris/ephemeris.h"
+#include "rectify/ephemeris/sun_view.h"
 
 namespace zodrin {
 
@@ -63,10 +64,11 @@ double MoonLongitude(double T) {
   return Norm360(lambda);
 }
 
-double NorthNode(double T) {
+double NorthNode(double T) { return ephemeris_detail::northNode(T, SunLongitude(T)); }
+
+double ephemeris_detail::northNode(double T, double S) {
   double T2 = T * T;
   double meanNode = 259.183275 - 1934.142 * T + 0.002078 * T2 + 0.0000022 * T2 * T;
-  double S = SunLongitude(T);
   // The true node swings with twice the Sun's distance from the mean node.
   double node = meanNode + sinDeg(2 * (S - meanNode)) * (1.66 - 0.16 * cosDeg(95 - S));
   return Norm360(node);

@@ -3,6 +3,7 @@
 // fixes and the Sun's apparent place.
 #include "rectify/ephemeris/degrees.h"
 #include "rectify/ephemeris/ephemeris.h"
+#include "rectify/ephemeris/sun_view.h"
 
 namespace zodrin {
 
@@ -21,24 +22,29 @@ OuterArguments outerArguments(double T) {
   return {T / 5 + 0.1, 237.47555 + 3034.9061 * T, 265.9165 + 1222.1139 * T};
 }
 
-double outerLongitude(double T, const PlanetElements& p) {
-  return PlanetLongitude(T, p, SunPlace::Apparent, GeocentricFix::HalfPlane);
+double outerLongitude(const PlanetElements& p, const SunView& sun) {
+  return planetLongitude(p, sun, SunPlace::Apparent, GeocentricFix::HalfPlane);
 }
 
 }  // namespace
 
-double JupiterLongitude(double T) {
+double JupiterLongitude(double T) { return ephemeris_detail::jupiterLongitude(sunView(T)); }
+
+double ephemeris_detail::jupiterLongitude(const SunView& sun) {
+  double T = sun.T;
   double T2 = T * T;
   double T3 = T * T * T;
   auto [v, P, Q] = outerArguments(T);
   double V = 5 * Q - 2 * P;
   double zeta = Q - P;
-  double A = (0.331364 - 0.010281 * v - 0.004692 * v * v) * sinDeg(V) +
-             0.013619 * sinDeg(zeta) + 0.018472 * sinDeg(2 * zeta) -
-             (0.033839 + 0.001125 * v) * cosDeg(zeta) * sinDeg(Q) -
-             (0.035681 + 0.001208 * v) * sinDeg(zeta) * cosDeg(Q);
-  double B = (-0.020428 - 0.000675 * v + 0.000197 * v * v) * cosDeg(V) +
-             0.034036 * cosDeg(zeta) * sinDeg(Q) + 0.037761 * sinDeg(zeta) * cosDeg(Q);
+  double sinV = sinDeg(V), cosV = cosDeg(V), sinQ = sinDeg(Q), cosQ = cosDeg(Q);
+  double sinZ = sinDeg(zeta), cosZ = cosDeg(zeta), sin2Z = sinDeg(2 * zeta);
+  double A = (0.331364 - 0.010281 * v - 0.004692 * v * v) * sinV +
+             0.013619 * sinZ + 0.018472 * sin2Z -
+             (0.033839 + 0.001125 * v) * cosZ * sinQ -
+             (0.035681 + 0.001208 * v) * sinZ * cosQ;
+  double B = (-0.020428 - 0.000675 * v + 0.000197 * v * v) * cosV +
+             0.034036 * cosZ * sinQ + 0.037761 * sinZ * cosQ;
 
   PlanetElements p{};
   p.L = 238.049257 + 3036.301987 * T + 0.0003347 * T2 - 0.00000165 * T3 + A;
@@ -47,42 +53,48 @@ double JupiterLongitude(double T) {
   p.i = 1.308736 - 0.0056961 * T + 0.0000039 * T2;
   p.Omega = 99.443414 + 1.01053 * T + 0.00035222 * T2 - 0.00000851 * T3;
   p.M = 225.32833 + 3034.69202 * T + 0.000722 * T2 + A - B / p.e;
-  return outerLongitude(T, p);
+  return outerLongitude(p, sun);
 }
 
-double SaturnLongitude(double T) {
+double SaturnLongitude(double T) { return ephemeris_detail::saturnLongitude(sunView(T)); }
+
+double ephemeris_detail::saturnLongitude(const SunView& sun) {
+  double T = sun.T;
   double T2 = T * T;
   double T3 = T * T * T;
   auto [v, P, Q] = outerArguments(T);
   double V = 5 * Q - 2 * P;
   double zeta = Q - P;
+  double sinV = sinDeg(V), cosV = cosDeg(V), sinQ = sinDeg(Q), cosQ = cosDeg(Q);
+  double sinZ = sinDeg(zeta), cosZ = cosDeg(zeta), sin2Z = sinDeg(2 * zeta);
+  double cos2Z = cosDeg(2 * zeta);
   double v2 = v * v;
-  double A = (-0.814181 + 0.01815 * v + 0.016714 * v2) * sinDeg(V) +
-             (-0.010497 + 0.160906 * v - 0.0041 * v2) * cosDeg(V) -
-             0.148811 * sinDeg(zeta) - 0.040786 * sinDeg(2 * zeta) -
-             0.015208 * sinDeg(3 * zeta) - 0.0165 * sinDeg(2 * zeta) * sinDeg(Q) +
-             (0.081344 + 0.003206 * v) * cosDeg(zeta) * sinDeg(Q) +
-             0.015019 * cosDeg(2 * zeta) * sinDeg(Q) +
-             (0.085581 + 0.002494 * v) * sinDeg(zeta) * cosDeg(Q) +
-             (0.025328 - 0.003117 * v) * cosDeg(zeta) * cosDeg(Q) +
-             0.014394 * cosDeg(2 * zeta) * cosDeg(Q);
-  double B = (0.077108 + 0.007186 * v - 0.001533 * v2) * sinDeg(V) +
-             (0.045803 - 0.014766 * v - 0.000536 * v2) * cosDeg(V) -
-             0.075825 * sinDeg(zeta) * sinDeg(Q) - 0.024839 * sinDeg(2 * zeta) * sinDeg(Q) -
-             0.072586 * cosDeg(Q) - 0.150383 * cosDeg(zeta) * cosDeg(Q) +
-             0.026897 * cosDeg(2 * zeta) * cosDeg(Q);
+  double A = (-0.814181 + 0.01815 * v + 0.016714 * v2) * sinV +
+             (-0.010497 + 0.160906 * v - 0.0041 * v2) * cosV -
+             0.148811 * sinZ - 0.040786 * sin2Z -
+             0.015208 * sinDeg(3 * zeta) - 0.0165 * sin2Z * sinQ +
+             (0.081344 + 0.003206 * v) * cosZ * sinQ +
+             0.015019 * cos2Z * sinQ +
+             (0.085581 + 0.002494 * v) * sinZ * cosQ +
+             (0.025328 - 0.003117 * v) * cosZ * cosQ +
+             0.014394 * cos2Z * cosQ;
+  double B = (0.077108 + 0.007186 * v - 0.001533 * v2) * sinV +
+             (0.045803 - 0.014766 * v - 0.000536 * v2) * cosV -
+             0.075825 * sinZ * sinQ - 0.024839 * sin2Z * sinQ -
+             0.072586 * cosQ - 0.150383 * cosZ * cosQ +
+             0.026897 * cos2Z * cosQ;
   double e0 = 0.05589232 - 0.0003455 * T - 0.000000728 * T2 + 0.00000000074 * T3;
 
   PlanetElements p{};
   p.L = 266.564377 + 1223.509884 * T + 0.0003245 * T2 - 0.0000058 * T3 + A;
-  p.a = 9.554747 + 0.033629 * cosDeg(zeta);
-  p.e = e0 + (-7927 + 2548 * v + 91 * v2) * 1e-7 * sinDeg(V) +
-        (13381 + 1226 * v - 253 * v2) * 1e-7 * cosDeg(V) + 0.0012415 * sinDeg(Q) +
-        0.0026599 * cosDeg(zeta) * sinDeg(Q) - 0.0012696 * sinDeg(zeta) * cosDeg(Q);
+  p.a = 9.554747 + 0.033629 * cosZ;
+  p.e = e0 + (-7927 + 2548 * v + 91 * v2) * 1e-7 * sinV +
+        (13381 + 1226 * v - 253 * v2) * 1e-7 * cosV + 0.0012415 * sinQ +
+        0.0026599 * cosZ * sinQ - 0.0012696 * sinZ * cosQ;
   p.i = 2.492519 - 0.0039189 * T - 0.00001549 * T2 + 0.00000004 * T3;
   p.Omega = 112.790414 + 0.8731951 * T - 0.00015218 * T2 - 0.00000531 * T3;
   p.M = 175.46622 + 1221.55147 * T + 0.000502 * T2 + A - B / e0;
-  return outerLongitude(T, p);
+  return outerLongitude(p, sun);
 }
 
 namespace {
@@ -100,20 +112,24 @@ FarArguments farArguments(double T) {
 
 }  // namespace
 
-double UranusLongitude(double T) {
+double UranusLongitude(double T) { return ephemeris_detail::uranusLongitude(sunView(T)); }
+
+double ephemeris_detail::uranusLongitude(const SunView& sun) {
+  double T = sun.T;
   double T2 = T * T;
   auto [v, P, Q] = outerArguments(T);
   auto [S, eta] = farArguments(T);
-  double A = (0.864319 - 0.001583 * v) * sinDeg(eta) + (0.082222 - 0.006833 * v) * cosDeg(eta) +
+  double sinEta = sinDeg(eta), cosEta = cosDeg(eta);
+  double A = (0.864319 - 0.001583 * v) * sinEta + (0.082222 - 0.006833 * v) * cosEta +
              0.036017 * sinDeg(2 * eta);
-  double B = 0.120303 * sinDeg(eta) + (0.019472 - 0.000947 * v) * cosDeg(eta) +
+  double B = 0.120303 * sinEta + (0.019472 - 0.000947 * v) * cosEta +
              0.006197 * sinDeg(2 * eta);
   double e0 = 0.0463444 - 0.00002658 * T + 0.000000077 * T2;
 
   PlanetElements p{};
   p.L = 244.19747 + 429.863546 * T + 0.000316 * T2 - 0.0000006 * T * T * T + A;
-  p.a = 19.21814 - 0.003825 * cosDeg(eta);
-  p.e = e0 + (-3349 + 163 * v) * 1e-7 * sinDeg(eta) + 0.0020981 * cosDeg(eta) +
+  p.a = 19.21814 - 0.003825 * cosEta;
+  p.e = e0 + (-3349 + 163 * v) * 1e-7 * sinEta + 0.0020981 * cosEta +
         0.0001311 * cosDeg(2 * eta);
   p.i = 0.772464 + 0.0006253 * T - 0.0000395 * T2;
   p.Omega = 73.477111 + 0.4986678 * T + 0.0013117 * T2;
@@ -123,27 +139,31 @@ double UranusLongitude(double T) {
       (0.010122 - 0.000988 * v) * std::sin(2 * rad(S) - rad(Q)) +
       (-0.038581 + 0.002031 * v - 0.00191 * v * v) * std::cos(2 * rad(S) - rad(Q)) +
       (0.034964 - 0.001038 * v + 0.000868 * v * v) * std::cos(3 * rad(S) - rad(Q));
-  return outerLongitude(T, p);
+  return outerLongitude(p, sun);
 }
 
-double NeptuneLongitude(double T) {
+double NeptuneLongitude(double T) { return ephemeris_detail::neptuneLongitude(sunView(T)); }
+
+double ephemeris_detail::neptuneLongitude(const SunView& sun) {
+  double T = sun.T;
   double T2 = T * T;
   double v = outerArguments(T).upsilon;
   double eta = farArguments(T).eta;
-  double A = (-0.589833 + 0.001089 * v) * sinDeg(eta) +
-             (-0.056094 + 0.004685 * v) * cosDeg(eta) - 0.024286 * sinDeg(2 * eta);
-  double B = 0.024039 * sinDeg(eta) - 0.025303 * cosDeg(eta);
+  double sinEta = sinDeg(eta), cosEta = cosDeg(eta);
+  double A = (-0.589833 + 0.001089 * v) * sinEta +
+             (-0.056094 + 0.004685 * v) * cosEta - 0.024286 * sinDeg(2 * eta);
+  double B = 0.024039 * sinEta - 0.025303 * cosEta;
   double e0 = 0.00899704 + 0.00000633 * T - 0.000000002 * T2;
 
   PlanetElements p{};
   p.L = 84.457994 + 219.885914 * T + 0.0003205 * T2 - 0.0000006 * T * T * T + A;
-  p.a = 30.10957 + 0.008189 * cosDeg(eta);
-  p.e = e0 + 0.0004389 * sinDeg(eta) + 0.0004262 * cosDeg(eta);
+  p.a = 30.10957 + 0.008189 * cosEta;
+  p.e = e0 + 0.0004389 * sinEta + 0.0004262 * cosEta;
   p.i = 1.779242 - 0.0095436 * T - 0.0000091 * T2;
   p.Omega = 130.681389 + 1.098935 * T + 0.00024987 * T2 - 0.000004718 * T * T * T;
   p.M = 37.73063 + 218.46134 * T + 0.00007 * T2 + A - B / e0;
   p.radiusTerms = -0.040596;
-  return outerLongitude(T, p);
+  return outerLongitude(p, sun);
 }
 
 }  // namespace zodrin

@@ -3,6 +3,7 @@
 
 #include "rectify/ephemeris/degrees.h"
 #include "rectify/ephemeris/ephemeris.h"
+#include "rectify/ephemeris/sun_view.h"
 
 namespace zodrin {
 
@@ -11,9 +12,12 @@ using namespace ephemeris_detail;
 double SolveKepler(double M, double e) {
   constexpr int kMaxSteps = 100;
   double E = M;
+  double sinE = sinDeg(E);
   for (int step = 0; step < kMaxSteps; ++step) {
-    E = M + e * DegPerRad * sinDeg(E);
-    if (std::fabs(E - M - e * DegPerRad * sinDeg(E)) < 0.0001) break;
+    E = M + e * DegPerRad * sinE;
+    // The residual's sine is the next step's sine.
+    sinE = sinDeg(E);
+    if (std::fabs(E - M - e * DegPerRad * sinE) < 0.0001) break;
   }
   return E;
 }
@@ -25,12 +29,12 @@ double HalfPlaneFix(double angle, double reference) {
 
 namespace {
 
-double sunPlace(double T, SunPlace sun) {
-  double S = SunLongitude(T);
-  if (sun == SunPlace::True) {
+double sunPlace(const SunView& sun, SunPlace place) {
+  double S = sun.apparent;
+  if (place == SunPlace::True) {
     // Venus is referred to the true Sun: the nutation and aberration of the apparent
     // longitude are taken back out.
-    S += 0.00569 + 0.00479 * std::sin(rad(259.18) - rad(1934.142 * T));
+    S += 0.00569 + 0.00479 * std::sin(rad(259.18) - rad(1934.142 * sun.T));
   }
   return S;
 }
@@ -38,6 +42,11 @@ double sunPlace(double T, SunPlace sun) {
 }  // namespace
 
 double PlanetLongitude(double T, const PlanetElements& p, SunPlace sun, GeocentricFix fix) {
+  return ephemeris_detail::planetLongitude(p, sunView(T), sun, fix);
+}
+
+double ephemeris_detail::planetLongitude(const PlanetElements& p, const SunView& sun,
+                                         SunPlace place, GeocentricFix fix) {
   // Elements and Kepler's equation.
   double M = Norm360(p.M);
   double E = Norm360(SolveKepler(M, p.e));
@@ -51,8 +60,8 @@ double PlanetLongitude(double T, const PlanetElements& p, SunPlace sun, Geocentr
   double l = HalfPlaneFix(l0, p.Omega + u);
   double b = asinDeg(sinDeg(u) * sinDeg(p.i));
   // From the Sun to the Earth.
-  double S = sunPlace(T, sun);
-  double R = SunDistance(T);
+  double S = sunPlace(sun, place);
+  double R = sun.distance;
   double Y = r * cosDeg(b) * sinDeg(l - S);
   double X = r * cosDeg(b) * cosDeg(l - S) + R;
   double lambda = S + atanDeg(Y / X);
@@ -61,7 +70,10 @@ double PlanetLongitude(double T, const PlanetElements& p, SunPlace sun, Geocentr
   return fixed > 360 ? fixed - 360 : fixed;
 }
 
-double MercuryLongitude(double T) {
+double MercuryLongitude(double T) { return ephemeris_detail::mercuryLongitude(sunView(T)); }
+
+double ephemeris_detail::mercuryLongitude(const SunView& sun) {
+  double T = sun.T;
   double T2 = T * T;
   PlanetElements p{};
   p.L = 178.179078 + 149474.07078 * T + 0.0003011 * T2;
@@ -80,10 +92,13 @@ double MercuryLongitude(double T) {
                   0.000003569 * std::cos(5 * rad(V) - rad(M) - rad(77.75));
   p.longitudeTerms = 0.00204 * std::cos(5 * rad(V) - 2 * rad(M) + rad(12.22)) +
                      0.00103 * std::cos(2 * rad(V) - rad(M) - rad(160.692));
-  return PlanetLongitude(T, p, SunPlace::Apparent, GeocentricFix::None);
+  return planetLongitude(p, sun, SunPlace::Apparent, GeocentricFix::None);
 }
 
-double VenusLongitude(double T) {
+double VenusLongitude(double T) { return ephemeris_detail::venusLongitude(sunView(T)); }
+
+double ephemeris_detail::venusLongitude(const SunView& sun) {
+  double T = sun.T;
   double T2 = T * T;
   PlanetElements p{};
   p.L = 342.767053 + 58519.21191 * T + 0.0003097 * T2;
@@ -98,10 +113,13 @@ double VenusLongitude(double T) {
   p.radiusTerms = 0.000022501 * std::cos(2 * rad(Ms) - 2 * rad(M) - rad(58.208)) +
                   0.000019045 * std::cos(3 * rad(Ms) - 3 * rad(M) + rad(92.577));
   p.longitudeTerms = 0.00313 * std::cos(2 * rad(Ms) - 2 * rad(M) - rad(148.225));
-  return PlanetLongitude(T, p, SunPlace::True, GeocentricFix::None);
+  return planetLongitude(p, sun, SunPlace::True, GeocentricFix::None);
 }
 
-double MarsLongitude(double T) {
+double MarsLongitude(double T) { return ephemeris_detail::marsLongitude(sunView(T)); }
+
+double ephemeris_detail::marsLongitude(const SunView& sun) {
+  double T = sun.T;
   double T2 = T * T;
   PlanetElements p{};
   p.L = 293.737334 + 19141.69551 * T + 0.0003107 * T2;
@@ -110,7 +128,7 @@ double MarsLongitude(double T) {
   p.i = 1.850333 - 0.000675 * T + 0.0000126 * T2;
   p.Omega = 48.786442 + 0.7709917 * T - 0.0000014 * T2 - 0.00000533 * T * T * T;
   p.M = 319.51913 + 19139.85475 * T + 0.000181 * T2;
-  return PlanetLongitude(T, p, SunPlace::Apparent, GeocentricFix::HalfPlane);
+  return planetLongitude(p, sun, SunPlace::Apparent, GeocentricFix::HalfPlane);
 }
 
 }  // namespace zodrin

@@ -7,6 +7,7 @@
 
 #include "rectify/ephemeris/degrees.h"
 #include "rectify/ephemeris/ephemeris.h"
+#include "rectify/ephemeris/sun_view.h"
 
 namespace zodrin {
 
@@ -79,12 +80,13 @@ double PlutoHelioLongitude(double T) {
   return lambda;
 }
 
-double PlutoLongitude(double T) {
+double PlutoLongitude(double T) { return ephemeris_detail::plutoLongitude(T, SunLongitude(T)); }
+
+double ephemeris_detail::plutoLongitude(double T, double S) {
   double lh = PlutoHelioLongitude(T);
   double r = 38 * (1 - 0.247 * cosDeg(lh - 222));
   // The Earth's distance from the Sun is taken as 1; r >= 28.6 keeps the denominator
   // positive, so no half-plane fix is needed.
-  double S = SunLongitude(T);
   double lambda = lh + atanDeg(sinDeg(S - lh) / (cosDeg(lh - S) + r));
   return Norm360(lambda);
 }

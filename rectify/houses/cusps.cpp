@@ -21,10 +21,17 @@ double tanDeg(double degrees) { return std::tan(degrees / kDegPerRad); }
 double atanDeg(double x) { return kDegPerRad * std::atan(x); }
 double asinDeg(double s) { return atanDeg(s / std::sqrt(1 - s * s)); }
 
-// Latitude in degrees; beyond the polar limit both fields count as 0 (the equator).
-double latitudeOf(int16_t latitudeDeg, int16_t latitudeMin) {
+// The latitude in degrees and its tangent; beyond the polar limit both fields count as 0
+// (the equator).
+struct Site {
+  double phi;
+  double tanPhi;
+};
+
+Site siteOf(int16_t latitudeDeg, int16_t latitudeMin) {
   double phi = latitudeDeg + latitudeMin / 60.0;
-  return std::fabs(phi) > PolarLimit ? 0.0 : phi;
+  if (std::fabs(phi) > PolarLimit) phi = 0.0;
+  return {phi, tanDeg(phi)};
 }
 
 // The arctangent only gives a half turn: adds 180 when the angle lies on the far side of its
@@ -62,10 +69,42 @@ const CuspRow& cuspRow(int n) {
                           ": only cusps 1, 2, 3, 5 and 6 are computed directly");
 }
 
-double cuspEstimate(const CuspRow& row, double R, double phi) {
+double cuspEstimate(const CuspRow& row, double R, const Site& site) {
   double C = Norm360(atanDeg(sinDeg(R + row.H) /
-                             (cosDeg(R + row.H) * 0.9174 + row.sign * tanDeg(phi) * row.factor)));
+                             (cosDeg(R + row.H) * 0.9174 + row.sign * site.tanPhi * row.factor)));
   return onSideOf(C, Norm360(C - row.H - R));
+}
+
+double obliqueAscension(double lambda, double sinBeta, double cosBeta, int n, const Site& site) {
+  double sinDelta = sinBeta * 0.917437 + cosBeta * 0.39788 * sinDeg(lambda);
+  double delta = asinDeg(sinDelta);
+  // The sine of the right ascension; its arcsine is put in the right half by lambda.
+  double e = (sinDeg(delta) * 0.917437 - sinBeta) / 0.39788 / cosDeg(delta);
+  double root = std::sqrt(std::fabs(1 - e * e));
+  double alpha;
+  if (lambda > 90 && lambda < 270) {
+    alpha = 180 - atanDeg(e / root);
+    if (alpha < 90 || alpha > 270) alpha = atanDeg(-e / root);
+  } else {
+    alpha = atanDeg(e / root);
+    if (alpha >= 90 && alpha <= 270) alpha = atanDeg(-e / root);
+  }
+  double g = tanDeg(delta) * site.tanPhi;
+  if (std::fabs(g) >= 1) return -1.0;  // the point never rises
+  double ascensionalDifference = asinDeg(g);
+  int k = n <= 7 ? n - 4 : 10 - n;
+  return Norm360(alpha + k * ascensionalDifference / 3);
+}
+
+double houseCusp(const CuspRow& row, double RAMC, const Site& site) {
+  double R = RAMC;
+  double C = cuspEstimate(row, R, site);
+  // The one correction step: move RAMC by the amount the estimate misses the Placidus
+  // condition, and estimate once more from there. The trial point lies on the ecliptic
+  // (latitude 0: sine 0, cosine 1).
+  double F = obliqueAscension(C, 0.0, 1.0, row.n, site);
+  double Rc = Norm360(R + (R - F + row.target));
+  return cuspEstimate(row, Rc, site);
 }
 
 }  // namespace
@@ -77,37 +116,12 @@ double MC(double RAMC) {
 
 double HouseObliqueAscension(double lambda, double beta, int n, int16_t latitudeDeg,
                              int16_t latitudeMin) {
-  double phi = latitudeOf(latitudeDeg, latitudeMin);
-  double sinDelta = sinDeg(beta) * 0.917437 + cosDeg(beta) * 0.39788 * sinDeg(lambda);
-  double delta = asinDeg(sinDelta);
-  // The sine of the right ascension; its arcsine is put in the right half by lambda.
-  double e = (sinDeg(delta) * 0.917437 - sinDeg(beta)) / 0.39788 / cosDeg(delta);
-  double root = std::sqrt(std::fabs(1 - e * e));
-  double alpha;
-  if (lambda > 90 && lambda < 270) {
-    alpha = 180 - atanDeg(e / root);
-    if (alpha < 90 || alpha > 270) alpha = atanDeg(-e / root);
-  } else {
-    alpha = atanDeg(e / root);
-    if (alpha >= 90 && alpha <= 270) alpha = atanDeg(-e / root);
-  }
-  double g = tanDeg(delta) * tanDeg(phi);
-  if (std::fabs(g) >= 1) return -1.0;  // the point never rises
-  double ascensionalDifference = asinDeg(g);
-  int k = n <= 7 ? n - 4 : 10 - n;
-  return Norm360(alpha + k * ascensionalDifference / 3);
+  return obliqueAscension(lambda, sinDeg(beta), cosDeg(beta), n,
+                          siteOf(latitudeDeg, latitudeMin));
 }
 
 double HouseCusp(int n, double RAMC, int16_t latitudeDeg, int16_t latitudeMin) {
-  const CuspRow& row = cuspRow(n);
-  double phi = latitudeOf(latitudeDeg, latitudeMin);
-  double R = RAMC;
-  double C = cuspEstimate(row, R, phi);
-  // The one correction step: move RAMC by the amount the estimate misses the Placidus
-  // condition, and estimate once more from there.
-  double F = HouseObliqueAscension(C, 0, n, latitudeDeg, latitudeMin);
-  double Rc = Norm360(R + (R - F + row.target));
-  return cuspEstimate(row, Rc, phi);
+  return houseCusp(cuspRow(n), RAMC, siteOf(latitudeDeg, latitudeMin));
 }
 
 double Ascendant(double RAMC, int16_t latitudeDeg, int16_t latitudeMin) {
@@ -127,6 +141,7 @@ double OppositeCusp(int n, double RAMC, int16_t latitudeDeg, int16_t latitudeMin
 
 void AllCusps(double RAMC, int16_t latitudeDeg, int16_t latitudeMin,
               std::array<double, 13>& cusp) {
+  Site site = siteOf(latitudeDeg, latitudeMin);
   double mc = MC(RAMC);
   for (int n = 1; n <= 12; ++n) {
     if (n == 10) {
@@ -134,7 +149,7 @@ void AllCusps(double RAMC, int16_t latitudeDeg, int16_t latitudeMin,
     } else if (n == 4) {
       cusp[n] = Norm360(mc + 180);
     } else if (n < 7) {
-      cusp[n] = HouseCusp(n, RAMC, latitudeDeg, latitudeMin);
+      cusp[n] = houseCusp(cuspRow(n), RAMC, site);
     } else {
       cusp[n] = Norm360(cusp[n - 6] + 180);
     }

@@ -11,8 +11,10 @@ nlohmann::ordered_json chartJson(const ChartInputs& in) {
   double T = DayT(in.day, in.month, in.year, in.hour, in.minute, in.second);
   double ramc = SiderealTime(in.day, in.month, in.year, in.hour, in.minute, in.second,
                              in.longitudeDeg, in.longitudeMin);
+  std::array<double, 13> longitude{};
+  AllLongitudes(T, longitude);
   nlohmann::ordered_json longitudes = nlohmann::ordered_json::array();
-  for (int b = 1; b <= 12; ++b) longitudes.push_back(kBodyLongitudeRoutine[b](T));
+  for (int b = 1; b <= 12; ++b) longitudes.push_back(longitude[b]);
   std::array<double, 13> cusp{};
   AllCusps(ramc, in.latitudeDeg, in.latitudeMin, cusp);
   nlohmann::ordered_json cusps = nlohmann::ordered_json::array();
