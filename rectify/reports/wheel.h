@@ -1,0 +1,74 @@
+// The chart wheel inside the two circles of the chart screen, and the command buttons
+// around it. drawWheel (reports.h) draws everything; the pieces are here for the screens
+// that want the same look and for tests.
+//
+// Layout (centre (320, 240)): the zodiac ring between radius 150 and 180 with the sign
+// glyphs, the cusps between 107 and 150 (Ascendant and Midheaven in colour 4 across the
+// ring), the body glyphs at radius 128, aspect lines inside the inner circle (radius 104).
+// The Ascendant lies at the left, longitudes run counter-clockwise.
+//
+// The nine round buttons sit in the mouse zones of the chart screen. The eight outer ones
+// are filled with the verdict colour (10 favourable, 2 mixed, 7 unfavourable) of one
+// criterion each, taken in the order of their zones:
+//   top (Р/H)            slot 1  criterion 1, house 10: career and standing
+//   upper right ($/4)    slot 2  criterion 2, house 2: money
+//   right (Г/U)          slot 3  criterion 3, house 9: journeys, learning
+//   upper left (Ю/.)     slot 4  criterion 4, house 6: health and work
+//   left (С/C)           slot 5  criterion 5, house 8: crises, inheritance
+//   lower right (В/D)    slot 6  criterion 6, house 5
+//   bottom (!/1)         slot 7  criterion 8, houses 7 and 4: marriage and home
+//   lower left (Т/N)     slot 8  criterion 7, house 5: children (beside the parenthood key)
+// The centre button (*/8) is yellow.
+#pragma once
+
+#include <array>
+#include <string_view>
+#include <vector>
+
+namespace zodrin::wheel {
+
+inline constexpr int kCentreX = 320, kCentreY = 240;
+inline constexpr int kOuterRadius = 180, kRingRadius = 150, kInnerRadius = 107;
+inline constexpr int kBodyRadius = 128, kAspectRadius = 104, kSignRadius = 165;
+inline constexpr int kButtonRadius = 26;
+
+struct Rect {
+  int x1, y1, x2, y2;
+};
+
+struct RoundButton {
+  Rect zone;            // the mouse zone it fills
+  int verdictSlot;      // 1..8; 0 for the centre button
+  std::string_view caption;  // CP866: the Cyrillic key of the command
+};
+extern const std::array<RoundButton, 9> kRoundButtons;  // the eight outer ones, then the centre
+
+// The left command buttons and the Esc button.
+inline constexpr Rect kSaveButton{20, 377, 90, 397};
+inline constexpr Rect kReportButton{20, 407, 90, 427};
+inline constexpr Rect kAnalysisFButton{20, 437, 90, 457};
+inline constexpr Rect kEscButton{570, 437, 620, 457};
+
+// Screen angle (degrees, counter-clockwise from the right) of a longitude when the
+// Ascendant lies at the left.
+double screenAngle(double longitude, double ascendant);
+// Pixel at radius r and screen angle a around the wheel's centre.
+void pointAt(double angle, double radius, int& x, int& y);
+
+// Display angles for points on a circle so that neighbours stand at least minGap apart:
+// crowded runs are spread evenly around their mean, lone points stay where they are.
+// Result i belongs to angles[i]; every value is in [0, 360).
+std::vector<double> spreadApart(const std::vector<double>& angles, double minGap);
+
+// The colour a verdict code paints: the code itself when it is a palette colour, else 7.
+int verdictColour(int verdict);
+
+// A filled disc (rows of bars) in the colour.
+void fillDisc(int cx, int cy, int radius, int colour);
+// A caption centred on (cx, cy) in colour 0 (default font) with its hot letter blank,
+// then the hot letter drawn over the gap in colour 12.
+void drawCaption(int cx, int cy, std::string_view cp866, int hotIndex);
+// A command button: a colour-10 bar, a black outline one pixel inside, the caption.
+void drawCommandButton(const Rect& r, std::string_view cp866, int hotIndex);
+
+}  // namespace zodrin::wheel

@@ -1,0 +1,374 @@
+// The chart screen: the wheel, the birth and set times, the step buttons, and the command
+// loop that reads keys and mouse zones until a command leaves it.
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "platform/console.h"
+#include "platform/cp866.h"
+#include "platform/dos.h"
+#include "platform/graphics.h"
+#include "rectify/houses/houses.h"
+#include "rectify/parenthood/panel.h"
+#include "rectify/reports/reports.h"
+#include "rectify/shell/records.h"
+#include "rectify/shell/shell.h"
+#include "shared/mouse/mouse.h"
+
+namespace zodrin {
+namespace {
+
+constexpr int kLeaveLoop = 1000;
+
+struct Rect {
+  int x1, y1, x2, y2;
+};
+constexpr Rect kStepBack{525, 100, 545, 118};
+constexpr Rect kAcceptButton{550, 100, 605, 118};
+constexpr Rect kStepForward{610, 100, 630, 118};
+constexpr Rect kSaveButton{20, 377, 90, 397};
+constexpr Rect kEscButton{570, 437, 620, 457};
+constexpr Rect kAnalysisFButton{20, 437, 90, 457};
+constexpr Rect kSetTimeArea{500, 65, 640, 90};
+
+struct Zone {
+  Rect r;
+  int code;
+};
+// The mouse zones in the order they are tested; a later zone overrides an earlier one.
+constexpr Zone kZones[16] = {
+    {{570, 436, 620, 457}, 27},  {{294, 4, 346, 56}, 144},    {{447, 64, 499, 116}, 36},
+    {{504, 214, 556, 266}, 131}, {{146, 66, 198, 118}, 46},   {{86, 214, 136, 266}, 67},
+    {{20, 407, 90, 427}, 65},    {{447, 362, 499, 414}, 130}, {{294, 424, 346, 476}, 33},
+    {{146, 362, 198, 414}, 146}, {{294, 214, 346, 266}, 42},  {{20, 437, 90, 457}, 70},
+    {{525, 100, 545, 118}, 75},  {{550, 100, 605, 118}, 13},  {{610, 100, 630, 118}, 77},
+    {{20, 377, 90, 397}, 133},
+};
+
+// The command table: key codes (CP866 for the Cyrillic layout) and their command; the
+// first row that lists a code wins.
+struct Row {
+  int codes[4];
+  int count;
+  Command command;
+};
+constexpr Row kCommandTable[] = {
+    {{27}, 1, Command::Leave},
+    {{133, 165, 84, 116}, 4, Command::SaveAndLeave},  // Е е T t
+    {{144, 224, 72, 104}, 4, Command::ScreenH},       // Р р H h
+    {{36, 52}, 2, Command::Screen4},                  // $ 4
+    {{130, 162, 68, 100}, 4, Command::ScreenD},       // В в D d
+    {{33, 49}, 2, Command::Screen1},                  // ! 1
+    {{158, 238, 46, 62}, 4, Command::ScreenPeriod},   // Ю ю . >
+    {{225, 145, 67, 99}, 4, Command::ScreenC},        // с С C c
+    {{146, 226, 78, 110}, 4, Command::Parenthood},    // Т т N n
+    {{75}, 1, Command::StepBack},                     // Left arrow, K
+    {{77}, 1, Command::StepForward},                  // Right arrow, M
+    {{13}, 1, Command::Accept},                       // Enter
+    {{131, 163, 85, 117}, 4, Command::Beep},          // Г г U u
+    {{42, 56}, 2, Command::WheelCentre},              // * 8
+    {{128, 160, 70, 102}, 4, Command::ScreenF},       // А а F f
+    {{65, 97, 148, 228}, 4, Command::Report},         // A a Ф ф
+};
+
+constexpr std::string_view kMonthNames[12] = {
+    "января"_cp866,  "февраля"_cp866, "марта"_cp866,    "апреля"_cp866,
+    "мая"_cp866,     "июня"_cp866,    "июля"_cp866,     "августа"_cp866,
+    "сентября"_cp866, "октября"_cp866, "ноября"_cp866, "декабря"_cp866};
+
+void fill(const Rect& r, int colour) {
+  gfx::setFillStyle(gfx::FillPattern::Solid, colour);
+  gfx::bar(r.x1, r.y1, r.x2, r.y2);
+}
+
+void outline(const Rect& r, int colour) {
+  gfx::setLineStyle(gfx::LineStyle::Solid);
+  gfx::setColor(colour);
+  gfx::rectangle(r.x1, r.y1, r.x2, r.y2);
+}
+
+void text(int x, int y, int colour, gfx::HJust h, gfx::VJust v, std::string_view s) {
+  gfx::setTextStyle(gfx::Font::Default, gfx::Direction::Horizontal, 1);
+  gfx::setTextJustify(h, v);
+  gfx::setColor(colour);
+  gfx::outTextXY(x, y, s);
+}
+
+// A button's flash: outline in colour 2, a pause, outline in colour 10 again. The cursor
+// is shown during the pause and hidden when this returns.
+void flash(const Rect& r, int ms) {
+  mouse::mouseHide();
+  outline(r, gfx::Green);
+  mouse::mouseShow();
+  con::delay(ms);
+  mouse::mouseHide();
+  outline(r, gfx::LightGreen);
+}
+
+void stepButton(const Rect& r, std::string_view label) {
+  fill(r, gfx::LightGreen);
+  fill({r.x1 + 1, r.y1 + 1, r.x2 - 1, r.y2 - 1}, gfx::Black);
+  fill({r.x1 + 2, r.y1 + 2, r.x2 - 2, r.y2 - 2}, gfx::LightGreen);
+  text((r.x1 + r.x2) / 2, 110, gfx::Black, gfx::HJust::Centre, gfx::VJust::Centre, label);
+}
+
+void buildBirthTexts() {
+  birthTexts.day = std::to_string(person.birthDay);
+  birthTexts.month = paddedNumber(person.birthMonth);
+  birthTexts.year = std::to_string(person.birthYear);
+  birthTexts.hour = paddedNumber(person.birthHour);
+  birthTexts.minute = paddedNumber(person.birthMinute);
+  birthTexts.second = paddedNumber(person.birthSecond);
+}
+
+std::string timeText(const MomentTexts& t) { return t.hour + ":" + t.minute + ":" + t.second; }
+std::string dateText(const MomentTexts& t) { return t.day + "." + t.month + "." + t.year; }
+
+void drawSetMoment() {
+  text(550, 70, gfx::Red, gfx::HJust::Left, gfx::VJust::Top, timeText(setTexts));
+  text(550, 83, gfx::Red, gfx::HJust::Left, gfx::VJust::Top, dateText(setTexts));
+}
+
+bool beyondPolarLimit(const PersonRecord& p) {
+  return std::fabs(p.latitudeDeg + p.latitudeMin / 60.0) > PolarLimit;
+}
+
+void drawNoticeLines() {
+  for (size_t i = 0; i < noticeLines.size(); ++i)
+    text(14, 34 + 12 * static_cast<int>(i), gfx::Red, gfx::HJust::Left, gfx::VJust::Top,
+         noticeLines[i]);
+}
+
+// The polar notice stands for the chart last computed.
+void notePolarLimit() {
+  const std::string polar(
+      "ПОЛЯРНАЯ ШИРОТА: ДОМА ПО ЭКВАТОРУ"_cp866);
+  std::erase(noticeLines, polar);
+  if (beyondPolarLimit(person)) noticeLines.push_back(polar);
+}
+
+}  // namespace
+
+void buildChartScreen() {
+  redrawRequested = 0;
+  setDay = person.birthDay;
+  setMonth = person.birthMonth;
+  setYear = person.birthYear;
+  setHour = person.birthHour;
+  setMinute = person.birthMinute;
+  mouse::mouseHide();
+  if (chartState < 2) {
+    prepareChart();
+    computeChart(person, chart);
+    chartState = 2;
+    notePolarLimit();
+  }
+  gfx::setRGBPalette(3, 63, 57, 63);
+  fill({0, 0, 640, 480}, gfx::LightGray);
+  gfx::setRGBPalette(4, 45, 0, 0);
+  gfx::setColor(gfx::DarkGray);
+  gfx::circle(320, 240, 180);
+  gfx::setFillStyle(gfx::FillPattern::Solid, gfx::Cyan);
+  gfx::floodFill(320, 240, gfx::DarkGray);
+  gfx::setColor(gfx::DarkGray);
+  gfx::circle(320, 240, 107);
+  gfx::setFillStyle(gfx::FillPattern::Solid, gfx::LightCyan);
+  gfx::floodFill(320, 240, gfx::DarkGray);
+
+  drawWheel(chart.CriterionScore, chart.CriterionVerdict);
+  mouse::mouseHide();
+  drawNameBanner();
+  drawNoticeLines();
+
+  if (person.birthMonth >= 1 && person.birthMonth <= 12)
+    monthName = std::string(kMonthNames[person.birthMonth - 1]);
+  buildBirthTexts();
+  setTexts = birthTexts;
+  text(630, 10, gfx::Black, gfx::HJust::Right, gfx::VJust::Top, "ВРЕМЯ РОЖДЕНИЯ:"_cp866);
+  text(630, 55, gfx::Black, gfx::HJust::Right, gfx::VJust::Top, "УСТАНОВИТЬ:"_cp866);
+  text(550, 25, gfx::Blue, gfx::HJust::Left, gfx::VJust::Top, timeText(birthTexts));
+  text(550, 38, gfx::Blue, gfx::HJust::Left, gfx::VJust::Top, dateText(birthTexts));
+  reportFileName = birthTexts.hour + "-" + birthTexts.minute + "-" + birthTexts.second;
+  drawSetMoment();
+
+  stepButton(kStepBack, "\x1B");
+  stepButton(kAcceptButton, "Enter");
+  stepButton(kStepForward, "\x1A");
+  mouse::mouseShow();
+  timeStepped = 0;
+}
+
+int readCommandCode() {
+  int code = 0;
+  // An extended key reads as 0 now and as its scan code on the next pass.
+  if (con::keyPressed()) code = con::readKey();
+  if (mouse::mouseButtonDown()) {
+    for (const Zone& z : kZones)
+      if (mouse::mouseInRect(z.r.x1, z.r.y1, z.r.x2, z.r.y2)) code = z.code;
+  }
+  return code;
+}
+
+Command commandFor(int code) {
+  for (const Row& row : kCommandTable)
+    for (int i = 0; i < row.count; ++i)
+      if (row.codes[i] == code) return row.command;
+  return Command::None;
+}
+
+void stepCommand(int minutes) {
+  const Rect& r = minutes < 0 ? kStepBack : kStepForward;
+  timeStepped = 1;
+  mouse::mouseHide();
+  outline(r, gfx::Green);
+  mouse::mouseShow();
+  con::sound(minutes < 0 ? 150 : 250);
+  con::delay(50);
+  con::noSound();
+  mouse::mouseHide();
+  outline(r, gfx::LightGreen);
+  setMinute = static_cast<int16_t>(setMinute + minutes);
+  normaliseSetMoment();
+  fill(kSetTimeArea, gfx::LightGray);
+  drawSetMoment();
+  // Saving is offered again only on a rebuilt screen: the save key tests this button.
+  fill(kSaveButton, gfx::LightGray);
+  mouse::mouseShow();
+  con::delay(600);
+}
+
+After acceptCommand() {
+  if (timeStepped != 1) return After::Stay;
+  mouse::mouseHide();
+  outline(kAcceptButton, gfx::Green);
+  mouse::mouseShow();
+  con::delay(700);
+  mouse::mouseHide();
+  outline(kAcceptButton, gfx::LightGreen);
+  mouse::mouseShow();
+  con::delay(700);
+  mouse::mouseHide();
+  person.birthDay = setDay;
+  person.birthMonth = setMonth;
+  person.birthYear = setYear;
+  person.birthHour = setHour;
+  person.birthMinute = setMinute;
+  if (commandExitKey != 27) {
+    chartState = 1;
+    commandActive = 1;
+  }
+  return After::Rebuild;
+}
+
+After saveAndLeaveCommand() {
+  if (gfx::getPixel(22, 377) != gfx::LightGreen) return After::Stay;
+  flash(kSaveButton, 500);
+  prepareChart();
+  if (!isSafePersonFileName(personFileName)) {
+    // The name would lead out of the archive folder (or is empty): nothing is written.
+    const std::string refused = std::string("ЗАПИСЬ НЕВОЗМОЖНА: "_cp866) + personRecordPath();
+    if (std::find(noticeLines.begin(), noticeLines.end(), refused) == noticeLines.end())
+      noticeLines.push_back(refused);
+    drawNoticeLines();
+    mouse::mouseShow();
+    return After::Stay;
+  }
+  // The record first, so that "Q" never announces a save that failed; each file is
+  // replaced whole, so a failed write leaves the old one as it was.
+  if (int code = writePersonRecord(dos::hostPath(std::string(kArchiveFolder)), personFileName,
+                                   person, chart.BodyStrength))
+    dos::runtimeError(code, personRecordPath());
+  if (int code = writeExchangeFile(dos::hostPath(kExchangeFile), 'Q', personFileName, true))
+    dos::runtimeError(code, kExchangeFile);
+  return After::EndProgram;
+}
+
+After leaveCommand() {
+  mouse::mouseHide();
+  outline(kEscButton, gfx::LightGray);
+  con::delay(500);
+  if (int code = writeExchangeFile(dos::hostPath(kExchangeFile), 'E', personFileName, false))
+    dos::runtimeError(code, kExchangeFile);
+  return After::EndProgram;
+}
+
+void beepCommand() {
+  con::delay(300);
+  con::sound(700);
+  con::delay(100);
+  con::noSound();
+}
+
+After runCommand(Command c) {
+  const Place place = placeOf(person);
+  switch (c) {
+    case Command::None: return After::Stay;
+    case Command::Leave: return leaveCommand();
+    case Command::SaveAndLeave: return saveAndLeaveCommand();
+    case Command::ScreenH:
+      runAnalysisScreen([&] { screenH(person.sex, chart, chart.T, chart.RAMC, place); });
+      return After::Rebuild;
+    case Command::Screen4:
+      runAnalysisScreen([&] {
+        screen4(chart.T, chart.RAMC, place, chart.HousePosition, positionsOf(chart));
+      });
+      return After::Rebuild;
+    case Command::ScreenD:
+      runAnalysisScreen([&] { screenD(chart.T, chart.RAMC, place); });
+      return After::Rebuild;
+    case Command::Screen1:
+      runAnalysisScreen([&] {
+        std::array<CriterionGroup, 9> groups{};
+        for (int k = 1; k <= 8; ++k) groups[k] = criterionGroup(chart, k);
+        screen1(chart.T, chart.RAMC, place, chart.HousePosition, positionsOf(chart), groups);
+      });
+      return After::Rebuild;
+    case Command::ScreenPeriod:
+      runAnalysisScreen([&] { screenPeriod(person.sex, chart.T, chart.RAMC, place); });
+      return After::Rebuild;
+    case Command::ScreenC:
+      runAnalysisScreen([&] { screenC(person.sex, chart.T, chart.RAMC, place); });
+      return After::Rebuild;
+    case Command::Parenthood:
+      runAnalysisScreen([&] {
+        parenthoodPanel(person.sex, chart.T, chart.RAMC, place.latitudeDeg, place.latitudeMin,
+                        place.longitudeDeg, place.longitudeMin);
+      });
+      return After::Rebuild;
+    case Command::StepBack: stepCommand(-15); return After::Stay;
+    case Command::StepForward: stepCommand(15); return After::Stay;
+    case Command::Accept: return acceptCommand();
+    case Command::Beep: beepCommand(); return After::Stay;
+    case Command::WheelCentre: {
+      // The chart screen is not rebuilt afterwards: whatever the entry covers is put back.
+      mouse::mouseHide();
+      const gfx::SavedArea screen = gfx::saveArea(0, 0, gfx::kMaxX, gfx::kMaxY);
+      screenCentre(chart.T, chart.RAMC, place);
+      mouse::mouseHide();
+      gfx::restoreArea(screen);
+      mouse::mouseShow();
+      return After::Stay;
+    }
+    case Command::ScreenF:
+      flash(kAnalysisFButton, 500);
+      runAnalysisScreen([&] { screenF(overlayCounter); });
+      return After::Rebuild;
+    case Command::Report: reportCommand(); return After::Stay;
+  }
+  return After::Stay;
+}
+
+void chartScreen() {
+  buildChartScreen();
+  for (int code = 0; code != kLeaveLoop;) {
+    code = readCommandCode();
+    const After after = runCommand(commandFor(code));
+    if (after == After::EndProgram) dos::exitProgram(0);
+    if (after == After::Rebuild && commandExitKey != 27) {
+      redrawRequested = 1;
+      code = kLeaveLoop;
+    }
+  }
+}
+
+}  // namespace zodrin

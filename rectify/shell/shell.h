@@ -1,0 +1,93 @@
+// MERAN, the rectification program: start-up, the chart screen and its command loop, time
+// setting, the name banner, the analysis frame and the portrait report.
+//
+// The person and the chart are the run-wide records of rectify/reports/reports.h; the
+// state below belongs to the program for its whole run.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zodrin {
+
+// ---- Start-up state ----
+extern std::string personFileName;  // UTIL\BUF line 2, at most 4 characters
+extern int16_t chartState;          // 0 or 1: compute the chart before drawing; 2: current
+extern int16_t overlayCounter;      // handed to analysis screen F by reference
+extern int16_t redrawRequested;     // set when the chart screen must be rebuilt
+
+// The set moment: the working copy of the birth moment that the step commands move.
+extern int16_t setDay, setMonth, setYear, setHour, setMinute;
+
+// Display texts: numbers as shown (month, hour, minute, second padded to two digits).
+struct MomentTexts {
+  std::string day, month, year, hour, minute, second;
+};
+extern MomentTexts birthTexts, setTexts;
+extern std::string monthName;       // genitive, of the last birth month in 1..12
+extern std::string reportFileName;  // birth hour "-" minute "-" second
+extern int16_t timeStepped;         // 1 once a step command ran on this chart screen
+
+// Lines the chart screen shows under the name banner: a start-up read that failed, a
+// latitude beyond the polar limit, a refused save.
+extern std::vector<std::string> noticeLines;
+
+// DOS paths of the program's files.
+inline constexpr std::string_view kExchangeFile = "UTIL\\BUF";
+inline constexpr std::string_view kArchiveFolder = "UTIL\\ARCHIVES\\";
+std::string personRecordPath();  // kArchiveFolder + personFileName
+
+// Back to the state before start-up (for tests).
+void resetShellState();
+
+// ---- Start-up ----
+// Reads UTIL\BUF and the person record (unchecked: what is missing stays empty, and a
+// notice line names the file that could not be read).
+void readStartUpFiles();
+[[noreturn]] void startUp();
+
+// ---- Chart screen ----
+void chartScreen();
+void buildChartScreen();
+// One pass of input: the key waiting (0 if none), then the mouse zones in their order.
+int readCommandCode();
+
+enum class Command {
+  None, Leave, SaveAndLeave, ScreenH, Screen4, ScreenD, Screen1, ScreenPeriod, ScreenC,
+  Parenthood, StepBack, StepForward, Accept, Beep, WheelCentre, ScreenF, Report
+};
+// The command of a key code: the first row of the command table that lists it.
+Command commandFor(int code);
+// What the loop does after a command.
+enum class After { Stay, Rebuild, EndProgram };
+After runCommand(Command c);
+
+// The commands that the loop runs (each does its own flashes, tones and delays).
+void stepCommand(int minutes);  // -15 or +15
+After acceptCommand();
+After saveAndLeaveCommand();   // EndProgram after writing; Stay when refused
+After leaveCommand();
+void beepCommand();
+
+// ---- Time setting and small commands ----
+// Brings the set moment back into range and rebuilds the set texts.
+void normaliseSetMoment();
+// Two digits with a leading "0" below 10.
+std::string paddedNumber(int value);
+bool isLeapYear(int year);
+void drawNameBanner();
+// The common frame of the analysis commands around one entry.
+void runAnalysisScreen(const std::function<void()>& entry);
+
+// ---- Portrait report ----
+void reportCommand();
+// "PORTRAIT\" + folder name + "." + characters 2..4 of the person file name.
+std::string reportFolderPath(std::string_view reportDirName, std::string_view personFileName);
+// Lines 1..7 of the report for a name without trailing spaces and the birth texts.
+std::vector<std::string> reportHeaderLines(std::string_view name, const MomentTexts& t,
+                                           std::string_view monthName);
+
+}  // namespace zodrin
