@@ -19,6 +19,7 @@
 #include "platform/graphics.h"
 #include "platform/internal.h"
 #include "platform/pointer.h"
+#include "platform/sdl/keymap.h"
 
 namespace zodrin::detail {
 namespace {
@@ -26,26 +27,6 @@ namespace {
 constexpr int kIdleWaitMs = 5;
 constexpr int kPointerPollsPerWait = 32;
 constexpr int kSampleRate = 22050;
-
-struct ExtendedKey {
-  SDL_Keycode sym;
-  int scan;
-};
-constexpr ExtendedKey kExtendedKeys[] = {
-    {SDLK_LEFT, con::scan::kLeft}, {SDLK_RIGHT, con::scan::kRight}, {SDLK_UP, con::scan::kUp},
-    {SDLK_DOWN, con::scan::kDown}, {SDLK_HOME, con::scan::kHome},   {SDLK_END, con::scan::kEnd},
-    {SDLK_PAGEUP, con::scan::kPgUp}, {SDLK_PAGEDOWN, con::scan::kPgDn},
-    {SDLK_INSERT, con::scan::kIns}, {SDLK_DELETE, con::scan::kDel},
-    {SDLK_F1, 59}, {SDLK_F2, 60}, {SDLK_F3, 61}, {SDLK_F4, 62}, {SDLK_F5, 63},
-    {SDLK_F6, 64}, {SDLK_F7, 65}, {SDLK_F8, 66}, {SDLK_F9, 67}, {SDLK_F10, 68}};
-
-struct PlainKey {
-  SDL_Keycode sym;
-  int code;
-};
-constexpr PlainKey kPlainKeys[] = {{SDLK_ESCAPE, con::kEsc},   {SDLK_RETURN, con::kEnter},
-                                   {SDLK_KP_ENTER, con::kEnter}, {SDLK_BACKSPACE, con::kBackspace},
-                                   {SDLK_TAB, con::kTab}};
 
 class SdlBackend : public Backend {
  public:
@@ -201,19 +182,12 @@ class SdlBackend : public Backend {
       case SDL_QUIT:
         pushKey(con::kEsc);  // closing the window asks the screen to leave, like Esc
         break;
-      case SDL_TEXTINPUT: {
-        std::string_view t = e.text.text;
-        for (size_t i = 0; i < t.size();) {
-          int code = unicodeToCp866(cp866detail::decodeUtf8(t, i));
-          if (code >= 32) pushKey(code);
-        }
+      case SDL_TEXTINPUT:
+        for (int code : sdlkeys::textKeys(e.text.text)) pushKey(code);
         break;
-      }
       case SDL_KEYDOWN:
-        for (const auto& k : kPlainKeys)
-          if (e.key.keysym.sym == k.sym) pushKey(k.code);
-        for (const auto& k : kExtendedKeys)
-          if (e.key.keysym.sym == k.sym) pushExtendedKey(k.scan);
+        if (int code = sdlkeys::plainKeyCode(e.key.keysym.sym); code >= 0) pushKey(code);
+        if (int scan = sdlkeys::extendedScan(e.key.keysym.sym); scan >= 0) pushExtendedKey(scan);
         break;
       case SDL_MOUSEMOTION:
         pointer::feedPosition(e.motion.x, e.motion.y);

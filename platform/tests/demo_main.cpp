@@ -1,7 +1,8 @@
 // A small program on the platform layer, driven by the end-to-end tests.
 //
 // Parent (no arguments): draws a screen and polls keys and the pointer.
-//   a            writes "key a" on the screen
+//   a, Ф, ...    a printable key writes "key" and the character on the screen
+//   → ...        an extended key writes "extended" and its scan code
 //   c            starts itself as a child with the command line "EXE"; shows its exit code
 //   b            a 700 Hz tone for 100 ms
 //   Esc          ends with exit code 5
@@ -73,9 +74,8 @@ int main(int argc, char** argv) {
     if (con::keyPressed()) {
       int k = con::readKey();
       if (k == con::kEsc) dos::exitProgram(5);
-      if (k == 'a') say("key a");
       if (k == 0) say("extended " + std::to_string(con::readKey()));
-      if (k == 0x94) say("key Ф"_cp866);
+      if (k >= 32 && k != 'b' && k != 'c' && k != 'm') say("key " + std::string(1, static_cast<char>(k)));
       if (k == 'b') {
         con::sound(700);
         con::delay(100);

@@ -1,0 +1,38 @@
+// Shared by the platform tests: fonts from the build's UTIL, a cleared screen.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "platform/graphics.h"
+
+namespace zodrin::testing {
+
+inline void useBuildUtil() { ::setenv("ZODRIN_UTIL", ZODRIN_BINARY_DIR "/zodrin/UTIL", 1); }
+
+class Screen : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    useBuildUtil();
+    gfx::initGraph();
+  }
+  static int at(int x, int y) { return gfx::getPixel(x, y); }
+  struct Box {
+    int x1 = 10000, y1 = 10000, x2 = -1, y2 = -1;
+  };
+  // The smallest rectangle holding every pixel that is not colour 0.
+  static Box inked() {
+    Box b;
+    auto px = gfx::frameBuffer();
+    for (int y = 0; y < gfx::kHeight; ++y)
+      for (int x = 0; x < gfx::kWidth; ++x)
+        if (px[y * gfx::kWidth + x]) {
+          b.x1 = std::min(b.x1, x), b.y1 = std::min(b.y1, y);
+          b.x2 = std::max(b.x2, x), b.y2 = std::max(b.y2, y);
+        }
+    return b;
+  }
+};
+
+}  // namespace zodrin::testing
