@@ -53,6 +53,20 @@ std::string placePart(int deg, int min, std::string_view positive, std::string_v
   return out;
 }
 
+// "15°23'" with the degrees right-aligned in width characters; a value that rounds to 360
+// stays below it.
+std::string degreeText(double angle, int width) {
+  long d, m;
+  splitMinutes(angle, d, m);
+  if (d >= 360) d -= 360;
+  char buf[24];
+  std::snprintf(buf, sizeof buf, "%*ld", width, d);
+  std::string out = buf;
+  out += "°"_cp866;
+  std::snprintf(buf, sizeof buf, "%02ld'", m);
+  return out + buf;
+}
+
 }  // namespace
 
 std::string_view bodyName(int b) { return b >= 1 && b <= 12 ? kBodyNames[b] : ""; }
@@ -74,27 +88,10 @@ int signOf(double longitude) {
 }
 
 std::string degreeInSign(double longitude) {
-  long d, m;
-  splitMinutes(reduce(longitude) - 30.0 * signOf(longitude), d, m);
-  char buf[24];
-  std::snprintf(buf, sizeof buf, "%2ld", d);
-  std::string out = buf;
-  out += "°"_cp866;
-  std::snprintf(buf, sizeof buf, "%02ld'", m);
-  return out + buf;
+  return degreeText(reduce(longitude) - 30.0 * signOf(longitude), 2);
 }
 
-std::string degreesMinutes(double angle) {
-  long d, m;
-  splitMinutes(reduce(angle), d, m);
-  if (d >= 360) d -= 360;
-  char buf[24];
-  std::snprintf(buf, sizeof buf, "%3ld", d);
-  std::string out = buf;
-  out += "°"_cp866;
-  std::snprintf(buf, sizeof buf, "%02ld'", m);
-  return out + buf;
-}
+std::string degreesMinutes(double angle) { return degreeText(reduce(angle), 3); }
 
 std::string angleAsTime(double angle) {
   long seconds = static_cast<long>(std::floor(reduce(angle) * 240.0 + 1e-6)) % 86400;
