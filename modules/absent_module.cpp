@@ -1,0 +1,43 @@
+// The program installed under the names of the package's modules that this installation
+// does not carry (KOLV, WEMS, QF, QJ, QZ, YUH): it says so, waits for the user, and hands
+// back to the launcher with "E".
+#include <cctype>
+#include <filesystem>
+#include <string>
+
+#include "module_screen.h"
+#include "platform/app.h"
+#include "platform/cp866.h"
+#include "platform/dos.h"
+#include "platform/graphics.h"
+#include "shared/mouse/mouse.h"
+
+using namespace zodrin;
+using namespace zodrin::literals;
+
+namespace {
+
+// KOLV.EXE → KOLV: the name the program was started under.
+std::string moduleName(const char* argv0) {
+  std::string name = std::filesystem::path(argv0 ? argv0 : "").filename().string();
+  if (auto dot = name.rfind('.'); dot != std::string::npos) name.resize(dot);
+  for (char& c : name) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return name.empty() ? "MODULE" : name;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const std::string name = moduleName(argc > 0 ? argv[0] : nullptr);
+  platformStart(argc, argv, name);
+  modules::drawModuleFrame(std::string("Модуль "_cp866) + name);
+  gfx::setTextJustify(gfx::HJust::Centre, gfx::VJust::Centre);
+  gfx::setColor(gfx::White);
+  gfx::outTextXY(320, 200, std::string("Модуль "_cp866) + name + std::string(" не входит в эту установку."_cp866));
+  gfx::setColor(gfx::Yellow);
+  gfx::outTextXY(320, 240, "Нажмите любую клавишу или кнопку мыши"_cp866);
+  mouse::mouseShow();
+  modules::waitKeyOrClick();
+  modules::writeStatus('E');
+  dos::exitProgram(0);
+}

@@ -1,0 +1,38 @@
+// What the small module programs share: their screen frame, the exchange file, waiting for
+// the user, buttons that answer the mouse.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace zodrin::modules {
+
+inline constexpr std::string_view kExchangeFile = "UTIL\\BUF";
+inline constexpr std::string_view kArchiveFolder = "UTIL\\ARCHIVES\\";
+
+// Rewrites UTIL\BUF: the letter, and the person file name when one is given. A failure ends
+// the program with its DOS code.
+void writeStatus(char letter, std::string_view personFileName = {});
+
+// Opens graphics and draws the module's screen: blue, with the title band at the top.
+void drawModuleFrame(std::string_view title);
+
+// A message line near the bottom (empty text clears it).
+void showMessage(std::string_view text, int colour);
+
+struct Box {
+  int x1, y1, x2, y2;
+  bool contains(int x, int y) const { return x >= x1 && x <= x2 && y >= y1 && y <= y2; }
+};
+// A button as the package draws them: bar, black inner outline, caption in colour 0.
+void drawButton(const Box& box, std::string_view caption, int colour);
+bool pressedIn(const Box& box);  // the left button is down with the pointer in the box
+
+// Extended keys come as 0 and then the scan code; this gives the scan code + 256.
+int readKeyCode();
+inline constexpr int kExtended = 256;
+
+// Until a key or a fresh press of a mouse button.
+void waitKeyOrClick();
+
+}  // namespace zodrin::modules
