@@ -57,7 +57,6 @@ struct State {
   HJust hjust = HJust::Left;
   VJust vjust = VJust::Top;
   bool open = false;
-  std::vector<std::uint8_t> fillMask;  // flood fill scratch, kept zero between calls
 };
 State& st() {
   static State s;
@@ -343,50 +342,58 @@ void circle(int cx, int cy, int r) {
   detail::screenDirty = true;
 }
 
-// Scanline fill: every span of the region is found once (the mask remembers what is done,
-// so a fill colour equal to the border colour or a pattern cannot confuse the search).
+// Scanline fill. Found spans are marked in the screen itself with a bit that no colour uses,
+// so the search needs one load per pixel and a fill colour equal to the border colour, or a
+// pattern, cannot confuse it; the marked spans are painted with the fill style at the end.
+// Each span found scans the next row on in its direction, and the row it came from only
+// where it reaches beyond its parent, so most pixels are looked at once or twice.
 void floodFill(int x, int y, int border) {
   State& s = st();
   border &= 15;
   if (!onScreen(x, y) || s.pixels[y * kWidth + x] == border) return;
-  if (s.fillMask.empty()) s.fillMask.assign(kWidth * kHeight, 0);
+  constexpr std::uint8_t kFound = 0x80;
   std::uint8_t* px = s.pixels.data();
-  std::uint8_t* done = s.fillMask.data();
-  auto free = [&](int i) { return !done[i] && px[i] != border; };
-  struct Seed {
-    int x, y;
+  const std::uint8_t b = static_cast<std::uint8_t>(border);
+  auto free = [&](const std::uint8_t* row, int i) { return row[i] != b && !(row[i] & kFound); };
+  struct Pending {
+    int y, l, r, dir;  // span (y, l..r) found; scan row y + dir over l..r
   };
-  std::vector<Seed> stack;
-  stack.reserve(256);
-  stack.push_back({x, y});
-  int minY = y, maxY = y;
-  std::vector<std::pair<int, int>> spans;  // (row start index, length) painted at the end
-  spans.reserve(512);
+  static std::vector<Pending> stack;
+  static std::vector<std::pair<int, int>> spans;  // (row, l | r << 16) of every span found
+  stack.clear();
+  spans.clear();
+  auto found = [&](int row, int l, int r) {
+    std::memset(px + row * kWidth + l, kFound, r - l + 1);
+    spans.push_back({row, l | (r << 16)});
+  };
+  {
+    const std::uint8_t* row = px + y * kWidth;
+    int l = x, r = x;
+    while (l > 0 && free(row, l - 1)) --l;
+    while (r < kMaxX && free(row, r + 1)) ++r;
+    found(y, l, r);
+    stack.push_back({y, l, r, 1});
+    stack.push_back({y, l, r, -1});
+  }
   while (!stack.empty()) {
-    Seed sd = stack.back();
+    const Pending p = stack.back();
     stack.pop_back();
-    const int row = sd.y * kWidth;
-    if (!free(row + sd.x)) continue;
-    int l = sd.x, r = sd.x;
-    while (l > 0 && free(row + l - 1)) --l;
-    while (r < kMaxX && free(row + r + 1)) ++r;
-    std::memset(done + row + l, 1, r - l + 1);
-    spans.push_back({row + l, r - l + 1});
-    minY = std::min(minY, sd.y);
-    maxY = std::max(maxY, sd.y);
-    for (int ny : {sd.y - 1, sd.y + 1}) {
-      if (ny < 0 || ny > kMaxY) continue;
-      const int nrow = ny * kWidth;
-      bool inRun = false;
-      for (int i = l; i <= r; ++i) {
-        bool f = free(nrow + i);
-        if (f && !inRun) stack.push_back({i, ny});
-        inRun = f;
-      }
+    const int ny = p.y + p.dir;
+    if (ny < 0 || ny > kMaxY) continue;
+    const std::uint8_t* row = px + ny * kWidth;
+    for (int i = p.l; i <= p.r; ++i) {
+      if (!free(row, i)) continue;
+      int l = i, r = i;
+      while (l > 0 && free(row, l - 1)) --l;
+      while (r < kMaxX && free(row, r + 1)) ++r;
+      found(ny, l, r);
+      stack.push_back({ny, l, r, p.dir});
+      if (l < p.l) stack.push_back({ny, l, p.l - 1, -p.dir});
+      if (r > p.r) stack.push_back({ny, p.r + 1, r, -p.dir});
+      i = r + 1;
     }
   }
-  for (auto [start, len] : spans) fillSpan(start / kWidth, start % kWidth, start % kWidth + len - 1);
-  std::memset(done + minY * kWidth, 0, (maxY - minY + 1) * kWidth);
+  for (auto [row, lr] : spans) fillSpan(row, lr & 0xFFFF, lr >> 16);
   detail::screenDirty = true;
 }
 

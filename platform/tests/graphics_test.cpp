@@ -97,6 +97,33 @@ TEST_F(Graphics, PatternedFloodFillCoversTheRegionOnce) {
   EXPECT_EQ(at(9, 15), Black);
 }
 
+// Against a plain breadth-first fill on a scattered maze of border pixels (concave
+// pockets, leaks through gaps, the screen edge).
+TEST_F(Graphics, FloodFillMatchesAPlainFillOnAMaze) {
+  unsigned seed = 12345;
+  auto next = [&] { return seed = seed * 1103515245u + 12345u, (seed >> 16) & 0x7FFF; };
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x) putPixel(x, y, next() % 100 < 38 ? White : (x + y) % 3);
+  std::vector<std::uint8_t> want(frameBuffer().begin(), frameBuffer().end());
+  std::vector<int> queue{320 * 1 + 240 * kWidth};
+  want[queue[0]] = 200;  // reached
+  ASSERT_NE(at(320, 240), White);
+  for (size_t k = 0; k < queue.size(); ++k) {
+    int i = queue[k], x = i % kWidth, y = i / kWidth;
+    for (auto [nx, ny] : {std::pair{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}}) {
+      if (nx < 0 || ny < 0 || nx >= kWidth || ny >= kHeight) continue;
+      int j = ny * kWidth + nx;
+      if (want[j] != White && want[j] != 200) want[j] = 200, queue.push_back(j);
+    }
+  }
+  for (auto& v : want) v = v == 200 ? static_cast<std::uint8_t>(Red) : v;
+  setFillStyle(FillPattern::Solid, Red);
+  floodFill(320, 240, White);
+  EXPECT_GT(queue.size(), 1000u);
+  auto got = frameBuffer();
+  for (int i = 0; i < kWidth * kHeight; ++i) ASSERT_EQ(got[i], want[i]) << i % kWidth << "," << i / kWidth;
+}
+
 TEST_F(Graphics, InterleaveAndDottedPatterns) {
   setFillStyle(FillPattern::Interleave, LightCyan);
   bar(0, 0, 7, 1);
