@@ -1,0 +1,182 @@
+#include "fuzz/entries.h"
+
+#include <cmath>
+#include <cstring>
+#include <stdexcept>
+#include <string_view>
+
+#include "platform/headless/script.h"
+#include "rectify/analysis/chart.h"
+#include "rectify/houses/houses.h"
+#include "rectify/parenthood/findings.h"
+#include "rectify/shell/records.h"
+
+namespace zodrin::fuzz {
+namespace {
+
+std::string_view asText(const uint8_t* data, size_t size) {
+  return {reinterpret_cast<const char*>(data), size};
+}
+
+// No line end or end-of-file byte can survive into a field: each would split or end the
+// line when the field is written back.
+bool holdsLineBreak(std::string_view field) {
+  return field.find_first_of(std::string_view("\r\n\x1A", 3)) != std::string_view::npos;
+}
+
+bool sameRecord(const PersonRecord& a, const PersonRecord& b) {
+  return a.name == b.name && a.sex == b.sex && a.birthDay == b.birthDay &&
+         a.birthMonth == b.birthMonth && a.birthYear == b.birthYear &&
+         a.birthHour == b.birthHour && a.birthMinute == b.birthMinute &&
+         a.birthSecond == b.birthSecond && a.latitudeDeg == b.latitudeDeg &&
+         a.latitudeMin == b.latitudeMin && a.longitudeDeg == b.longitudeDeg &&
+         a.longitudeMin == b.longitudeMin && a.extraText == b.extraText;
+}
+
+size_t countLines(std::string_view bytes) {
+  size_t n = 0;
+  for (size_t at = bytes.find("\r\n"); at != std::string_view::npos; at = bytes.find("\r\n", at + 2))
+    ++n;
+  return n;
+}
+
+bool isAngle(double x) { return std::isfinite(x) && x >= 0 && x <= 360; }
+
+std::string badValue(const char* what, int index, double value) {
+  return std::string(what) + "[" + std::to_string(index) + "] = " + std::to_string(value);
+}
+
+PersonRecord personFromFields(const uint8_t* data, size_t size) {
+  uint8_t bytes[21] = {};
+  std::memcpy(bytes, data, size < sizeof bytes ? size : sizeof bytes);
+  auto field = [&](int k) {
+    return static_cast<int16_t>(static_cast<uint16_t>(bytes[2 * k] | (bytes[2 * k + 1] << 8)));
+  };
+  PersonRecord p;
+  int16_t* fields[] = {&p.birthDay,    &p.birthMonth,  &p.birthYear,   &p.birthHour,
+                       &p.birthMinute, &p.birthSecond, &p.latitudeDeg, &p.latitudeMin,
+                       &p.longitudeDeg, &p.longitudeMin};
+  for (int k = 0; k < 10; ++k) *fields[k] = field(k);
+  p.sex = static_cast<char>(bytes[20]);
+  p.name = "FUZZ";
+  p.extraText = std::string(15, ' ');
+  return p;
+}
+
+std::string checkChart(const PersonRecord& p, const ChartRecord& c) {
+  if (!std::isfinite(c.T)) return "T = " + std::to_string(c.T);
+  if (!isAngle(c.RAMC)) return "RAMC = " + std::to_string(c.RAMC);
+  for (int b = 1; b <= kBodies; ++b) {
+    if (!isAngle(c.BodyLongitude[b])) return badValue("BodyLongitude", b, c.BodyLongitude[b]);
+    if (!isAngle(c.Cusp[b])) return badValue("Cusp", b, c.Cusp[b]);
+    if (!std::isfinite(c.BodyStrength[b])) return badValue("BodyStrength", b, c.BodyStrength[b]);
+    if (c.HousePosition[b] < 1 || c.HousePosition[b] > 12)
+      return badValue("HousePosition", b, c.HousePosition[b]);
+    if (!std::isfinite(c.HarmonySum[b])) return badValue("HarmonySum", b, c.HarmonySum[b]);
+    if (!std::isfinite(c.TensionSum[b])) return badValue("TensionSum", b, c.TensionSum[b]);
+  }
+  for (int k = 1; k <= 20; ++k)
+    if (!std::isfinite(c.CriterionScore[k])) return badValue("CriterionScore", k, c.CriterionScore[k]);
+  for (int k = 1; k <= 8; ++k) {
+    const int16_t v = c.CriterionVerdict[k];
+    if (v != 2 && v != 7 && v != 10) return badValue("CriterionVerdict", k, v);
+  }
+  // Beyond the polar limit the cusps are those of the equator.
+  const double latitude = p.latitudeDeg + p.latitudeMin / 60.0;
+  if (std::fabs(latitude) > PolarLimit) {
+    std::array<double, 13> equator{};
+    AllCusps(c.RAMC, 0, 0, equator);
+    for (int n = 1; n <= 12; ++n)
+      if (equator[n] != c.Cusp[n]) return badValue("polar Cusp", n, c.Cusp[n]);
+  }
+  return {};
+}
+
+}  // namespace
+
+std::string exchangeFileInput(const uint8_t* data, size_t size) {
+  const std::string name = parseExchangeFile(asText(data, size));
+  if (name.size() > 4) return "person file name longer than 4: " + name;
+  if (holdsLineBreak(name)) return "person file name holds a line break";
+  const std::string written = formatExchangeFile('Q', name, true);
+  if (parseExchangeFile(written) != name) return "person file name does not survive a save: " + name;
+  return {};
+}
+
+std::string personRecordInput(const uint8_t* data, size_t size) {
+  const PersonRecord p = parsePersonRecord(asText(data, size));
+  if (p.name.size() > 16) return "name longer than 16: " + p.name;
+  if (p.extraText.empty() || p.extraText.size() > 15) return "extraText of " + std::to_string(p.extraText.size());
+  if (p.extraText[0] == ' ' && p.extraText != std::string(15, ' ')) return "extraText begins with a space";
+  if (holdsLineBreak(p.name) || holdsLineBreak(p.extraText) || p.sex == '\r' || p.sex == '\n' ||
+      p.sex == '\x1A')
+    return "a field holds a line break";
+  std::array<double, 13> grades{};
+  for (int b = 1; b <= kBodies; ++b) grades[b] = b - 6.5;
+  const std::string saved = formatPersonRecord(p, grades);
+  if (countLines(saved) != 25) return "a save writes " + std::to_string(countLines(saved)) + " lines";
+  if (!sameRecord(parsePersonRecord(saved), p)) return "the record does not survive a save";
+  return {};
+}
+
+std::string chartInput(const uint8_t* data, size_t size) {
+  const PersonRecord p = personFromFields(data, size);
+  ChartRecord chart;
+  computeChart(p, chart);
+  if (std::string fault = checkChart(p, chart); !fault.empty()) return fault;
+  // Nothing is remembered between calls.
+  ChartRecord again;
+  computeChart(p, again);
+  for (int b = 1; b <= kBodies; ++b)
+    if (std::memcmp(&chart.BodyStrength[b], &again.BodyStrength[b], sizeof(double)) != 0 ||
+        std::memcmp(&chart.Cusp[b], &again.Cusp[b], sizeof(double)) != 0)
+      return "a second computation differs for body " + std::to_string(b);
+  const ParenthoodFindings f =
+      parenthoodFindings(chart.T, chart.RAMC, p.latitudeDeg, p.latitudeMin, p.sex);
+  if (f.n != static_cast<int>(f.lines.size())) return "findings count differs from the lines";
+  return {};
+}
+
+std::string scriptInput(const uint8_t* data, size_t size) {
+  const std::string fileName = "fuzz.script";
+  std::vector<script::Section> sections;
+  try {
+    sections = script::parseScript(std::string(asText(data, size)), fileName);
+  } catch (const std::runtime_error& e) {
+    if (std::string_view(e.what()).substr(0, fileName.size() + 1) != fileName + ":")
+      return std::string("error without its place: ") + e.what();
+    return {};
+  } catch (const std::exception& e) {
+    return std::string("unexpected exception: ") + e.what();
+  }
+  if (sections.empty() || !sections[0].program.empty()) return "no unnamed first section";
+  for (size_t s = 0; s < sections.size(); ++s) {
+    if (s > 0 && sections[s].program.empty()) return "a section without a program";
+    for (const script::Action& a : sections[s].actions) {
+      const std::string at = "line " + std::to_string(a.line) + ": ";
+      switch (a.kind) {
+        case script::Action::Key:
+          if (a.codes.empty() && (a.a < 0 || a.a > 255)) return at + "key code " + std::to_string(a.a);
+          for (int code : a.codes)
+            if (code < 0 || code > 255) return at + "typed code " + std::to_string(code);
+          break;
+        case script::Action::ExtendedKey:
+          if (a.a <= 0 || a.a > 255) return at + "scan code " + std::to_string(a.a);
+          break;
+        case script::Action::Wait:
+          if (a.a < 0) return at + "negative wait";
+          break;
+        case script::Action::Shot:
+          if (a.name.empty() || a.name.find('/') != std::string::npos ||
+              a.name.find("..") != std::string::npos)
+            return at + "shot name " + a.name;
+          break;
+        default:
+          break;
+      }
+    }
+  }
+  return {};
+}
+
+}  // namespace zodrin::fuzz

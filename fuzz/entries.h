@@ -1,0 +1,37 @@
+// The fuzzed entry points: each takes one input of arbitrary bytes, runs it through the
+// code that reads such input and checks what came out. The libFuzzer programs and the
+// regression test that replays the stored inputs call the same functions.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace zodrin::fuzz {
+
+// Each returns what was wrong with the result, or an empty text when it was sound.
+// A crash, a hang or undefined behaviour shows itself on its own.
+
+// The bytes as UTIL\BUF: the person file name it yields, and its round trip.
+std::string exchangeFileInput(const uint8_t* data, size_t size);
+// The bytes as a person record: the fields it yields, and their round trip through a save.
+std::string personRecordInput(const uint8_t* data, size_t size);
+// Ten 16-bit fields (little-endian: day, month, year, hour, minute, second, latitude
+// degrees and minutes, longitude degrees and minutes) and a sex byte, missing bytes 0:
+// the whole chart and the parenthood findings.
+std::string chartInput(const uint8_t* data, size_t size);
+// The bytes as a headless script.
+std::string scriptInput(const uint8_t* data, size_t size);
+
+struct Target {
+  const char* name;  // folder of its stored inputs under fuzz/corpus/
+  std::string (*run)(const uint8_t* data, size_t size);
+};
+inline constexpr Target kTargets[] = {
+    {"exchange", exchangeFileInput},
+    {"person", personRecordInput},
+    {"chart", chartInput},
+    {"script", scriptInput},
+};
+
+}  // namespace zodrin::fuzz
