@@ -16,25 +16,39 @@ void computeChart(const PersonRecord& p, ChartRecord& chart) {
                             p.birthSecond, p.longitudeDeg, p.longitudeMin);
   const double T = chart.T;
 
-  // 3. Longitudes in body index order.
+  // 3. Longitudes in body index order (bit for bit those of the single routines).
   chart.BodyLongitude[0] = 0;
-  for (int b = 1; b <= kBodies; ++b) chart.BodyLongitude[b] = BodyLongitudeAt(b, T);
+  AllLongitudes(T, chart.BodyLongitude);
 
   // 4. Cusps 1..12.
   AllCusps(chart.RAMC, p.latitudeDeg, p.latitudeMin, chart.Cusp);
 
-  // 5. Strength grades, in the order the grades have always been taken.
-  for (int b : kStrengthOrder) chart.BodyStrength[b] = BodyStrength(chart, b, T);
+  // 5. Strength grades, in the order the grades have always been taken. Each grade finds
+  // its body's house with HouseOf, from the same longitudes and cusps as step 6.
+  // Every pair is reduced once for the aspect sums of steps 5 and 8.
+  std::array<SeparationRow, 13> separation{};
+  for (int b = 1; b <= kBodies; ++b) separation[b] = SeparationsFrom(chart.BodyLongitude, b);
+  std::array<int16_t, 13> house{};
+  for (int b : kStrengthOrder) {
+    const StrengthParts s = BodyStrengthParts(chart, b, T, AspectSumFrom(separation[b], b));
+    chart.BodyStrength[b] = s.grade;
+    house[b] = s.house;
+  }
 
   // 6. Houses.
-  for (int b = 1; b <= kBodies; ++b) chart.HousePosition[b] = HouseOf(chart, b);
+  chart.HousePosition = house;
 
-  // 7. House values (the longitude at T is the one just stored).
-  for (int n = 1; n <= kBodies; ++n) chart.houseValue[n] = houseValueWith(n, T, chart.BodyLongitude[n]);
+  // 7. House values: signs, and the retrograde test from the longitudes a day either side.
+  BodyTable dayBefore{}, dayAfter{};
+  AllLongitudes(T - kOneDay, dayBefore);
+  AllLongitudes(T + kOneDay, dayAfter);
+  chart.houseValue[0] = 0;
+  for (int n = 1; n <= kBodies; ++n)
+    chart.houseValue[n] = houseValueFrom(n, chart.BodyLongitude[n], dayBefore[n], dayAfter[n]);
 
   // 8. All harmony sums, then all tension sums.
-  for (int k = 1; k <= kBodies; ++k) chart.HarmonySum[k] = HarmonySum(chart.BodyLongitude, k);
-  for (int k = 1; k <= kBodies; ++k) chart.TensionSum[k] = TensionSum(chart.BodyLongitude, k);
+  for (int k = 1; k <= kBodies; ++k) chart.HarmonySum[k] = HarmonySumFrom(separation[k], k);
+  for (int k = 1; k <= kBodies; ++k) chart.TensionSum[k] = TensionSumFrom(separation[k], k);
 
   // 9. The rectification criteria.
   chart.CriterionScore = {};

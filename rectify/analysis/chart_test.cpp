@@ -124,8 +124,12 @@ TEST(HouseValue, SignOrRetrograde) {
       EXPECT_EQ(houseValue(b, T), static_cast<int>(BodyLongitudeAt(b, T) / 30) % 12) << "body " << b;
     }
   }
-  // A longitude of exactly 360 is the start of Aries.
-  EXPECT_EQ(houseValueWith(SouthNodeBody, 0, 360), 0);
+  // A longitude of exactly 360 is the start of Aries; backwards means more than half a turn
+  // back over the two days.
+  EXPECT_EQ(houseValueFrom(SouthNodeBody, 360, 10, 5), 0);
+  EXPECT_EQ(houseValueFrom(Mars, 360, 10, 5), -1);
+  EXPECT_EQ(houseValueFrom(Mars, 0.5, 359.8, 1.2), 0);  // forward across 0
+  EXPECT_EQ(houseValueFrom(Mars, 359.9, 0.2, 359.7), -1);  // backward across 0
 }
 
 }  // namespace

@@ -49,10 +49,10 @@ void tallyWeighted(const ChartRecord& c, const BodyView& b, Votes& v) {
 
 // Divisors by body index (0 where the criterion skips the body).
 // clang-format off
-constexpr double kCareerDivisor[13]   = {0, 3, 5, 5, 0, 4, 6, 3, 3, 3, 5, 6, 3};
-constexpr double kTravelDivisor[13]   = {0, 3, 3, 5, 0, 3, 6, 3, 3, 6, 3, 3, 3};
-constexpr double kHealthDivisor[13]   = {0, 3, 3, 4, 4, 5, 5, 3, 5, 3, 3, 3, 3};
-constexpr double kCrisisDivisor[13]   = {0, 3, 5, 4, 4, 5, 5, 3, 4, 3, 3, 4, 3};
+constexpr double kHouse10Divisor[13]   = {0, 3, 5, 5, 0, 4, 6, 3, 3, 3, 5, 6, 3};
+constexpr double kHouse9Divisor[13]   = {0, 3, 3, 5, 0, 3, 6, 3, 3, 6, 3, 3, 3};
+constexpr double kHouse6Divisor[13]   = {0, 3, 3, 4, 4, 5, 5, 3, 5, 3, 3, 3, 3};
+constexpr double kHouse8Divisor[13]   = {0, 3, 5, 4, 4, 5, 5, 3, 4, 3, 3, 4, 3};
 // clang-format on
 
 // Criterion 1: house 10, scores 1-3.
@@ -63,7 +63,7 @@ int16_t criterion1(ChartRecord& c) {
     if (k == SouthNodeBody) continue;
     const BodyView b = view(c, k);
     if (!(b.G >= 3 && b.house == 10)) continue;
-    const double w = kCareerDivisor[k];
+    const double w = kHouse10Divisor[k];
     B += b.G / w;
     if (b.mark >= 0) {
       A += b.G / w;
@@ -119,7 +119,7 @@ int16_t criterion3(ChartRecord& c) {
     if (k == SouthNodeBody) continue;
     const BodyView b = view(c, k);
     if (!(b.G >= 3 && b.house == 9)) continue;
-    const double w = kTravelDivisor[k];
+    const double w = kHouse9Divisor[k];
     B += b.G / w;
     if (b.mark >= 0 && k != Saturn) {
       A += b.G / w;
@@ -154,7 +154,7 @@ int16_t criterion4(ChartRecord& c) {
   for (int k = 1; k <= 12; ++k) {
     const BodyView b = view(c, k);
     if (!(b.G >= 3 && b.house == 6)) continue;
-    const double w = kHealthDivisor[k];
+    const double w = kHouse6Divisor[k];
     A += b.G / w;
     tallyWeighted(c, b, v);
     if (v.ratio() < 0.3) B -= b.G / w;
@@ -162,9 +162,9 @@ int16_t criterion4(ChartRecord& c) {
   const BodyView saturn = view(c, Saturn), southNode = view(c, SouthNodeBody);
   if (saturn.G >= 2 && saturn.house == 1) {
     tally(c, Saturn, v);
-    if (v.ratio() < 3) B -= saturn.G / kHealthDivisor[Saturn];
+    if (v.ratio() < 3) B -= saturn.G / kHouse6Divisor[Saturn];
   }
-  if (southNode.G >= 2 && southNode.house == 1) B -= southNode.G / kHealthDivisor[SouthNodeBody];
+  if (southNode.G >= 2 && southNode.house == 1) B -= southNode.G / kHouse6Divisor[SouthNodeBody];
   const double x = Norm360(c.BodyLongitude[Sun] - c.BodyLongitude[Moon]);
   if (std::abs(x - 60) < 3 || std::abs(x - 120) < 3.5 || std::abs(x - 240) < 3.5 ||
       std::abs(x - 300) < 3)
@@ -184,7 +184,7 @@ int16_t criterion5(ChartRecord& c) {
   for (int k = 1; k <= 12; ++k) {
     const BodyView b = view(c, k);
     if (!(b.G >= 3 && b.house == 8)) continue;
-    const double w = kCrisisDivisor[k];
+    const double w = kHouse8Divisor[k];
     A += b.G / w;
     tallyWeighted(c, b, v);
     B += b.G / w;
@@ -193,7 +193,7 @@ int16_t criterion5(ChartRecord& c) {
     const BodyView b = view(c, k);
     if (!(b.G >= 3 && b.house == 1)) continue;
     tally(c, k, v);
-    B += b.G / kCrisisDivisor[k];
+    B += b.G / kHouse8Divisor[k];
     A *= b.G / 3;
   }
   c.CriterionScore[13] = clampScore(B);

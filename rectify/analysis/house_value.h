@@ -12,7 +12,11 @@ double BodyLongitudeAt(int b, double T);
 // (its longitude one day later is behind its longitude one day earlier).
 int16_t houseValue(int n, double T);
 
-// The same with the longitude at T already known (it must come from BodyLongitudeAt).
-int16_t houseValueWith(int n, double T, double longitudeAtT);
+// The same from the body's longitudes at T and one day before and after it (as the body's
+// own routine gives them), for a caller that has all twelve at those moments.
+int16_t houseValueFrom(int n, double longitudeAtT, double dayBefore, double dayAfter);
+
+// One day in Julian centuries: the step of the retrograde test.
+inline constexpr double kOneDay = 1.0 / 36525;
 
 }  // namespace zodrin

@@ -33,17 +33,10 @@ constexpr Aspect kTense[] = {
 constexpr Aspect kSouthNodeConjunction = {0, 0, 4, 36, 3};
 // clang-format on
 
-double windowSum(const Aspect (&aspects)[4], double d) {
-  double w = 0;
-  for (const Aspect& a : aspects) w += weight(a, d);
-  return w;
-}
+constexpr WindowCells kHarmoniousCells = windowCells(kHarmonious);
+constexpr WindowCells kTenseCells = windowCells(kTense);
 
 }  // namespace
-
-double AspectWeight(const AspectWindow& a, double d, double degPerRad) {
-  return (a.lo < d && d < a.hi) ? a.W * (1 + std::cos(a.K * (d - a.E) / degPerRad)) : 0;
-}
 
 double Separation(double x, double y) {
   double d = Norm360(x - y);
@@ -52,20 +45,21 @@ double Separation(double x, double y) {
 }
 
 int16_t HouseOf(double x, const BodyTable& cusp) {
+  // behind[n]: how far the body stands past cusp n (cusp 13 is cusp 1 again).
+  std::array<double, 14> behind{};
+  for (int n = 1; n <= 12; ++n) behind[n] = Norm360(x - cusp[n]);
+  behind[13] = behind[1];
   int16_t house = 0;
-  for (int n = 1; n <= 12; ++n) {
-    const double next = cusp[n == 12 ? 1 : n + 1];
-    if (Norm360(x - cusp[n]) < 180 && Norm360(x - next) > 180) house = static_cast<int16_t>(n);
-  }
+  for (int n = 1; n <= 12; ++n)
+    if (behind[n] < 180 && behind[n + 1] > 180) house = static_cast<int16_t>(n);
   if (house != 0) return house;
   // Disordered cusps: the house whose cusp lies nearest behind the body (house 1 when
   // nothing compares, as with a longitude that is not a number).
   house = 1;
   double nearest = 1e9;
   for (int n = 1; n <= 12; ++n) {
-    const double behind = Norm360(x - cusp[n]);
-    if (behind < nearest) {
-      nearest = behind;
+    if (behind[n] < nearest) {
+      nearest = behind[n];
       house = static_cast<int16_t>(n);
     }
   }
@@ -74,27 +68,40 @@ int16_t HouseOf(double x, const BodyTable& cusp) {
 
 int16_t HouseOf(const ChartRecord& chart, int b) { return HouseOf(chart.BodyLongitude[b], chart.Cusp); }
 
-double HarmonySum(const BodyTable& longitude, int a) {
+SeparationRow SeparationsFrom(const BodyTable& longitude, int a) {
+  SeparationRow d{};
+  for (int i = 1; i <= 12; ++i) d[i] = Separation(longitude[a], longitude[i]);
+  return d;
+}
+
+double HarmonySumFrom(const SeparationRow& d, int a) {
   if (isNode(a)) return kNoAspects;
   double sum = 0;
   for (int i = 1; i <= 12; ++i) {
     if (isNode(i)) continue;
-    const double d = Separation(longitude[a], longitude[i]);
-    sum += windowSum(kHarmonious, d);
-    if (i == Venus || i == Jupiter) sum += weight(kHarmoniousConjunction, d);
+    sum += CellWeight(kHarmonious, kHarmoniousCells, d[i], kPlacementDegPerRad);
+    if (i == Venus || i == Jupiter) sum += weight(kHarmoniousConjunction, d[i]);
   }
   return sum == 0 ? kNoAspects : sum;
 }
 
-double TensionSum(const BodyTable& longitude, int a) {
+double TensionSumFrom(const SeparationRow& d, int a) {
   if (isNode(a)) return kNoAspects;
   double sum = 0;
   for (int i = 1; i <= 12; ++i) {
     if (i == NorthNodeBody) continue;
-    const double d = Separation(longitude[a], longitude[i]);
-    sum += (i == SouthNodeBody) ? weight(kSouthNodeConjunction, d) : windowSum(kTense, d);
+    sum += (i == SouthNodeBody) ? weight(kSouthNodeConjunction, d[i])
+                                : CellWeight(kTense, kTenseCells, d[i], kPlacementDegPerRad);
   }
   return sum == 0 ? kNoAspects : sum;
+}
+
+double HarmonySum(const BodyTable& longitude, int a) {
+  return HarmonySumFrom(SeparationsFrom(longitude, a), a);
+}
+
+double TensionSum(const BodyTable& longitude, int a) {
+  return TensionSumFrom(SeparationsFrom(longitude, a), a);
 }
 
 double HarmonyRatio(const ChartRecord& chart, int k) { return chart.HarmonySum[k] / chart.TensionSum[k]; }

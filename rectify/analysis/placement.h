@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 
 #include "rectify/analysis/chart.h"
@@ -20,7 +21,32 @@ double Separation(double x, double y);
 struct AspectWindow {
   double E, lo, hi, K, W;
 };
-double AspectWeight(const AspectWindow& a, double d, double degPerRad);
+inline double AspectWeight(const AspectWindow& a, double d, double degPerRad) {
+  return (a.lo < d && d < a.hi) ? a.W * (1 + std::cos(a.K * (d - a.E) / degPerRad)) : 0;
+}
+
+// The windows of an aspect list by whole degree of separation 0..180: the index of the one
+// window that meets [n, n + 1), or -1. The windows of each list lie degrees apart, so a chart
+// tests one window per pair instead of all of them; the weight is the same.
+using WindowCells = std::array<int8_t, 181>;
+template <std::size_t N>
+constexpr WindowCells windowCells(const AspectWindow (&w)[N]) {
+  WindowCells at{};
+  at.fill(-1);
+  for (std::size_t k = 0; k < N; ++k)
+    for (int n = 0; n <= 180; ++n)
+      if (w[k].lo < n + 1 && w[k].hi > n) {
+        if (at[n] >= 0) throw "two windows meet in one degree";  // a compile-time error
+        at[n] = static_cast<int8_t>(k);
+      }
+  return at;
+}
+template <std::size_t N>
+double CellWeight(const AspectWindow (&w)[N], const WindowCells& at, double d, double degPerRad) {
+  if (!(d >= 0 && d <= 180)) return 0;
+  const int k = at[static_cast<int>(d)];
+  return k < 0 ? 0 : AspectWeight(w[k], d, degPerRad);
+}
 
 // House 1..12 of a longitude among the twelve cusps. Each house n runs from its cusp
 // (inclusive) to the next; of the tests that hold, the last one gives the house. When
@@ -32,6 +58,13 @@ int16_t HouseOf(const ChartRecord& chart, int b);
 // (and any sum of a node) becomes 0.0001, so ratios are always defined.
 double HarmonySum(const BodyTable& longitude, int a);
 double TensionSum(const BodyTable& longitude, int a);
+
+// Separations of body a from every body i = 1..12 (element 0 unused), and the sums from
+// them: a chart that needs several sums of one body reduces each pair once.
+using SeparationRow = std::array<double, 13>;
+SeparationRow SeparationsFrom(const BodyTable& longitude, int a);
+double HarmonySumFrom(const SeparationRow& d, int a);
+double TensionSumFrom(const SeparationRow& d, int a);
 
 // HarmonySum[k] / TensionSum[k] of the stored sums.
 double HarmonyRatio(const ChartRecord& chart, int k);

@@ -2,17 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "rectify/analysis/test_charts.h"
+
 #include <cmath>
 
 namespace zodrin {
 namespace {
 
-// Every body at one longitude: pairs at d = 0 add nothing, so a test moves one partner.
-BodyTable clustered(double at) {
-  BodyTable lon{};
-  for (int b = 1; b <= 12; ++b) lon[b] = at;
-  return lon;
-}
 
 BodyTable evenCusps(double first) {
   BodyTable c{};

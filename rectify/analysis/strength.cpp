@@ -29,6 +29,8 @@ constexpr Aspect kEightAspects[] = {
 };
 // clang-format on
 
+constexpr WindowCells kEightAspectCells = windowCells(kEightAspects);
+
 double weight(const Aspect& a, double d) { return AspectWeight(a, d, degreesPerRadian); }
 
 bool isLuminary(int b) { return b == Sun || b == Moon; }
@@ -61,9 +63,13 @@ bool nearAngle(double x, double angle) {
 }  // namespace
 
 double AspectSum(const BodyTable& longitude, int p) {
+  return AspectSumFrom(SeparationsFrom(longitude, p), p);
+}
+
+double AspectSumFrom(const SeparationRow& row, int p) {
   double sum = 0;
   for (int i = 1; i <= 12; ++i) {
-    const double d = Separation(longitude[p], longitude[i]);
+    const double d = row[i];
     if (isNode(p)) {
       if (isLuminary(i)) sum += weight(kConjunctionLuminary, d);
       else if (!isNode(i)) sum += weight(kConjunctionPlanet, d);
@@ -74,7 +80,7 @@ double AspectSum(const BodyTable& longitude, int p) {
       continue;
     }
     sum += weight(isLuminary(i) ? kConjunctionLuminary : kConjunctionPlanet, d);
-    for (const Aspect& a : kEightAspects) sum += weight(a, d);
+    sum += CellWeight(kEightAspects, kEightAspectCells, d, degreesPerRadian);
   }
   return sum;
 }
@@ -89,6 +95,10 @@ double StrengthGrade(double total) {
 }
 
 StrengthParts BodyStrengthParts(const ChartRecord& chart, int b, double T) {
+  return BodyStrengthParts(chart, b, T, AspectSum(chart.BodyLongitude, b));
+}
+
+StrengthParts BodyStrengthParts(const ChartRecord& chart, int b, double T, double aspectSum) {
   StrengthParts s;
   const double x = chart.BodyLongitude[b];
   const double sun = chart.BodyLongitude[Sun];
@@ -110,7 +120,7 @@ StrengthParts BodyStrengthParts(const ChartRecord& chart, int b, double T) {
 
   // 3. Aspect term: a node gains from every conjunction; any other body is judged by
   // how strongly it is aspected, and an unaspected one loses.
-  s.aspectSum = AspectSum(chart.BodyLongitude, b);
+  s.aspectSum = aspectSum;
   if (isNode(b)) s.X = s.aspectSum + 1;
   else if (s.aspectSum > 0) s.X = std::min(s.aspectSum / 2, 3.0);
   else s.X = -3;

@@ -13,6 +13,7 @@ inline constexpr double degreesPerRadian = 57.29577951307874;
 
 // Sum of the aspect weights between body p and all twelve bodies (>= 0).
 double AspectSum(const BodyTable& longitude, int p);
+double AspectSumFrom(const SeparationRow& d, int p);
 
 // Everything that makes up a grade, so that a screen can show why a body got it.
 struct StrengthParts {
@@ -29,7 +30,11 @@ struct StrengthParts {
 
 // The parts of body b's grade in the chart's longitudes and cusps; T goes to the
 // marked-degree test.
+// For T equal to the chart's own T the marked-degree test takes the stored longitude (the
+// same value the body's routine gives).
 StrengthParts BodyStrengthParts(const ChartRecord& chart, int b, double T);
+// The same with the body's AspectSum already known.
+StrengthParts BodyStrengthParts(const ChartRecord& chart, int b, double T, double aspectSum);
 double BodyStrength(const ChartRecord& chart, int b, double T);
 
 // The grade of a total: below 0 gives 1.0, 0 gives 2.0, up to 3 gives 3 + total/3,

@@ -2,16 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "rectify/analysis/test_charts.h"
+
 #include <cmath>
 
 namespace zodrin {
 namespace {
 
-BodyTable clustered(double at) {
-  BodyTable lon{};
-  for (int b = 1; b <= 12; ++b) lon[b] = at;
-  return lon;
-}
 
 double cosDeg(double x) { return std::cos(x / degreesPerRadian); }
 
