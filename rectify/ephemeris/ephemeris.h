@@ -9,6 +9,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 
 namespace zodrin {
 
@@ -25,7 +26,7 @@ inline double Norm360(double x) {
   // The whole turns are cut to a 32-bit integer; far beyond that range (no time the program
   // accepts gets there) and for non-finite input the cut is made in floating point.
   double k = q > -2147483648.0 && q < 2147483648.0 ? static_cast<double>(static_cast<int>(q))
-                                                   : __builtin_trunc(q);
+                                                   : std::trunc(q);
   double r = (q - k) * 360;
   // The correction (|x| / 2 / x - 0.5) * 360 is 0 for positive and -360 for negative x, so a
   // negative angle lands in (0, 360]: a negative exact multiple of 360 gives 360, which
