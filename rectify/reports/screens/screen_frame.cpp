@@ -3,60 +3,79 @@
 #include "platform/console.h"
 #include "platform/graphics.h"
 #include "rectify/reports/reports.h"
+#include "rectify/reports/wheel.h"
 #include "shared/mouse/mouse.h"
 
 namespace zodrin::screens {
 
-namespace {
-
 using namespace gfx;
 
+void text(int x, int y, int colour, std::string_view cp866) {
+  setTextStyle(Font::Default, Direction::Horizontal, 1);
+  setTextJustify(HJust::Left, VJust::Top);
+  setColor(colour);
+  outTextXY(x, y, cp866);
+}
+
+void textCentred(int x, int y, int colour, std::string_view cp866) {
+  setTextStyle(Font::Default, Direction::Horizontal, 1);
+  setTextJustify(HJust::Centre, VJust::Top);
+  setColor(colour);
+  outTextXY(x, y, cp866);
+  setTextJustify(HJust::Left, VJust::Top);
+}
+
+void drawPanel(int x1, int y1, int x2, int y2) {
+  setFillStyle(FillPattern::Solid, White);
+  bar(x1, y1, x2, y2);
+  setLineStyle(LineStyle::Solid);
+  setColor(DarkGray);
+  rectangle(x1, y1, x2, y2);
+}
+
 void drawEscButton() {
-  setFillStyle(FillPattern::Interleave, Blue);
-  bar(kEscX1 + 2, kEscY1 + 2, kEscX2 + 2, kEscY2 + 2);
+  const wheel::Rect& r = wheel::kEscButton;
+  setFillStyle(FillPattern::Solid, Blue);
+  bar(r.x1, r.y1, r.x2, r.y2);
   setFillStyle(FillPattern::Solid, LightRed);
-  bar(kEscX1, kEscY1, kEscX2, kEscY2);
-  setFillStyle(FillPattern::Solid, Black);
-  bar(kEscX1 + 1, kEscY1 + 1, kEscX2 - 1, kEscY2 - 1);
-  setFillStyle(FillPattern::Solid, LightRed);
-  bar(kEscX1 + 2, kEscY1 + 2, kEscX2 - 2, kEscY2 - 2);
+  bar(r.x1 + 1, r.y1 + 1, r.x2 - 1, r.y2 - 1);
   setTextStyle(Font::Default, Direction::Horizontal, 1);
   setTextJustify(HJust::Centre, VJust::Centre);
   setColor(White);
-  outTextXY((kEscX1 + kEscX2) / 2, (kEscY1 + kEscY2) / 2 + 1, "Esc");
+  outTextXY((r.x1 + r.x2) / 2, (r.y1 + r.y2) / 2 + 1, "Esc");
+  setTextJustify(HJust::Left, VJust::Top);
 }
-
-}  // namespace
 
 void drawScreenFrame(std::string_view title) {
   mouse::mouseHide();
   setFillStyle(FillPattern::Solid, LightGray);
   bar(0, 0, kMaxX, kMaxY);
+  // The title banner in the name banner's colours: a blue frame, black inside, yellow text.
   setFillStyle(FillPattern::Solid, Blue);
-  bar(0, 0, kMaxX, 27);
-  setTextStyle(Font::Default, Direction::Horizontal, 1);
-  setTextJustify(HJust::Centre, VJust::Centre);
-  setColor(Yellow);
-  outTextXY(kWidth / 2, 14, title);
+  bar(kPanelX1, 8, kPanelX2, 30);
+  setFillStyle(FillPattern::Solid, Black);
+  bar(kPanelX1 + 1, 9, kPanelX2 - 1, 29);
+  textCentred(kWidth / 2, 15, Yellow, title);
+  drawPanel(kPanelX1, kPanelY1, kPanelX2, kPanelY2);
   drawEscButton();
-  setTextJustify(HJust::Left, VJust::Top);
 }
 
 void waitForLeave() {
+  const wheel::Rect& esc = wheel::kEscButton;
   mouse::mouseShow();
   bool wasDown = mouse::mouseButtonDown();  // a press carried over from the chart screen
   for (;;) {
     if (con::keyPressed()) {
-      int key = con::readKey();
+      const int key = con::readKey();
       if (key == con::kEsc) break;
       if (key == 0) con::readKey();  // the scan code of an extended key
       continue;
     }
-    bool down = mouse::mouseButtonDown();
-    if (down && !wasDown && mouse::mouseInRect(kEscX1, kEscY1, kEscX2, kEscY2)) break;
+    const bool down = mouse::mouseButtonDown();
+    if (down && !wasDown && mouse::mouseInRect(esc.x1, esc.y1, esc.x2, esc.y2)) break;
     wasDown = down;
   }
-  while (mouse::mouseButtonDown()) con::keyPressed();  // idle poll until released
+  while (mouse::mouseButtonDown()) con::keyPressed();  // an idle poll until it is released
   mouse::mouseHide();
   commandExitKey = 0;
 }
