@@ -26,7 +26,7 @@ constexpr int kF2 = kExtended + 60;
 
 Box fieldBox(int i) {
   const int y = kRowTop + i * kRowStep;
-  return {kBoxX, y, kBoxX + formFields()[i].maxLength * 8 + 10, y + kBoxHeight - 1};
+  return {kBoxX, y, kBoxX + (formFields()[i].maxLength + 1) * 8 + 10, y + kBoxHeight - 1};
 }
 
 struct Form {
