@@ -1,0 +1,69 @@
+// The rectification chain through the real programs: zodrin → launcher → KOLB → MERAN →
+// KOLV, and back to the menu.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "launcher/e2e_support.h"
+
+namespace {
+
+using zodrin::e2e::Installation;
+using zodrin::e2e::lines;
+
+// A person entered in KOLB: 28.02.2000, 23:05:00 UT, 33°52' S, 151°12' E.
+const std::string kNewPerson =
+    "[KOLB]\n"
+    "type Вера Тестова\nkey Enter\ntype ж\nkey Enter\n"
+    "type 28\nkey Enter\ntype 2\nkey Enter\ntype 2000\nkey Enter\n"
+    "type 23\nkey Enter\ntype 5\nkey Enter\ntype 0\nkey Enter\n"
+    "type 33\nkey Enter\ntype 52\nkey Enter\ntype ю\nkey Enter\n"
+    "type 151\nkey Enter\ntype 12\nkey Enter\ntype в\nkey Enter\n"
+    "type Сидней\nkey Enter\n";
+
+class Chain : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::filesystem::exists(inst_.util() / "MERAN.EXE")) GTEST_SKIP() << "MERAN is not built";
+  }
+  Installation inst_;
+};
+
+TEST_F(Chain, SteppedAcceptedAndSavedTimeGoesOnToKolvAndBackToTheMenu) {
+  const auto r = inst_.run("zodrin",
+                           "[LAUNCHER]\nshot menu\nkey t\nkey h\n" + kNewPerson +
+                               "[MERAN]\nkey Right\nkey Enter\nkey t\n"  // +15 minutes, accept, save
+                               "[KOLV]\nkey Enter\n"
+                               "[LAUNCHER]\nshot menu-again\nkey Esc\n");
+  EXPECT_EQ(r.exitCode, 0) << r.errors;
+  EXPECT_TRUE(inst_.logged("Модуль KOLV не входит в эту установку."));
+  const auto record = lines(inst_.read("UTIL/ARCHIVES/0006"));
+  ASSERT_EQ(record.size(), 25u);
+  EXPECT_EQ(record[5], "23");
+  EXPECT_EQ(record[6], "20");  // the accepted time
+  EXPECT_EQ(record[13].size(), 17u);
+  EXPECT_TRUE(inst_.shot("menu-again") == inst_.shot("menu"));
+  EXPECT_EQ(inst_.read("UTIL/BUF"), "W\r\n");
+}
+
+TEST_F(Chain, MeranLeftWithEscEndsTheChainAndTheMenuComesBack) {
+  const auto r = inst_.run("zodrin",
+                           "[LAUNCHER]\nshot menu\nkey t\nkey h\n" + kNewPerson +
+                               "[MERAN]\nkey Right\nkey Esc\n"
+                               "[LAUNCHER]\nshot menu-again\nkey Esc\n");
+  EXPECT_EQ(r.exitCode, 0) << r.errors;
+  EXPECT_FALSE(inst_.logged("KOLV"));
+  EXPECT_EQ(lines(inst_.read("UTIL/ARCHIVES/0006")).size(), 13u);  // as KOLB wrote it
+  EXPECT_TRUE(inst_.shot("menu-again") == inst_.shot("menu"));
+  EXPECT_EQ(inst_.read("UTIL/BUF"), "W\r\n");
+}
+
+TEST_F(Chain, KolbLeftWithEscEndsTheChainBeforeMeran) {
+  const auto r = inst_.run("zodrin", "[LAUNCHER]\nkey t\nkey h\n[KOLB]\nkey Esc\n[LAUNCHER]\nkey Esc\n");
+  EXPECT_EQ(r.exitCode, 0) << r.errors;
+  EXPECT_FALSE(inst_.logged("MERAN"));
+  EXPECT_EQ(inst_.read("UTIL/BUF"), "W\r\n");
+}
+
+}  // namespace
