@@ -1,27 +1,35 @@
 #include "rectify/sweep/sweep_command.h"
 
-#include <fstream>
-#include <iterator>
-#include <system_error>
+#include <filesystem>
 
 #include "rectify/shell/records.h"
 #include "rectify/sweep/sweep_json.h"
 
 namespace zodrin {
+namespace {
+
+const char* dosErrorWords(int code) {
+  switch (code) {
+    case kDosFileNotFound: return "file not found";
+    case kDosPathNotFound: return "path not found";
+    case kDosAccessDenied: return "access denied";
+    default: return "read fault";
+  }
+}
+
+}  // namespace
 
 int sweepCommand(const std::string& recordPath, std::ostream& out, std::ostream& err) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(recordPath, ec)) {
-    err << "zodrin-chart: " << recordPath << ": no such person record file\n";
+  // Read as the rectification program reads a record: the file name found case-blind in
+  // its folder.
+  const std::filesystem::path path{recordPath};
+  const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
+  PersonRecord person;
+  if (const int code = readPersonRecord(folder, path.filename().string(), person); code != kDosOk) {
+    err << "zodrin-chart: " << recordPath << ": " << dosErrorWords(code) << "\n";
     return 1;
   }
-  std::ifstream in(recordPath, std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad() || !in.is_open()) {
-    err << "zodrin-chart: " << recordPath << ": cannot read the person record\n";
-    return 1;
-  }
-  out << sweepJson(computeSweep(parsePersonRecord(bytes))).dump(2) << "\n";
+  out << sweepJson(computeSweep(person)).dump(2) << "\n";
   return 0;
 }
 
