@@ -1,67 +1,27 @@
-// Test support for the analysis screens: the text log the headless screen keeps, pixels of
-// screenshots, and a fixture person with the chart computed for it.
+// Test support for the analysis screens: texts drawn off their panel, pixels of
+// screenshots, and a fixture person with the chart computed for it. The fixture
+// installation and the text log come from the shell's test support.
 #pragma once
 
 #include <png.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/cp866.h"
 #include "rectify/analysis/chart.h"
+#ifndef ZODRIN_TEST_FONT_DIR
+#define ZODRIN_TEST_FONT_DIR ZODRIN_BINARY_DIR "/zodrin/UTIL"
+#endif
+#include "rectify/shell/test_install.h"
 
 namespace zodrin::screentest {
 
-namespace fs = std::filesystem;
-
-inline std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-inline void spit(const fs::path& p, std::string_view bytes) {
-  fs::create_directories(p.parent_path());
-  std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-// One text drawn: position, colour, justification and the text in UTF-8; markers ("#shot
-// NAME") have no position and keep the marker in text.
-struct Drawn {
-  int x = 0, y = 0, colour = 0;
-  std::string justify, text;
-  bool marker = false;
-};
-
-inline std::vector<Drawn> parseTextLog(const std::string& log) {
-  std::vector<Drawn> out;
-  std::istringstream in(log);
-  for (std::string line; std::getline(in, line);) {
-    std::vector<std::string> f;
-    size_t start = 0;
-    for (size_t tab; f.size() < 8 && (tab = line.find('\t', start)) != std::string::npos;
-         start = tab + 1)
-      f.push_back(line.substr(start, tab - start));
-    if (f.size() < 8) {
-      Drawn m;
-      m.marker = true;
-      m.text = line.substr(start);
-      out.push_back(m);
-      continue;
-    }
-    out.push_back({std::stoi(f[1]), std::stoi(f[2]), std::stoi(f[3]), f[4], line.substr(start)});
-  }
-  return out;
-}
+using namespace testsupport;
+using Drawn = DrawnText;
 
 inline bool drawn(const std::vector<Drawn>& all, std::string_view utf8) {
-  for (const Drawn& d : all)
-    if (!d.marker && d.text == utf8) return true;
-  return false;
+  return countText(all, utf8) > 0;
 }
 
 // Characters, not bytes: the default font draws 8 pixels per character.
@@ -75,7 +35,6 @@ inline int characters(const std::string& utf8) {
 inline std::vector<std::string> outsideScreen(const std::vector<Drawn>& all, int right = 640) {
   std::vector<std::string> bad;
   for (const Drawn& d : all) {
-    if (d.marker) continue;
     const int w = 8 * characters(d.text);
     const int x1 = d.justify.rfind("centre", 0) == 0 ? d.x - w / 2 : d.x;
     if (x1 < 0 || x1 + w > right || d.y < 0 || d.y + 8 > 480) bad.push_back(d.text);
@@ -113,13 +72,14 @@ inline PersonRecord fixturePerson() {
   return p;
 }
 
-// The 13 lines of its person record, CP866 with CR LF.
-inline std::string recordBytes(const PersonRecord& p) {
-  std::string out = p.name + "\r\n" + std::string(1, p.sex) + "\r\n";
-  for (int v : {p.birthDay, p.birthMonth, p.birthYear, p.birthHour, p.birthMinute, p.birthSecond,
-                p.latitudeDeg, p.latitudeMin, p.longitudeDeg, p.longitudeMin})
-    out += std::to_string(v) + "\r\n";
-  return out + p.extraText + "\r\n";
+// The same person as the fields of a record file.
+inline PersonFields fixtureFields() {
+  PersonFields f;
+  f.name = "Петрова Анна", f.sex = "Ж";
+  f.day = 17, f.month = 3, f.year = 1963, f.hour = 4, f.minute = 35, f.second = 20;
+  f.latDeg = 55, f.latMin = 45, f.lonDeg = 37, f.lonMin = 37;
+  f.extra = "";
+  return f;
 }
 
 }  // namespace zodrin::screentest
