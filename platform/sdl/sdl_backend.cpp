@@ -33,6 +33,7 @@ class SdlBackend : public Backend {
   SdlBackend() {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");  // the window surface without GL
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) cannotOpen();
     int scale = 1;
@@ -45,7 +46,9 @@ class SdlBackend : public Backend {
                                SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
     if (!window_) cannotOpen();
     SDL_SetWindowMinimumSize(window_, gfx::kWidth / 2, gfx::kHeight / 2);
-    renderer_ = SDL_CreateRenderer(window_, -1, 0);
+    // The software renderer: scaling 640×480 is cheap, and it keeps the GPU driver (tens of
+    // megabytes) out of the process. SDL_RENDER_DRIVER in the environment chooses another.
+    if (SDL_getenv("SDL_RENDER_DRIVER")) renderer_ = SDL_CreateRenderer(window_, -1, 0);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (!renderer_) cannotOpen();
     SDL_RenderSetLogicalSize(renderer_, gfx::kWidth, gfx::kHeight);
@@ -80,13 +83,13 @@ class SdlBackend : public Backend {
     pump(kIdleWaitMs);
   }
 
+  // The pointer state is brought up to date by the keyboard polls of the program's loop; a
+  // loop that polls only the pointer waits for events every kPointerPollsPerWait reads.
   void pollPointer() override {
     if (++pointerPolls_ >= kPointerPollsPerWait) {
       pointerPolls_ = 0;
       present(false);
       pump(kIdleWaitMs);
-    } else {
-      pump(0);
     }
   }
 

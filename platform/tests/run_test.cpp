@@ -51,7 +51,7 @@ class Headless : public ::testing::Test {
   Outcome run(const std::string& script, const std::string& env = "ZODRIN_HEADLESS=1",
           const std::string& args = "") {
     std::ofstream(dir_ / "script.txt") << script;
-    std::string cmd = "cd '" + dir_.string() + "' && env -u DISPLAY -u ZODRIN_SCRIPT_STATE " +
+    std::string cmd = "cd '" + dir_.string() + "' && env -u DISPLAY -u ZODRIN_SCRIPT_STATE -u ZODRIN_HEADLESS " +
                       "ZODRIN_UTIL='" ZODRIN_BINARY_DIR "/zodrin/UTIL' ZODRIN_SCRIPT=script.txt "
                       "ZODRIN_SHOTS=shots ZODRIN_TEXTLOG=text.log ZODRIN_TONELOG=tone.log " +
                       env + " '" ZODRIN_DEMO "' " + args + " 2>stderr.txt";
@@ -144,6 +144,14 @@ TEST_F(Headless, WithoutMouseDriverClicksDoNothing) {
   Outcome r = run("click 150 120\nwait 50\nkey Esc\n", "ZODRIN_HEADLESS=1 ZODRIN_NO_MOUSE=1");
   EXPECT_EQ(r.exitCode, 5) << r.err;
   EXPECT_EQ(count(r.texts, "clicked"), 0);
+}
+
+TEST_F(Headless, NoDisplayGivesTheHintAndWritesNothing) {
+  Outcome r = run("key Esc\n", "SDL_VIDEODRIVER=x11");
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.err.rfind("DEMO: cannot open a window (", 0), 0u) << r.err;
+  EXPECT_NE(r.err.find("set ZODRIN_HEADLESS=1 to run without one\n"), std::string::npos) << r.err;
+  EXPECT_FALSE(fs::exists(dir_ / "text.log"));
 }
 
 TEST_F(Headless, BadStartsSayWhatIsWrongAndWriteNothing) {

@@ -44,6 +44,26 @@ xdotool key Cyrillic_ef
 xdotool key Right
 for _ in $(seq 100); do grep -q "extended 77" "$work/text.log" 2>/dev/null && break; sleep 0.1; done
 grep -q "key ф" "$work/text.log" || { echo "Cyrillic text input was not seen"; cat "$work/text.log"; exit 1; }
+# A child program: the parent's window hides while it runs and comes back after.
+xdotool key c
+child=
+for _ in $(seq 100); do
+  child=$(xdotool search --onlyvisible --name '^DEMO$' 2>/dev/null | grep -v "^$wid\$" | head -n1 || true)
+  [ -n "$child" ] && break
+  sleep 0.1
+done
+[ -n "$child" ] || { echo "no child window"; cat "$work/stderr"; exit 1; }
+for _ in $(seq 100); do grep -q "ДОЧЕРНЯЯ" "$work/text.log" 2>/dev/null && break; sleep 0.1; done
+if xdotool search --onlyvisible --name '^DEMO$' | grep -q "^$wid\$"; then
+  echo "the parent's window stayed visible while its child ran"; exit 1
+fi
+xdotool windowfocus --sync "$child"
+xdotool key Return
+for _ in $(seq 100); do grep -q "child 0 7" "$work/text.log" 2>/dev/null && break; sleep 0.1; done
+grep -q "child 0 7" "$work/text.log" || { echo "the parent did not see the child's exit code"; cat "$work/stderr"; exit 1; }
+xdotool search --onlyvisible --name '^DEMO$' | grep -q "^$wid\$" || { echo "the parent's window did not come back"; exit 1; }
+
+xdotool windowfocus --sync "$wid"
 xdotool key Escape
 code=0
 wait "$dpid" || code=$?
