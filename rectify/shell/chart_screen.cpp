@@ -133,10 +133,13 @@ bool beyondPolarLimit(const PersonRecord& p) {
   return std::fabs(p.latitudeDeg + p.latitudeMin / 60.0) > PolarLimit;
 }
 
+void drawNoticeLine(size_t i) {
+  text(14, 34 + 12 * static_cast<int>(i), gfx::Red, gfx::HJust::Left, gfx::VJust::Top,
+       noticeLines[i]);
+}
+
 void drawNoticeLines() {
-  for (size_t i = 0; i < noticeLines.size(); ++i)
-    text(14, 34 + 12 * static_cast<int>(i), gfx::Red, gfx::HJust::Left, gfx::VJust::Top,
-         noticeLines[i]);
+  for (size_t i = 0; i < noticeLines.size(); ++i) drawNoticeLine(i);
 }
 
 // The polar notice stands for the chart last computed.
@@ -267,9 +270,10 @@ After saveAndLeaveCommand() {
   if (!isSafePersonFileName(personFileName)) {
     // The name would lead out of the archive folder (or is empty): nothing is written.
     const std::string refused = std::string("ЗАПИСЬ НЕВОЗМОЖНА: "_cp866) + personRecordPath();
-    if (std::find(noticeLines.begin(), noticeLines.end(), refused) == noticeLines.end())
+    if (std::find(noticeLines.begin(), noticeLines.end(), refused) == noticeLines.end()) {
       noticeLines.push_back(refused);
-    drawNoticeLines();
+      drawNoticeLine(noticeLines.size() - 1);
+    }
     mouse::mouseShow();
     return After::Stay;
   }

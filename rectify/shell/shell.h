@@ -47,6 +47,8 @@ void resetShellState();
 // Reads UTIL\BUF and the person record (unchecked: what is missing stays empty, and a
 // notice line names the file that could not be read).
 void readStartUpFiles();
+// VGA graphics with the fonts from UTIL; palette entry 2 a darker green.
+void startGraphics();
 [[noreturn]] void startUp();
 
 // ---- Chart screen ----

@@ -62,6 +62,11 @@ void readStartUpFiles() {
     noteUnread(personRecordPath());
 }
 
+void startGraphics() {
+  gfx::initGraph();
+  gfx::setRGBPalette(2, 0, 40, 0);
+}
+
 void startUp() {
   // The run-time, keyboard, graphics and astronomy units need no set-up of their own, and
   // the report entries are linked in: there is no module file to open.
@@ -70,8 +75,7 @@ void startUp() {
   commandActive = 1;
   commandExitKey = 0;
   overlayCounter = 0;
-  gfx::initGraph();
-  gfx::setRGBPalette(2, 0, 40, 0);
+  startGraphics();
   do {
     chartScreen();
   } while (redrawRequested != 0);

@@ -1,0 +1,245 @@
+// The chart screen in this process on the headless screen: what a fresh build shows, the
+// step and accept commands, the mouse zones.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "platform/app.h"
+#include "platform/graphics.h"
+#include "platform/pointer.h"
+#include "rectify/reports/reports.h"
+#include "rectify/reports/wheel.h"
+#include "rectify/shell/records.h"
+#include "rectify/shell/shell.h"
+#include "rectify/shell/test_install.h"
+
+namespace zodrin {
+namespace {
+
+using namespace testsupport;
+
+Installation* install = nullptr;
+
+class ChartScreen : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (install) return;
+    install = new Installation("chart-screen");
+    startHeadlessInProcess(*install);
+    startGraphics();
+  }
+
+  void SetUp() override {
+    resetShellState();
+    spit(*install / "UTIL/BUF", "G\r\n0001\r\n");
+    spit(*install / "UTIL/ARCHIVES/0001", crlf(recordLines(PersonFields{})));
+    logStart_ = fs::exists(*install / "text.log") ? fs::file_size(*install / "text.log") : 0;
+    pointer::feedButtons(0);
+  }
+
+  std::vector<DrawnText> texts() const {
+    return parseTextLog(slurp(*install / "text.log").substr(logStart_));
+  }
+
+  void startScreen() {
+    readStartUpFiles();
+    buildChartScreen();
+  }
+
+  // A point on a circle of the wheel a quarter of the way into house 1, where no cusp,
+  // glyph or number is drawn.
+  static void circlePoint(int radius, int& x, int& y) {
+    const double asc = chart.Cusp[1];
+    double span = std::fmod(chart.Cusp[2] - chart.Cusp[1] + 360, 360);
+    wheel::pointAt(wheel::screenAngle(asc + span / 4, asc), radius, x, y);
+  }
+
+  size_t logStart_ = 0;
+};
+
+TEST_F(ChartScreen, AfterStartUpShowsTheWheelTheTimesAndTheSaveButton) {
+  startScreen();
+  EXPECT_EQ(gfx::getPixel(0, 0), gfx::LightGray);
+  EXPECT_EQ(gfx::getPixel(639, 479), gfx::LightGray);
+  EXPECT_EQ(gfx::getPixel(22, 377), gfx::LightGreen);
+  EXPECT_EQ(gfx::paletteEntry(2), (gfx::Rgb{0, 40, 0}));
+  EXPECT_EQ(gfx::paletteEntry(3), (gfx::Rgb{63, 57, 63}));
+  EXPECT_EQ(gfx::paletteEntry(4), (gfx::Rgb{45, 0, 0}));
+  // Both circles' borders in colour 8; the ring inside the outer one in colour 3, the
+  // inner disc in colour 11.
+  int x, y;
+  for (int r : {180, 107}) {
+    circlePoint(r, x, y);
+    const bool onBorder = gfx::getPixel(x, y) == gfx::DarkGray ||
+                          gfx::getPixel(x + 1, y) == gfx::DarkGray ||
+                          gfx::getPixel(x, y + 1) == gfx::DarkGray;
+    EXPECT_TRUE(onBorder) << "radius " << r << " at " << x << "," << y;
+  }
+  circlePoint(175, x, y);
+  EXPECT_EQ(gfx::getPixel(x, y), gfx::Cyan);
+  circlePoint(98, x, y);
+  EXPECT_EQ(gfx::getPixel(x, y), gfx::LightCyan);
+  EXPECT_EQ(gfx::getPixel(320 + 185, 240 - 40), gfx::LightGray);  // outside the wheel
+
+  const auto all = texts();
+  struct Expect {
+    int x, y, colour;
+    const char* justify;
+    const char* text;
+  };
+  const Expect expected[] = {
+      {630, 10, 0, "right-top", "ВРЕМЯ РОЖДЕНИЯ:"}, {630, 55, 0, "right-top", "УСТАНОВИТЬ:"},
+      {550, 25, 1, "left-top", "07:05:30"},         {550, 38, 1, "left-top", "15.06.1975"},
+      {550, 70, 4, "left-top", "07:05:30"},         {550, 83, 4, "left-top", "15.06.1975"},
+      {577, 110, 0, "centre-centre", "Enter"},      {22, 15, 14, "left-top", "Иванов Иван"},
+  };
+  for (const Expect& e : expected) {
+    const auto at = textsAt(all, e.x, e.y);
+    ASSERT_EQ(at.size(), 1u) << e.text;
+    EXPECT_EQ(at[0].text, e.text);
+    EXPECT_EQ(at[0].colour, e.colour) << e.text;
+    EXPECT_EQ(at[0].justify, e.justify) << e.text;
+  }
+  // The banner fits the name: 11 characters.
+  EXPECT_EQ(gfx::getPixel(8 * 11 + 29, 9), gfx::Blue);
+  EXPECT_EQ(gfx::getPixel(8 * 11 + 30, 9), gfx::LightGray);
+  EXPECT_EQ(reportFileName, "07-05-30");
+  EXPECT_EQ(cp866ToUtf8(monthName), "июня");
+  EXPECT_EQ(chartState, 2);
+  EXPECT_TRUE(noticeLines.empty());
+}
+
+TEST_F(ChartScreen, StepsShowTheSetTimeAndTakeTheSaveButtonAway) {
+  startScreen();
+  stepCommand(+15);
+  EXPECT_EQ(timeStepped, 1);
+  EXPECT_EQ(gfx::getPixel(22, 377), gfx::LightGray);
+  EXPECT_EQ(runCommand(commandFor('T')), After::Stay);  // save refused: no save button
+  stepCommand(-15);
+  stepCommand(-15);
+  const auto all = texts();
+  const auto times = textsAt(all, 550, 70);
+  ASSERT_EQ(times.size(), 4u);
+  EXPECT_EQ(times[1].text, "07:20:30");
+  EXPECT_EQ(times[2].text, "07:05:30");
+  EXPECT_EQ(times[3].text, "06:50:30");
+  EXPECT_EQ(times[3].colour, 4);
+  EXPECT_EQ(textsAt(all, 550, 83).back().text, "15.06.1975");
+  EXPECT_EQ(person.birthHour, 7);  // only Accept moves the birth time
+}
+
+TEST_F(ChartScreen, AcceptActsOnlyAfterAStepAndRecomputesForTheSetMomentWithTheSecondKept) {
+  startScreen();
+  EXPECT_EQ(acceptCommand(), After::Stay);
+  EXPECT_EQ(person.birthMinute, 5);
+  stepCommand(-15);
+  stepCommand(-15);
+  stepCommand(-15);
+  stepCommand(-15);
+  stepCommand(-15);
+  stepCommand(-15);  // 05:35:30 on the same day
+  stepCommand(+15);
+  ASSERT_EQ(acceptCommand(), After::Rebuild);
+  EXPECT_EQ(chartState, 1);
+  EXPECT_EQ(commandActive, 1);
+  EXPECT_EQ(person.birthHour, 5);
+  EXPECT_EQ(person.birthMinute, 50);
+  EXPECT_EQ(person.birthSecond, 30);
+  buildChartScreen();
+  PersonRecord expected = parsePersonRecord(crlf(recordLines(PersonFields{})));
+  expected.birthHour = 5;
+  expected.birthMinute = 50;
+  ChartRecord want;
+  computeChart(expected, want);
+  EXPECT_EQ(chart.T, want.T);
+  EXPECT_EQ(chart.Cusp, want.Cusp);
+  EXPECT_EQ(chart.BodyStrength, want.BodyStrength);
+  EXPECT_EQ(gfx::getPixel(22, 377), gfx::LightGreen);  // the rebuilt screen offers saving again
+  EXPECT_EQ(textsAt(texts(), 550, 25).back().text, "05:50:30");
+  EXPECT_EQ(reportFileName, "05-50-30");
+}
+
+TEST_F(ChartScreen, MouseZonesGiveTheirCodesCornersIncluded) {
+  startScreen();
+  struct Zone {
+    int x1, y1, x2, y2, code;
+    Command command;
+  };
+  const Zone zones[] = {
+      {570, 436, 620, 457, 27, Command::Leave},     {294, 4, 346, 56, 144, Command::ScreenH},
+      {447, 64, 499, 116, 36, Command::Screen4},    {504, 214, 556, 266, 131, Command::Beep},
+      {146, 66, 198, 118, 46, Command::ScreenPeriod}, {86, 214, 136, 266, 67, Command::ScreenC},
+      {20, 407, 90, 427, 65, Command::Report},      {447, 362, 499, 414, 130, Command::ScreenD},
+      {294, 424, 346, 476, 33, Command::Screen1},   {146, 362, 198, 414, 146, Command::Parenthood},
+      {294, 214, 346, 266, 42, Command::WheelCentre}, {20, 437, 90, 457, 70, Command::ScreenF},
+      {525, 100, 545, 118, 75, Command::StepBack},  {550, 100, 605, 118, 13, Command::Accept},
+      {610, 100, 630, 118, 77, Command::StepForward}, {20, 377, 90, 397, 133, Command::SaveAndLeave},
+  };
+  for (const Zone& z : zones) {
+    EXPECT_EQ(commandFor(z.code), z.command) << z.code;
+    const int inside[][2] = {{z.x1, z.y1}, {z.x2, z.y2}, {(z.x1 + z.x2) / 2, (z.y1 + z.y2) / 2}};
+    for (const auto& p : inside) {
+      pointer::feedPosition(p[0], p[1]);
+      pointer::feedButtons(1);
+      EXPECT_EQ(readCommandCode(), z.code) << p[0] << "," << p[1];
+      pointer::feedButtons(0);
+      EXPECT_EQ(readCommandCode(), 0) << "button up at " << p[0] << "," << p[1];
+    }
+    pointer::feedPosition(z.x1 - 1, z.y1);
+    pointer::feedButtons(1);
+    EXPECT_NE(readCommandCode(), z.code) << "left of zone " << z.code;
+    pointer::feedButtons(0);
+  }
+}
+
+TEST_F(ChartScreen, EachOuterButtonShowsItsCriterionsVerdictColour) {
+  startScreen();
+  for (const auto& b : wheel::kRoundButtons) {
+    const int cx = (b.zone.x1 + b.zone.x2) / 2, cy = (b.zone.y1 + b.zone.y2) / 2;
+    const int want = b.verdictSlot == 0 ? int{gfx::Yellow} : int{chart.CriterionVerdict[b.verdictSlot]};
+    EXPECT_EQ(gfx::getPixel(cx + 12, cy + 12), want) << "button at " << cx << "," << cy;
+  }
+}
+
+TEST_F(ChartScreen, UnreadFilesAndThePolarLatitudeAreNoticedOnScreen) {
+  struct Case {
+    const char* buf;      // nullptr: no UTIL/BUF
+    int latitude;
+    std::vector<std::string> notices;
+  };
+  const Case cases[] = {
+      {nullptr, 55, {"НЕ ПРОЧИТАН: UTIL\\BUF"}},
+      {"G\r\n", 55, {"НЕ ПРОЧИТАН: UTIL\\ARCHIVES\\"}},
+      {"G\r\n0002\r\n", 55, {"НЕ ПРОЧИТАН: UTIL\\ARCHIVES\\0002"}},
+      {"G\r\n../0\r\n", 55, {"НЕ ПРОЧИТАН: UTIL\\ARCHIVES\\../0"}},
+      {"G\r\n0001\r\n", 70, {"ПОЛЯРНАЯ ШИРОТА: ДОМА ПО ЭКВАТОРУ"}},
+      {"G\r\n0001\r\n", -67, {"ПОЛЯРНАЯ ШИРОТА: ДОМА ПО ЭКВАТОРУ"}},
+  };
+  // A record outside the archive folder that an unsafe name would reach.
+  PersonFields outside;
+  outside.name = "Чужой";
+  spit(*install / "UTIL/0", crlf(recordLines(outside)));
+  for (const Case& c : cases) {
+    SetUp();
+    if (c.buf) spit(*install / "UTIL/BUF", c.buf);
+    else fs::remove(*install / "UTIL/BUF");
+    PersonFields p;
+    p.latDeg = c.latitude;
+    p.latMin = c.latitude < 0 ? -30 : 45;  // both parts carry the sign
+    spit(*install / "UTIL/ARCHIVES/0001", crlf(recordLines(p)));
+    startScreen();
+    std::vector<std::string> shown;
+    for (size_t i = 0; i < 3; ++i)
+      for (const auto& t : textsAt(texts(), 14, 34 + 12 * static_cast<int>(i))) shown.push_back(t.text);
+    EXPECT_EQ(shown, c.notices) << (c.buf ? c.buf : "no BUF");
+    if (c.latitude == 55 && c.buf && std::string(c.buf) != "G\r\n0001\r\n") {
+      EXPECT_EQ(person.name, std::string(16, ' ')) << "fields stay empty";
+    }
+  }
+  fs::remove(*install / "UTIL/0");
+}
+
+}  // namespace
+}  // namespace zodrin

@@ -1,0 +1,246 @@
+// MERAN end to end: the real program run headless from scripts on a fixture installation;
+// exit codes, UTIL/BUF, the person record, the report file, the text and tone logs.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+
+#include "rectify/analysis/chart.h"
+#include "rectify/shell/records.h"
+#include "rectify/shell/test_install.h"
+
+namespace zodrin {
+namespace {
+
+using namespace testsupport;
+
+struct Outcome {
+  int exitCode = -1;
+  std::string err;
+  std::vector<DrawnText> texts;
+  std::vector<std::string> tones;  // "sound 250", "nosound"
+};
+
+class Meran : public ::testing::Test {
+ protected:
+  Meran() : install_(std::string("meran-") + ::testing::UnitTest::GetInstance()->current_test_info()->name()) {
+    spit(install_ / "UTIL/BUF", "G\r\n0001\r\n");
+    writePerson(PersonFields{});
+  }
+
+  void writePerson(const PersonFields& p, const std::string& file = "0001") {
+    spit(install_ / ("UTIL/ARCHIVES/" + file), crlf(recordLines(p)));
+  }
+
+  Outcome run(const std::string& script) {
+    spit(install_ / "script.txt", script);
+    for (const char* f : {"text.log", "tone.log"}) fs::remove(install_ / f);
+    const std::string cmd = "cd '" + install_.root.string() +
+                            "' && env -u DISPLAY -u ZODRIN_SCRIPT_STATE ZODRIN_HEADLESS=1 "
+                            "ZODRIN_UTIL= ZODRIN_SCRIPT=script.txt ZODRIN_SHOTS=shots "
+                            "ZODRIN_TEXTLOG=text.log ZODRIN_TONELOG=tone.log '" MERAN_EXE
+                            "' 2>stderr.txt";
+    const int status = std::system(cmd.c_str());
+    Outcome r;
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    r.err = slurp(install_ / "stderr.txt");
+    r.texts = parseTextLog(slurp(install_ / "text.log"));
+    std::istringstream tones(slurp(install_ / "tone.log"));
+    for (std::string line; std::getline(tones, line);) {
+      const size_t t = line.find('\t', line.find('\t') + 1);
+      std::string what = line.substr(t + 1);
+      for (char& c : what) c = c == '\t' ? ' ' : c;
+      r.tones.push_back(what);
+    }
+    return r;
+  }
+
+  std::string file(const std::string& rel) { return slurp(install_ / rel); }
+
+  // The 25 lines a save must write for this person at this moment.
+  static std::vector<std::string> savedLines(PersonFields p) {
+    PersonRecord rec = parsePersonRecord(crlf(recordLines(p)));
+    ChartRecord c;
+    computeChart(rec, c);
+    p.name.resize(p.name.size() + (16 - 11), ' ');  // the banner leaves the name padded to 16
+    std::vector<std::string> lines = recordLines(p);
+    for (int b = 1; b <= 12; ++b) lines.push_back(formatGrade(c.BodyStrength[b]));
+    return lines;
+  }
+
+  Installation install_;
+};
+
+TEST_F(Meran, EscByKeyOrButtonWritesEAndEndsWithCodeZero) {
+  for (const char* script : {"key Esc\n", "click 595 447\n"}) {
+    spit(install_ / "UTIL/BUF", "G\r\n0001\r\n");
+    const Outcome r = run(script);
+    EXPECT_EQ(r.exitCode, 0) << script << r.err;
+    EXPECT_EQ(file("UTIL/BUF"), "E\r\n") << script;
+    EXPECT_EQ(file("UTIL/ARCHIVES/0001"), crlf(recordLines(PersonFields{})));
+  }
+}
+
+TEST_F(Meran, SaveWritesQAndTheRecordWithTheTwelveGrades) {
+  for (const char* script : {"key t\n", "type Е\n", "click 55 387\n"}) {
+    spit(install_ / "UTIL/BUF", "G\r\n0001\r\n");
+    writePerson(PersonFields{});
+    const Outcome r = run(script);
+    EXPECT_EQ(r.exitCode, 0) << script << r.err;
+    EXPECT_EQ(file("UTIL/BUF"), "Q\r\n0001\r\n") << script;
+    const auto lines = splitCrlf(file("UTIL/ARCHIVES/0001"));
+    ASSERT_EQ(lines.size(), 25u) << script;
+    EXPECT_EQ(lines, savedLines(PersonFields{})) << script;
+    for (int i = 13; i < 25; ++i) EXPECT_EQ(lines[i].size(), 17u) << lines[i];
+  }
+}
+
+TEST_F(Meran, AfterAStepTheSaveKeysAreIgnored) {
+  const Outcome r = run("key Right\nkey T\nkey t\nkey Esc\n");
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(file("UTIL/BUF"), "E\r\n");
+  EXPECT_EQ(file("UTIL/ARCHIVES/0001"), crlf(recordLines(PersonFields{})));
+  EXPECT_EQ(textsAt(r.texts, 550, 70).back().text, "07:20:30");
+  EXPECT_EQ(r.tones.front(), "sound 250");
+}
+
+TEST_F(Meran, EnterBeforeAStepDoesNothing) {
+  const Outcome r = run("key Enter\nkey Enter\nkey t\n");
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(countText(r.texts, "ВРЕМЯ РОЖДЕНИЯ:"), 1) << "the screen was not rebuilt";
+  EXPECT_EQ(splitCrlf(file("UTIL/ARCHIVES/0001")), savedLines(PersonFields{}));
+}
+
+TEST_F(Meran, AcceptedStepsAreSavedWithTheSecondKeptAndTheirGrades) {
+  // K is the step back like the Left arrow; three quarter-hours back, one forward.
+  const Outcome r = run("key Left\nkey K\nkey Left\nkey Right\nkey Enter\nkey T\n");
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(countText(r.texts, "ВРЕМЯ РОЖДЕНИЯ:"), 2);
+  PersonFields accepted;
+  accepted.hour = 6;
+  accepted.minute = 35;
+  EXPECT_EQ(splitCrlf(file("UTIL/ARCHIVES/0001")), savedLines(accepted));
+  EXPECT_EQ(file("UTIL/BUF"), "Q\r\n0001\r\n");
+  EXPECT_EQ(textsAt(r.texts, 550, 25).back().text, "06:35:30");
+}
+
+TEST_F(Meran, AHeldButtonOverAStepZoneStepsOnEveryPass) {
+  const Outcome r = run("press 620 110\nwait 2000\nrelease 620 110\nkey Esc\n");
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  int steps = 0;
+  for (const auto& t : r.tones) steps += t == "sound 250";
+  EXPECT_GE(steps, 3) << "each step takes 650 ms of the 2 s hold";
+  const auto shown = textsAt(r.texts, 550, 70);
+  ASSERT_EQ(static_cast<int>(shown.size()), steps + 1);
+  const int minutes = 7 * 60 + 5 + 15 * steps;
+  char want[32];
+  std::snprintf(want, sizeof want, "%02d:%02d:30", minutes / 60, minutes % 60);
+  EXPECT_EQ(shown.back().text, want);
+}
+
+TEST_F(Meran, BeepWaitsThenSoundsSevenHundredHertz) {
+  const Outcome r = run("key u\nkey Esc\n");
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  ASSERT_GE(r.tones.size(), 2u);
+  EXPECT_EQ(r.tones[0], "sound 700");
+  EXPECT_EQ(r.tones[1], "nosound");
+}
+
+TEST_F(Meran, ReportWritesTheHeaderAndOverwritesOnASecondWrite) {
+  const Outcome r = run("key a\ntype Ф\nkey Esc\n");
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  const std::string report = file("PORTRAIT/IVANOVIV.001/07-05-30");
+  const std::vector<std::string> header = {
+      "",
+      std::string(25, ' ') + "Иванов Иван",
+      "",
+      "               Предполагаемое время рождения:",
+      "               07:05:30  15 июня 1975 года.",
+      "",
+      ""};
+  const auto lines = splitCrlf(report);
+  ASSERT_GE(lines.size(), 7u);
+  for (size_t i = 0; i < 7; ++i) EXPECT_EQ(cp866ToUtf8(lines[i]), header[i]) << "line " << i + 1;
+  EXPECT_EQ(report.find(utf8ToCp866("Предполагаемое")), report.rfind(utf8ToCp866("Предполагаемое")))
+      << "the second report replaced the first";
+  EXPECT_EQ(countText(r.texts, "Ж Д И Т Е ..."), 2);
+  EXPECT_EQ(textsAt(r.texts, 50, 360).front().text, "07-05-30");
+}
+
+TEST_F(Meran, ReportMakesAMissingPortraitFolderAndNamesAnEmptyConversionXXXXXXX) {
+  fs::remove_all(install_ / "PORTRAIT");
+  PersonFields p;
+  p.name = "-- --";
+  writePerson(p);
+  const Outcome r = run("type ф\nkey Esc\n");
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  const auto lines = splitCrlf(file("PORTRAIT/XXXXXXX.001/07-05-30"));
+  ASSERT_GE(lines.size(), 7u);
+  EXPECT_EQ(lines[1], std::string(28, ' ') + "-- --");
+}
+
+TEST_F(Meran, AReportThatCannotBeWrittenSaysWhereAndTheProgramGoesOn) {
+  fs::remove_all(install_ / "PORTRAIT");
+  spit(install_ / "PORTRAIT", "a file where the folder should be");
+  const Outcome r = run("key A\nkey Esc\n");
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(countText(r.texts, "НЕ ЗАПИСАН:"), 1);
+  EXPECT_EQ(textsAt(r.texts, 10, 336).back().text, "PORTRAIT");
+  EXPECT_EQ(file("UTIL/BUF"), "E\r\n");
+
+  fs::remove(install_ / "PORTRAIT");
+  fs::create_directories(install_ / "PORTRAIT/IVANOVIV.001/07-05-30");  // a folder in the file's place
+  spit(install_ / "UTIL/BUF", "G\r\n0001\r\n");
+  const Outcome again = run("key A\nkey Esc\n");
+  EXPECT_EQ(again.exitCode, 0) << again.err;
+  EXPECT_EQ(countText(again.texts, "НЕ ЗАПИСАН:"), 1);
+  EXPECT_EQ(textsAt(again.texts, 10, 368).back().text, "07-05-30");
+}
+
+TEST_F(Meran, AnUnsafePersonFileNameIsNeitherReadNorWritten) {
+  PersonFields outside;
+  outside.name = "Чужой";
+  spit(install_ / "UTIL/0", crlf(recordLines(outside)));
+  spit(install_ / "UTIL/BUF", "G\r\n..\\0\r\n");
+  const Outcome r = run("key t\nkey Esc\n");
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(countText(r.texts, "Чужой"), 0);
+  EXPECT_EQ(countText(r.texts, "НЕ ПРОЧИТАН: UTIL\\ARCHIVES\\..\\0"), 1);
+  EXPECT_EQ(countText(r.texts, "ЗАПИСЬ НЕВОЗМОЖНА: UTIL\\ARCHIVES\\..\\0"), 1);
+  EXPECT_EQ(file("UTIL/0"), crlf(recordLines(outside)));
+  EXPECT_EQ(file("UTIL/BUF"), "E\r\n");
+}
+
+TEST_F(Meran, AFailedSaveEndsWithTheIoErrorAndNeitherFileSaysSaved) {
+  fs::remove(install_ / "UTIL/ARCHIVES/0001");
+  fs::create_directories(install_ / "UTIL/ARCHIVES/0001");  // cannot be replaced
+  const Outcome r = run("key t\n");
+  EXPECT_EQ(r.exitCode, 5) << r.err;
+  EXPECT_NE(r.err.find("UTIL/ARCHIVES/0001"), std::string::npos) << r.err;
+  EXPECT_EQ(file("UTIL/BUF"), "G\r\n0001\r\n");
+}
+
+TEST_F(Meran, ParenthoodPanelOpensAndTheChartScreenComesBack) {
+  // 1 January 1960, 2:00 at Moscow: a chart without findings, so the panel's Esc button
+  // stands at y = 178 to 193.
+  PersonFields p;
+  p.day = 1, p.month = 1, p.year = 1960, p.hour = 2, p.minute = 0, p.second = 0;
+  writePerson(p);
+  const Outcome r = run("key n\nkey Esc\ntype Т\nclick 417 185\nkey Esc\n");
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(countText(r.texts, "      ОСОБЕННОСТИ ОТЦОВСТВА:"), 2);
+  EXPECT_EQ(countText(r.texts, "ВРЕМЯ РОЖДЕНИЯ:"), 3);
+  EXPECT_EQ(file("UTIL/BUF"), "E\r\n");
+}
+
+TEST_F(Meran, AnalysisScreensComeBackToTheChartScreen) {
+  // H, 4, D, 1, period, C and F, each left with Esc, then the program.
+  const Outcome r = run("type h\nkey Esc\ntype 4\nkey Esc\ntype d\nkey Esc\ntype 1\nkey Esc\n"
+                        "type .\nkey Esc\ntype c\nkey Esc\ntype f\nkey Esc\nkey Esc\n");
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(countText(r.texts, "ВРЕМЯ РОЖДЕНИЯ:"), 8);
+  EXPECT_EQ(file("UTIL/BUF"), "E\r\n");
+}
+
+}  // namespace
+}  // namespace zodrin
