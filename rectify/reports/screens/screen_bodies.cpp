@@ -20,7 +20,7 @@ constexpr std::string_view kNames[13] = {
 
 // Column positions.
 constexpr int kName = 16, kSign = 96, kDeg = 166, kHouse = 220, kRetro = 256, kTerms = 276,
-              kTermStep = 26, kX = 456, kY = 504, kZ = 524, kTotal = 546, kGrade = 592;
+              kTermStep = 26, kX = 462, kY = 508, kZ = 526, kTotal = 544, kGrade = 592;
 constexpr int kRowY = 70, kRowH = 22;
 
 int termColour(double v) { return v > 0 ? gfx::Green : v < 0 ? gfx::Red : gfx::DarkGray; }
@@ -56,7 +56,7 @@ void drawRow(int b, double longitude, int16_t house, double grade, const Strengt
   text(kX, y, termColour(p.X), words::fixed(p.X, 2));
   text(kY, y, termColour(p.Y), words::fixed(p.Y, 0));
   text(kZ, y, termColour(p.Z), words::fixed(p.Z, 0));
-  text(kTotal, y, termColour(p.total), words::fixed(p.total, 2));
+  text(kTotal, y, termColour(p.total), words::fixed(p.total, 1));
   text(kGrade, y, grade >= 3 ? gfx::Red : gfx::Black, words::fixed(grade, 2));
 }
 
