@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <memory>
 
 #define ZODRIN_TEST_FONT_DIR "/usr/share/hershey-fonts-not-here"  // fonts from the packages
 #include "platform/app.h"
@@ -20,9 +21,9 @@ using namespace zodrin;
 using namespace zodrin::testsupport;
 
 void startHeadless() {
-  static Installation* install = nullptr;
+  static std::unique_ptr<Installation> install;  // removed when the process ends
   if (install) return;
-  install = new Installation("bench-shell");
+  install = std::make_unique<Installation>("bench-shell");
   spit(*install / "UTIL/BUF", "G\r\n0001\r\n");
   spit(*install / "UTIL/ARCHIVES/0001", crlf(recordLines(PersonFields{})));
   startHeadlessInProcess(*install, false);

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <memory>
 
 #include "platform/app.h"
 #include "platform/graphics.h"
@@ -16,13 +17,13 @@ namespace {
 
 using namespace testsupport;
 
-Installation* install = nullptr;
+std::unique_ptr<Installation> install;  // removed when the process ends
 
 class ParenthoodPanel : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     if (install) return;
-    install = new Installation("parenthood-panel");
+    install = std::make_unique<Installation>("parenthood-panel");
     startHeadlessInProcess(*install);
     gfx::initGraph();
   }

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 
 #include "platform/app.h"
 #include "platform/graphics.h"
@@ -20,13 +21,13 @@ namespace {
 
 using namespace testsupport;
 
-Installation* install = nullptr;
+std::unique_ptr<Installation> install;  // removed when the process ends
 
 class ChartScreen : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     if (install) return;
-    install = new Installation("chart-screen");
+    install = std::make_unique<Installation>("chart-screen");
     startHeadlessInProcess(*install);
     startGraphics();
   }
