@@ -1,0 +1,267 @@
+#include "tests/faults/fault_install.h"
+
+#include <fcntl.h>
+#include <grp.h>
+#include <poll.h>
+#include <pwd.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+#include "platform/cp866.h"
+
+extern char** environ;
+
+namespace zodrin::faults {
+namespace {
+
+constexpr auto kRunLimit = std::chrono::seconds(60);  // no program of a test runs longer
+constexpr int kTextLogFd = 3;                         // the pipe of the text log in a run
+
+// The user the programs run as when the tests run as root.
+struct User {
+  uid_t uid;
+  gid_t gid;
+};
+std::optional<User> unprivilegedUser() {
+  if (::geteuid() != 0) return std::nullopt;
+  if (const passwd* pw = ::getpwnam("nobody")) return User{pw->pw_uid, pw->pw_gid};
+  return User{65534, 65534};
+}
+
+void giveTo(const fs::path& p) {
+  if (auto user = unprivilegedUser()) (void)::lchown(p.c_str(), user->uid, user->gid);
+}
+
+void giveTreeTo(const fs::path& root) {
+  if (!unprivilegedUser()) return;
+  giveTo(root);
+  for (const auto& e : fs::recursive_directory_iterator(root)) giveTo(e.path());
+}
+
+bool dropPrivileges() {
+  const auto user = unprivilegedUser();
+  if (!user) return true;
+  return ::setgroups(0, nullptr) == 0 && ::setgid(user->gid) == 0 && ::setuid(user->uid) == 0;
+}
+
+// The environment of a headless run: the caller's, without a display and without Zodrin's
+// own settings, then the run's.
+std::vector<std::string> runEnvironment(const fs::path& root, bool textLog) {
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) {
+    const std::string_view v(*e);
+    if (v.starts_with("ZODRIN_") || v.starts_with("DISPLAY=") || v.starts_with("WAYLAND_DISPLAY="))
+      continue;
+    env.emplace_back(v);
+  }
+  env.push_back("ZODRIN_HEADLESS=1");
+  env.push_back("ZODRIN_SCRIPT=" + (root / "script.txt").string());
+  env.push_back("ZODRIN_SHOTS=" + (root / "shots").string());
+  // The text log goes through a pipe: no file-size limit of the run applies to it.
+  if (textLog) env.push_back("ZODRIN_TEXTLOG=/dev/fd/" + std::to_string(kTextLogFd));
+  return env;
+}
+
+[[noreturn]] void runChild(const fs::path& root, const fs::path& program, const Fault& fault,
+                           const std::vector<std::string>& env, int errFd, int logFd) {
+  ::setpgid(0, 0);
+  const int null = ::open("/dev/null", O_RDONLY);
+  ::dup2(null, 0);
+  ::dup2(errFd, 1);
+  ::dup2(errFd, 2);
+  ::dup2(logFd, kTextLogFd);  // inherited by the programs it starts
+  // The programs open the log by its name: the pipe must be theirs.
+  if (const auto user = unprivilegedUser()) (void)::fchown(kTextLogFd, user->uid, user->gid);
+  if (::chdir(root.c_str()) != 0) ::_exit(120);
+  ::signal(SIGXFSZ, fault.ignoreFileSizeSignal ? SIG_IGN : SIG_DFL);
+  if (fault.fileSizeLimit) {
+    const rlimit limit{static_cast<rlim_t>(*fault.fileSizeLimit), static_cast<rlim_t>(*fault.fileSizeLimit)};
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(121);
+  }
+  if (!dropPrivileges()) ::_exit(122);
+  std::vector<char*> envp;
+  for (const auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
+  envp.push_back(nullptr);
+  const std::string name = program.filename().string();
+  char* argv[] = {const_cast<char*>(name.c_str()), nullptr};
+  ::execve(program.c_str(), argv, envp.data());
+  ::_exit(127);
+}
+
+// Reads the pipes until every writer closed them or the time is up.
+bool drain(int errFd, int logFd, std::string& err, std::string& log,
+           std::chrono::steady_clock::time_point deadline) {
+  pollfd p[2] = {{errFd, POLLIN, 0}, {logFd, POLLIN, 0}};
+  std::string* into[2] = {&err, &log};
+  char buf[4096];
+  while (p[0].fd >= 0 || p[1].fd >= 0) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) return false;
+    if (::poll(p, 2, static_cast<int>(left.count())) <= 0) continue;
+    for (int k = 0; k < 2; ++k) {
+      if (p[k].fd < 0 || p[k].revents == 0) continue;
+      const ssize_t n = ::read(p[k].fd, buf, sizeof buf);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) p[k].fd = -1;
+      else into[k]->append(buf, static_cast<size_t>(n));
+    }
+  }
+  return true;
+}
+
+void addStored(const fs::path& root, const fs::path& file, std::map<std::string, std::string>& out) {
+  out[fs::relative(file, root).generic_string()] = slurp(file);
+}
+
+}  // namespace
+
+std::string slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+void spit(const fs::path& p, std::string_view bytes) {
+  std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::string crlf(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const auto& l : lines) out += utf8ToCp866(l) + "\r\n";
+  return out;
+}
+
+Installation::Installation(const std::string& tag) {
+  root_ = fs::temp_directory_path() / ("zodrin-faults-" + tag + "-" + std::to_string(::getpid()));
+  fs::remove_all(root_);
+  const fs::path source = ZODRIN_INSTALL_SOURCE;
+  fs::create_directories(root_);
+  for (const auto& e : fs::recursive_directory_iterator(source)) {
+    const fs::path to = root_ / fs::relative(e.path(), source);
+    if (e.is_directory()) {
+      fs::create_directories(to);
+    } else if (e.is_regular_file()) {
+      const bool program = (e.status().permissions() & fs::perms::owner_exec) != fs::perms::none;
+      if (program && e.path().filename() != "zodrin")
+        fs::create_symlink(e.path(), to);
+      else
+        fs::copy_file(e.path(), to);
+    }
+  }
+  giveTreeTo(root_);
+}
+
+Installation::~Installation() {
+  std::error_code ec;
+  for (const auto& e : fs::recursive_directory_iterator(root_, ec))
+    if (!e.is_symlink()) fs::permissions(e.path(), fs::perms::owner_write, fs::perm_options::add, ec);
+  fs::remove_all(root_, ec);
+}
+
+void Installation::write(const std::string& rel, std::string_view bytes) {
+  spit(root_ / rel, bytes);
+  giveTo(root_ / rel);
+}
+
+void Installation::remove(const std::string& rel) { fs::remove_all(root_ / rel); }
+
+void Installation::makeReadOnly(const std::string& rel) {
+  fs::permissions(root_ / rel, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                  fs::perm_options::remove);
+}
+
+void Installation::makeWritable(const std::string& rel) {
+  fs::permissions(root_ / rel, fs::perms::owner_write, fs::perm_options::add);
+}
+
+bool Installation::permissionsHold() {
+  static const bool hold = [] {
+    if (::geteuid() != 0) return true;
+    const pid_t pid = ::fork();
+    if (pid == 0) ::_exit(dropPrivileges() ? 0 : 1);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  }();
+  return hold;
+}
+
+Outcome Installation::run(const std::string& program, const std::string& script,
+                          const Fault& fault, bool textLog) {
+  write("script.txt", script);
+  fs::create_directories(root_ / "shots");
+  giveTo(root_ / "shots");
+  const std::vector<std::string> env = runEnvironment(root_, textLog);
+
+  int errPipe[2], logPipe[2];
+  if (::pipe2(errPipe, O_CLOEXEC) != 0) return {};
+  if (::pipe2(logPipe, O_CLOEXEC) != 0) return {};
+  const pid_t pid = ::fork();
+  if (pid == 0) runChild(root_, root_ / program, fault, env, errPipe[1], logPipe[1]);
+  ::close(errPipe[1]);
+  ::close(logPipe[1]);
+  Outcome out;
+  std::string err;
+  textLog_.clear();
+  out.timedOut = !drain(errPipe[0], logPipe[0], err, textLog_, std::chrono::steady_clock::now() + kRunLimit);
+  ::close(errPipe[0]);
+  ::close(logPipe[0]);
+  if (out.timedOut) ::kill(-pid, SIGKILL);
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (WIFEXITED(status)) out.exitCode = WEXITSTATUS(status);
+  if (WIFSIGNALED(status)) out.signal = WTERMSIG(status);
+  out.err = err;
+  return out;
+}
+
+std::vector<std::string> Installation::drawnTexts() const {
+  // program, x, y, colour, justification, font, size, direction, then the text.
+  std::vector<std::string> texts;
+  std::istringstream in(textLog_);
+  for (std::string line; std::getline(in, line);) {
+    size_t at = 0;
+    int tabs = 0;
+    for (; at < line.size() && tabs < 8; ++at) tabs += line[at] == '\t';
+    if (tabs == 8) texts.push_back(line.substr(at));
+  }
+  return texts;
+}
+
+std::map<std::string, std::string> Installation::storedFiles() const {
+  std::map<std::string, std::string> files;
+  std::error_code ec;
+  if (fs::is_regular_file(root_ / "UTIL/BUF", ec)) addStored(root_, root_ / "UTIL/BUF", files);
+  for (const char* folder : {"UTIL/ARCHIVES", "PORTRAIT"}) {
+    if (!fs::is_directory(root_ / folder, ec)) continue;
+    for (const auto& e : fs::recursive_directory_iterator(root_ / folder, ec))
+      if (e.is_regular_file()) addStored(root_, e.path(), files);
+  }
+  return files;
+}
+
+std::string changes(const std::map<std::string, std::string>& before,
+                    const std::map<std::string, std::string>& after) {
+  std::string out;
+  for (const auto& [path, bytes] : before) {
+    const auto it = after.find(path);
+    if (it == after.end()) out += "removed " + path + "\n";
+    else if (it->second != bytes) out += "changed " + path + "\n";
+  }
+  for (const auto& [path, bytes] : after)
+    if (!before.contains(path)) out += "added " + path + "\n";
+  return out;
+}
+
+}  // namespace zodrin::faults
