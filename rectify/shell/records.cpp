@@ -183,6 +183,8 @@ int replaceFile(const std::filesystem::path& path, std::string_view bytes) {
   struct stat old {};
   if (::stat(target.c_str(), &old) == 0) {
     if (S_ISDIR(old.st_mode)) return kDosAccessDenied;
+    // A read-only file stays as it is, as DOS keeps it: the replacement would bypass that.
+    if (::access(target.c_str(), W_OK) != 0) return kDosAccessDenied;
     mode = old.st_mode & 07777;
   }
   const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);

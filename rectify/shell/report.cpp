@@ -63,17 +63,29 @@ void showFailure(std::string_view dosPath) {
 bool hasSeparator(std::string_view s) { return s.find_first_of("\\/:") != std::string_view::npos; }
 
 // Writes the header lines and the generators' texts; the DOS path that failed, or empty.
+// The report is written beside its place and renamed over it only once it is complete, so
+// a full disk or a kill leaves an earlier report of the same birth time as it was.
 std::string writeReport(const std::string& folder, const std::string& file,
                         const std::vector<std::string>& header) {
   if (!ensureFolder(kPortraitFolder)) return std::string(kPortraitFolder);
   if (hasSeparator(folder.substr(kPortraitFolder.size() + 1)) || !ensureFolder(folder))
     return folder;
-  if (dos::writeLines(file, header) != 0) return file;
+  const std::string partial = file + ".new";
+  bool ok = dos::writeLines(partial, header) == 0;
   if (person.name.size() < kNameLength) person.name.resize(kNameLength, ' ');
-  ReportFile report(dos::hostPath(file));
-  if (report.ok()) runReportGenerators(report, person, chart);
-  report.close();
-  return report.ok() ? std::string() : file;
+  if (ok) {
+    ReportFile report(dos::hostPath(partial));
+    if (report.ok()) runReportGenerators(report, person, chart);
+    report.close();
+    ok = report.ok();
+  }
+  std::error_code ec;
+  if (ok) std::filesystem::rename(dos::hostPath(partial), dos::hostPath(file), ec);
+  if (!ok || ec) {
+    std::filesystem::remove(dos::hostPath(partial), ec);
+    return file;
+  }
+  return {};
 }
 
 }  // namespace
