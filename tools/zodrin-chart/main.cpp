@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "rectify/shell/records.h"
+#include "rectify/sweep/sweep_command.h"
 #include "tools/zodrin-chart/analysis_json.h"
 #include "tools/zodrin-chart/chart_json.h"
 
@@ -22,7 +23,8 @@ namespace {
 constexpr const char* kUsage =
     "usage: zodrin-chart --date YYYY-MM-DD --time HH:MM:SS --lat DEG:MIN --lon DEG:MIN"
     " [--sex М|Ж]\n"
-    "       zodrin-chart [--sex М|Ж] PERSON-RECORD-FILE";
+    "       zodrin-chart [--sex М|Ж] PERSON-RECORD-FILE\n"
+    "       zodrin-chart --sweep PERSON-RECORD-FILE";
 
 struct UsageError {
   std::string message;
@@ -138,6 +140,8 @@ int main(int argc, char** argv) {
     std::cout << kUsage << "\n";
     return 0;
   }
+  if (args.size() == 2 && args[0] == "--sweep")
+    return zodrin::sweepCommand(std::string(args[1]), std::cout, std::cerr);
   zodrin::ChartInputs in;
   std::optional<char> sex;
   bool recordFile = false;

@@ -172,3 +172,25 @@ TEST(ZodrinChart, RecordAndSexErrorsNameTheirValue) {
 }
 
 }  // namespace
+
+TEST(ZodrinChart, SweepPrintsTheBirthDaysStepsAndVariants) {
+  ProgramRun run = runChart("--sweep '" + kRecord + "'");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  nlohmann::ordered_json j = nlohmann::ordered_json::parse(run.out);
+  ASSERT_EQ(j["steps"].size(), 96u);
+  // The record's own time is a step, and that step is the chart of the record.
+  zodrin::PersonRecord p = zodrin::parsePersonRecord(slurp(kRecord));
+  zodrin::ChartRecord c;
+  zodrin::computeChart(p, c);
+  char birth[6];
+  std::snprintf(birth, sizeof birth, "%02d:%02d", p.birthHour, p.birthMinute);
+  bool found = false;
+  for (const auto& step : j["steps"]) {
+    if (step["time"] != birth) continue;
+    found = true;
+    for (int v = 1; v <= 8; ++v) EXPECT_EQ(step["verdicts"][v - 1].get<int>(), c.CriterionVerdict[v]);
+  }
+  EXPECT_TRUE(found) << birth;
+  EXPECT_FALSE(j["variants"].empty());
+  EXPECT_NE(runChart("--sweep /nonexistent/0001").exitCode, 0);
+}

@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Makes the README's pictures headless from the demo installation in build/zodrin:
+#   scripts/screenshots.sh [OUTPUT-FOLDER]   (default docs/pictures)
+# Runs on a temporary copy, so the demo installation itself is left as it was.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+out=$(realpath -m "${1:-docs/pictures}")
+[ -x build/zodrin/launcher ] || { echo "build first: ./test.sh or ./run.sh" >&2; exit 1; }
+mkdir -p "$out"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cp -a build/zodrin "$work/inst"
+cd "$work/inst"
+export ZODRIN_HEADLESS=1 ZODRIN_SHOTS="$out"
+
+run() {  # program, script text
+  printf '%s\n' "$2" > "$work/script"
+  ZODRIN_SCRIPT="$work/script" "$1" >/dev/null 2>&1 || true
+}
+
+run ./launcher 'shot launcher-title
+key t
+shot launcher-portrait-menu
+key Esc'
+run UTIL/KOLB.EXE 'type Ирина
+key Enter
+shot kolb-form
+key Esc'
+run UTIL/KOLT.EXE 'key Down
+shot kolt-archive
+key Esc'
+printf 'E\r\n0003\r\n' > UTIL/BUF
+run UTIL/MERAN.EXE 'shot meran-chart
+key Right
+key Right
+shot meran-stepped
+key Esc'
+run UTIL/MERAN.EXE 'type 1
+shot meran-summary
+key Esc
+type 4
+shot meran-bodies
+key Esc
+type n
+shot meran-parenthood
+key Esc
+type z
+shot meran-sweep
+key Esc
+key Esc'
+echo "pictures in $out"
