@@ -28,6 +28,12 @@ constexpr int kIdleWaitMs = 5;
 constexpr int kPointerPollsPerWait = 32;
 constexpr int kSampleRate = 22050;
 
+// The driver's button bits (1 left, 2 right, 4 middle) of an SDL button mask.
+int buttonBits(Uint32 mask) {
+  return (mask & SDL_BUTTON_LMASK ? 1 : 0) | (mask & SDL_BUTTON_RMASK ? 2 : 0) |
+         (mask & SDL_BUTTON_MMASK ? 4 : 0);
+}
+
 class SdlBackend : public Backend {
  public:
   SdlBackend() {
@@ -128,7 +134,15 @@ class SdlBackend : public Backend {
 
   void afterChild() override {
     // What was typed while the child ran belonged to the child.
+    SDL_PumpEvents();
     SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    // A button held when the child started was let go in the child's window, so neither the
+    // driver nor SDL saw it come up: take the buttons as they really are now. SDL still
+    // counts such a button as down and drops its next press; until its next release the
+    // real state of that button is read on every pump.
+    const int held = buttonBits(SDL_GetGlobalMouseState(nullptr, nullptr));
+    staleButtons_ = buttonBits(SDL_GetMouseState(nullptr, nullptr)) & ~held;
+    pointer::feedButtons(held);
     if (shown_) {
       SDL_ShowWindow(window_);
       SDL_RaiseWindow(window_);
@@ -178,6 +192,10 @@ class SdlBackend : public Backend {
       handle(e);
       got = SDL_PollEvent(&e);
     }
+    if (staleButtons_) {
+      const int now = buttonBits(SDL_GetGlobalMouseState(nullptr, nullptr));
+      pointer::feedButtons((pointer::buttons() & ~staleButtons_) | (now & staleButtons_));
+    }
   }
 
   void handle(const SDL_Event& e) {
@@ -197,8 +215,8 @@ class SdlBackend : public Backend {
         break;
       case SDL_MOUSEBUTTONDOWN:
       case SDL_MOUSEBUTTONUP: {
-        int bit = e.button.button == SDL_BUTTON_LEFT ? 1 : e.button.button == SDL_BUTTON_RIGHT ? 2
-                  : e.button.button == SDL_BUTTON_MIDDLE ? 4 : 0;
+        const int bit = buttonBits(SDL_BUTTON(e.button.button));
+        if (e.type == SDL_MOUSEBUTTONUP) staleButtons_ &= ~bit;  // SDL's own state is right again
         pointer::feedPosition(e.button.x, e.button.y);
         pointer::feedButtons(e.type == SDL_MOUSEBUTTONDOWN ? pointer::buttons() | bit
                                                            : pointer::buttons() & ~bit);
@@ -257,6 +275,7 @@ class SdlBackend : public Backend {
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
   std::vector<std::uint32_t> argb_;
+  int staleButtons_ = 0;  // buttons SDL counts as down that were let go in a child
   Uint64 start_ = 0;
   bool shown_ = false;
   int pointerPolls_ = 0;

@@ -44,7 +44,12 @@ xdotool key Cyrillic_ef
 xdotool key Right
 for _ in $(seq 100); do grep -q "extended 77" "$work/text.log" 2>/dev/null && break; sleep 0.1; done
 grep -q "key ф" "$work/text.log" || { echo "Cyrillic text input was not seen"; cat "$work/text.log"; exit 1; }
-# A child program: the parent's window hides while it runs and comes back after.
+# A child program: the parent's window hides while it runs and comes back after. The left
+# button is held over the parent's click area when the child starts and let go in the
+# child: the parent must not take it as still down when it comes back.
+xdotool mousemove --window "$wid" 300 250 mousedown 1
+for _ in $(seq 100); do grep -q "clicked" "$work/text.log" 2>/dev/null && break; sleep 0.1; done
+grep -q "clicked" "$work/text.log" || { echo "the program did not see the held button"; cat "$work/stderr"; exit 1; }
 xdotool key c
 child=
 for _ in $(seq 100); do
@@ -57,11 +62,22 @@ for _ in $(seq 100); do grep -q "ДОЧЕРНЯЯ" "$work/text.log" 2>/dev/null 
 if xdotool search --onlyvisible --name '^DEMO$' | grep -q "^$wid\$"; then
   echo "the parent's window stayed visible while its child ran"; exit 1
 fi
+xdotool mouseup 1
 xdotool windowfocus --sync "$child"
 xdotool key Return
 for _ in $(seq 100); do grep -q "child 0 7" "$work/text.log" 2>/dev/null && break; sleep 0.1; done
 grep -q "child 0 7" "$work/text.log" || { echo "the parent did not see the child's exit code"; cat "$work/stderr"; exit 1; }
 xdotool search --onlyvisible --name '^DEMO$' | grep -q "^$wid\$" || { echo "the parent's window did not come back"; exit 1; }
+sleep 1
+if sed -n '/child 0 7/,$p' "$work/text.log" | grep -q "clicked"; then
+  echo "the button released in the child stayed down in the parent"; exit 1
+fi
+# ... and a new press there is seen.
+xdotool mousemove --window "$wid" 300 250 mousedown 1
+sleep 0.5
+xdotool mouseup 1
+for _ in $(seq 50); do sed -n '/child 0 7/,$p' "$work/text.log" | grep -q "clicked" && break; sleep 0.1; done
+sed -n '/child 0 7/,$p' "$work/text.log" | grep -q "clicked" || { echo "a new press after the child was not seen"; exit 1; }
 
 xdotool windowfocus --sync "$wid"
 xdotool key Escape
