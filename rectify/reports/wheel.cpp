@@ -158,6 +158,8 @@ void drawRoundButton(const RoundButton& b, int colour) {
   drawCaption(cx, cy, b.caption, 0);
 }
 
+}  // namespace
+
 void drawEscButton() {
   const Rect& r = kEscButton;
   gfx::setFillStyle(gfx::FillPattern::Solid, gfx::Blue);
@@ -167,9 +169,8 @@ void drawEscButton() {
   defaultText(gfx::HJust::Centre, gfx::VJust::Centre);
   gfx::setColor(gfx::White);
   gfx::outTextXY((r.x1 + r.x2) / 2, (r.y1 + r.y2) / 2 + 1, "Esc");
+  defaultText(gfx::HJust::Left, gfx::VJust::Top);
 }
-
-}  // namespace
 
 double screenAngle(double longitude, double ascendant) {
   return norm360(180.0 + longitude - ascendant);
@@ -276,6 +277,7 @@ void drawWheel(std::array<double, 21>& /*scores*/, std::array<int16_t, 9> verdic
   drawBodies(chart);
   for (const RoundButton& b : kRoundButtons)
     drawRoundButton(b, b.verdictSlot == 0 ? kCentreButtonColour : verdictColour(verdicts[b.verdictSlot]));
+  drawCommandButton(kSweepButton, "ВРЕМЯ"_cp866, 4);     // Я: the sweep of the birth day
   drawCommandButton(kSaveButton, "ЗАНЕСТИ"_cp866, 3);    // Е: save the time and leave
   drawCommandButton(kReportButton, "ФАЙЛ"_cp866, 0);     // Ф: write the portrait file
   drawCommandButton(kAnalysisFButton, "АНАЛИЗ"_cp866, 0);  // А: analysis screen F

@@ -15,9 +15,9 @@
 //   right (Г/U)          slot 3  criterion 3, house 9: journeys, learning
 //   upper left (Ю/.)     slot 4  criterion 4, house 6: health and work
 //   left (С/C)           slot 5  criterion 5, house 8: crises, inheritance
-//   lower right (В/D)    slot 6  criterion 6, house 5
+//   lower right (В/D)    slot 6  criterion 6, house 5: children
 //   bottom (!/1)         slot 7  criterion 8, houses 7 and 4: marriage and home
-//   lower left (Т/N)     slot 8  criterion 7, house 5: children (beside the parenthood key)
+//   lower left (Т/N)     slot 8  criterion 7, house 5: love and creativity
 // The centre button (*/8) is yellow.
 #pragma once
 
@@ -43,7 +43,9 @@ struct RoundButton {
 };
 extern const std::array<RoundButton, 9> kRoundButtons;  // the eight outer ones, then the centre
 
-// The left command buttons and the Esc button.
+// The left command buttons and the Esc button. The sweep's button "ВРЕМЯ" (hot letter Я,
+// on the key of Z) stands above the save button, clear of the save test's pixel (22, 377).
+inline constexpr Rect kSweepButton{20, 347, 90, 367};
 inline constexpr Rect kSaveButton{20, 377, 90, 397};
 inline constexpr Rect kReportButton{20, 407, 90, 427};
 inline constexpr Rect kAnalysisFButton{20, 437, 90, 457};
@@ -70,5 +72,8 @@ void fillDisc(int cx, int cy, int radius, int colour);
 void drawCaption(int cx, int cy, std::string_view cp866, int hotIndex);
 // A command button: a colour-10 bar, a black outline one pixel inside, the caption.
 void drawCommandButton(const Rect& r, std::string_view cp866, int hotIndex);
+// The Esc button at kEscButton: a colour-1 edge, colour 12 inside, "Esc" in colour 15. The
+// analysis screens draw it in the same place; leaves the default font justified left and top.
+void drawEscButton();
 
 }  // namespace zodrin::wheel

@@ -2,6 +2,7 @@
 // loop that reads keys and mouse zones until a command leaves it.
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "platform/console.h"
@@ -11,8 +12,10 @@
 #include "rectify/houses/houses.h"
 #include "rectify/parenthood/panel.h"
 #include "rectify/reports/reports.h"
+#include "rectify/reports/wheel.h"
 #include "rectify/shell/records.h"
 #include "rectify/shell/shell.h"
+#include "rectify/sweep/sweep_screen.h"
 #include "shared/mouse/mouse.h"
 
 namespace zodrin {
@@ -20,29 +23,29 @@ namespace {
 
 constexpr int kLeaveLoop = 1000;
 
-struct Rect {
-  int x1, y1, x2, y2;
-};
+using wheel::Rect;
+using wheel::kAnalysisFButton;
+using wheel::kEscButton;
+using wheel::kSaveButton;
+using wheel::kSweepButton;
 constexpr Rect kStepBack{525, 100, 545, 118};
 constexpr Rect kAcceptButton{550, 100, 605, 118};
 constexpr Rect kStepForward{610, 100, 630, 118};
-constexpr Rect kSaveButton{20, 377, 90, 397};
-constexpr Rect kEscButton{570, 437, 620, 457};
-constexpr Rect kAnalysisFButton{20, 437, 90, 457};
 constexpr Rect kSetTimeArea{500, 65, 640, 90};
 
 struct Zone {
   Rect r;
   int code;
 };
-// The mouse zones in the order they are tested; a later zone overrides an earlier one.
-constexpr Zone kZones[16] = {
+// The mouse zones in the order they are tested; a later zone overrides an earlier one. The
+// sweep's zone comes after the sixteen of the chart screen, so that their order stays.
+constexpr Zone kZones[17] = {
     {{570, 436, 620, 457}, 27},  {{294, 4, 346, 56}, 144},    {{447, 64, 499, 116}, 36},
     {{504, 214, 556, 266}, 131}, {{146, 66, 198, 118}, 46},   {{86, 214, 136, 266}, 67},
     {{20, 407, 90, 427}, 65},    {{447, 362, 499, 414}, 130}, {{294, 424, 346, 476}, 33},
     {{146, 362, 198, 414}, 146}, {{294, 214, 346, 266}, 42},  {{20, 437, 90, 457}, 70},
     {{525, 100, 545, 118}, 75},  {{550, 100, 605, 118}, 13},  {{610, 100, 630, 118}, 77},
-    {{20, 377, 90, 397}, 133},
+    {{20, 377, 90, 397}, 133},  {{20, 347, 90, 367}, 159},
 };
 
 // The command table: key codes (CP866 for the Cyrillic layout) and their command; the
@@ -69,6 +72,7 @@ constexpr Row kCommandTable[] = {
     {{42, 56}, 2, Command::WheelCentre},              // * 8
     {{128, 160, 70, 102}, 4, Command::ScreenF},       // А а F f
     {{65, 97, 148, 228}, 4, Command::Report},         // A a Ф ф
+    {{159, 239, 90, 122}, 4, Command::Sweep},         // Я я Z z
 };
 
 constexpr std::string_view kMonthNames[12] = {
@@ -127,6 +131,15 @@ std::string dateText(const MomentTexts& t) { return t.day + "." + t.month + "." 
 void drawSetMoment() {
   text(550, 70, gfx::Red, gfx::HJust::Left, gfx::VJust::Top, timeText(setTexts));
   text(550, 83, gfx::Red, gfx::HJust::Left, gfx::VJust::Top, dateText(setTexts));
+}
+
+// The screen after the set moment moved (cursor hidden): the new set texts, and the save
+// button removed, since saving is offered again only on a rebuilt screen and the save key
+// tests that button.
+void showMovedSetMoment() {
+  fill(kSetTimeArea, gfx::LightGray);
+  drawSetMoment();
+  fill(kSaveButton, gfx::LightGray);
 }
 
 bool beyondPolarLimit(const PersonRecord& p) {
@@ -232,10 +245,7 @@ void stepCommand(int minutes) {
   outline(r, gfx::LightGreen);
   setMinute = static_cast<int16_t>(setMinute + minutes);
   normaliseSetMoment();
-  fill(kSetTimeArea, gfx::LightGray);
-  drawSetMoment();
-  // Saving is offered again only on a rebuilt screen: the save key tests this button.
-  fill(kSaveButton, gfx::LightGray);
+  showMovedSetMoment();
   mouse::mouseShow();
   con::delay(600);
 }
@@ -303,6 +313,24 @@ void beepCommand() {
   con::noSound();
 }
 
+void sweepCommand() {
+  const SetMoment before{setDay, setMonth, setYear, setHour, setMinute};
+  const bool stepped = timeStepped == 1;
+  flash(kSweepButton, 300);
+  const std::optional<SetMoment> chosen = sweepScreen(person, before);
+  // Rebuilt as after an analysis screen: the chart stays, the set moment starts again from
+  // the birth moment, and then takes the chosen (or the earlier stepped) time.
+  buildChartScreen();
+  if (!chosen && !stepped) return;
+  const SetMoment m = chosen.value_or(before);
+  setDay = m.day, setMonth = m.month, setYear = m.year, setHour = m.hour, setMinute = m.minute;
+  normaliseSetMoment();
+  timeStepped = 1;
+  mouse::mouseHide();
+  showMovedSetMoment();
+  mouse::mouseShow();
+}
+
 After runCommand(Command c) {
   const Place place = placeOf(person);
   switch (c) {
@@ -358,6 +386,7 @@ After runCommand(Command c) {
       runAnalysisScreen([&] { screenF(overlayCounter); });
       return After::Rebuild;
     case Command::Report: reportCommand(); return After::Stay;
+    case Command::Sweep: sweepCommand(); return After::Stay;
   }
   return After::Stay;
 }

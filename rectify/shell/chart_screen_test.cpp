@@ -103,6 +103,19 @@ TEST_F(ChartScreen, AfterStartUpShowsTheWheelTheTimesAndTheSaveButton) {
     EXPECT_EQ(at[0].colour, e.colour) << e.text;
     EXPECT_EQ(at[0].justify, e.justify) << e.text;
   }
+  // The sweep's button above the save button: its caption with the hot letter Я blank, the
+  // letter over the gap in colour 12.
+  EXPECT_EQ(gfx::getPixel(20, 347), gfx::LightGreen);
+  EXPECT_EQ(gfx::getPixel(21, 348), gfx::Black);
+  EXPECT_EQ(gfx::getPixel(22, 376), gfx::LightGray);
+  const auto caption = textsAt(all, 55, 358);
+  ASSERT_EQ(caption.size(), 1u);
+  EXPECT_EQ(caption[0].text, "ВРЕМ ");
+  EXPECT_EQ(caption[0].colour, 0);
+  const auto hot = textsAt(all, 55 - 20 + 4 * 8, 358);
+  ASSERT_EQ(hot.size(), 1u);
+  EXPECT_EQ(hot[0].text, "Я");
+  EXPECT_EQ(hot[0].colour, 12);
   // The banner fits the name: 11 characters.
   EXPECT_EQ(gfx::getPixel(8 * 11 + 29, 9), gfx::Blue);
   EXPECT_EQ(gfx::getPixel(8 * 11 + 30, 9), gfx::LightGray);
@@ -177,6 +190,7 @@ TEST_F(ChartScreen, MouseZonesGiveTheirCodesCornersIncluded) {
       {294, 214, 346, 266, 42, Command::WheelCentre}, {20, 437, 90, 457, 70, Command::ScreenF},
       {525, 100, 545, 118, 75, Command::StepBack},  {550, 100, 605, 118, 13, Command::Accept},
       {610, 100, 630, 118, 77, Command::StepForward}, {20, 377, 90, 397, 133, Command::SaveAndLeave},
+      {20, 347, 90, 367, 159, Command::Sweep},
   };
   for (const Zone& z : zones) {
     EXPECT_EQ(commandFor(z.code), z.command) << z.code;

@@ -82,6 +82,7 @@ TEST(CommandTable, EveryKeyOfEveryRowAndTheZoneCodes) {
       {{42, 56}, Command::WheelCentre},
       {{128, 160, 70, 102}, Command::ScreenF},
       {{65, 97, 148, 228}, Command::Report},
+      {{159, 239, 90, 122}, Command::Sweep},
       {{0, 107, 109, 69, 1000}, Command::None},  // small k and m, E, nothing
   };
   for (const Case& c : cases)
@@ -91,6 +92,8 @@ TEST(CommandTable, EveryKeyOfEveryRowAndTheZoneCodes) {
   EXPECT_EQ(commandFor(static_cast<unsigned char>("Е"_cp866[0])), Command::SaveAndLeave);
   EXPECT_EQ(commandFor(static_cast<unsigned char>("ф"_cp866[0])), Command::Report);
   EXPECT_EQ(commandFor(static_cast<unsigned char>("а"_cp866[0])), Command::ScreenF);
+  EXPECT_EQ(commandFor(static_cast<unsigned char>("Я"_cp866[0])), Command::Sweep);
+  EXPECT_EQ(commandFor(static_cast<unsigned char>("я"_cp866[0])), Command::Sweep);
 }
 
 TEST(Report, FolderFromTheConvertedNameAndTheLastThreeLettersOfTheFileName) {

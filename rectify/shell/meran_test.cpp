@@ -242,5 +242,57 @@ TEST_F(Meran, AnalysisScreensComeBackToTheChartScreen) {
   EXPECT_EQ(file("UTIL/BUF"), "E\r\n");
 }
 
+constexpr const char* kSweepTitle = "ВЕРДИКТЫ ЗА СУТКИ РОЖДЕНИЯ";
+
+TEST_F(Meran, TheSweepOpensByItsKeysAndItsButtonAndEscLeavesTheSetMoment) {
+  // After Esc the chart screen is rebuilt with the birth moment still set: Enter does
+  // nothing, the save button is there, and the record is saved at the birth time.
+  for (const char* open : {"key Z\n", "key z\n", "type Я\n", "type я\n", "click 55 357\n"}) {
+    spit(install_ / "UTIL/BUF", "G\r\n0001\r\n");
+    writePerson(PersonFields{});
+    const Outcome r = run(std::string(open) + "key Esc\nkey Enter\nkey t\n");
+    EXPECT_EQ(r.exitCode, 0) << open << r.err;
+    EXPECT_EQ(countText(r.texts, kSweepTitle), 1) << open;
+    EXPECT_EQ(countText(r.texts, "ВРЕМЯ РОЖДЕНИЯ:"), 2) << open << "rebuilt once, not accepted";
+    EXPECT_EQ(textsAt(r.texts, 550, 70).back().text, "07:05:30") << open;
+    EXPECT_EQ(file("UTIL/BUF"), "Q\r\n0001\r\n") << open;
+    EXPECT_EQ(splitCrlf(file("UTIL/ARCHIVES/0001")), savedLines(PersonFields{})) << open;
+  }
+}
+
+TEST_F(Meran, TheSweepsTimeBecomesTheSetMomentThatEnterAccepts) {
+  // Two steps on from the birth time by key, or one by key and a click on the sweep's Enter
+  // button after a step on the chart screen: 07:35 either way. The save key is ignored until
+  // Enter on the chart screen accepts the time.
+  for (const char* script : {"key z\nkey Right\nkey Right\nkey Enter\n",
+                             "key Right\nclick 55 357\nkey Right\nclick 530 447\n"}) {
+    spit(install_ / "UTIL/BUF", "G\r\n0001\r\n");
+    writePerson(PersonFields{});
+    const Outcome r = run(std::string(script) + "key t\nkey Enter\nkey t\n");
+    EXPECT_EQ(r.exitCode, 0) << script << r.err;
+    const auto set = textsAt(r.texts, 550, 70);
+    ASSERT_GE(set.size(), 2u) << script;
+    // The set texts of the rebuilt screen, then the chosen time over them.
+    EXPECT_EQ(set[set.size() - 2].text, "07:35:30") << script;
+    EXPECT_EQ(set[set.size() - 2].colour, 4) << script;
+    EXPECT_EQ(textsAt(r.texts, 550, 83)[set.size() - 2].text, "15.06.1975") << script;
+    EXPECT_EQ(textsAt(r.texts, 550, 25).back().text, "07:35:30") << script << "accepted";
+    PersonFields accepted;
+    accepted.minute = 35;
+    EXPECT_EQ(splitCrlf(file("UTIL/ARCHIVES/0001")), savedLines(accepted)) << script;
+    EXPECT_EQ(file("UTIL/BUF"), "Q\r\n0001\r\n") << script;
+  }
+}
+
+TEST_F(Meran, EscFromTheSweepKeepsAStepMadeBefore) {
+  const Outcome r = run("key Right\nkey z\nkey Left\nkey Left\nkey Esc\nkey t\nkey Enter\nkey t\n");
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(countText(r.texts, kSweepTitle), 3) << "drawn, then at each cursor move";
+  EXPECT_EQ(textsAt(r.texts, 550, 70).back().text, "07:20:30");
+  PersonFields accepted;
+  accepted.minute = 20;
+  EXPECT_EQ(splitCrlf(file("UTIL/ARCHIVES/0001")), savedLines(accepted));
+}
+
 }  // namespace
 }  // namespace zodrin

@@ -59,7 +59,7 @@ int readCommandCode();
 
 enum class Command {
   None, Leave, SaveAndLeave, ScreenH, Screen4, ScreenD, Screen1, ScreenPeriod, ScreenC,
-  Parenthood, StepBack, StepForward, Accept, Beep, WheelCentre, ScreenF, Report
+  Parenthood, StepBack, StepForward, Accept, Beep, WheelCentre, ScreenF, Report, Sweep
 };
 // The command of a key code: the first row of the command table that lists it.
 Command commandFor(int code);
@@ -73,6 +73,10 @@ After acceptCommand();
 After saveAndLeaveCommand();   // EndProgram after writing; Stay when refused
 After leaveCommand();
 void beepCommand();
+// The rectification sweep of the birth day (Я я Z z, the button "ВРЕМЯ"): the chart screen
+// is rebuilt afterwards without recomputing; a time chosen there becomes the set moment as a
+// step leaves it (a stepped moment stays when the sweep is left with Esc).
+void sweepCommand();
 
 // ---- Time setting and small commands ----
 // Brings the set moment back into range and rebuilds the set texts.

@@ -7,6 +7,7 @@
 #include "rectify/analysis/criteria.h"
 #include "rectify/reports/screens/screen_frame.h"
 #include "rectify/reports/screens/screens.h"
+#include "rectify/reports/wheel.h"
 #include "rectify/reports/texts/words.h"
 #include "shared/mouse/mouse.h"
 
@@ -75,7 +76,7 @@ void screenCentre(double T, double siderealTime, Place place) {
     y += 16;
   }
   textCentred(cx, kY2 - 16, gfx::DarkGray, "Esc - назад к карте"_cp866);
-  drawEscButton();
+  wheel::drawEscButton();
   waitForLeave();
 }
 

@@ -33,19 +33,6 @@ void drawPanel(int x1, int y1, int x2, int y2) {
   rectangle(x1, y1, x2, y2);
 }
 
-void drawEscButton() {
-  const wheel::Rect& r = wheel::kEscButton;
-  setFillStyle(FillPattern::Solid, Blue);
-  bar(r.x1, r.y1, r.x2, r.y2);
-  setFillStyle(FillPattern::Solid, LightRed);
-  bar(r.x1 + 1, r.y1 + 1, r.x2 - 1, r.y2 - 1);
-  setTextStyle(Font::Default, Direction::Horizontal, 1);
-  setTextJustify(HJust::Centre, VJust::Centre);
-  setColor(White);
-  outTextXY((r.x1 + r.x2) / 2, (r.y1 + r.y2) / 2 + 1, "Esc");
-  setTextJustify(HJust::Left, VJust::Top);
-}
-
 void drawScreenFrame(std::string_view title) {
   mouse::mouseHide();
   setFillStyle(FillPattern::Solid, LightGray);
@@ -57,7 +44,7 @@ void drawScreenFrame(std::string_view title) {
   bar(kPanelX1 + 1, 9, kPanelX2 - 1, 29);
   textCentred(kWidth / 2, 15, Yellow, title);
   drawPanel(kPanelX1, kPanelY1, kPanelX2, kPanelY2);
-  drawEscButton();
+  wheel::drawEscButton();
 }
 
 void waitForLeave() {

@@ -16,8 +16,7 @@ void drawScreenFrame(std::string_view title);
 
 // A white panel with a dark grey frame.
 void drawPanel(int x1, int y1, int x2, int y2);
-// The Esc button exactly as the chart screen draws it.
-void drawEscButton();
+// The Esc button is the chart screen's own: wheel::drawEscButton (rectify/reports/wheel.h).
 
 // Text in the default 8x8 font, justified left and top (or centred on x).
 void text(int x, int y, int colour, std::string_view cp866);
