@@ -8,6 +8,7 @@
 
 #include <vector>
 
+#include "bench/bench_moments.h"
 #include "rectify/analysis/chart.h"
 #include "rectify/ephemeris/swe_oracle.h"
 
@@ -15,12 +16,9 @@ namespace {
 
 using zodrin::oracle::Moment;
 
-const std::vector<Moment>& moments() {
-  static const std::vector<Moment> m = zodrin::oracle::randomMoments(1000, 1900, 2100, 7);
-  return m;
-}
+using namespace zodrin::bench;
 
-constexpr int16_t kLatDeg = 55, kLatMin = 45, kLonDeg = 37, kLonMin = 37;
+const std::vector<Moment>& moments() { return randomBenchMoments<7>(); }
 
 void BM_ComputeChart(benchmark::State& state) {
   std::vector<zodrin::PersonRecord> persons;

@@ -8,6 +8,7 @@
 #include <array>
 #include <vector>
 
+#include "bench/bench_moments.h"
 #include "rectify/ephemeris/ephemeris.h"
 #include "rectify/ephemeris/swe_oracle.h"
 #include "rectify/houses/houses.h"
@@ -16,12 +17,9 @@ namespace {
 
 using zodrin::oracle::Moment;
 
-const std::vector<Moment>& moments() {
-  static const std::vector<Moment> m = zodrin::oracle::randomMoments(1000, 1900, 2100, 42);
-  return m;
-}
+using namespace zodrin::bench;
 
-constexpr int16_t kLatDeg = 55, kLatMin = 45, kLonDeg = 37, kLonMin = 37;
+const std::vector<Moment>& moments() { return randomBenchMoments<42>(); }
 
 void BM_ZodrinChart(benchmark::State& state) {
   const auto& ms = moments();
