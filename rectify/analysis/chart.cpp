@@ -38,10 +38,11 @@ void computeChart(const PersonRecord& p, ChartRecord& chart) {
   // 6. Houses.
   chart.HousePosition = house;
 
-  // 7. House values: signs, and the retrograde test from the longitudes a day either side.
+  // 7. House values: signs, and the retrograde test of Mercury to Pluto from their
+  // longitudes a day either side (the Sun, the Moon and the nodes take no such test).
   BodyTable dayBefore{}, dayAfter{};
-  AllLongitudes(T - kOneDay, dayBefore);
-  AllLongitudes(T + kOneDay, dayAfter);
+  PlanetLongitudes(T - kOneDay, dayBefore);
+  PlanetLongitudes(T + kOneDay, dayAfter);
   chart.houseValue[0] = 0;
   for (int n = 1; n <= kBodies; ++n)
     chart.houseValue[n] = houseValueFrom(n, chart.BodyLongitude[n], dayBefore[n], dayAfter[n]);

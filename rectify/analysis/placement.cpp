@@ -39,9 +39,9 @@ constexpr WindowCells kTenseCells = windowCells(kTense);
 }  // namespace
 
 double Separation(double x, double y) {
-  double d = Norm360(x - y);
-  if (d > 180) d = std::fabs(d - 360);
-  return d;
+  // Either side is as likely: a selection, not a branch the processor guesses wrong.
+  const double d = Norm360(x - y);
+  return branchlessSelect(d > 180, std::fabs(d - 360), d);
 }
 
 int16_t HouseOf(double x, const BodyTable& cusp) {
@@ -51,7 +51,7 @@ int16_t HouseOf(double x, const BodyTable& cusp) {
   behind[13] = behind[1];
   int16_t house = 0;
   for (int n = 1; n <= 12; ++n)
-    if (behind[n] < 180 && behind[n + 1] > 180) house = static_cast<int16_t>(n);
+    house = ((behind[n] < 180) & (behind[n + 1] > 180)) ? static_cast<int16_t>(n) : house;
   if (house != 0) return house;
   // Disordered cusps: the house whose cusp lies nearest behind the body (house 1 when
   // nothing compares, as with a longitude that is not a number).

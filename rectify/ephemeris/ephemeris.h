@@ -9,13 +9,28 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace zodrin {
 
 // Degrees per radian of the ephemeris: slightly below 180/pi on purpose (it is the value the
 // program has always used; the house code has its own, closer value).
 inline constexpr double DegPerRad = 57.2957795129;
+
+// value when condition holds, else +0.0, without a branch.
+inline double branchlessPick(bool condition, double value) {
+  return std::bit_cast<double>(std::bit_cast<std::uint64_t>(value) &
+                               (std::uint64_t{0} - static_cast<std::uint64_t>(condition)));
+}
+
+// a when condition holds, else b, without a branch.
+inline double branchlessSelect(bool condition, double a, double b) {
+  const std::uint64_t mask = std::uint64_t{0} - static_cast<std::uint64_t>(condition);
+  return std::bit_cast<double>((std::bit_cast<std::uint64_t>(a) & mask) |
+                               (std::bit_cast<std::uint64_t>(b) & ~mask));
+}
 
 // The one angle reduction: 0 stays 0, a positive angle goes into [0, 360), a negative one
 // into (0, 360] (a negative exact multiple of 360 gives 360, not 0). Inline: a chart
@@ -32,8 +47,10 @@ inline double Norm360(double x) {
   // negative angle lands in (0, 360]: a negative exact multiple of 360 gives 360, which
   // stored charts rely on. For normal x the quotient is exactly +-0.5; only a subnormal x
   // loses a bit in |x| / 2, so only there is it worked out.
+  // The sign of an angle is as likely one way as the other, so the 0 or -360 is picked by a
+  // bit mask rather than a branch the processor would guess wrong half the time.
   double absX = x < 0 ? -x : x;
-  double correction = absX >= 2.2250738585072014e-308 ? (x > 0 ? 0.0 : -360.0)
+  double correction = absX >= 2.2250738585072014e-308 ? branchlessPick(!(x > 0), -360.0)
                                                       : (absX / 2 / x - 0.5) * 360;
   return r - correction;
 }
@@ -113,8 +130,12 @@ inline constexpr std::array<LongitudeRoutine, 13> kBodyLongitudeRoutine{
     UranusLongitude,  NeptuneLongitude, PlutoLongitude};
 
 // All twelve longitudes of one moment into longitude[1..12] (element 0 is left alone). The
-// Sun's place is computed once and shared by the nodes and the planets: the values are bit
-// for bit those of the single routines, in less than half the time.
+// Sun's place and the sines the planets have in common are computed once and shared: the
+// values are bit for bit those of the single routines, in less than half the time.
 void AllLongitudes(double T, std::array<double, 13>& longitude);
+
+// Only Mercury to Pluto into longitude[5..12] (the rest is left alone), bit for bit as
+// AllLongitudes gives them: for a test that needs the planets alone, such as their motion.
+void PlanetLongitudes(double T, std::array<double, 13>& longitude);
 
 }  // namespace zodrin

@@ -28,17 +28,24 @@ double outerLongitude(const PlanetElements& p, const SunView& sun) {
 
 }  // namespace
 
-double JupiterLongitude(double T) { return ephemeris_detail::jupiterLongitude(sunView(T)); }
-
-double ephemeris_detail::jupiterLongitude(const SunView& sun) {
-  double T = sun.T;
-  double T2 = T * T;
-  double T3 = T * T * T;
+GreatInequality ephemeris_detail::greatInequality(double T) {
   auto [v, P, Q] = outerArguments(T);
   double V = 5 * Q - 2 * P;
   double zeta = Q - P;
-  double sinV = sinDeg(V), cosV = cosDeg(V), sinQ = sinDeg(Q), cosQ = cosDeg(Q);
-  double sinZ = sinDeg(zeta), cosZ = cosDeg(zeta), sin2Z = sinDeg(2 * zeta);
+  return {v,           zeta,        sinDeg(V),        cosDeg(V),       sinDeg(Q),
+          cosDeg(Q),   sinDeg(zeta), cosDeg(zeta),    sinDeg(2 * zeta), cosDeg(2 * zeta)};
+}
+
+double JupiterLongitude(double T) {
+  return ephemeris_detail::jupiterLongitude(sunView(T), greatInequality(T));
+}
+
+double ephemeris_detail::jupiterLongitude(const SunView& sun, const GreatInequality& g) {
+  double T = sun.T;
+  double T2 = T * T;
+  double T3 = T * T * T;
+  const double v = g.upsilon, sinV = g.sinV, cosV = g.cosV, sinQ = g.sinQ, cosQ = g.cosQ;
+  const double sinZ = g.sinZ, cosZ = g.cosZ, sin2Z = g.sin2Z;
   double A = (0.331364 - 0.010281 * v - 0.004692 * v * v) * sinV +
              0.013619 * sinZ + 0.018472 * sin2Z -
              (0.033839 + 0.001125 * v) * cosZ * sinQ -
@@ -56,18 +63,16 @@ double ephemeris_detail::jupiterLongitude(const SunView& sun) {
   return outerLongitude(p, sun);
 }
 
-double SaturnLongitude(double T) { return ephemeris_detail::saturnLongitude(sunView(T)); }
+double SaturnLongitude(double T) {
+  return ephemeris_detail::saturnLongitude(sunView(T), greatInequality(T));
+}
 
-double ephemeris_detail::saturnLongitude(const SunView& sun) {
+double ephemeris_detail::saturnLongitude(const SunView& sun, const GreatInequality& g) {
   double T = sun.T;
   double T2 = T * T;
   double T3 = T * T * T;
-  auto [v, P, Q] = outerArguments(T);
-  double V = 5 * Q - 2 * P;
-  double zeta = Q - P;
-  double sinV = sinDeg(V), cosV = cosDeg(V), sinQ = sinDeg(Q), cosQ = cosDeg(Q);
-  double sinZ = sinDeg(zeta), cosZ = cosDeg(zeta), sin2Z = sinDeg(2 * zeta);
-  double cos2Z = cosDeg(2 * zeta);
+  const double v = g.upsilon, zeta = g.zeta, sinV = g.sinV, cosV = g.cosV, sinQ = g.sinQ;
+  const double cosQ = g.cosQ, sinZ = g.sinZ, cosZ = g.cosZ, sin2Z = g.sin2Z, cos2Z = g.cos2Z;
   double v2 = v * v;
   double A = (-0.814181 + 0.01815 * v + 0.016714 * v2) * sinV +
              (-0.010497 + 0.160906 * v - 0.0041 * v2) * cosV -
@@ -112,25 +117,32 @@ FarArguments farArguments(double T) {
 
 }  // namespace
 
-double UranusLongitude(double T) { return ephemeris_detail::uranusLongitude(sunView(T)); }
+OuterResonance ephemeris_detail::outerResonance(double T) {
+  double eta = farArguments(T).eta;
+  return {sinDeg(eta), cosDeg(eta), sinDeg(2 * eta), cosDeg(2 * eta)};
+}
 
-double ephemeris_detail::uranusLongitude(const SunView& sun) {
+double UranusLongitude(double T) {
+  return ephemeris_detail::uranusLongitude(sunView(T), outerResonance(T));
+}
+
+double ephemeris_detail::uranusLongitude(const SunView& sun, const OuterResonance& r) {
   double T = sun.T;
   double T2 = T * T;
   auto [v, P, Q] = outerArguments(T);
-  auto [S, eta] = farArguments(T);
-  double sinEta = sinDeg(eta), cosEta = cosDeg(eta);
+  double S = farArguments(T).S;
+  const double sinEta = r.sinEta, cosEta = r.cosEta;
   double A = (0.864319 - 0.001583 * v) * sinEta + (0.082222 - 0.006833 * v) * cosEta +
-             0.036017 * sinDeg(2 * eta);
+             0.036017 * r.sin2Eta;
   double B = 0.120303 * sinEta + (0.019472 - 0.000947 * v) * cosEta +
-             0.006197 * sinDeg(2 * eta);
+             0.006197 * r.sin2Eta;
   double e0 = 0.0463444 - 0.00002658 * T + 0.000000077 * T2;
 
   PlanetElements p{};
   p.L = 244.19747 + 429.863546 * T + 0.000316 * T2 - 0.0000006 * T * T * T + A;
   p.a = 19.21814 - 0.003825 * cosEta;
   p.e = e0 + (-3349 + 163 * v) * 1e-7 * sinEta + 0.0020981 * cosEta +
-        0.0001311 * cosDeg(2 * eta);
+        0.0001311 * r.cos2Eta;
   p.i = 0.772464 + 0.0006253 * T - 0.0000395 * T2;
   p.Omega = 73.477111 + 0.4986678 * T + 0.0013117 * T2;
   p.M = 72.64878 + 428.37911 * T + 0.000079 * T2 + A - B / e0;
@@ -142,16 +154,17 @@ double ephemeris_detail::uranusLongitude(const SunView& sun) {
   return outerLongitude(p, sun);
 }
 
-double NeptuneLongitude(double T) { return ephemeris_detail::neptuneLongitude(sunView(T)); }
+double NeptuneLongitude(double T) {
+  return ephemeris_detail::neptuneLongitude(sunView(T), outerResonance(T));
+}
 
-double ephemeris_detail::neptuneLongitude(const SunView& sun) {
+double ephemeris_detail::neptuneLongitude(const SunView& sun, const OuterResonance& r) {
   double T = sun.T;
   double T2 = T * T;
   double v = outerArguments(T).upsilon;
-  double eta = farArguments(T).eta;
-  double sinEta = sinDeg(eta), cosEta = cosDeg(eta);
+  const double sinEta = r.sinEta, cosEta = r.cosEta;
   double A = (-0.589833 + 0.001089 * v) * sinEta +
-             (-0.056094 + 0.004685 * v) * cosEta - 0.024286 * sinDeg(2 * eta);
+             (-0.056094 + 0.004685 * v) * cosEta - 0.024286 * r.sin2Eta;
   double B = 0.024039 * sinEta - 0.025303 * cosEta;
   double e0 = 0.00899704 + 0.00000633 * T - 0.000000002 * T2;
 

@@ -9,10 +9,12 @@ namespace zodrin {
 
 using namespace ephemeris_detail;
 
-double SolveKepler(double M, double e) {
+double SolveKepler(double M, double e) { return solveKepler(M, e, sinDeg(M)); }
+
+double ephemeris_detail::solveKepler(double M, double e, double sinM) {
   constexpr int kMaxSteps = 100;
   double E = M;
-  double sinE = sinDeg(E);
+  double sinE = sinM;
   for (int step = 0; step < kMaxSteps; ++step) {
     E = M + e * DegPerRad * sinE;
     // The residual's sine is the next step's sine.
@@ -34,7 +36,7 @@ double sunPlace(const SunView& sun, SunPlace place) {
   if (place == SunPlace::True) {
     // Venus is referred to the true Sun: the nutation and aberration of the apparent
     // longitude are taken back out.
-    S += 0.00569 + 0.00479 * std::sin(rad(259.18) - rad(1934.142 * sun.T));
+    S += 0.00569 + 0.00479 * sun.nutationSine;
   }
   return S;
 }

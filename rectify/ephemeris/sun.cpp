@@ -2,6 +2,7 @@
 // perturbations, then nutation and aberration for the apparent place.
 #include "rectify/ephemeris/degrees.h"
 #include "rectify/ephemeris/ephemeris.h"
+#include "rectify/ephemeris/sun_view.h"
 
 namespace zodrin {
 
@@ -27,34 +28,65 @@ SunArguments sunArguments(double T) {
   };
 }
 
+// The sines and cosines of the shared arguments: the longitude takes one of each pair, the
+// distance the other (and Kepler's equation starts from the sine of M).
+struct SunTrig {
+  double sinM, sinA, cosA, sinB, cosB, sinC, cosC, sinD, cosD;
+};
+
+inline SunTrig sunTrig(const SunArguments& s) {
+  return {sinDeg(s.M), sinDeg(s.A), cosDeg(s.A), sinDeg(s.B), cosDeg(s.B),
+          sinDeg(s.C), cosDeg(s.C), sinDeg(s.D), cosDeg(s.D)};
+}
+
+// The nutation's sine of the node's argument (converted term by term); Venus takes the same
+// term back out.
+inline double nutationSine(double T) {
+  return std::sin(259.18 / DegPerRad - 1934.142 * T / DegPerRad);
+}
+
+inline double apparentLongitude(double T, const SunArguments& s, const SunTrig& t,
+                                double sinOmega) {
+  double T2 = T * T;
+  double L = 279.69668 + 36000.76892 * T + 0.0003025 * T2;
+  double E = 231.19 + 20.2 * T;
+
+  double centre = (1.91946 - 0.004789 * T - 0.000014 * T2) * t.sinM +
+                  (0.020094 - 0.0001 * T) * sinDeg(2 * s.M) + 0.000293 * sinDeg(3 * s.M);
+  double trueLongitude = L + centre + 0.00134 * t.cosA + 0.00154 * t.cosB + 0.002 * t.cosC +
+                         0.00179 * t.sinD + 0.00178 * sinDeg(E);
+  // Nutation and aberration.
+  double apparent = trueLongitude - 0.00569 - 0.00479 * sinOmega;
+  return Norm360(apparent);
+}
+
+inline double distance(double T, const SunArguments& s, const SunTrig& t) {
+  double e = 0.01675104 - 0.0000418 * T - 0.000000126 * T * T;
+  double H = 353.4 + 65928.7155 * T;
+
+  double E = Norm360(solveKepler(s.M, e, t.sinM));
+  // The radius from the eccentric anomaly, a (1 - e cos E) with a = 1.0000002.
+  return 1.0000002 * (1 - e * cosDeg(E)) + 0.00000543 * t.sinA + 0.00001575 * t.sinB +
+         0.00001627 * t.sinC + 0.00003076 * t.cosD + 0.00000927 * sinDeg(H);
+}
+
 }  // namespace
 
 double SunLongitude(double T) {
-  double T2 = T * T;
-  double L = 279.69668 + 36000.76892 * T + 0.0003025 * T2;
   SunArguments s = sunArguments(T);
-  double E = 231.19 + 20.2 * T;
-
-  double centre = (1.91946 - 0.004789 * T - 0.000014 * T2) * sinDeg(s.M) +
-                  (0.020094 - 0.0001 * T) * sinDeg(2 * s.M) + 0.000293 * sinDeg(3 * s.M);
-  double trueLongitude = L + centre + 0.00134 * cosDeg(s.A) + 0.00154 * cosDeg(s.B) +
-                         0.002 * cosDeg(s.C) + 0.00179 * sinDeg(s.D) + 0.00178 * sinDeg(E);
-  // Nutation and aberration; the node's argument is converted term by term.
-  double omega = 259.18 / DegPerRad - 1934.142 * T / DegPerRad;
-  double apparent = trueLongitude - 0.00569 - 0.00479 * std::sin(omega);
-  return Norm360(apparent);
+  return apparentLongitude(T, s, sunTrig(s), nutationSine(T));
 }
 
 double SunDistance(double T) {
   SunArguments s = sunArguments(T);
-  double e = 0.01675104 - 0.0000418 * T - 0.000000126 * T * T;
-  double H = 353.4 + 65928.7155 * T;
+  return distance(T, s, sunTrig(s));
+}
 
-  double E = Norm360(SolveKepler(s.M, e));
-  // The radius from the eccentric anomaly, a (1 - e cos E) with a = 1.0000002.
-  return 1.0000002 * (1 - e * cosDeg(E)) + 0.00000543 * sinDeg(s.A) +
-         0.00001575 * sinDeg(s.B) + 0.00001627 * sinDeg(s.C) + 0.00003076 * cosDeg(s.D) +
-         0.00000927 * sinDeg(H);
+SunView ephemeris_detail::sunView(double T) {
+  SunArguments s = sunArguments(T);
+  SunTrig t = sunTrig(s);
+  double sinOmega = nutationSine(T);
+  return {T, apparentLongitude(T, s, t, sinOmega), distance(T, s, t), sinOmega};
 }
 
 }  // namespace zodrin
