@@ -29,7 +29,7 @@ class LauncherFaults : public ::testing::Test {
 // Faults found before the menu is shown: the launcher ends with the run-time error.
 struct StartFault {
   const char* name;
-  const char* missing;  // file removed from the installation, or nullptr
+  void (*prepare)(Installation&);  // what is wrong with the installation
   bool readOnlyUtil;
   Fault fault;
   int exitCode;
@@ -39,13 +39,19 @@ struct StartFault {
 
 void PrintTo(const StartFault& c, std::ostream* os) { *os << c.name; }
 
+void nothing(Installation&) {}
+
 const StartFault kStartFaults[] = {
-    {"MissingTitlePicture", "UTIL/AQ", false, {}, 2, "launcher: run-time error 2: UTIL/AQ: file not found",
-     "E\r\n"},
-    {"MissingFont", "UTIL/rowmant.jhf", false, {}, 1, "rowmant.jhf", nullptr},
-    {"FullDisk", nullptr, false, {0, true}, 101, "launcher: run-time error 101: UTIL/BUF: disk write error",
+    {"MissingTitlePicture", [](Installation& i) { i.remove("UTIL/AQ"); }, false, {}, 2,
+     "launcher: run-time error 2: UTIL/AQ: file not found", "E\r\n"},
+    {"ShortTitlePicture", [](Installation& i) { i.write("UTIL/AQ", i.read("UTIL/AQ").substr(0, 1000)); },
+     false, {}, 100, "launcher: run-time error 100: UTIL/AQ: disk read error", "E\r\n"},
+    {"TitlePictureThatIsAFolder", [](Installation& i) { i.remove("UTIL/AQ"); fs::create_directory(i / "UTIL/AQ"); },
+     false, {}, 5, "launcher: run-time error 5: UTIL/AQ: file access denied", "E\r\n"},
+    {"MissingFont", [](Installation& i) { i.remove("UTIL/rowmant.jhf"); }, false, {}, 1, "rowmant.jhf", nullptr},
+    {"FullDisk", nothing, false, {0, true}, 101, "launcher: run-time error 101: UTIL/BUF: disk write error",
      nullptr},
-    {"ReadOnlyUtil", nullptr, true, {}, 5, "launcher: run-time error 5: UTIL/BUF: file access denied", nullptr},
+    {"ReadOnlyUtil", nothing, true, {}, 5, "launcher: run-time error 5: UTIL/BUF: file access denied", nullptr},
 };
 
 class LauncherStartFaults : public LauncherFaults, public ::testing::WithParamInterface<StartFault> {};
@@ -54,7 +60,7 @@ TEST_P(LauncherStartFaults, EndBeforeTheMenuWithTheRunTimeError) {
   const StartFault& c = GetParam();
   if (c.readOnlyUtil && !Installation::permissionsHold())
     GTEST_SKIP() << "running as root without a user to switch to: write permission does not hold";
-  if (c.missing) inst_.remove(c.missing);
+  c.prepare(inst_);
   if (c.readOnlyUtil) inst_.makeReadOnly("UTIL");
   const Outcome out = inst_.run("launcher", "[LAUNCHER]\nkey Esc\n", c.fault);
   if (c.readOnlyUtil) inst_.makeWritable("UTIL");

@@ -89,11 +89,10 @@ TEST_P(MeranWriteFaults, EndWithTheRunTimeErrorAndLeaveEveryStoredFile) {
   const Outcome out = inst_.run(kMeran, c.script, c.fault);
   EXPECT_EQ(out.exitCode, c.exitCode) << out.err;
   EXPECT_NE(out.err.find(c.message), std::string::npos) << out.err;
-  expectStoredAsBefore();
   if (c.readOnlyArchives) inst_.makeWritable("UTIL/ARCHIVES");
   if (c.readOnlyUtil) inst_.makeWritable("UTIL");
-  // Nothing half-written is left beside them either.
-  EXPECT_EQ(changes(before_, inst_.storedFiles()), "");
+  // The files as they were, and nothing half-written beside them.
+  expectStoredAsBefore();
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, MeranWriteFaults, ::testing::ValuesIn(kWriteFaults),
