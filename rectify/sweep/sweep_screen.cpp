@@ -9,6 +9,7 @@
 #include "platform/cp866.h"
 #include "platform/graphics.h"
 #include "rectify/analysis/criteria.h"
+#include "rectify/reports/texts/words.h"
 #include "shared/mouse/mouse.h"
 
 namespace zodrin {
@@ -36,10 +37,6 @@ constexpr std::string_view kTheme[9] = {
 constexpr std::string_view kAscendant = "Асцендент"_cp866;
 constexpr std::string_view kMidheaven = "Середина неба"_cp866;
 
-constexpr std::string_view kSignName[12] = {
-    "Овен"_cp866, "Телец"_cp866,   "Близнецы"_cp866, "Рак"_cp866,
-    "Лев"_cp866,  "Дева"_cp866,    "Весы"_cp866,     "Скорпион"_cp866,
-    "Стрелец"_cp866, "Козерог"_cp866, "Водолей"_cp866, "Рыбы"_cp866};
 constexpr std::string_view kSignShort[12] = {
     "Овн"_cp866, "Тлц"_cp866, "Блз"_cp866, "Рак"_cp866, "Лев"_cp866, "Дев"_cp866,
     "Вес"_cp866, "Скп"_cp866, "Стр"_cp866, "Кзр"_cp866, "Вдл"_cp866, "Рыб"_cp866};
@@ -61,15 +58,7 @@ constexpr std::string_view kShownText = ", показаны "_cp866;
 constexpr std::string_view kHelp =
     "← → шаг   PgUp PgDn граница   Home End   Enter установить   Esc выход"_cp866;
 
-struct VerdictLook {
-  int16_t verdict;
-  std::string_view word;
-};
-constexpr VerdictLook kVerdictLegend[3] = {
-    {kVerdictFavourable, "благоприятно"_cp866},
-    {kVerdictMixed, "смешанно"_cp866},
-    {kVerdictUnfavourable, "неблагоприятно"_cp866},
-};
+constexpr int16_t kVerdictLegend[3] = {kVerdictFavourable, kVerdictMixed, kVerdictUnfavourable};
 
 // ---- Colours ----
 
@@ -255,18 +244,19 @@ void drawStatus(const SweepView& view) {
     int x, iy;
     place(x, iy);
     text(x, iy, kTextColour,
-         std::string(label) + ": " + std::string(kSignName[change->from]) + std::string(kArrow) +
-             std::string(kSignName[change->to]));
+         std::string(label) + ": " + std::string(words::signName(change->from)) +
+             std::string(kArrow) + std::string(words::signName(change->to)));
   }
 }
 
 void drawVerdictLegend() {
   const int y = chartBottom() + 119;
   int x = 8;
-  for (const VerdictLook& l : kVerdictLegend) {
-    fill(x, y, x + 7, y + 7, verdictColour(l.verdict));
-    text(x + 12, y, kDimColour, l.word);
-    x += 12 + 8 * static_cast<int>(l.word.size()) + 24;
+  for (const int16_t verdict : kVerdictLegend) {
+    const std::string_view word = words::verdictWord(verdict);
+    fill(x, y, x + 7, y + 7, verdictColour(verdict));
+    text(x + 12, y, kDimColour, word);
+    x += 12 + 8 * static_cast<int>(word.size()) + 24;
   }
 }
 
