@@ -71,7 +71,8 @@ std::vector<std::string> runEnvironment(const fs::path& root, bool textLog) {
 }
 
 [[noreturn]] void runChild(const fs::path& root, const fs::path& program, const Fault& fault,
-                           const std::vector<std::string>& env, int errFd, int logFd) {
+                           const std::vector<std::string>& env, int errFd, int logFd,
+                           bool unprivileged) {
   ::setpgid(0, 0);
   const int null = ::open("/dev/null", O_RDONLY);
   ::dup2(null, 0);
@@ -86,7 +87,7 @@ std::vector<std::string> runEnvironment(const fs::path& root, bool textLog) {
     const rlimit limit{static_cast<rlim_t>(*fault.fileSizeLimit), static_cast<rlim_t>(*fault.fileSizeLimit)};
     if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(121);
   }
-  if (!dropPrivileges()) ::_exit(122);
+  if (unprivileged && !dropPrivileges()) ::_exit(122);
   std::vector<char*> envp;
   for (const auto& e : env) envp.push_back(const_cast<char*>(e.c_str()));
   envp.push_back(nullptr);
@@ -206,8 +207,9 @@ Outcome Installation::run(const std::string& program, const std::string& script,
   int errPipe[2], logPipe[2];
   if (::pipe2(errPipe, O_CLOEXEC) != 0) return {};
   if (::pipe2(logPipe, O_CLOEXEC) != 0) return {};
+  const bool unprivileged = permissionsHold();  // asked before the fork: it forks itself
   const pid_t pid = ::fork();
-  if (pid == 0) runChild(root_, root_ / program, fault, env, errPipe[1], logPipe[1]);
+  if (pid == 0) runChild(root_, root_ / program, fault, env, errPipe[1], logPipe[1], unprivileged);
   ::close(errPipe[1]);
   ::close(logPipe[1]);
   Outcome out;
