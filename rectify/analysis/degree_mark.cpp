@@ -79,11 +79,13 @@ std::span<const DegreeWindow> MarkedWindows(int b) {
 // The windows are fixed against the stars, so they move with the equinox; they are
 // compared as plain numbers, a window carried past 360 matches nothing near 0.
 bool OnMarkedDegree(int b, double longitude, double T) {
+  // All windows are tested without an early way out: a few dozen comparisons cost less
+  // than the mispredicted branch of a search.
   const double s = kPrecessionPerCentury * T;
-  for (const DegreeWindow& w : MarkedWindows(b)) {
-    if (w.lower + s < longitude && longitude < w.upper + s) return true;
-  }
-  return false;
+  bool inside = false;
+  for (const DegreeWindow& w : MarkedWindows(b))
+    inside |= (w.lower + s < longitude) & (longitude < w.upper + s);
+  return inside;
 }
 
 std::string_view DegreeMark(int b, double T) {

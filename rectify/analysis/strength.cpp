@@ -38,11 +38,13 @@ bool isNode(int b) { return b == NorthNodeBody || b == SouthNodeBody; }
 
 // Term value of the last rule whose signs hold x; closed ranges include both ends.
 int16_t signTerm(const SignRules& rules, double x, bool closed) {
+  // Every rule is tested (unused ones hold 0 and never match) and a match selected rather
+  // than branched to: where the longitude falls is as good as random.
   int16_t value = 0;
   for (const SignRule& r : rules) {
-    if (r.value == 0) continue;
     const double lo = 30.0 * r.first, hi = 30.0 * (r.last + 1);
-    if (lo <= x && (closed ? x <= hi : x < hi)) value = r.value;
+    const bool inside = (r.value != 0) & (lo <= x) & (closed ? x <= hi : x < hi);
+    value = inside ? r.value : value;
   }
   return value;
 }
