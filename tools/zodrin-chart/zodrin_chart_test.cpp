@@ -182,7 +182,7 @@ TEST(ZodrinChart, SweepPrintsTheBirthDaysStepsAndVariants) {
   zodrin::PersonRecord p = zodrin::parsePersonRecord(slurp(kRecord));
   zodrin::ChartRecord c;
   zodrin::computeChart(p, c);
-  char birth[6];
+  char birth[16];
   std::snprintf(birth, sizeof birth, "%02d:%02d", p.birthHour, p.birthMinute);
   bool found = false;
   for (const auto& step : j["steps"]) {
