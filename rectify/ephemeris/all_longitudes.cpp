@@ -9,18 +9,17 @@ using namespace ephemeris_detail;
 
 namespace {
 
-// Mercury to Pluto into longitude[5..12] from the Sun's place of their moment.
+// Mercury to Pluto into longitude[5..12] from the Sun's place of their moment; Mercury to
+// Neptune go through the common method together.
 void planetLongitudes(const SunView& sun, std::array<double, 13>& longitude) {
-  longitude[5] = mercuryLongitude(sun);
-  longitude[6] = venusLongitude(sun);
-  longitude[7] = marsLongitude(sun);
-  const GreatInequality g = greatInequality(sun.T);
-  longitude[8] = jupiterLongitude(sun, g);
-  longitude[9] = saturnLongitude(sun, g);
-  const OuterResonance r = outerResonance(sun.T);
-  longitude[10] = uranusLongitude(sun, r);
-  longitude[11] = neptuneLongitude(sun, r);
-  longitude[12] = plutoLongitude(sun.T, sun.apparent);
+  const double T = sun.T;
+  const GreatInequality g = greatInequality(T);
+  const OuterResonance r = outerResonance(T);
+  const std::array<PlanetJob, 7> jobs{mercuryJob(T),    venusJob(T),     marsJob(T),
+                                      jupiterJob(T, g), saturnJob(T, g), uranusJob(T, r),
+                                      neptuneJob(T, r)};
+  planetLongitudes(jobs.data(), jobs.size(), sun, &longitude[5]);
+  longitude[12] = plutoLongitude(T, sun.apparent);
 }
 
 }  // namespace

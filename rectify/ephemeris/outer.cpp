@@ -22,8 +22,8 @@ OuterArguments outerArguments(double T) {
   return {T / 5 + 0.1, 237.47555 + 3034.9061 * T, 265.9165 + 1222.1139 * T};
 }
 
-double outerLongitude(const PlanetElements& p, const SunView& sun) {
-  return planetLongitude(p, sun, SunPlace::Apparent, GeocentricFix::HalfPlane);
+PlanetJob outerJob(const PlanetElements& p) {
+  return {p, SunPlace::Apparent, GeocentricFix::HalfPlane};
 }
 
 }  // namespace
@@ -36,12 +36,9 @@ GreatInequality ephemeris_detail::greatInequality(double T) {
           cosDeg(Q),   sinDeg(zeta), cosDeg(zeta),    sinDeg(2 * zeta), cosDeg(2 * zeta)};
 }
 
-double JupiterLongitude(double T) {
-  return ephemeris_detail::jupiterLongitude(sunView(T), greatInequality(T));
-}
+double JupiterLongitude(double T) { return planetLongitude(jupiterJob(T, greatInequality(T)), sunView(T)); }
 
-double ephemeris_detail::jupiterLongitude(const SunView& sun, const GreatInequality& g) {
-  double T = sun.T;
+PlanetJob ephemeris_detail::jupiterJob(double T, const GreatInequality& g) {
   double T2 = T * T;
   double T3 = T * T * T;
   const double v = g.upsilon, sinV = g.sinV, cosV = g.cosV, sinQ = g.sinQ, cosQ = g.cosQ;
@@ -60,15 +57,12 @@ double ephemeris_detail::jupiterLongitude(const SunView& sun, const GreatInequal
   p.i = 1.308736 - 0.0056961 * T + 0.0000039 * T2;
   p.Omega = 99.443414 + 1.01053 * T + 0.00035222 * T2 - 0.00000851 * T3;
   p.M = 225.32833 + 3034.69202 * T + 0.000722 * T2 + A - B / p.e;
-  return outerLongitude(p, sun);
+  return outerJob(p);
 }
 
-double SaturnLongitude(double T) {
-  return ephemeris_detail::saturnLongitude(sunView(T), greatInequality(T));
-}
+double SaturnLongitude(double T) { return planetLongitude(saturnJob(T, greatInequality(T)), sunView(T)); }
 
-double ephemeris_detail::saturnLongitude(const SunView& sun, const GreatInequality& g) {
-  double T = sun.T;
+PlanetJob ephemeris_detail::saturnJob(double T, const GreatInequality& g) {
   double T2 = T * T;
   double T3 = T * T * T;
   const double v = g.upsilon, zeta = g.zeta, sinV = g.sinV, cosV = g.cosV, sinQ = g.sinQ;
@@ -99,7 +93,7 @@ double ephemeris_detail::saturnLongitude(const SunView& sun, const GreatInequali
   p.i = 2.492519 - 0.0039189 * T - 0.00001549 * T2 + 0.00000004 * T3;
   p.Omega = 112.790414 + 0.8731951 * T - 0.00015218 * T2 - 0.00000531 * T3;
   p.M = 175.46622 + 1221.55147 * T + 0.000502 * T2 + A - B / e0;
-  return outerLongitude(p, sun);
+  return outerJob(p);
 }
 
 namespace {
@@ -122,12 +116,9 @@ OuterResonance ephemeris_detail::outerResonance(double T) {
   return {sinDeg(eta), cosDeg(eta), sinDeg(2 * eta), cosDeg(2 * eta)};
 }
 
-double UranusLongitude(double T) {
-  return ephemeris_detail::uranusLongitude(sunView(T), outerResonance(T));
-}
+double UranusLongitude(double T) { return planetLongitude(uranusJob(T, outerResonance(T)), sunView(T)); }
 
-double ephemeris_detail::uranusLongitude(const SunView& sun, const OuterResonance& r) {
-  double T = sun.T;
+PlanetJob ephemeris_detail::uranusJob(double T, const OuterResonance& r) {
   double T2 = T * T;
   auto [v, P, Q] = outerArguments(T);
   double S = farArguments(T).S;
@@ -151,15 +142,12 @@ double ephemeris_detail::uranusLongitude(const SunView& sun, const OuterResonanc
       (0.010122 - 0.000988 * v) * std::sin(2 * rad(S) - rad(Q)) +
       (-0.038581 + 0.002031 * v - 0.00191 * v * v) * std::cos(2 * rad(S) - rad(Q)) +
       (0.034964 - 0.001038 * v + 0.000868 * v * v) * std::cos(3 * rad(S) - rad(Q));
-  return outerLongitude(p, sun);
+  return outerJob(p);
 }
 
-double NeptuneLongitude(double T) {
-  return ephemeris_detail::neptuneLongitude(sunView(T), outerResonance(T));
-}
+double NeptuneLongitude(double T) { return planetLongitude(neptuneJob(T, outerResonance(T)), sunView(T)); }
 
-double ephemeris_detail::neptuneLongitude(const SunView& sun, const OuterResonance& r) {
-  double T = sun.T;
+PlanetJob ephemeris_detail::neptuneJob(double T, const OuterResonance& r) {
   double T2 = T * T;
   double v = outerArguments(T).upsilon;
   const double sinEta = r.sinEta, cosEta = r.cosEta;
@@ -176,7 +164,7 @@ double ephemeris_detail::neptuneLongitude(const SunView& sun, const OuterResonan
   p.Omega = 130.681389 + 1.098935 * T + 0.00024987 * T2 - 0.000004718 * T * T * T;
   p.M = 37.73063 + 218.46134 * T + 0.00007 * T2 + A - B / e0;
   p.radiusTerms = -0.040596;
-  return outerLongitude(p, sun);
+  return outerJob(p);
 }
 
 }  // namespace zodrin

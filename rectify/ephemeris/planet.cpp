@@ -1,4 +1,5 @@
 // The common planet method and the inner planets Mercury, Venus and Mars.
+#include <array>
 #include <cmath>
 
 #include "rectify/ephemeris/degrees.h"
@@ -12,16 +13,34 @@ using namespace ephemeris_detail;
 double SolveKepler(double M, double e) { return solveKepler(M, e, sinDeg(M)); }
 
 double ephemeris_detail::solveKepler(double M, double e, double sinM) {
-  constexpr int kMaxSteps = 100;
-  double E = M;
-  double sinE = sinM;
-  for (int step = 0; step < kMaxSteps; ++step) {
-    E = M + e * DegPerRad * sinE;
-    // The residual's sine is the next step's sine.
-    sinE = sinDeg(E);
-    if (std::fabs(E - M - e * DegPerRad * sinE) < 0.0001) break;
-  }
+  double E;
+  solveKeplers(&M, &e, &sinM, &E, 1);
   return E;
+}
+
+void ephemeris_detail::solveKeplers(const double* M, const double* e, const double* sinM,
+                                    double* E, std::size_t count) {
+  constexpr int kMaxSteps = 100;
+  std::array<double, kMaxPlanetBatch> sinE{};
+  std::array<bool, kMaxPlanetBatch> done{};
+  for (std::size_t j = 0; j < count; ++j) {
+    E[j] = M[j];
+    sinE[j] = sinM[j];
+  }
+  // Each equation takes its own steps until its own residual is small enough; the equations
+  // only share the loop, so that several are worked on at a time.
+  for (int step = 0; step < kMaxSteps; ++step) {
+    bool open = false;
+    for (std::size_t j = 0; j < count; ++j) {
+      if (done[j]) continue;
+      E[j] = M[j] + e[j] * DegPerRad * sinE[j];
+      // The residual's sine is the next step's sine.
+      sinE[j] = sinDeg(E[j]);
+      done[j] = std::fabs(E[j] - M[j] - e[j] * DegPerRad * sinE[j]) < 0.0001;
+      open = open || !done[j];
+    }
+    if (!open) break;
+  }
 }
 
 double HalfPlaneFix(double angle, double reference) {
@@ -44,38 +63,64 @@ double sunPlace(const SunView& sun, SunPlace place) {
 }  // namespace
 
 double PlanetLongitude(double T, const PlanetElements& p, SunPlace sun, GeocentricFix fix) {
-  return ephemeris_detail::planetLongitude(p, sunView(T), sun, fix);
+  return ephemeris_detail::planetLongitude({p, sun, fix}, sunView(T));
 }
 
-double ephemeris_detail::planetLongitude(const PlanetElements& p, const SunView& sun,
-                                         SunPlace place, GeocentricFix fix) {
+double ephemeris_detail::planetLongitude(const PlanetJob& job, const SunView& sun) {
+  double longitude;
+  planetLongitudes(&job, 1, sun, &longitude);
+  return longitude;
+}
+
+// The common method for several planets of one moment. The planets do not depend on each
+// other, so each step is taken for all of them before the next: the processor then works on
+// several at a time. Every planet goes through exactly the steps of the method.
+void ephemeris_detail::planetLongitudes(const PlanetJob* jobs, std::size_t count,
+                                        const SunView& sun, double* longitude) {
+  std::array<double, kMaxPlanetBatch> M{}, e{}, sinM{}, E{}, nu{}, r{}, u{}, l{}, b{};
   // Elements and Kepler's equation.
-  double M = Norm360(p.M);
-  double E = Norm360(SolveKepler(M, p.e));
-  // True anomaly, in (-180, 180).
-  double tanHalfE = sinDeg(E / 2) / cosDeg(E / 2);
-  double nu = 2 * DegPerRad * std::atan(tanHalfE * std::sqrt((1 + p.e) / (1 - p.e)));
-  double r = p.a * (1 - p.e * cosDeg(E)) + p.radiusTerms;
+  for (std::size_t j = 0; j < count; ++j) {
+    M[j] = Norm360(jobs[j].elements.M);
+    e[j] = jobs[j].elements.e;
+    sinM[j] = sinDeg(M[j]);
+  }
+  solveKeplers(M.data(), e.data(), sinM.data(), E.data(), count);
+  // True anomaly, in (-180, 180), and the radius.
+  for (std::size_t j = 0; j < count; ++j) {
+    const PlanetElements& p = jobs[j].elements;
+    E[j] = Norm360(E[j]);
+    double tanHalfE = sinDeg(E[j] / 2) / cosDeg(E[j] / 2);
+    nu[j] = 2 * DegPerRad * std::atan(tanHalfE * std::sqrt((1 + p.e) / (1 - p.e)));
+    r[j] = p.a * (1 - p.e * cosDeg(E[j])) + p.radiusTerms;
+  }
   // Argument of latitude and heliocentric longitude, put on the side of u.
-  double u = Norm360(p.L + nu - M - p.Omega);
-  double l0 = Norm360(atanDeg(cosDeg(p.i) * sinDeg(u) / cosDeg(u)) + p.Omega + p.longitudeTerms);
-  double l = HalfPlaneFix(l0, p.Omega + u);
-  double b = asinDeg(sinDeg(u) * sinDeg(p.i));
+  for (std::size_t j = 0; j < count; ++j) {
+    const PlanetElements& p = jobs[j].elements;
+    u[j] = Norm360(p.L + nu[j] - M[j] - p.Omega);
+    double l0 =
+        Norm360(atanDeg(cosDeg(p.i) * sinDeg(u[j]) / cosDeg(u[j])) + p.Omega + p.longitudeTerms);
+    l[j] = HalfPlaneFix(l0, p.Omega + u[j]);
+    b[j] = asinDeg(sinDeg(u[j]) * sinDeg(p.i));
+  }
   // From the Sun to the Earth.
-  double S = sunPlace(sun, place);
-  double R = sun.distance;
-  double Y = r * cosDeg(b) * sinDeg(l - S);
-  double X = r * cosDeg(b) * cosDeg(l - S) + R;
-  double lambda = S + atanDeg(Y / X);
-  if (fix == GeocentricFix::None) return Norm360(lambda);
-  double fixed = HalfPlaneFix(Norm360(lambda), l);
-  return fixed > 360 ? fixed - 360 : fixed;
+  for (std::size_t j = 0; j < count; ++j) {
+    double S = sunPlace(sun, jobs[j].place);
+    double R = sun.distance;
+    double Y = r[j] * cosDeg(b[j]) * sinDeg(l[j] - S);
+    double X = r[j] * cosDeg(b[j]) * cosDeg(l[j] - S) + R;
+    double lambda = S + atanDeg(Y / X);
+    if (jobs[j].fix == GeocentricFix::None) {
+      longitude[j] = Norm360(lambda);
+      continue;
+    }
+    double fixed = HalfPlaneFix(Norm360(lambda), l[j]);
+    longitude[j] = fixed > 360 ? fixed - 360 : fixed;
+  }
 }
 
-double MercuryLongitude(double T) { return ephemeris_detail::mercuryLongitude(sunView(T)); }
+double MercuryLongitude(double T) { return planetLongitude(mercuryJob(T), sunView(T)); }
 
-double ephemeris_detail::mercuryLongitude(const SunView& sun) {
-  double T = sun.T;
+PlanetJob ephemeris_detail::mercuryJob(double T) {
   double T2 = T * T;
   PlanetElements p{};
   p.L = 178.179078 + 149474.07078 * T + 0.0003011 * T2;
@@ -94,13 +139,12 @@ double ephemeris_detail::mercuryLongitude(const SunView& sun) {
                   0.000003569 * std::cos(5 * rad(V) - rad(M) - rad(77.75));
   p.longitudeTerms = 0.00204 * std::cos(5 * rad(V) - 2 * rad(M) + rad(12.22)) +
                      0.00103 * std::cos(2 * rad(V) - rad(M) - rad(160.692));
-  return planetLongitude(p, sun, SunPlace::Apparent, GeocentricFix::None);
+  return {p, SunPlace::Apparent, GeocentricFix::None};
 }
 
-double VenusLongitude(double T) { return ephemeris_detail::venusLongitude(sunView(T)); }
+double VenusLongitude(double T) { return planetLongitude(venusJob(T), sunView(T)); }
 
-double ephemeris_detail::venusLongitude(const SunView& sun) {
-  double T = sun.T;
+PlanetJob ephemeris_detail::venusJob(double T) {
   double T2 = T * T;
   PlanetElements p{};
   p.L = 342.767053 + 58519.21191 * T + 0.0003097 * T2;
@@ -115,13 +159,12 @@ double ephemeris_detail::venusLongitude(const SunView& sun) {
   p.radiusTerms = 0.000022501 * std::cos(2 * rad(Ms) - 2 * rad(M) - rad(58.208)) +
                   0.000019045 * std::cos(3 * rad(Ms) - 3 * rad(M) + rad(92.577));
   p.longitudeTerms = 0.00313 * std::cos(2 * rad(Ms) - 2 * rad(M) - rad(148.225));
-  return planetLongitude(p, sun, SunPlace::True, GeocentricFix::None);
+  return {p, SunPlace::True, GeocentricFix::None};
 }
 
-double MarsLongitude(double T) { return ephemeris_detail::marsLongitude(sunView(T)); }
+double MarsLongitude(double T) { return planetLongitude(marsJob(T), sunView(T)); }
 
-double ephemeris_detail::marsLongitude(const SunView& sun) {
-  double T = sun.T;
+PlanetJob ephemeris_detail::marsJob(double T) {
   double T2 = T * T;
   PlanetElements p{};
   p.L = 293.737334 + 19141.69551 * T + 0.0003107 * T2;
@@ -130,7 +173,7 @@ double ephemeris_detail::marsLongitude(const SunView& sun) {
   p.i = 1.850333 - 0.000675 * T + 0.0000126 * T2;
   p.Omega = 48.786442 + 0.7709917 * T - 0.0000014 * T2 - 0.00000533 * T * T * T;
   p.M = 319.51913 + 19139.85475 * T + 0.000181 * T2;
-  return planetLongitude(p, sun, SunPlace::Apparent, GeocentricFix::HalfPlane);
+  return {p, SunPlace::Apparent, GeocentricFix::HalfPlane};
 }
 
 }  // namespace zodrin

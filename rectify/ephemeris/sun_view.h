@@ -3,6 +3,8 @@
 // routines build it for their own T; the values are the same bit for bit.
 #pragma once
 
+#include <cstddef>
+
 #include "rectify/ephemeris/ephemeris.h"
 
 namespace zodrin::ephemeris_detail {
@@ -17,15 +19,28 @@ struct SunView {
 // Both places from one set of the Sun's sines and cosines.
 SunView sunView(double T);
 
-// SolveKepler with the sine of M, the first step's sine, already known.
+// SolveKepler with the sine of M, the first step's sine, already known; and the same for
+// count <= kMaxPlanetBatch equations at once (each exactly as alone).
+inline constexpr std::size_t kMaxPlanetBatch = 8;
 double solveKepler(double M, double e, double sinM);
+void solveKeplers(const double* M, const double* e, const double* sinM, double* E,
+                  std::size_t count);
 
-double planetLongitude(const PlanetElements& p, const SunView& sun, SunPlace place,
-                       GeocentricFix fix);
+// One planet for the common method: its elements at the moment and how it is referred.
+struct PlanetJob {
+  PlanetElements elements;
+  SunPlace place;
+  GeocentricFix fix;
+};
+double planetLongitude(const PlanetJob& job, const SunView& sun);
+// count <= kMaxPlanetBatch planets of the moment of sun at once, each exactly as alone.
+void planetLongitudes(const PlanetJob* jobs, std::size_t count, const SunView& sun,
+                      double* longitude);
+
 double northNode(double T, double S);
-double mercuryLongitude(const SunView& sun);
-double venusLongitude(const SunView& sun);
-double marsLongitude(const SunView& sun);
+PlanetJob mercuryJob(double T);
+PlanetJob venusJob(double T);
+PlanetJob marsJob(double T);
 
 // The great inequality's sines and cosines that Jupiter and Saturn both take (upsilon is
 // T / 5 + 0.1, zeta = Q - P; V = 5 Q - 2 P).
@@ -34,16 +49,17 @@ struct GreatInequality {
   double sinV, cosV, sinQ, cosQ, sinZ, cosZ, sin2Z, cos2Z;
 };
 GreatInequality greatInequality(double T);
-double jupiterLongitude(const SunView& sun, const GreatInequality& g);
-double saturnLongitude(const SunView& sun, const GreatInequality& g);
+PlanetJob jupiterJob(double T, const GreatInequality& g);
+PlanetJob saturnJob(double T, const GreatInequality& g);
 
 // The sines and cosines of eta = 2 G - S that Uranus and Neptune both take.
 struct OuterResonance {
   double sinEta, cosEta, sin2Eta, cos2Eta;
 };
 OuterResonance outerResonance(double T);
-double uranusLongitude(const SunView& sun, const OuterResonance& r);
-double neptuneLongitude(const SunView& sun, const OuterResonance& r);
+PlanetJob uranusJob(double T, const OuterResonance& r);
+PlanetJob neptuneJob(double T, const OuterResonance& r);
+
 double plutoLongitude(double T, double S);
 
 }  // namespace zodrin::ephemeris_detail

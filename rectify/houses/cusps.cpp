@@ -96,15 +96,17 @@ double obliqueAscension(double lambda, double sinBeta, double cosBeta, int n, co
   return Norm360(alpha + k * ascensionalDifference / 3);
 }
 
-double houseCusp(const CuspRow& row, double RAMC, const Site& site) {
-  double R = RAMC;
-  double C = cuspEstimate(row, R, site);
-  // The one correction step: move RAMC by the amount the estimate misses the Placidus
-  // condition, and estimate once more from there. The trial point lies on the ecliptic
-  // (latitude 0: sine 0, cosine 1).
+// The one correction step: move RAMC by the amount the estimate C misses the Placidus
+// condition; the cusp is then estimated once more from there. The trial point lies on the
+// ecliptic (latitude 0: sine 0, cosine 1).
+double correctedRAMC(const CuspRow& row, double R, double C, const Site& site) {
   double F = obliqueAscension(C, 0.0, 1.0, row.n, site);
-  double Rc = Norm360(R + (R - F + row.target));
-  return cuspEstimate(row, Rc, site);
+  return Norm360(R + (R - F + row.target));
+}
+
+double houseCusp(const CuspRow& row, double RAMC, const Site& site) {
+  double C = cuspEstimate(row, RAMC, site);
+  return cuspEstimate(row, correctedRAMC(row, RAMC, C, site), site);
 }
 
 }  // namespace
@@ -142,18 +144,19 @@ double OppositeCusp(int n, double RAMC, int16_t latitudeDeg, int16_t latitudeMin
 void AllCusps(double RAMC, int16_t latitudeDeg, int16_t latitudeMin,
               std::array<double, 13>& cusp) {
   Site site = siteOf(latitudeDeg, latitudeMin);
+  // The five cusps computed directly do not depend on each other: each step is taken for all
+  // five before the next one, so that the processor works on several at a time (each cusp
+  // goes through exactly the steps of HouseCusp).
+  std::array<double, kCuspRows.size()> C{}, Rc{};
+  for (std::size_t k = 0; k < kCuspRows.size(); ++k) C[k] = cuspEstimate(kCuspRows[k], RAMC, site);
+  for (std::size_t k = 0; k < kCuspRows.size(); ++k)
+    Rc[k] = correctedRAMC(kCuspRows[k], RAMC, C[k], site);
+  for (std::size_t k = 0; k < kCuspRows.size(); ++k)
+    cusp[kCuspRows[k].n] = cuspEstimate(kCuspRows[k], Rc[k], site);
   double mc = MC(RAMC);
-  for (int n = 1; n <= 12; ++n) {
-    if (n == 10) {
-      cusp[n] = mc;
-    } else if (n == 4) {
-      cusp[n] = Norm360(mc + 180);
-    } else if (n < 7) {
-      cusp[n] = houseCusp(cuspRow(n), RAMC, site);
-    } else {
-      cusp[n] = Norm360(cusp[n - 6] + 180);
-    }
-  }
+  cusp[10] = mc;
+  cusp[4] = Norm360(mc + 180);
+  for (int n : {7, 8, 9, 11, 12}) cusp[n] = Norm360(cusp[n - 6] + 180);
 }
 
 }  // namespace zodrin

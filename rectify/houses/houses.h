@@ -42,7 +42,8 @@ double HouseObliqueAscension(double lambda, double beta, int n, int16_t latitude
 // std::out_of_range.
 double OppositeCusp(int n, double RAMC, int16_t latitudeDeg, int16_t latitudeMin);
 
-// Fills cusp[1..12] (cusp[0] is left alone) in the chart's computing order 1, 2, ..., 12.
+// Fills cusp[1..12] (cusp[0] is left alone), each bit for bit as MC, HouseCusp and
+// OppositeCusp give it.
 void AllCusps(double RAMC, int16_t latitudeDeg, int16_t latitudeMin,
               std::array<double, 13>& cusp);
 
