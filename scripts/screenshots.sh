@@ -14,6 +14,7 @@ cd "$work/inst"
 export ZODRIN_HEADLESS=1 ZODRIN_SHOTS="$out"
 
 run() {  # program, script text
+  printf 'E\r\n0003\r\n' > UTIL/BUF  # MERAN's Esc leaves only "E": name the person each time
   printf '%s\n' "$2" > "$work/script"
   ZODRIN_SCRIPT="$work/script" "$1" >/dev/null 2>&1 || true
 }
@@ -29,7 +30,6 @@ key Esc'
 run UTIL/KOLT.EXE 'key Down
 shot kolt-archive
 key Esc'
-printf 'E\r\n0003\r\n' > UTIL/BUF
 run UTIL/MERAN.EXE 'shot meran-chart
 key Right
 key Right
