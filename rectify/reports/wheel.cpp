@@ -28,7 +28,8 @@ const std::array<RoundButton, 9> kRoundButtons = {{
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr double kBodyGap = 8.0;  // degrees between body glyphs at radius 128
+constexpr double kBodyGap = 8.0;  // degrees between body glyphs
+constexpr double kGlyphHalf = 6.0;  // half the side of a body glyph's box
 
 // Element colours of the signs: fire, earth, air, water.
 constexpr int kElementColour[4] = {gfx::Red, gfx::Green, gfx::Magenta, gfx::Blue};
@@ -96,22 +97,38 @@ void drawCusps(const ChartRecord& c) {
     }
     for (double off : {-0.4, 0.0, 0.4}) radialLine(a + off, kInnerRadius, kOuterRadius, gfx::Red);
   }
+  // Each house number just outside the inner circle, its box kept clear of the circle and
+  // of the body glyphs further out, however wide the number stands along the radius.
   defaultText(gfx::HJust::Centre, gfx::VJust::Centre);
   for (int h = 1; h <= 12; ++h) {
     const double from = c.Cusp[h], to = c.Cusp[h % 12 + 1];
-    const double mid = from + norm360(to - from) / 2;
+    const double a = screenAngle(from + norm360(to - from) / 2, asc) * kPi / 180.0;
+    const std::string number = std::to_string(h);
+    const double halfAlongRadius = std::fabs(std::cos(a)) * gfx::textWidth(number) / 2 +
+                                   std::fabs(std::sin(a)) * gfx::textHeight(number) / 2;
     int x, y;
-    pointAt(screenAngle(mid, asc), kInnerRadius + 7, x, y);
+    pointAt(a * 180.0 / kPi, kInnerRadius + 2 + halfAlongRadius, x, y);
     gfx::setColor(gfx::DarkGray);
-    gfx::outTextXY(x, y, std::to_string(h));
+    gfx::outTextXY(x, y, number);
   }
-  // The axis names just inside the inner circle.
-  gfx::setColor(gfx::Red);
+}
+
+// The axis names just inside the inner circle, each on a patch of the disc's colour over the
+// aspect lines that start there.
+void drawAxisName(double angle, std::string_view name) {
   int x, y;
-  pointAt(screenAngle(c.Cusp[1], asc) + 8, kInnerRadius - 14, x, y);
-  gfx::outTextXY(x, y, "AC");
-  pointAt(screenAngle(c.Cusp[10], asc) + 8, kInnerRadius - 14, x, y);
-  gfx::outTextXY(x, y, "MC");
+  pointAt(angle + 8, kInnerRadius - 14, x, y);
+  defaultText(gfx::HJust::Centre, gfx::VJust::Centre);
+  const int half = gfx::textWidth(name) / 2;
+  gfx::setFillStyle(gfx::FillPattern::Solid, gfx::LightCyan);
+  gfx::bar(x - half - 1, y - 5, x + half, y + 4);
+  gfx::setColor(gfx::Red);
+  gfx::outTextXY(x, y, name);
+}
+
+void drawAxisNames(const ChartRecord& c) {
+  drawAxisName(screenAngle(c.Cusp[1], c.Cusp[1]), "AC");
+  drawAxisName(screenAngle(c.Cusp[10], c.Cusp[1]), "MC");
 }
 
 bool isAspectBody(int b) { return b != NorthNodeBody && b != SouthNodeBody; }
@@ -143,8 +160,11 @@ void drawBodies(const ChartRecord& c) {
   for (int b = 1; b <= kBodies; ++b) angles.push_back(screenAngle(c.BodyLongitude[b], asc));
   const std::vector<double> shown = spreadApart(angles, kBodyGap);
   for (int b = 1; b <= kBodies; ++b) {
-    radialLine(angles[b - 1], kRingRadius - 6, kRingRadius, gfx::Black);
-    glyphAt(shown[b - 1], kBodyRadius, gfx::kPlanetGlyph[b - 1], gfx::Black, 2);
+    radialLine(angles[b - 1], kRingRadius - 3, kRingRadius, gfx::Black);
+    // The glyph's box (about 12 pixels square) ends just inside the ticks, whatever its angle.
+    const double a = shown[b - 1] * kPi / 180.0;
+    const double halfAlongRadius = kGlyphHalf * (std::fabs(std::cos(a)) + std::fabs(std::sin(a)));
+    glyphAt(shown[b - 1], kBodyOuterRadius - halfAlongRadius, gfx::kPlanetGlyph[b - 1], gfx::Black, 2);
   }
 }
 
@@ -274,6 +294,7 @@ void drawWheel(std::array<double, 21>& /*scores*/, std::array<int16_t, 9> verdic
   drawZodiacRing(chart.Cusp[1]);
   drawCusps(chart);
   drawAspects(chart);
+  drawAxisNames(chart);
   drawBodies(chart);
   for (const RoundButton& b : kRoundButtons)
     drawRoundButton(b, b.verdictSlot == 0 ? kCentreButtonColour : verdictColour(verdicts[b.verdictSlot]));

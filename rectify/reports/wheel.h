@@ -4,7 +4,9 @@
 //
 // Layout (centre (320, 240)): the zodiac ring between radius 150 and 180 with the sign
 // glyphs, the cusps between 107 and 150 (Ascendant and Midheaven in colour 4 across the
-// ring), the body glyphs at radius 128, aspect lines inside the inner circle (radius 104).
+// ring), the house numbers just outside the inner circle, the body glyphs just inside the
+// ring (their boxes end at radius 145, clear of the house numbers), aspect lines inside the
+// inner circle (radius 104).
 // The Ascendant lies at the left, longitudes run counter-clockwise.
 //
 // The nine round buttons sit in the mouse zones of the chart screen. The eight outer ones
@@ -29,7 +31,7 @@ namespace zodrin::wheel {
 
 inline constexpr int kCentreX = 320, kCentreY = 240;
 inline constexpr int kOuterRadius = 180, kRingRadius = 150, kInnerRadius = 107;
-inline constexpr int kBodyRadius = 128, kAspectRadius = 104, kSignRadius = 165;
+inline constexpr int kBodyOuterRadius = 145, kAspectRadius = 104, kSignRadius = 165;
 inline constexpr int kButtonRadius = 26;
 
 struct Rect {

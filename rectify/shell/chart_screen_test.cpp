@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -215,6 +216,33 @@ TEST_F(ChartScreen, EachOuterButtonShowsItsCriterionsVerdictColour) {
     const int cx = (b.zone.x1 + b.zone.x2) / 2, cy = (b.zone.y1 + b.zone.y2) / 2;
     const int want = b.verdictSlot == 0 ? int{gfx::Yellow} : int{chart.CriterionVerdict[b.verdictSlot]};
     EXPECT_EQ(gfx::getPixel(cx + 12, cy + 12), want) << "button at " << cx << "," << cy;
+  }
+}
+
+// The house numbers stand between the inner circle and the body glyphs: no number's box
+// reaches into the inner circle or holds a pixel of a (black) body glyph.
+TEST_F(ChartScreen, HouseNumbersStandClearOfTheInnerCircleAndTheBodyGlyphs) {
+  for (int hour = 0; hour < 24; ++hour) {
+    SetUp();
+    PersonFields p;
+    p.hour = hour;
+    spit(*install / "UTIL/ARCHIVES/0001", crlf(recordLines(p)));
+    startScreen();
+    int numbers = 0;
+    for (const DrawnText& t : texts()) {
+      if (t.colour != gfx::DarkGray || t.font != "default") continue;
+      ++numbers;
+      const int half = 4 * static_cast<int>(t.text.size());
+      const int x1 = t.x - half, x2 = t.x + half - 1, y1 = t.y - 4, y2 = t.y + 3;
+      const int nx = std::clamp(320, x1, x2), ny = std::clamp(240, y1, y2);
+      EXPECT_GT(std::hypot(nx - 320, ny - 240), 107.5)
+          << "house " << t.text << " at " << t.x << "," << t.y << ", hour " << hour;
+      for (int y = y1 - 1; y <= y2 + 1; ++y)
+        for (int x = x1 - 1; x <= x2 + 1; ++x)
+          ASSERT_NE(gfx::getPixel(x, y), gfx::Black)
+              << "glyph pixel " << x << "," << y << " by house " << t.text << ", hour " << hour;
+    }
+    EXPECT_EQ(numbers, 12) << "hour " << hour;
   }
 }
 
