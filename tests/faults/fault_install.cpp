@@ -52,6 +52,18 @@ bool dropPrivileges() {
   return ::setgroups(0, nullptr) == 0 && ::setgid(user->gid) == 0 && ::setuid(user->uid) == 0;
 }
 
+// Whether the programs of the source installation can be linked into a copy: when the tests
+// run as root the programs run as the unprivileged user, who cannot reach a build inside a
+// private folder (a clone in root's home, say). Then they are copied instead.
+bool unprivilegedCanRun(const fs::path& program) {
+  if (!unprivilegedUser()) return true;
+  const pid_t pid = ::fork();
+  if (pid == 0) ::_exit(dropPrivileges() && ::access(program.c_str(), X_OK) == 0 ? 0 : 1);
+  int status = 0;
+  return pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status) &&
+         WEXITSTATUS(status) == 0;
+}
+
 // The environment of a headless run: the caller's, without a display and without Zodrin's
 // own settings, then the run's.
 std::vector<std::string> runEnvironment(const fs::path& root, bool textLog) {
@@ -147,13 +159,14 @@ Installation::Installation(const std::string& tag) {
   fs::remove_all(root_);
   const fs::path source = ZODRIN_INSTALL_SOURCE;
   fs::create_directories(root_);
+  static const bool linkPrograms = unprivilegedCanRun(source / "launcher");
   for (const auto& e : fs::recursive_directory_iterator(source)) {
     const fs::path to = root_ / fs::relative(e.path(), source);
     if (e.is_directory()) {
       fs::create_directories(to);
     } else if (e.is_regular_file()) {
       const bool program = (e.status().permissions() & fs::perms::owner_exec) != fs::perms::none;
-      if (program && e.path().filename() != "zodrin")
+      if (program && linkPrograms && e.path().filename() != "zodrin")
         fs::create_symlink(e.path(), to);
       else
         fs::copy_file(e.path(), to);
