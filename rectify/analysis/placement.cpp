@@ -44,15 +44,41 @@ double Separation(double x, double y) {
   return branchlessSelect(d > 180, std::fabs(d - 360), d);
 }
 
+namespace {
+
+// Whether Norm360(z) lies below and above 180. Norm360 of a z within (-360, 360) is z or
+// z + 360 to a few units of the last place (below 1e-12); a z more than 1e-6 away from
+// -180, 0 and 180 therefore gives the same answers from z itself, without the division. Any
+// other z (the borders, a tiny or large or non-finite z) is reduced.
+struct HalfTurnSide {
+  bool below, above;
+};
+
+HalfTurnSide sideOf180(double z) {
+  const double a = std::fabs(z);
+  if ((a > 1e-6 || z == 0) && a < 359 && std::fabs(a - 180) > 1e-6) {
+    const double turn = z < 0 ? -180.0 : 180.0;  // z < turn: Norm360(z) < 180
+    return {z < turn, z > turn};
+  }
+  const double r = Norm360(z);
+  return {r < 180, r > 180};
+}
+
+}  // namespace
+
 int16_t HouseOf(double x, const BodyTable& cusp) {
-  // behind[n]: how far the body stands past cusp n (cusp 13 is cusp 1 again).
-  std::array<double, 14> behind{};
-  for (int n = 1; n <= 12; ++n) behind[n] = Norm360(x - cusp[n]);
-  behind[13] = behind[1];
+  // The house test needs only the side of 180 on which the body stands past each cusp
+  // (cusp 13 is cusp 1 again).
+  std::array<HalfTurnSide, 14> side{};
+  for (int n = 1; n <= 12; ++n) side[n] = sideOf180(x - cusp[n]);
+  side[13] = side[1];
   int16_t house = 0;
   for (int n = 1; n <= 12; ++n)
-    house = ((behind[n] < 180) & (behind[n + 1] > 180)) ? static_cast<int16_t>(n) : house;
+    house = (side[n].below & side[n + 1].above) ? static_cast<int16_t>(n) : house;
   if (house != 0) return house;
+  // behind[n]: how far the body stands past cusp n.
+  std::array<double, 13> behind{};
+  for (int n = 1; n <= 12; ++n) behind[n] = Norm360(x - cusp[n]);
   // Disordered cusps: the house whose cusp lies nearest behind the body (house 1 when
   // nothing compares, as with a longitude that is not a number).
   house = 1;

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "rectify/analysis/test_charts.h"
+#include "rectify/ephemeris/ephemeris.h"
 
+#include <array>
 #include <cmath>
 
 namespace zodrin {
@@ -31,6 +33,39 @@ TEST(HouseOf, CuspsAndBoundaries) {
       {359.999, 12},  {195, 7},
   };
   for (const auto& c : cases) EXPECT_EQ(HouseOf(c.x, cusp), c.house) << c.x;
+}
+
+// The house test reads only on which side of 180 the body stands past each cusp, and skips
+// the reduction where that side is plain; at the borders (on a cusp, opposite a cusp, a last
+// unit away, subnormal and non-finite distances) it must agree with the reduced distances.
+TEST(HouseOf, SideOfTheHalfTurnAtTheBordersAsReduced) {
+  auto reduced = [](double x, const BodyTable& cusp) {
+    std::array<double, 14> behind{};
+    for (int n = 1; n <= 12; ++n) behind[n] = Norm360(x - cusp[n]);
+    behind[13] = behind[1];
+    int house = 0;
+    for (int n = 1; n <= 12; ++n)
+      if (behind[n] < 180 && behind[n + 1] > 180) house = n;
+    return house;  // 0: the disordered case, tested above
+  };
+  const double offsets[] = {0, 1e-310, -1e-310, 1e-13, -1e-13, 1e-7, -1e-7, 2e-6, -2e-6};
+  for (double first : {0.0, 15.0, 179.5, 359.9}) {
+    BodyTable cusp = evenCusps(first);
+    cusp[4] = std::fmod(cusp[10] + 180, 360);  // cusps exactly opposite
+    for (int n = 1; n <= 12; ++n)
+      for (double turn : {0.0, 180.0, -180.0})
+        for (double o : offsets) {
+          double x = cusp[n] + turn + o;
+          for (double edge : {std::nextafter(x, -1.0), x, std::nextafter(x, 1e9)}) {
+            if (edge < 0 || edge > 360) continue;
+            const int expected = reduced(edge, cusp);
+            if (expected != 0) {
+              EXPECT_EQ(HouseOf(edge, cusp), expected) << edge << " " << first;
+            }
+          }
+        }
+  }
+  EXPECT_EQ(HouseOf(std::nan(""), evenCusps(15)), 1);
 }
 
 TEST(HouseOf, DisorderedCuspsGiveTheCuspNearestBehind) {
