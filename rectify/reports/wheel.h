@@ -46,8 +46,9 @@ struct RoundButton {
 extern const std::array<RoundButton, 9> kRoundButtons;  // the eight outer ones, then the centre
 
 // The left command buttons and the Esc button. The sweep's button "ВРЕМЯ" (hot letter Я,
-// on the key of Z) stands above the save button, clear of the save test's pixel (22, 377).
-inline constexpr Rect kSweepButton{20, 347, 90, 367};
+// on the key of Z) stands above the report's message area (0, 305)-(140, 375), which the
+// report command clears, and so clear of the save test's pixel (22, 377) too.
+inline constexpr Rect kSweepButton{20, 277, 90, 297};
 inline constexpr Rect kSaveButton{20, 377, 90, 397};
 inline constexpr Rect kReportButton{20, 407, 90, 427};
 inline constexpr Rect kAnalysisFButton{20, 437, 90, 457};

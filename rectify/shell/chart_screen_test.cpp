@@ -104,16 +104,16 @@ TEST_F(ChartScreen, AfterStartUpShowsTheWheelTheTimesAndTheSaveButton) {
     EXPECT_EQ(at[0].colour, e.colour) << e.text;
     EXPECT_EQ(at[0].justify, e.justify) << e.text;
   }
-  // The sweep's button above the save button: its caption with the hot letter Я blank, the
-  // letter over the gap in colour 12.
-  EXPECT_EQ(gfx::getPixel(20, 347), gfx::LightGreen);
-  EXPECT_EQ(gfx::getPixel(21, 348), gfx::Black);
-  EXPECT_EQ(gfx::getPixel(22, 376), gfx::LightGray);
-  const auto caption = textsAt(all, 55, 358);
+  // The sweep's button above the report's message area: its caption with the hot letter Я
+  // blank, the letter over the gap in colour 12.
+  EXPECT_EQ(gfx::getPixel(20, 277), gfx::LightGreen);
+  EXPECT_EQ(gfx::getPixel(21, 278), gfx::Black);
+  EXPECT_EQ(gfx::getPixel(22, 298), gfx::LightGray);
+  const auto caption = textsAt(all, 55, 288);
   ASSERT_EQ(caption.size(), 1u);
   EXPECT_EQ(caption[0].text, "ВРЕМ ");
   EXPECT_EQ(caption[0].colour, 0);
-  const auto hot = textsAt(all, 55 - 20 + 4 * 8, 358);
+  const auto hot = textsAt(all, 55 - 20 + 4 * 8, 288);
   ASSERT_EQ(hot.size(), 1u);
   EXPECT_EQ(hot[0].text, "Я");
   EXPECT_EQ(hot[0].colour, 12);
@@ -191,7 +191,7 @@ TEST_F(ChartScreen, MouseZonesGiveTheirCodesCornersIncluded) {
       {294, 214, 346, 266, 42, Command::WheelCentre}, {20, 437, 90, 457, 70, Command::ScreenF},
       {525, 100, 545, 118, 75, Command::StepBack},  {550, 100, 605, 118, 13, Command::Accept},
       {610, 100, 630, 118, 77, Command::StepForward}, {20, 377, 90, 397, 133, Command::SaveAndLeave},
-      {20, 347, 90, 367, 159, Command::Sweep},
+      {20, 277, 90, 297, 159, Command::Sweep},
   };
   for (const Zone& z : zones) {
     EXPECT_EQ(commandFor(z.code), z.command) << z.code;
@@ -217,6 +217,30 @@ TEST_F(ChartScreen, EachOuterButtonShowsItsCriterionsVerdictColour) {
     const int want = b.verdictSlot == 0 ? int{gfx::Yellow} : int{chart.CriterionVerdict[b.verdictSlot]};
     EXPECT_EQ(gfx::getPixel(cx + 12, cy + 12), want) << "button at " << cx << "," << cy;
   }
+}
+
+// The report's waiting lines and the clearing of their area after it leave every command
+// button as it was.
+TEST_F(ChartScreen, TheReportsMessageAreaLeavesTheCommandButtonsOnScreen) {
+  startScreen();
+  std::vector<std::uint8_t> before(gfx::frameBuffer().begin(), gfx::frameBuffer().end());
+  reportCommand();
+  for (const wheel::Rect& r : {wheel::kSweepButton, wheel::kSaveButton, wheel::kReportButton})
+    for (int y = r.y1; y <= r.y2; ++y)
+      for (int x = r.x1; x <= r.x2; ++x)
+        ASSERT_EQ(gfx::getPixel(x, y), before[y * gfx::kWidth + x]) << x << "," << y;
+  // The waiting lines (default font, left and bottom: the 8-pixel cell ends on y).
+  int lines = 0;
+  for (const DrawnText& t : texts()) {
+    if (t.justify != "left-bottom") continue;
+    ++lines;
+    const int chars = static_cast<int>(std::count_if(t.text.begin(), t.text.end(),
+                                                     [](char c) { return (c & 0xC0) != 0x80; }));
+    for (const wheel::Rect& r : {wheel::kSweepButton, wheel::kSaveButton})
+      EXPECT_TRUE(t.x + 8 * chars <= r.x1 || t.x > r.x2 || t.y < r.y1 || t.y - 7 > r.y2)
+          << t.text << " over the button at " << r.x1 << "," << r.y1;
+  }
+  EXPECT_EQ(lines, 4);
 }
 
 // The house numbers stand between the inner circle and the body glyphs: no number's box

@@ -247,7 +247,7 @@ constexpr const char* kSweepTitle = "ВЕРДИКТЫ ЗА СУТКИ РОЖДЕ
 TEST_F(Meran, TheSweepOpensByItsKeysAndItsButtonAndEscLeavesTheSetMoment) {
   // After Esc the chart screen is rebuilt with the birth moment still set: Enter does
   // nothing, the save button is there, and the record is saved at the birth time.
-  for (const char* open : {"key Z\n", "key z\n", "type Я\n", "type я\n", "click 55 357\n"}) {
+  for (const char* open : {"key Z\n", "key z\n", "type Я\n", "type я\n", "click 55 287\n"}) {
     spit(install_ / "UTIL/BUF", "G\r\n0001\r\n");
     writePerson(PersonFields{});
     const Outcome r = run(std::string(open) + "key Esc\nkey Enter\nkey t\n");
@@ -265,7 +265,7 @@ TEST_F(Meran, TheSweepsTimeBecomesTheSetMomentThatEnterAccepts) {
   // button after a step on the chart screen: 07:35 either way. The save key is ignored until
   // Enter on the chart screen accepts the time.
   for (const char* script : {"key z\nkey Right\nkey Right\nkey Enter\n",
-                             "key Right\nclick 55 357\nkey Right\nclick 530 447\n"}) {
+                             "key Right\nclick 55 287\nkey Right\nclick 530 447\n"}) {
     spit(install_ / "UTIL/BUF", "G\r\n0001\r\n");
     writePerson(PersonFields{});
     const Outcome r = run(std::string(script) + "key t\nkey Enter\nkey t\n");

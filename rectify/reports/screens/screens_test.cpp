@@ -135,7 +135,7 @@ TEST_F(Screens, HelpListsEveryChartScreenZone) {
       {{146, 362, 198, 414}, "Т т N n"},    {{294, 214, 346, 266}, "* 8"},
       {{20, 437, 90, 457}, "А а F f"},      {{525, 100, 545, 118}, "\x1B K"},
       {{550, 100, 605, 118}, "Enter"},      {{610, 100, 630, 118}, "\x1A M"},
-      {{20, 347, 90, 367}, "Я я Z z"}};
+      {{20, 277, 90, 297}, "Я я Z z"}};
   for (const auto& [r, keys] : zones) {
     const std::string zone = std::to_string(r.x1) + "," + std::to_string(r.y1) + "-" +
                              std::to_string(r.x2) + "," + std::to_string(r.y2);
