@@ -74,7 +74,7 @@ int16_t HouseOf(double x, const BodyTable& cusp) {
   side[13] = side[1];
   int16_t house = 0;
   for (int n = 1; n <= 12; ++n)
-    house = (side[n].below & side[n + 1].above) ? static_cast<int16_t>(n) : house;
+    house = (int{side[n].below} & int{side[n + 1].above}) ? static_cast<int16_t>(n) : house;
   if (house != 0) return house;
   // behind[n]: how far the body stands past cusp n.
   std::array<double, 13> behind{};
