@@ -16,6 +16,7 @@
 #include "platform/app.h"
 #include "platform/cp866.h"
 #include "platform/internal.h"
+#include "shared/files/files.h"
 
 extern char** environ;
 
@@ -63,18 +64,6 @@ int openError(int err, const std::string& host) {
     case EEXIST: return kAccessDenied;
     default: return kDiskRead;
   }
-}
-
-int writeAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t n = ::write(fd, bytes.data(), bytes.size());
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return kDiskWrite;
-    }
-    bytes.remove_prefix(n);
-  }
-  return kOk;
 }
 
 std::string joinLines(const std::vector<std::string>& lines) {
@@ -219,7 +208,7 @@ int TextFile::append(std::string_view dosPath) {
 int TextFile::write(std::string_view bytes) {
   if (fd_ < 0) return error_ ? error_ : kFileNotOpen;
   if (error_) return error_;
-  error_ = writeAll(fd_, bytes);
+  error_ = files::writeAll(fd_, bytes);
   return error_;
 }
 
@@ -251,16 +240,7 @@ int appendLines(std::string_view dosPath, const std::vector<std::string>& lines)
 }
 
 int replaceFile(std::string_view dosPath, std::string_view bytes) {
-  std::string host = hostPath(dosPath);
-  std::string tmp = host + ".new~" + std::to_string(::getpid());
-  int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return openError(errno, host);
-  int err = writeAll(fd, bytes);
-  if (!err && ::fsync(fd) != 0) err = kDiskWrite;
-  if (::close(fd) != 0 && !err) err = kDiskWrite;
-  if (!err && ::rename(tmp.c_str(), host.c_str()) != 0) err = openError(errno, host);
-  if (err) ::unlink(tmp.c_str());
-  return err;
+  return files::replaceFile(hostPath(dosPath), bytes);
 }
 
 int replaceLines(std::string_view dosPath, const std::vector<std::string>& lines) {

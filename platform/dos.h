@@ -74,8 +74,9 @@ class TextFile {
 // Create or truncate a file with these lines, each ended by CR LF.
 int writeLines(std::string_view dosPath, const std::vector<std::string>& lines);
 int appendLines(std::string_view dosPath, const std::vector<std::string>& lines);
-// Replace a whole file at once: written beside it, flushed to disk, renamed over it, so a
-// reader sees the old file or the new one and never half of one.
+// Replace a whole file at once (shared/files/files.h): written beside it, flushed to disk,
+// renamed over it, so a reader sees the old file or the new one and never half of one. A
+// read-only file is refused with 5, as DOS keeps it.
 int replaceFile(std::string_view dosPath, std::string_view bytes);
 int replaceLines(std::string_view dosPath, const std::vector<std::string>& lines);
 

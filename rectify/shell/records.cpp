@@ -1,15 +1,13 @@
 #include "rectify/shell/records.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <vector>
+
+#include "shared/files/files.h"
 
 namespace zodrin {
 namespace {
@@ -177,31 +175,7 @@ int readPersonRecord(const std::filesystem::path& archivesDir, std::string_view 
 }
 
 int replaceFile(const std::filesystem::path& path, std::string_view bytes) {
-  const std::string target = path.string();
-  const std::string temp = target + ".new" + std::to_string(::getpid());
-  mode_t mode = 0644;
-  struct stat old {};
-  if (::stat(target.c_str(), &old) == 0) {
-    if (S_ISDIR(old.st_mode)) return kDosAccessDenied;
-    // A read-only file stays as it is, as DOS keeps it: the replacement would bypass that.
-    if (::access(target.c_str(), W_OK) != 0) return kDosAccessDenied;
-    mode = old.st_mode & 07777;
-  }
-  const int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
-  if (fd < 0) return errno == ENOENT ? kDosPathNotFound : dosCodeFromErrno(errno, kDosWriteFault);
-  int code = kDosOk;
-  for (size_t done = 0; done < bytes.size() && code == kDosOk;) {
-    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) code = kDosWriteFault;
-    else done += static_cast<size_t>(n);
-  }
-  if (code == kDosOk && ::fsync(fd) != 0) code = kDosWriteFault;
-  if (::close(fd) != 0 && code == kDosOk) code = kDosWriteFault;
-  if (code == kDosOk && ::rename(temp.c_str(), target.c_str()) != 0)
-    code = dosCodeFromErrno(errno, kDosWriteFault);
-  if (code != kDosOk) ::unlink(temp.c_str());
-  return code;
+  return files::replaceFile(path.string(), bytes);
 }
 
 int writeExchangeFile(const std::filesystem::path& bufPath, char letter,

@@ -51,8 +51,9 @@ int readExchangeFile(const std::filesystem::path& bufPath, std::string& personFi
 // unreadable or unsafe record gives the initial values (and extraText of 15 spaces).
 int readPersonRecord(const std::filesystem::path& archivesDir, std::string_view personFileName,
                      PersonRecord& person);
-// Replace the file atomically: the new bytes go into a file beside it that is renamed
-// over the old one, so a failed write leaves the old file intact.
+// Replace the file atomically (shared/files/files.h): the new bytes go into a file beside it
+// that is renamed over the old one, so a failed write leaves the old file intact; a
+// read-only file is refused with 5.
 int writeExchangeFile(const std::filesystem::path& bufPath, char letter,
                       std::string_view personFileName, bool withName);
 int writePersonRecord(const std::filesystem::path& archivesDir, std::string_view personFileName,

@@ -1,10 +1,11 @@
 #include "rectify/shell/records.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <fstream>
 #include <iterator>
+
+#include "shared/files/files.h"
 
 namespace zodrin {
 namespace {
@@ -192,7 +193,7 @@ TEST_F(RecordFiles, FailedWriteLeavesTheOldFileIntact) {
   const fs::path buf = dir / "UTIL/BUF";
   spit(buf, "G\r\n0001\r\n");
   // The new bytes cannot be written beside the old file: the old one must survive whole.
-  fs::create_directory(buf.string() + ".new" + std::to_string(::getpid()));
+  fs::create_directory(files::temporaryPath(buf.string()));
   EXPECT_NE(writeExchangeFile(buf, 'Q', "0002", true), 0);
   EXPECT_EQ(slurp(buf), "G\r\n0001\r\n");
   EXPECT_EQ(writeExchangeFile(dir / "MISSING/BUF", 'E', "", false), kDosPathNotFound);

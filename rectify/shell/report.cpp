@@ -8,6 +8,7 @@
 #include "platform/graphics.h"
 #include "rectify/reports/reports.h"
 #include "rectify/shell/shell.h"
+#include "shared/files/files.h"
 #include "shared/mouse/mouse.h"
 
 namespace zodrin {
@@ -63,29 +64,24 @@ void showFailure(std::string_view dosPath) {
 bool hasSeparator(std::string_view s) { return s.find_first_of("\\/:") != std::string_view::npos; }
 
 // Writes the header lines and the generators' texts; the DOS path that failed, or empty.
-// The report is written beside its place and renamed over it only once it is complete, so
-// a full disk or a kill leaves an earlier report of the same birth time as it was.
+// The report is replaced whole like every file of the package: a full disk or a kill leaves
+// an earlier report of the same birth time as it was, and a read-only one is kept.
 std::string writeReport(const std::string& folder, const std::string& file,
                         const std::vector<std::string>& header) {
   if (!ensureFolder(kPortraitFolder)) return std::string(kPortraitFolder);
   if (hasSeparator(folder.substr(kPortraitFolder.size() + 1)) || !ensureFolder(folder))
     return folder;
-  const std::string partial = file + ".new";
-  bool ok = dos::writeLines(partial, header) == 0;
   if (person.name.size() < kNameLength) person.name.resize(kNameLength, ' ');
-  if (ok) {
-    ReportFile report(dos::hostPath(partial));
+  auto write = [&](int fd, const std::string& temporary) {
+    std::string lines;
+    for (const std::string& line : header) lines += line + "\r\n";
+    if (int code = files::writeAll(fd, lines)) return code;
+    ReportFile report(temporary);
     if (report.ok()) runReportGenerators(report, person, chart);
     report.close();
-    ok = report.ok();
-  }
-  std::error_code ec;
-  if (ok) std::filesystem::rename(dos::hostPath(partial), dos::hostPath(file), ec);
-  if (!ok || ec) {
-    std::filesystem::remove(dos::hostPath(partial), ec);
-    return file;
-  }
-  return {};
+    return report.ok() ? 0 : static_cast<int>(dos::kDiskWrite);
+  };
+  return files::replaceFileWith(dos::hostPath(file), write) == 0 ? std::string() : file;
 }
 
 }  // namespace

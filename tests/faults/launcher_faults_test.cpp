@@ -73,6 +73,17 @@ TEST_P(LauncherStartFaults, EndBeforeTheMenuWithTheRunTimeError) {
 INSTANTIATE_TEST_SUITE_P(Faults, LauncherStartFaults, ::testing::ValuesIn(kStartFaults),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(LauncherFaults, AReadOnlyExchangeFileIsKeptAsDosKeepsIt) {
+  if (!Installation::permissionsHold()) GTEST_SKIP() << "write permission does not hold for root";
+  inst_.makeReadOnly("UTIL/BUF");
+  const Outcome out = inst_.run("launcher", "[LAUNCHER]\nkey Esc\n");
+  inst_.makeWritable("UTIL/BUF");
+  EXPECT_EQ(out.exitCode, 5) << out.err;
+  EXPECT_NE(out.err.find("launcher: run-time error 5: UTIL/BUF: file access denied"), std::string::npos)
+      << out.err;
+  EXPECT_EQ(changes(before_, inst_.storedFiles()), "");
+}
+
 TEST_F(LauncherFaults, PackageStartPassesTheLaunchersRunTimeErrorOn) {
   inst_.remove("UTIL/AQ");
   const Outcome out = inst_.run("zodrin", "[LAUNCHER]\nkey Esc\n");

@@ -130,8 +130,19 @@ TEST_F(MeranFaults, KilledInTheMiddleOfASaveLeavesTheRecordAndTheExchangeFile) {
   // What the kill may leave is the unfinished new file beside the record, under a name that
   // no program reads as a person (longer than four characters).
   std::map<std::string, std::string> after = inst_.storedFiles();
-  std::erase_if(after, [](const auto& f) { return f.first.starts_with("UTIL/ARCHIVES/0001.new"); });
+  after.erase("UTIL/ARCHIVES/0001.zodrin-new");
   EXPECT_EQ(changes(before_, after), "");
+  // Every later save of the record writes over that one file: leftovers never pile up, and a
+  // save that completes leaves none.
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(inst_.run(kMeran, kSave, {100, false}).signal, SIGXFSZ);
+  after = inst_.storedFiles();
+  after.erase("UTIL/ARCHIVES/0001.zodrin-new");
+  EXPECT_EQ(changes(before_, after), "");
+  const Outcome saved = inst_.run(kMeran, kSave);
+  EXPECT_EQ(saved.exitCode, 0) << saved.err;
+  after = inst_.storedFiles();
+  EXPECT_EQ(after.size(), before_.size());
+  EXPECT_FALSE(after.contains("UTIL/ARCHIVES/0001.zodrin-new"));
 }
 
 // ---- The report file ----
@@ -184,9 +195,8 @@ TEST_F(MeranReportFaults, FullDiskKeepsTheEarlierReportOfTheSameTime) {
     // With no room at all, leaving cannot write UTIL/BUF either.
     EXPECT_EQ(out.exitCode, limit == 0 ? 101 : 0) << limit << out.err;
     inst_.write("UTIL/BUF", "E\r\n0001\r\n");
-    std::map<std::string, std::string> after = inst_.storedFiles();
-    std::erase_if(after, [](const auto& f) { return f.first.find(".new") != std::string::npos; });
-    EXPECT_EQ(changes(before_, after), "") << "limit " << limit;
+    // Nothing half-written is left beside the report either.
+    EXPECT_EQ(changes(before_, inst_.storedFiles()), "") << "limit " << limit;
   }
 }
 
@@ -195,8 +205,13 @@ TEST_F(MeranReportFaults, KillDuringAReportKeepsTheEarlierReportOfTheSameTime) {
   const Outcome out = inst_.run(kMeran, kReportThenLeave, {300, false});
   EXPECT_EQ(out.signal, SIGXFSZ) << out.exitCode << out.err;
   std::map<std::string, std::string> after = inst_.storedFiles();
-  std::erase_if(after, [](const auto& f) { return f.first.find(".new") != std::string::npos; });
+  after.erase(std::string(kReport) + ".zodrin-new");
   EXPECT_EQ(changes(before_, after), "");
+  // The next report of the same time writes over what the kill left and leaves nothing.
+  const Outcome again = inst_.run(kMeran, kReportThenLeave);
+  EXPECT_EQ(again.exitCode, 0) << again.err;
+  inst_.write("UTIL/BUF", "E\r\n0001\r\n");
+  EXPECT_EQ(changes(before_, inst_.storedFiles()), "");
 }
 
 // ---- Start-up files that are missing or malformed ----

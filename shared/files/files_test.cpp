@@ -1,0 +1,116 @@
+// Whole-file replacement: the target is the old file or the new one, and at most one
+// temporary ever lies beside it.
+#include "shared/files/files.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <thread>
+
+namespace zodrin::files {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void spit(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
+
+class ReplaceFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::path(ZODRIN_BINARY_DIR) / "files_test" /
+          ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    target = (dir / "BUF").string();
+  }
+  size_t entries() const { return std::distance(fs::directory_iterator(dir), fs::directory_iterator()); }
+
+  fs::path dir;
+  std::string target;
+};
+
+TEST_F(ReplaceFile, WritesANewFileAndReplacesAnOldOneKeepingItsMode) {
+  EXPECT_EQ(replaceFile(target, "E\r\n"), 0);
+  EXPECT_EQ(slurp(target), "E\r\n");
+  fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_write);
+  EXPECT_EQ(replaceFile(target, "Q\r\n0001\r\n"), 0);
+  EXPECT_EQ(slurp(target), "Q\r\n0001\r\n");
+  EXPECT_EQ(fs::status(target).permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_write);
+  EXPECT_EQ(entries(), 1u);
+}
+
+TEST_F(ReplaceFile, ALeftoverTemporaryOfAKilledSaveIsWrittenOverAndGoes) {
+  EXPECT_EQ(temporaryPath(target), target + ".zodrin-new");
+  spit(target, "G\r\n0001\r\n");
+  spit(temporaryPath(target), std::string(5000, 'x'));  // longer than the new file
+  EXPECT_EQ(replaceFile(target, "E\r\n"), 0);
+  EXPECT_EQ(slurp(target), "E\r\n");
+  EXPECT_EQ(entries(), 1u);
+}
+
+TEST_F(ReplaceFile, RefusalsLeaveTheTargetAsItWas) {
+  spit(target, "G\r\n0001\r\n");
+  // Something other than a plain file at the temporary's name is never written through.
+  fs::create_directory(temporaryPath(target));
+  EXPECT_EQ(replaceFile(target, "Q\r\n"), 5);
+  fs::remove(temporaryPath(target));
+  const fs::path outside = dir / "OUTSIDE";
+  spit(outside, "kept");
+  fs::create_symlink(outside, temporaryPath(target));
+  EXPECT_EQ(replaceFile(target, "Q\r\n"), 5);
+  EXPECT_EQ(slurp(outside), "kept");
+  fs::remove(temporaryPath(target));
+  EXPECT_EQ(slurp(target), "G\r\n0001\r\n");
+
+  fs::create_directory(dir / "FOLDER");
+  EXPECT_EQ(replaceFile((dir / "FOLDER").string(), "Q\r\n"), 5);
+  EXPECT_EQ(replaceFile((dir / "MISSING/BUF").string(), "Q\r\n"), 3);
+  // A writer that fails: the code comes back and the temporary goes.
+  EXPECT_EQ(replaceFileWith(target,
+                            [](int fd, const std::string&) {
+                              writeAll(fd, "half");
+                              return 101;
+                            }),
+            101);
+  EXPECT_EQ(slurp(target), "G\r\n0001\r\n");
+  EXPECT_EQ(entries(), 3u);  // BUF, OUTSIDE, FOLDER
+}
+
+TEST_F(ReplaceFile, AReadOnlyTargetIsRefusedAsDosWould) {
+  if (::geteuid() == 0) GTEST_SKIP() << "write permission does not hold for root";
+  spit(target, "G\r\n0001\r\n");
+  fs::permissions(target, fs::perms::owner_read);
+  EXPECT_EQ(replaceFile(target, "Q\r\n"), 5);
+  EXPECT_EQ(slurp(target), "G\r\n0001\r\n");
+  EXPECT_EQ(entries(), 1u);
+}
+
+TEST_F(ReplaceFile, TwoWritersOfOneTargetNeverMixTheirFiles) {
+  const std::string a(3000, 'a'), b(7000, 'b');
+  auto writer = [&](const std::string& bytes) {
+    for (int i = 0; i < 200; ++i) ASSERT_EQ(replaceFile(target, bytes), 0);
+  };
+  std::thread first(writer, a), second(writer, b);
+  for (int i = 0; i < 200; ++i) {
+    const std::string seen = slurp(target);
+    ASSERT_TRUE(seen.empty() || seen == a || seen == b) << seen.size();
+  }
+  first.join();
+  second.join();
+  const std::string last = slurp(target);
+  EXPECT_TRUE(last == a || last == b);
+  EXPECT_EQ(entries(), 1u);
+}
+
+}  // namespace
+}  // namespace zodrin::files
