@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
+
+#include <unistd.h>
 
 #include "platform/console.h"
 #include "platform/graphics.h"
@@ -19,8 +22,12 @@ namespace {
 
 using namespace sweeplayout;
 
-const std::string kScript = std::string(ZODRIN_BINARY_DIR) + "/sweep_screen_test.script";
-const std::string kTextLog = std::string(ZODRIN_BINARY_DIR) + "/sweep_screen_test.textlog";
+// Each test runs in a process of its own, side by side with the others: the files carry the
+// process number.
+const std::string kScript =
+    std::string(ZODRIN_BINARY_DIR) + "/sweep_screen_test-" + std::to_string(::getpid()) + ".script";
+const std::string kTextLog =
+    std::string(ZODRIN_BINARY_DIR) + "/sweep_screen_test-" + std::to_string(::getpid()) + ".textlog";
 
 PersonRecord northernPerson() {
   PersonRecord p;
@@ -45,6 +52,10 @@ class SweepScreen : public ::testing::Test {
     gfx::initGraph();
     person = northernPerson();
     sweep = computeSweep(person);
+  }
+  void TearDown() override {
+    std::remove(kScript.c_str());
+    std::remove(kTextLog.c_str());
   }
 
   // Runs the screen on a fresh headless back end that plays `script`.
