@@ -164,7 +164,13 @@ void drawBodies(const ChartRecord& c) {
     // The glyph's box (about 12 pixels square) ends just inside the ticks, whatever its angle.
     const double a = shown[b - 1] * kPi / 180.0;
     const double halfAlongRadius = kGlyphHalf * (std::fabs(std::cos(a)) + std::fabs(std::sin(a)));
-    glyphAt(shown[b - 1], kBodyOuterRadius - halfAlongRadius, gfx::kPlanetGlyph[b - 1], gfx::Black, 2);
+    const double radius = kBodyOuterRadius - halfAlongRadius;
+    // A patch of the ring's colour first, so that a cusp or axis line under the glyph does
+    // not run through it.
+    int x, y;
+    pointAt(shown[b - 1], radius, x, y);
+    fillDisc(x, y, static_cast<int>(kGlyphHalf) + 1, gfx::Cyan);
+    glyphAt(shown[b - 1], radius, gfx::kPlanetGlyph[b - 1], gfx::Black, 2);
   }
 }
 

@@ -244,8 +244,9 @@ TEST_F(ChartScreen, TheReportsMessageAreaLeavesTheCommandButtonsOnScreen) {
 }
 
 // The house numbers stand between the inner circle and the body glyphs: no number's box
-// reaches into the inner circle or holds a pixel of a (black) body glyph.
-TEST_F(ChartScreen, HouseNumbersStandClearOfTheInnerCircleAndTheBodyGlyphs) {
+// reaches into the inner circle or holds a pixel of a (black) body glyph; and no line runs
+// through a glyph.
+TEST_F(ChartScreen, HouseNumbersAndBodyGlyphsStandClearOfEachOtherAndOfTheLines) {
   for (int hour = 0; hour < 24; ++hour) {
     SetUp();
     PersonFields p;
@@ -267,6 +268,18 @@ TEST_F(ChartScreen, HouseNumbersStandClearOfTheInnerCircleAndTheBodyGlyphs) {
               << "glyph pixel " << x << "," << y << " by house " << t.text << ", hour " << hour;
     }
     EXPECT_EQ(numbers, 12) << "hour " << hour;
+    // No cusp or axis line (colours 1 and 4) runs through a body glyph.
+    int glyphs = 0;
+    for (const DrawnText& t : texts()) {
+      if (t.font != "astrology" || t.colour != gfx::Black) continue;
+      ++glyphs;
+      for (int y = t.y - 4; y <= t.y + 4; ++y)
+        for (int x = t.x - 4; x <= t.x + 4; ++x)
+          ASSERT_TRUE(gfx::getPixel(x, y) != gfx::Blue && gfx::getPixel(x, y) != gfx::Red)
+              << "line at " << x << "," << y << " through the glyph at " << t.x << "," << t.y
+              << ", hour " << hour;
+    }
+    EXPECT_EQ(glyphs, 12) << "hour " << hour;
   }
 }
 
