@@ -204,6 +204,8 @@ void drawVerdictChange(int x, int y, const VerdictChange& c) {
   fill(cx + 18, y, cx + 25, y + 7, verdictColour(c.to));
 }
 
+constexpr int kChangeColumn = 210;
+
 void drawStatus(const SweepView& view) {
   const Sweep& s = *view.sweep;
   const int y = chartBottom() + 39;
@@ -226,26 +228,30 @@ void drawStatus(const SweepView& view) {
   text(8, y + 12, kTitleColour,
        std::string(kBoundaryText) + formatSweepTime(s.steps[b->step - 1]) + std::string(kArrow) +
            formatSweepTime(s.steps[b->step]) + std::string(kChangesText));
-  int item = 0;
-  auto place = [&](int& x, int& iy) {
-    x = 8 + 210 * (item % 3);
-    iy = y + 26 + 12 * (item / 3);
-    ++item;
+  // The changes flow in columns of 210 pixels, an item as many columns as it is wide, and
+  // go on to the next line before one would run past the screen's right edge.
+  int column = 0, row = 0;
+  auto place = [&](int width, int& x, int& iy) {
+    const int columns = (width + 16 + kChangeColumn - 1) / kChangeColumn;
+    if (column > 0 && 8 + kChangeColumn * column + width > 632) column = 0, ++row;
+    x = 8 + kChangeColumn * column;
+    iy = y + 26 + 12 * row;
+    column += columns;
   };
   for (const VerdictChange& c : b->changes) {
     int x, iy;
-    place(x, iy);
+    place(8 * static_cast<int>(kTheme[c.criterion].size()) + 34, x, iy);
     drawVerdictChange(x, iy, c);
   }
   const std::pair<std::string_view, const SignChange*> angles[2] = {{kAscendant, &b->ascendant},
                                                                      {kMidheaven, &b->midheaven}};
   for (const auto& [label, change] : angles) {
     if (!change->changed) continue;
+    const std::string item = std::string(label) + ": " + std::string(words::signName(change->from)) +
+                             std::string(kArrow) + std::string(words::signName(change->to));
     int x, iy;
-    place(x, iy);
-    text(x, iy, kTextColour,
-         std::string(label) + ": " + std::string(words::signName(change->from)) +
-             std::string(kArrow) + std::string(words::signName(change->to)));
+    place(8 * static_cast<int>(item.size()), x, iy);
+    text(x, iy, kTextColour, item);
   }
 }
 

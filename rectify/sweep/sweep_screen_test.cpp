@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -178,6 +179,33 @@ TEST_F(SweepScreen, PageKeysJumpToTheBoundariesAndTheLineSaysWhatChanges) {
   EXPECT_EQ(run("key Esc\n"), std::nullopt);
   EXPECT_EQ(lastTextAt(chartBottom() + 51),
             "Внутри варианта; следующая граница " + formatSweepTime(sweep.steps[next]));
+}
+
+// At every boundary of the day, however many things change there, the change items stay on
+// the screen and in the rows above the colour legend.
+TEST_F(SweepScreen, EveryBoundarysChangesStayOnTheScreen) {
+  std::string script = "key Home\n";
+  for (size_t i = 0; i < sweep.boundaries.size(); ++i) script += "key PgDn\n";
+  EXPECT_EQ(run(script + "key Esc\n"), std::nullopt);
+  std::ifstream in(kTextLog);
+  std::string line;
+  int items = 0;
+  while (std::getline(in, line)) {
+    std::istringstream fields(line);
+    std::string program, x, y, text;
+    std::getline(fields, program, '\t');
+    std::getline(fields, x, '\t');
+    std::getline(fields, y, '\t');
+    for (int i = 0; i < 6; ++i) std::getline(fields, text, '\t');
+    const int top = std::stoi(y);
+    if (top < chartBottom() + 65 || top >= chartBottom() + 119) continue;
+    ++items;
+    // Characters of eight pixels: count the UTF-8 lead bytes.
+    const long chars = std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; });
+    EXPECT_LE(std::stoi(x) + 8 * chars, 640) << text << " at " << x << "," << y;
+    EXPECT_LE(top + 8, chartBottom() + 115) << text;
+  }
+  EXPECT_GE(items, static_cast<int>(sweep.boundaries.size()));
 }
 
 TEST_F(SweepScreen, TheMouseMovesTheCursorAndPressesTheButtons) {
