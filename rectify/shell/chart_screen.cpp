@@ -243,8 +243,7 @@ void stepCommand(int minutes) {
   con::noSound();
   mouse::mouseHide();
   outline(r, gfx::LightGreen);
-  setMinute = static_cast<int16_t>(setMinute + minutes);
-  normaliseSetMoment();
+  stepSetMoment(minutes);
   showMovedSetMoment();
   mouse::mouseShow();
   con::delay(600);

@@ -53,6 +53,27 @@ TEST(NormaliseSetMoment, QuarterHourStepsAcrossDaysMonthsAndYears) {
   }
 }
 
+// The step stops at the ends of the 16-bit year instead of wrapping round to the other end.
+TEST(StepSetMoment, StaysInsideTheSixteenBitYear) {
+  const StepCase cases[] = {
+      {{31, 12, 32767, 23, 50}, 15, {31, 12, 32767, 23, 50}, "31.12.32767 23:50"},
+      {{31, 12, 32767, 23, 50}, -15, {31, 12, 32767, 23, 35}, "31.12.32767 23:35"},
+      {{1, 1, -32768, 0, 5}, -15, {1, 1, -32768, 0, 5}, "1.01.-32768 00:05"},
+      {{31, 12, 1990, 23, 50}, 15, {1, 1, 1991, 0, 5}, "1.01.1991 00:05"},
+  };
+  for (const StepCase& c : cases) {
+    setDay = c.from.day, setMonth = c.from.month, setYear = c.from.year;
+    setHour = c.from.hour, setMinute = c.from.minute;
+    stepSetMoment(c.step);
+    const std::string texts = setTexts.day + "." + setTexts.month + "." + setTexts.year + " " +
+                              setTexts.hour + ":" + setTexts.minute;
+    EXPECT_EQ(texts, c.texts);
+    EXPECT_TRUE(setDay == c.to.day && setMonth == c.to.month && setYear == c.to.year &&
+                setHour == c.to.hour && setMinute == c.to.minute)
+        << texts;
+  }
+}
+
 TEST(NormaliseSetMoment, LeapYearRule) {
   EXPECT_TRUE(isLeapYear(2000));
   EXPECT_TRUE(isLeapYear(1996));

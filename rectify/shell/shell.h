@@ -81,6 +81,10 @@ void sweepCommand();
 // ---- Time setting and small commands ----
 // Brings the set moment back into range and rebuilds the set texts.
 void normaliseSetMoment();
+// One quarter-hour step of the set moment (minutes -15 or +15), normalised. The year is a
+// 16-bit field: a step that would carry it past 32767 or before -32768 leaves the moment as
+// it was, instead of wrapping round to the other end of the calendar.
+void stepSetMoment(int minutes);
 // Two digits with a leading "0" below 10.
 std::string paddedNumber(int value);
 bool isLeapYear(int year);

@@ -1,5 +1,7 @@
 // Time setting after a quarter-hour step, the name banner, and the frame of the analysis
 // commands.
+#include <cstdlib>
+
 #include "platform/graphics.h"
 #include "rectify/reports/reports.h"
 #include "rectify/shell/shell.h"
@@ -61,6 +63,16 @@ void normaliseSetMoment() {
   setTexts.hour = paddedNumber(setHour);
   setTexts.minute = paddedNumber(setMinute);
   setTexts.year = std::to_string(setYear);
+}
+
+void stepSetMoment(int minutes) {
+  const int16_t day = setDay, month = setMonth, year = setYear, hour = setHour, minute = setMinute;
+  setMinute = static_cast<int16_t>(setMinute + minutes);
+  normaliseSetMoment();
+  if (std::abs(setYear - year) > 1) {
+    setDay = day, setMonth = month, setYear = year, setHour = hour, setMinute = minute;
+    normaliseSetMoment();
+  }
 }
 
 void drawNameBanner() {
