@@ -16,7 +16,7 @@ using namespace zodrin::gfx;
 void start() {
   static bool done = false;
   if (done) return;
-  if (!std::getenv("ZODRIN_UTIL")) ::setenv("ZODRIN_UTIL", "zodrin/UTIL", 1);  // from the build folder
+  if (!std::getenv("ZODRIN_UTIL")) ::setenv("ZODRIN_UTIL", ZODRIN_BINARY_DIR "/zodrin/UTIL", 1);
   initGraph();
   done = true;
 }

@@ -1,7 +1,7 @@
 // bench-libs: zodrin_sweep zodrin_sweep_screen zodrin_platform
 // The sweep screen's cost when it opens: the 96 charts of the birth day with their variants
 // and boundaries, the drawing of the whole screen, and both together (the pause the user
-// waits through; goal under 5 ms). Run from the build folder (fonts from zodrin/UTIL).
+// waits through; goal under 5 ms).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -27,7 +27,7 @@ PersonRecord benchPerson() {
 void startScreen() {
   static bool done = false;
   if (done) return;
-  if (!std::getenv("ZODRIN_UTIL")) ::setenv("ZODRIN_UTIL", "zodrin/UTIL", 1);  // from the build folder
+  if (!std::getenv("ZODRIN_UTIL")) ::setenv("ZODRIN_UTIL", ZODRIN_BINARY_DIR "/zodrin/UTIL", 1);
   gfx::initGraph();
   done = true;
 }
