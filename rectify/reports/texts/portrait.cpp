@@ -129,7 +129,8 @@ std::string bodySentence(const SectionText& s, int body, int house, double grade
     if (h.house == house) text = h.body[body];
   std::string out = words::sexForms(text, sex);
   if (!out.empty() && out.back() == '.') out.pop_back();
-  return cat(out, " (сила "_cp866, words::fixed(grade, 1), ").");
+  // The grade as the chart table gives it, so that the two never seem to disagree.
+  return cat(out, " (сила "_cp866, words::fixed(grade, 2), ").");
 }
 
 int sectionNumber(const SectionText& s) {

@@ -124,7 +124,7 @@ TEST(PortraitSection, BodySentenceNamesTheGradeAndTheSexForms) {
   EXPECT_EQ(cp866ToUtf8(portrait::bodySentence(career, Mars, 10, 3.25, kSexFemale)),
             "Марс в десятом доме дает напор и предприимчивость в делах: она способна "
             "пробиться наверх собственными силами, но рискует вступать в конфликты с "
-            "руководством и конкурентами (сила 3.2).");
+            "руководством и конкурентами (сила 3.25).");
   EXPECT_NE(portrait::bodySentence(career, Mars, 10, 3.25, kSexMale).find("он способен"_cp866),
             std::string::npos);
 }
