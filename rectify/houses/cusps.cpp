@@ -19,7 +19,6 @@ double sinDeg(double degrees) { return std::sin(degrees / kDegPerRad); }
 double cosDeg(double degrees) { return std::cos(degrees / kDegPerRad); }
 double tanDeg(double degrees) { return std::tan(degrees / kDegPerRad); }
 double atanDeg(double x) { return kDegPerRad * std::atan(x); }
-double asinDeg(double s) { return atanDeg(s / std::sqrt(1 - s * s)); }
 
 // The latitude in degrees and its tangent; beyond the polar limit both fields count as 0
 // (the equator).
@@ -36,10 +35,11 @@ Site siteOf(int16_t latitudeDeg, int16_t latitudeMin) {
 
 // The arctangent only gives a half turn: adds 180 when the angle lies on the far side of its
 // reference direction (offset = Norm360(angle - reference) strictly between 90 and 270),
-// then takes back one turn if that went above 360.
+// then takes back one turn if that went above 360. Either side is as likely as the other, so
+// both are picked without a branch.
 double onSideOf(double angle, double offset) {
-  if (offset > 90 && offset < 270) angle += 180;
-  return angle > 360 ? angle - 360 : angle;
+  angle = branchlessSelect(offset > 90 && offset < 270, angle + 180, angle);
+  return branchlessSelect(angle > 360, angle - 360, angle);
 }
 
 // One row of the cusp estimates: H is the cusp's hour-angle offset from RAMC, factor the
@@ -69,44 +69,98 @@ const CuspRow& cuspRow(int n) {
                           ": only cusps 1, 2, 3, 5 and 6 are computed directly");
 }
 
-double cuspEstimate(const CuspRow& row, double R, const Site& site) {
-  double C = Norm360(atanDeg(sinDeg(R + row.H) /
-                             (cosDeg(R + row.H) * 0.9174 + row.sign * site.tanPhi * row.factor)));
-  return onSideOf(C, Norm360(C - row.H - R));
-}
+// The estimates, the oblique ascensions and the cusps below are worked out for several cusps
+// at once, one stage for all before the next: each stage first forms every argument, then
+// makes all its library calls, then uses their results. The calls of one stage do not depend
+// on each other, so the processor overlaps them, and a call that lands on a wrongly guessed
+// branch inside the library finds the next argument ready. Every cusp goes through exactly
+// the steps it would alone.
+constexpr std::size_t kMaxCusps = kCuspRows.size();
 
-double obliqueAscension(double lambda, double sinBeta, double cosBeta, int n, const Site& site) {
-  double sinDelta = sinBeta * 0.917437 + cosBeta * 0.39788 * sinDeg(lambda);
-  double delta = asinDeg(sinDelta);
-  // The sine of the right ascension; its arcsine is put in the right half by lambda.
-  double e = (sinDeg(delta) * 0.917437 - sinBeta) / 0.39788 / cosDeg(delta);
-  double root = std::sqrt(std::fabs(1 - e * e));
-  double alpha;
-  if (lambda > 90 && lambda < 270) {
-    alpha = 180 - atanDeg(e / root);
-    if (alpha < 90 || alpha > 270) alpha = atanDeg(-e / root);
-  } else {
-    alpha = atanDeg(e / root);
-    if (alpha >= 90 && alpha <= 270) alpha = atanDeg(-e / root);
+// The closed estimate: the cusp from R + H through the ratio of its sine to a cosine term.
+void cuspEstimates(const CuspRow* const* rows, const double* R, std::size_t count,
+                   const Site& site, double* C) {
+  std::array<double, kMaxCusps> x{}, s{}, c{}, q{}, a{};
+  for (std::size_t k = 0; k < count; ++k) x[k] = (R[k] + rows[k]->H) / kDegPerRad;
+  for (std::size_t k = 0; k < count; ++k) {
+    s[k] = std::sin(x[k]);
+    c[k] = std::cos(x[k]);
   }
-  double g = tanDeg(delta) * site.tanPhi;
-  if (std::fabs(g) >= 1) return -1.0;  // the point never rises
-  double ascensionalDifference = asinDeg(g);
-  int k = n <= 7 ? n - 4 : 10 - n;
-  return Norm360(alpha + k * ascensionalDifference / 3);
+  for (std::size_t k = 0; k < count; ++k)
+    q[k] = s[k] / (c[k] * 0.9174 + rows[k]->sign * site.tanPhi * rows[k]->factor);
+  for (std::size_t k = 0; k < count; ++k) a[k] = std::atan(q[k]);
+  for (std::size_t k = 0; k < count; ++k) {
+    double Ck = Norm360(kDegPerRad * a[k]);
+    C[k] = onSideOf(Ck, Norm360(Ck - rows[k]->H - R[k]));
+  }
 }
 
-// The one correction step: move RAMC by the amount the estimate C misses the Placidus
-// condition; the cusp is then estimated once more from there. The trial point lies on the
-// ecliptic (latitude 0: sine 0, cosine 1).
-double correctedRAMC(const CuspRow& row, double R, double C, const Site& site) {
-  double F = obliqueAscension(C, 0.0, 1.0, row.n, site);
-  return Norm360(R + (R - F + row.target));
+// The Placidus condition for count points (lambda, beta) of the houses n.
+void obliqueAscensions(const double* lambda, const double* sinBeta, const double* cosBeta,
+                       const int* n, std::size_t count, const Site& site, double* F) {
+  std::array<double, kMaxCusps> x{}, sinL{}, q{}, a{}, d{}, sinD{}, cosD{}, tanD{}, g{}, gRatio{},
+      e{}, root{}, aRatio{}, aG{};
+  for (std::size_t k = 0; k < count; ++k) x[k] = lambda[k] / kDegPerRad;
+  for (std::size_t k = 0; k < count; ++k) sinL[k] = std::sin(x[k]);
+  for (std::size_t k = 0; k < count; ++k) {
+    double sinDelta = sinBeta[k] * 0.917437 + cosBeta[k] * 0.39788 * sinL[k];
+    q[k] = sinDelta / std::sqrt(1 - sinDelta * sinDelta);
+  }
+  for (std::size_t k = 0; k < count; ++k) a[k] = std::atan(q[k]);
+  for (std::size_t k = 0; k < count; ++k) {
+    double delta = kDegPerRad * a[k];
+    d[k] = delta / kDegPerRad;
+  }
+  for (std::size_t k = 0; k < count; ++k) {
+    sinD[k] = std::sin(d[k]);
+    cosD[k] = std::cos(d[k]);
+    tanD[k] = std::tan(d[k]);
+  }
+  for (std::size_t k = 0; k < count; ++k) {
+    // The sine of the right ascension; its arcsine is put in the right half by lambda.
+    e[k] = (sinD[k] * 0.917437 - sinBeta[k]) / 0.39788 / cosD[k];
+    root[k] = std::sqrt(std::fabs(1 - e[k] * e[k]));
+    g[k] = tanD[k] * site.tanPhi;
+    // The arcsine's quotient is formed for every point; one that never rises drops it.
+    gRatio[k] = g[k] / std::sqrt(1 - g[k] * g[k]);
+  }
+  for (std::size_t k = 0; k < count; ++k) {
+    aRatio[k] = std::atan(e[k] / root[k]);
+    aG[k] = std::atan(gRatio[k]);
+  }
+  for (std::size_t k = 0; k < count; ++k) {
+    // The side of lambda is as likely one way as the other: picked without a branch.
+    double near = kDegPerRad * aRatio[k];
+    bool far = lambda[k] > 90 && lambda[k] < 270;
+    double alpha = branchlessSelect(far, 180 - near, near);
+    bool across = far ? (alpha < 90 || alpha > 270) : (alpha >= 90 && alpha <= 270);
+    if (across) alpha = atanDeg(-e[k] / root[k]);
+    if (std::fabs(g[k]) >= 1) {  // the point never rises
+      F[k] = -1.0;
+      continue;
+    }
+    double ascensionalDifference = kDegPerRad * aG[k];
+    int m = n[k] <= 7 ? n[k] - 4 : 10 - n[k];
+    F[k] = Norm360(alpha + m * ascensionalDifference / 3);
+  }
 }
 
-double houseCusp(const CuspRow& row, double RAMC, const Site& site) {
-  double C = cuspEstimate(row, RAMC, site);
-  return cuspEstimate(row, correctedRAMC(row, RAMC, C, site), site);
+// Each cusp of rows: the estimate, the one correction step, which moves RAMC by the amount
+// the estimate misses the Placidus condition, and the estimate once more from there. The
+// trial point lies on the ecliptic (latitude 0: sine 0, cosine 1).
+void houseCusps(const CuspRow* const* rows, std::size_t count, double RAMC, const Site& site,
+                double* cusp) {
+  std::array<double, kMaxCusps> R{}, C{}, zero{}, one{}, F{}, Rc{};
+  std::array<int, kMaxCusps> n{};
+  for (std::size_t k = 0; k < count; ++k) {
+    R[k] = RAMC;
+    one[k] = 1.0;
+    n[k] = rows[k]->n;
+  }
+  cuspEstimates(rows, R.data(), count, site, C.data());
+  obliqueAscensions(C.data(), zero.data(), one.data(), n.data(), count, site, F.data());
+  for (std::size_t k = 0; k < count; ++k) Rc[k] = Norm360(RAMC + (RAMC - F[k] + rows[k]->target));
+  cuspEstimates(rows, Rc.data(), count, site, cusp);
 }
 
 }  // namespace
@@ -118,12 +172,16 @@ double MC(double RAMC) {
 
 double HouseObliqueAscension(double lambda, double beta, int n, int16_t latitudeDeg,
                              int16_t latitudeMin) {
-  return obliqueAscension(lambda, sinDeg(beta), cosDeg(beta), n,
-                          siteOf(latitudeDeg, latitudeMin));
+  double sinBeta = sinDeg(beta), cosBeta = cosDeg(beta), F;
+  obliqueAscensions(&lambda, &sinBeta, &cosBeta, &n, 1, siteOf(latitudeDeg, latitudeMin), &F);
+  return F;
 }
 
 double HouseCusp(int n, double RAMC, int16_t latitudeDeg, int16_t latitudeMin) {
-  return houseCusp(cuspRow(n), RAMC, siteOf(latitudeDeg, latitudeMin));
+  const CuspRow* row = &cuspRow(n);
+  double cusp;
+  houseCusps(&row, 1, RAMC, siteOf(latitudeDeg, latitudeMin), &cusp);
+  return cusp;
 }
 
 double Ascendant(double RAMC, int16_t latitudeDeg, int16_t latitudeMin) {
@@ -143,16 +201,11 @@ double OppositeCusp(int n, double RAMC, int16_t latitudeDeg, int16_t latitudeMin
 
 void AllCusps(double RAMC, int16_t latitudeDeg, int16_t latitudeMin,
               std::array<double, 13>& cusp) {
-  Site site = siteOf(latitudeDeg, latitudeMin);
-  // The five cusps computed directly do not depend on each other: each step is taken for all
-  // five before the next one, so that the processor works on several at a time (each cusp
-  // goes through exactly the steps of HouseCusp).
-  std::array<double, kCuspRows.size()> C{}, Rc{};
-  for (std::size_t k = 0; k < kCuspRows.size(); ++k) C[k] = cuspEstimate(kCuspRows[k], RAMC, site);
-  for (std::size_t k = 0; k < kCuspRows.size(); ++k)
-    Rc[k] = correctedRAMC(kCuspRows[k], RAMC, C[k], site);
-  for (std::size_t k = 0; k < kCuspRows.size(); ++k)
-    cusp[kCuspRows[k].n] = cuspEstimate(kCuspRows[k], Rc[k], site);
+  std::array<const CuspRow*, kCuspRows.size()> rows{};
+  std::array<double, kCuspRows.size()> direct{};
+  for (std::size_t k = 0; k < kCuspRows.size(); ++k) rows[k] = &kCuspRows[k];
+  houseCusps(rows.data(), rows.size(), RAMC, siteOf(latitudeDeg, latitudeMin), direct.data());
+  for (std::size_t k = 0; k < kCuspRows.size(); ++k) cusp[kCuspRows[k].n] = direct[k];
   double mc = MC(RAMC);
   cusp[10] = mc;
   cusp[4] = Norm360(mc + 180);
