@@ -54,10 +54,18 @@ double MoonLongitude(double T) {
   double F = 11.250889 + 483202.0251 * T - 0.003211 * T * T;
   double E = 1 - 0.002495 * T;
 
+  // All arguments first, then all sines: a sine that lands on a wrongly guessed branch inside
+  // the library then finds the next argument ready.
+  std::array<double, kMoonTerms.size()> argument{}, sine{};
+  for (std::size_t k = 0; k < kMoonTerms.size(); ++k) {
+    const MoonTerm& t = kMoonTerms[k];
+    argument[k] = rad(t.d * D + t.m * M + t.mp * Mp + t.f * F);
+  }
+  for (std::size_t k = 0; k < kMoonTerms.size(); ++k) sine[k] = std::sin(argument[k]);
   double lambda = 0;
   for (std::size_t k = 0; k < kMoonTerms.size(); ++k) {
     const MoonTerm& t = kMoonTerms[k];
-    double term = t.coefficient * sinDeg(t.d * D + t.m * M + t.mp * Mp + t.f * F);
+    double term = t.coefficient * sine[k];
     lambda += t.timesE ? term * E : term;
     if (k == 0) lambda += Lp;
   }

@@ -21,22 +21,30 @@ double ephemeris_detail::solveKepler(double M, double e, double sinM) {
 void ephemeris_detail::solveKeplers(const double* M, const double* e, const double* sinM,
                                     double* E, std::size_t count) {
   constexpr int kMaxSteps = 100;
-  std::array<double, kMaxPlanetBatch> sinE{};
+  std::array<double, kMaxPlanetBatch> sinE{}, eK{}, x{};
   std::array<bool, kMaxPlanetBatch> done{};
   for (std::size_t j = 0; j < count; ++j) {
     E[j] = M[j];
     sinE[j] = sinM[j];
+    eK[j] = e[j] * DegPerRad;
   }
   // Each equation takes its own steps until its own residual is small enough; the equations
-  // only share the loop, so that several are worked on at a time.
+  // only share the loop, so that several are worked on at a time. Every step forms all the
+  // new arguments before it takes their sines (see planetLongitudes).
   for (int step = 0; step < kMaxSteps; ++step) {
+    for (std::size_t j = 0; j < count; ++j) {
+      if (done[j]) continue;
+      E[j] = M[j] + eK[j] * sinE[j];
+      x[j] = rad(E[j]);
+    }
+    // The residual's sine is the next step's sine.
+    for (std::size_t j = 0; j < count; ++j) {
+      if (!done[j]) sinE[j] = std::sin(x[j]);
+    }
     bool open = false;
     for (std::size_t j = 0; j < count; ++j) {
       if (done[j]) continue;
-      E[j] = M[j] + e[j] * DegPerRad * sinE[j];
-      // The residual's sine is the next step's sine.
-      sinE[j] = sinDeg(E[j]);
-      done[j] = std::fabs(E[j] - M[j] - e[j] * DegPerRad * sinE[j]) < 0.0001;
+      done[j] = std::fabs(E[j] - M[j] - eK[j] * sinE[j]) < 0.0001;
       open = open || !done[j];
     }
     if (!open) break;
@@ -45,7 +53,8 @@ void ephemeris_detail::solveKeplers(const double* M, const double* e, const doub
 
 double HalfPlaneFix(double angle, double reference) {
   double offset = Norm360(angle - reference);
-  return (offset > 90 && offset < 270) ? angle + 180 : angle;
+  // Either side is as likely as the other: picked without a branch.
+  return branchlessSelect(offset > 90 && offset < 270, angle + 180, angle);
 }
 
 namespace {
@@ -73,48 +82,101 @@ double ephemeris_detail::planetLongitude(const PlanetJob& job, const SunView& su
 }
 
 // The common method for several planets of one moment. The planets do not depend on each
-// other, so each step is taken for all of them before the next: the processor then works on
-// several at a time. Every planet goes through exactly the steps of the method.
+// other, so each step is taken for all of them before the next, and each step first forms
+// all its arguments, then makes all its library calls, then uses their results: the
+// processor then works on several calls at a time, and a call that lands on a wrongly
+// guessed branch inside the library finds the next argument ready. Every planet goes
+// through exactly the steps of the method.
 void ephemeris_detail::planetLongitudes(const PlanetJob* jobs, std::size_t count,
                                         const SunView& sun, double* longitude) {
-  std::array<double, kMaxPlanetBatch> M{}, e{}, sinM{}, E{}, nu{}, r{}, u{}, l{}, b{};
-  // Elements and Kepler's equation.
+  using Row = std::array<double, kMaxPlanetBatch>;
+  Row M{}, e{}, x{}, y{}, z{}, sinM{}, sinI{}, cosI{}, shape{}, E{}, sinHalfE{}, cosHalfE{},
+      cosE{}, atanNu{}, r{}, u{}, sinU{}, cosU{}, atanL{}, atanB{}, l{}, S{}, cosB{}, sinLS{},
+      cosLS{}, atanG{};
+  // Elements: the mean anomaly's sine (Kepler's first step), the inclination's sine and
+  // cosine and the eccentricity's factor of the true anomaly.
   for (std::size_t j = 0; j < count; ++j) {
-    M[j] = Norm360(jobs[j].elements.M);
-    e[j] = jobs[j].elements.e;
-    sinM[j] = sinDeg(M[j]);
+    const PlanetElements& p = jobs[j].elements;
+    M[j] = Norm360(p.M);
+    e[j] = p.e;
+    x[j] = rad(M[j]);
+    y[j] = rad(p.i);
+    shape[j] = std::sqrt((1 + p.e) / (1 - p.e));
+  }
+  for (std::size_t j = 0; j < count; ++j) {
+    sinM[j] = std::sin(x[j]);
+    sinI[j] = std::sin(y[j]);
+    cosI[j] = std::cos(y[j]);
   }
   solveKeplers(M.data(), e.data(), sinM.data(), E.data(), count);
   // True anomaly, in (-180, 180), and the radius.
   for (std::size_t j = 0; j < count; ++j) {
-    const PlanetElements& p = jobs[j].elements;
     E[j] = Norm360(E[j]);
-    double tanHalfE = sinDeg(E[j] / 2) / cosDeg(E[j] / 2);
-    nu[j] = 2 * DegPerRad * std::atan(tanHalfE * std::sqrt((1 + p.e) / (1 - p.e)));
-    r[j] = p.a * (1 - p.e * cosDeg(E[j])) + p.radiusTerms;
+    x[j] = rad(E[j] / 2);
+    y[j] = rad(E[j]);
   }
-  // Argument of latitude and heliocentric longitude, put on the side of u.
+  for (std::size_t j = 0; j < count; ++j) {
+    sinHalfE[j] = std::sin(x[j]);
+    cosHalfE[j] = std::cos(x[j]);
+    cosE[j] = std::cos(y[j]);
+  }
   for (std::size_t j = 0; j < count; ++j) {
     const PlanetElements& p = jobs[j].elements;
-    u[j] = Norm360(p.L + nu[j] - M[j] - p.Omega);
-    double l0 =
-        Norm360(atanDeg(cosDeg(p.i) * sinDeg(u[j]) / cosDeg(u[j])) + p.Omega + p.longitudeTerms);
-    l[j] = HalfPlaneFix(l0, p.Omega + u[j]);
-    b[j] = asinDeg(sinDeg(u[j]) * sinDeg(p.i));
+    double tanHalfE = sinHalfE[j] / cosHalfE[j];
+    z[j] = tanHalfE * shape[j];
+    r[j] = p.a * (1 - p.e * cosE[j]) + p.radiusTerms;
+  }
+  for (std::size_t j = 0; j < count; ++j) atanNu[j] = std::atan(z[j]);
+  // Argument of latitude; heliocentric longitude, put on the side of u, and latitude.
+  for (std::size_t j = 0; j < count; ++j) {
+    const PlanetElements& p = jobs[j].elements;
+    double nu = 2 * DegPerRad * atanNu[j];
+    u[j] = Norm360(p.L + nu - M[j] - p.Omega);
+    x[j] = rad(u[j]);
+  }
+  for (std::size_t j = 0; j < count; ++j) {
+    sinU[j] = std::sin(x[j]);
+    cosU[j] = std::cos(x[j]);
+  }
+  for (std::size_t j = 0; j < count; ++j) {
+    y[j] = cosI[j] * sinU[j] / cosU[j];
+    double sinB = sinU[j] * sinI[j];
+    z[j] = sinB / std::sqrt(1 - sinB * sinB);  // the arcsine's quotient
+  }
+  for (std::size_t j = 0; j < count; ++j) {
+    atanL[j] = std::atan(y[j]);
+    atanB[j] = std::atan(z[j]);
   }
   // From the Sun to the Earth.
   for (std::size_t j = 0; j < count; ++j) {
-    double S = sunPlace(sun, jobs[j].place);
+    const PlanetElements& p = jobs[j].elements;
+    double l0 = Norm360(DegPerRad * atanL[j] + p.Omega + p.longitudeTerms);
+    l[j] = HalfPlaneFix(l0, p.Omega + u[j]);
+    double b = DegPerRad * atanB[j];
+    S[j] = sunPlace(sun, jobs[j].place);
+    x[j] = rad(b);
+    y[j] = rad(l[j] - S[j]);
+  }
+  for (std::size_t j = 0; j < count; ++j) {
+    cosB[j] = std::cos(x[j]);
+    sinLS[j] = std::sin(y[j]);
+    cosLS[j] = std::cos(y[j]);
+  }
+  for (std::size_t j = 0; j < count; ++j) {
     double R = sun.distance;
-    double Y = r[j] * cosDeg(b[j]) * sinDeg(l[j] - S);
-    double X = r[j] * cosDeg(b[j]) * cosDeg(l[j] - S) + R;
-    double lambda = S + atanDeg(Y / X);
+    double Y = r[j] * cosB[j] * sinLS[j];
+    double X = r[j] * cosB[j] * cosLS[j] + R;
+    z[j] = Y / X;
+  }
+  for (std::size_t j = 0; j < count; ++j) atanG[j] = std::atan(z[j]);
+  for (std::size_t j = 0; j < count; ++j) {
+    double lambda = S[j] + DegPerRad * atanG[j];
     if (jobs[j].fix == GeocentricFix::None) {
       longitude[j] = Norm360(lambda);
       continue;
     }
     double fixed = HalfPlaneFix(Norm360(lambda), l[j]);
-    longitude[j] = fixed > 360 ? fixed - 360 : fixed;
+    longitude[j] = branchlessSelect(fixed > 360, fixed - 360, fixed);
   }
 }
 
