@@ -32,8 +32,22 @@ GreatInequality ephemeris_detail::greatInequality(double T) {
   auto [v, P, Q] = outerArguments(T);
   double V = 5 * Q - 2 * P;
   double zeta = Q - P;
-  return {v,           zeta,        sinDeg(V),        cosDeg(V),       sinDeg(Q),
-          cosDeg(Q),   sinDeg(zeta), cosDeg(zeta),    sinDeg(2 * zeta), cosDeg(2 * zeta)};
+  // All arguments before the first call (see planetLongitudes); Saturn's sine of 3 zeta
+  // comes along.
+  const double x[] = {rad(V), rad(Q), rad(zeta), rad(2 * zeta), rad(3 * zeta)};
+  GreatInequality g{};
+  g.upsilon = v;
+  g.zeta = zeta;
+  g.sinV = std::sin(x[0]);
+  g.cosV = std::cos(x[0]);
+  g.sinQ = std::sin(x[1]);
+  g.cosQ = std::cos(x[1]);
+  g.sinZ = std::sin(x[2]);
+  g.cosZ = std::cos(x[2]);
+  g.sin2Z = std::sin(x[3]);
+  g.cos2Z = std::cos(x[3]);
+  g.sin3Z = std::sin(x[4]);
+  return g;
 }
 
 double JupiterLongitude(double T) { return planetLongitude(jupiterJob(T, greatInequality(T)), sunView(T)); }
@@ -65,13 +79,13 @@ double SaturnLongitude(double T) { return planetLongitude(saturnJob(T, greatIneq
 PlanetJob ephemeris_detail::saturnJob(double T, const GreatInequality& g) {
   double T2 = T * T;
   double T3 = T * T * T;
-  const double v = g.upsilon, zeta = g.zeta, sinV = g.sinV, cosV = g.cosV, sinQ = g.sinQ;
+  const double v = g.upsilon, sinV = g.sinV, cosV = g.cosV, sinQ = g.sinQ;
   const double cosQ = g.cosQ, sinZ = g.sinZ, cosZ = g.cosZ, sin2Z = g.sin2Z, cos2Z = g.cos2Z;
   double v2 = v * v;
   double A = (-0.814181 + 0.01815 * v + 0.016714 * v2) * sinV +
              (-0.010497 + 0.160906 * v - 0.0041 * v2) * cosV -
              0.148811 * sinZ - 0.040786 * sin2Z -
-             0.015208 * sinDeg(3 * zeta) - 0.0165 * sin2Z * sinQ +
+             0.015208 * g.sin3Z - 0.0165 * sin2Z * sinQ +
              (0.081344 + 0.003206 * v) * cosZ * sinQ +
              0.015019 * cos2Z * sinQ +
              (0.085581 + 0.002494 * v) * sinZ * cosQ +
@@ -113,7 +127,8 @@ FarArguments farArguments(double T) {
 
 OuterResonance ephemeris_detail::outerResonance(double T) {
   double eta = farArguments(T).eta;
-  return {sinDeg(eta), cosDeg(eta), sinDeg(2 * eta), cosDeg(2 * eta)};
+  const double x[] = {rad(eta), rad(2 * eta)};
+  return {std::sin(x[0]), std::cos(x[0]), std::sin(x[1]), std::cos(x[1])};
 }
 
 double UranusLongitude(double T) { return planetLongitude(uranusJob(T, outerResonance(T)), sunView(T)); }
@@ -137,11 +152,12 @@ PlanetJob ephemeris_detail::uranusJob(double T, const OuterResonance& r) {
   p.i = 0.772464 + 0.0006253 * T - 0.0000395 * T2;
   p.Omega = 73.477111 + 0.4986678 * T + 0.0013117 * T2;
   p.M = 72.64878 + 428.37911 * T + 0.000079 * T2 + A - B / e0;
-  p.radiusTerms = -0.025948 + 0.004985 * std::cos(rad(S) - rad(P));
-  p.longitudeTerms =
-      (0.010122 - 0.000988 * v) * std::sin(2 * rad(S) - rad(Q)) +
-      (-0.038581 + 0.002031 * v - 0.00191 * v * v) * std::cos(2 * rad(S) - rad(Q)) +
-      (0.034964 - 0.001038 * v + 0.000868 * v * v) * std::cos(3 * rad(S) - rad(Q));
+  const double x[] = {rad(S) - rad(P), 2 * rad(S) - rad(Q), 3 * rad(S) - rad(Q)};
+  const double c0 = std::cos(x[0]), s1 = std::sin(x[1]), c1 = std::cos(x[1]), c2 = std::cos(x[2]);
+  p.radiusTerms = -0.025948 + 0.004985 * c0;
+  p.longitudeTerms = (0.010122 - 0.000988 * v) * s1 +
+                     (-0.038581 + 0.002031 * v - 0.00191 * v * v) * c1 +
+                     (0.034964 - 0.001038 * v + 0.000868 * v * v) * c2;
   return outerJob(p);
 }
 

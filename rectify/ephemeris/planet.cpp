@@ -195,12 +195,18 @@ PlanetJob ephemeris_detail::mercuryJob(double T) {
   double M = Norm360(p.M);
   double V = Norm360(212.60322 + 58517.80387 * T + 0.001286 * T2);
   double J = Norm360(225.32833 + 3034.69202 * T + 0.000722 * T2);
-  p.radiusTerms = 0.000007525 * std::cos(2 * rad(J) - rad(M) + rad(53.013)) +
-                  0.000006802 * std::cos(5 * rad(V) - 3 * rad(M) - rad(259.918)) +
-                  0.000005457 * std::cos(2 * rad(V) - 2 * rad(M) - rad(71.188)) +
-                  0.000003569 * std::cos(5 * rad(V) - rad(M) - rad(77.75));
-  p.longitudeTerms = 0.00204 * std::cos(5 * rad(V) - 2 * rad(M) + rad(12.22)) +
-                     0.00103 * std::cos(2 * rad(V) - rad(M) - rad(160.692));
+  // All arguments before the first cosine (see planetLongitudes).
+  const double x[] = {2 * rad(J) - rad(M) + rad(53.013),
+                      5 * rad(V) - 3 * rad(M) - rad(259.918),
+                      2 * rad(V) - 2 * rad(M) - rad(71.188),
+                      5 * rad(V) - rad(M) - rad(77.75),
+                      5 * rad(V) - 2 * rad(M) + rad(12.22),
+                      2 * rad(V) - rad(M) - rad(160.692)};
+  std::array<double, std::size(x)> c{};
+  for (std::size_t k = 0; k < c.size(); ++k) c[k] = std::cos(x[k]);
+  p.radiusTerms = 0.000007525 * c[0] + 0.000006802 * c[1] + 0.000005457 * c[2] +
+                  0.000003569 * c[3];
+  p.longitudeTerms = 0.00204 * c[4] + 0.00103 * c[5];
   return {p, SunPlace::Apparent, GeocentricFix::None};
 }
 
@@ -218,9 +224,13 @@ PlanetJob ephemeris_detail::venusJob(double T) {
   // Perturbations by the Earth, from the Sun's mean anomaly (not reduced).
   double M = Norm360(p.M);
   double Ms = 358.475833 + 35999.04975 * T - 0.00015 * T2 - 0.0000033 * T * T * T;
-  p.radiusTerms = 0.000022501 * std::cos(2 * rad(Ms) - 2 * rad(M) - rad(58.208)) +
-                  0.000019045 * std::cos(3 * rad(Ms) - 3 * rad(M) + rad(92.577));
-  p.longitudeTerms = 0.00313 * std::cos(2 * rad(Ms) - 2 * rad(M) - rad(148.225));
+  const double x[] = {2 * rad(Ms) - 2 * rad(M) - rad(58.208),
+                      3 * rad(Ms) - 3 * rad(M) + rad(92.577),
+                      2 * rad(Ms) - 2 * rad(M) - rad(148.225)};
+  std::array<double, std::size(x)> c{};
+  for (std::size_t k = 0; k < c.size(); ++k) c[k] = std::cos(x[k]);
+  p.radiusTerms = 0.000022501 * c[0] + 0.000019045 * c[1];
+  p.longitudeTerms = 0.00313 * c[2];
   return {p, SunPlace::True, GeocentricFix::None};
 }
 

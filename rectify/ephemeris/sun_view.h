@@ -42,11 +42,11 @@ PlanetJob mercuryJob(double T);
 PlanetJob venusJob(double T);
 PlanetJob marsJob(double T);
 
-// The great inequality's sines and cosines that Jupiter and Saturn both take (upsilon is
-// T / 5 + 0.1, zeta = Q - P; V = 5 Q - 2 P).
+// The great inequality's sines and cosines that Jupiter and Saturn take (upsilon is
+// T / 5 + 0.1, zeta = Q - P; V = 5 Q - 2 P; the sine of 3 zeta is Saturn's alone).
 struct GreatInequality {
   double upsilon, zeta;
-  double sinV, cosV, sinQ, cosQ, sinZ, cosZ, sin2Z, cos2Z;
+  double sinV, cosV, sinQ, cosQ, sinZ, cosZ, sin2Z, cos2Z, sin3Z;
 };
 GreatInequality greatInequality(double T);
 PlanetJob jupiterJob(double T, const GreatInequality& g);
