@@ -19,12 +19,6 @@ namespace zodrin {
 // program has always used; the house code has its own, closer value).
 inline constexpr double DegPerRad = 57.2957795129;
 
-// value when condition holds, else +0.0, without a branch.
-inline double branchlessPick(bool condition, double value) {
-  return std::bit_cast<double>(std::bit_cast<std::uint64_t>(value) &
-                               (std::uint64_t{0} - static_cast<std::uint64_t>(condition)));
-}
-
 // a when condition holds, else b, without a branch.
 inline double branchlessSelect(bool condition, double a, double b) {
   const std::uint64_t mask = std::uint64_t{0} - static_cast<std::uint64_t>(condition);
@@ -38,21 +32,23 @@ inline double branchlessSelect(bool condition, double a, double b) {
 inline double Norm360(double x) {
   if (x == 0) return 0;
   double q = x / 360;
-  // The whole turns are cut to a 32-bit integer; far beyond that range (no time the program
-  // accepts gets there) and for non-finite input the cut is made in floating point.
-  double k = q > -2147483648.0 && q < 2147483648.0 ? static_cast<double>(static_cast<int>(q))
-                                                   : std::trunc(q);
+  // The whole turns are cut to a 64-bit integer (within the 32-bit range, where the program
+  // has always cut them, this is the same cut); beyond that range, and for non-finite input,
+  // the cut is made in floating point.
+  double k = std::fabs(q) < 9223372036854775808.0
+                 ? static_cast<double>(static_cast<long long>(q))
+                 : std::trunc(q);
   double r = (q - k) * 360;
   // The correction (|x| / 2 / x - 0.5) * 360 is 0 for positive and -360 for negative x, so a
   // negative angle lands in (0, 360]: a negative exact multiple of 360 gives 360, which
-  // stored charts rely on. For normal x the quotient is exactly +-0.5; only a subnormal x
-  // loses a bit in |x| / 2, so only there is it worked out.
-  // The sign of an angle is as likely one way as the other, so the 0 or -360 is picked by a
-  // bit mask rather than a branch the processor would guess wrong half the time.
-  double absX = x < 0 ? -x : x;
-  double correction = absX >= 2.2250738585072014e-308 ? branchlessPick(!(x > 0), -360.0)
-                                                      : (absX / 2 / x - 0.5) * 360;
-  return r - correction;
+  // stored charts rely on. For normal x the quotient is exactly +-0.5, and taking away the
+  // correction is adding 360 or nothing (r is never -0 for positive x); only a subnormal x
+  // loses a bit in |x| / 2, so only there (and for a NaN, which stays NaN) is it worked out.
+  // The sign of an angle is as likely one way as the other, so the 360 or 0 is picked by a
+  // mask rather than a branch the processor would guess wrong half the time.
+  double absX = std::fabs(x);
+  if (!(absX >= 2.2250738585072014e-308)) return r - (absX / 2 / x - 0.5) * 360;
+  return r + (x < 0 ? 360.0 : 0.0);
 }
 
 // Sun: apparent longitude, degrees in [0, 360); Earth-Sun distance in astronomical units.
