@@ -7,7 +7,13 @@ source scripts/packages.sh
 scripts/deps.sh "${BUILD_PACKAGES[@]}"
 
 jobs=$(nproc 2>/dev/null || echo 2)
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZODRIN_BENCH=OFF -DZODRIN_TESTS=OFF >/dev/null
+# A new build folder gets the programs only; one that ./test.sh made keeps its tests and
+# benchmarks, so that the two never undo each other's configuration.
+if [ -f build/CMakeCache.txt ]; then
+  cmake -S . -B build >/dev/null
+else
+  cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZODRIN_BENCH=OFF -DZODRIN_TESTS=OFF >/dev/null
+fi
 cmake --build build -j"$jobs" >/dev/null
 
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
