@@ -43,29 +43,6 @@ std::string matchEntry(const std::string& dir, const std::string& name) {
   return found;
 }
 
-// errno of a failed open or stat → DOS code: a missing file is 2, a missing folder on the
-// way 3.
-int openError(int err, const std::string& host) {
-  switch (err) {
-    case ENOENT: {
-      auto slash = host.find_last_of('/');
-      if (slash == std::string::npos || slash == 0) return kFileNotFound;
-      struct stat sb;
-      std::string parent = host.substr(0, slash);
-      return ::stat(parent.c_str(), &sb) == 0 && S_ISDIR(sb.st_mode) ? kFileNotFound : kPathNotFound;
-    }
-    case ENOTDIR: return kPathNotFound;
-    case EMFILE:
-    case ENFILE: return kTooManyOpenFiles;
-    case EACCES:
-    case EPERM:
-    case EISDIR:
-    case EROFS:
-    case EEXIST: return kAccessDenied;
-    default: return kDiskRead;
-  }
-}
-
 std::string joinLines(const std::vector<std::string>& lines) {
   std::string text;
   for (const auto& l : lines) text += l + "\r\n";
@@ -117,28 +94,7 @@ std::string hostPath(std::string_view dosPath) {
 
 // --- reading ---------------------------------------------------------------------------
 int readBytes(std::string_view dosPath, std::string& bytes) {
-  bytes.clear();
-  std::string host = hostPath(dosPath);
-  int fd = ::open(host.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return openError(errno, host);
-  struct stat sb;
-  if (::fstat(fd, &sb) == 0 && S_ISDIR(sb.st_mode)) {
-    ::close(fd);
-    return kAccessDenied;
-  }
-  char buf[16384];
-  for (;;) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      ::close(fd);
-      return kDiskRead;
-    }
-    if (n == 0) break;
-    bytes.append(buf, n);
-  }
-  ::close(fd);
-  return kOk;
+  return files::readFile(hostPath(dosPath), bytes);
 }
 
 // Lines end at CR LF, LF or CR; a Ctrl-Z ends the text, as in DOS text files.
@@ -192,7 +148,7 @@ int TextFile::rewrite(std::string_view dosPath) {
   dosPath_ = dosPath;
   std::string host = hostPath(dosPath);
   fd_ = ::open(host.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  error_ = fd_ < 0 ? openError(errno, host) : kOk;
+  error_ = fd_ < 0 ? files::openErrorCode(errno, host) : kOk;
   return error_;
 }
 
@@ -201,7 +157,7 @@ int TextFile::append(std::string_view dosPath) {
   dosPath_ = dosPath;
   std::string host = hostPath(dosPath);
   fd_ = ::open(host.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
-  error_ = fd_ < 0 ? openError(errno, host) : kOk;
+  error_ = fd_ < 0 ? files::openErrorCode(errno, host) : kOk;
   return error_;
 }
 
@@ -266,7 +222,7 @@ bool fileExists(std::string_view dosPath) { return exists(hostPath(dosPath)); }
 ExecResult exec(std::string_view programPath, std::string_view commandLine) {
   std::string host = hostPath(programPath);
   struct stat sb;
-  if (::stat(host.c_str(), &sb) != 0) return {openError(errno, host), 0};
+  if (::stat(host.c_str(), &sb) != 0) return {files::openErrorCode(errno, host), 0};
   if (!S_ISREG(sb.st_mode) || ::access(host.c_str(), X_OK) != 0) return {kAccessDenied, 0};
   if (host.find('/') == std::string::npos) host = "./" + host;  // never a search of PATH
 

@@ -1,10 +1,7 @@
 #include "rectify/shell/records.h"
 
-#include <cerrno>
 #include <charconv>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "shared/files/files.h"
@@ -46,27 +43,8 @@ void readInteger(std::string_view line, int16_t& value) {
   value = static_cast<int16_t>(v);
 }
 
-int dosCodeFromErrno(int e, int otherwise) {
-  switch (e) {
-    case ENOENT: return kDosFileNotFound;
-    case ENOTDIR: return kDosPathNotFound;
-    case EACCES: case EPERM: case EROFS: case EISDIR: return kDosAccessDenied;
-    default: return otherwise;
-  }
-}
-
 int readBytes(const std::filesystem::path& path, std::string& bytes) {
-  bytes.clear();
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) return kDosAccessDenied;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    if (!std::filesystem::exists(path.parent_path().empty() ? "." : path.parent_path(), ec))
-      return kDosPathNotFound;
-    return dosCodeFromErrno(errno, kDosFileNotFound);
-  }
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return in.bad() ? kDosReadFault : kDosOk;
+  return files::readFile(path.string(), bytes);
 }
 
 char asciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }

@@ -15,6 +15,7 @@ constexpr int kFileNotFound = 2;
 constexpr int kPathNotFound = 3;
 constexpr int kTooManyOpenFiles = 4;
 constexpr int kAccessDenied = 5;
+constexpr int kReadFault = 100;
 constexpr int kWriteFault = 101;
 
 // A failed open of the temporary: it lies in the target's folder, so a missing name on the
@@ -77,6 +78,45 @@ int openTemporary(const std::string& path, int& fd) {
 }
 
 }  // namespace
+
+int openErrorCode(int err, const std::string& path) {
+  switch (err) {
+    case ENOENT: {
+      const auto slash = path.find_last_of('/');
+      if (slash == std::string::npos || slash == 0) return kFileNotFound;
+      struct stat sb {};
+      const std::string parent = path.substr(0, slash);
+      return ::stat(parent.c_str(), &sb) == 0 && S_ISDIR(sb.st_mode) ? kFileNotFound : kPathNotFound;
+    }
+    case ENOTDIR: return kPathNotFound;
+    case EMFILE:
+    case ENFILE: return kTooManyOpenFiles;
+    case EACCES:
+    case EPERM:
+    case EISDIR:
+    case EROFS:
+    case EEXIST: return kAccessDenied;
+    default: return kReadFault;
+  }
+}
+
+int readFile(const std::string& path, std::string& bytes) {
+  bytes.clear();
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return openErrorCode(errno, path);
+  struct stat sb {};
+  int code = ::fstat(fd, &sb) == 0 && S_ISDIR(sb.st_mode) ? kAccessDenied : kOk;
+  char buf[16384];
+  while (code == kOk) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) code = kReadFault;
+    if (n <= 0) break;
+    bytes.append(buf, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return code;
+}
 
 std::string temporaryPath(const std::string& target) { return target + std::string(kTemporarySuffix); }
 

@@ -1,4 +1,4 @@
-// Replacing a whole file at once, for every program of the package.
+// Reading and replacing a whole file at once, for every program of the package.
 //
 // The new bytes go into the temporary `<target>.zodrin-new` beside the target, are flushed to
 // disk and renamed over it, so a reader sees the old file or the new one and never half of
@@ -21,6 +21,13 @@ namespace zodrin::files {
 
 inline constexpr std::string_view kTemporarySuffix = ".zodrin-new";
 std::string temporaryPath(const std::string& target);
+
+// The DOS code of a failed open or stat of path: 2 a missing file, 3 a missing folder on the
+// way, 4 too many open files, 5 access denied, otherwise 100.
+int openErrorCode(int err, const std::string& path);
+
+// Reads a whole file as it is: 0, a code of openErrorCode, 5 for a folder, 100 a read fault.
+int readFile(const std::string& path, std::string& bytes);
 
 // Writes bytes on a file descriptor, again after an interruption: 0 or 101.
 int writeAll(int fd, std::string_view bytes);

@@ -38,6 +38,18 @@ class ReplaceFile : public ::testing::Test {
   std::string target;
 };
 
+TEST_F(ReplaceFile, ReadFileGivesTheBytesOrTheDosCode) {
+  std::string bytes = "stale";
+  EXPECT_EQ(readFile(target, bytes), 2);
+  EXPECT_EQ(bytes, "");
+  EXPECT_EQ(readFile((dir / "MISSING/BUF").string(), bytes), 3);
+  EXPECT_EQ(readFile(dir.string(), bytes), 5);
+  const std::string content = std::string("G\r\n0001\r\n") + std::string(40000, '\x1a');
+  spit(target, content);
+  EXPECT_EQ(readFile(target, bytes), 0);
+  EXPECT_EQ(bytes, content);
+}
+
 TEST_F(ReplaceFile, WritesANewFileAndReplacesAnOldOneKeepingItsMode) {
   EXPECT_EQ(replaceFile(target, "E\r\n"), 0);
   EXPECT_EQ(slurp(target), "E\r\n");
