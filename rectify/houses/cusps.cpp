@@ -107,6 +107,8 @@ void obliqueAscensions(const double* lambda, const double* sinBeta, const double
     q[k] = sinDelta / std::sqrt(1 - sinDelta * sinDelta);
   }
   for (std::size_t k = 0; k < count; ++k) a[k] = std::atan(q[k]);
+  // The declination is in degrees between the arc tangent and its sines, as the formulas
+  // have it: the round trip through degrees stays, for the same last bits.
   for (std::size_t k = 0; k < count; ++k) {
     double delta = kDegPerRad * a[k];
     d[k] = delta / kDegPerRad;
