@@ -12,14 +12,18 @@
 
 namespace zodrin {
 
-// ---- Run-wide records and the state shared between the chart screen and the entries ----
-// The one person and the one chart of the run. The shell fills them; entries only read.
-extern PersonRecord person;
-extern ChartRecord chart;
-
-extern int16_t commandActive;   // 1 while an analysis screen runs
-extern int16_t commandExitKey;  // an entry that leaves it at 27 keeps the chart screen as it is
-extern std::string sharedText;  // extraText, copied in before each analysis screen (<= 255)
+// ---- The run's records, shared between the chart screen and the entries ----
+// The one person and the one chart of the run and the state the spec shares with the
+// entries. The shell fills them; the entries' adapters read them and hand the screens and
+// generators what they draw from. A fresh run is `runRecords = {}`.
+struct RunRecords {
+  PersonRecord person;
+  ChartRecord chart;
+  std::string sharedText;     // extraText, copied in before each analysis screen (<= 255)
+  int16_t commandActive = 1;  // 1 while an analysis screen runs
+  int16_t commandExitKey = 0; // an entry that leaves it at 27 keeps the chart screen as it is
+};
+extern RunRecords runRecords;
 
 // ---- Values handed to the entries ----
 struct Place {

@@ -5,11 +5,7 @@
 
 namespace zodrin {
 
-PersonRecord person;
-ChartRecord chart;
-int16_t commandActive = 1;
-int16_t commandExitKey = 0;
-std::string sharedText;
+RunRecords runRecords;
 
 Place placeOf(const PersonRecord& p) {
   return {p.latitudeDeg, p.latitudeMin, p.longitudeDeg, p.longitudeMin};

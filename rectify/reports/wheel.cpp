@@ -289,14 +289,8 @@ void drawCommandButton(const Rect& r, std::string_view cp866, int hotIndex) {
   drawCaption((r.x1 + r.x2) / 2, (r.y1 + r.y2) / 2 + 1, cp866, hotIndex);
 }
 
-}  // namespace zodrin::wheel
-
-namespace zodrin {
-
-// Draws the wheel of the run-wide chart and the buttons; the verdicts colour the eight
-// outer buttons. Leaves the default font justified left and top.
-void drawWheel(std::array<double, 21>& /*scores*/, std::array<int16_t, 9> verdicts) {
-  using namespace wheel;
+// Leaves the default font justified left and top.
+void drawChartWheel(const ChartRecord& chart, const std::array<int16_t, 9>& verdicts) {
   drawZodiacRing(chart.Cusp[1]);
   drawCusps(chart);
   drawAspects(chart);
@@ -311,6 +305,15 @@ void drawWheel(std::array<double, 21>& /*scores*/, std::array<int16_t, 9> verdic
   drawEscButton();
   defaultText(gfx::HJust::Left, gfx::VJust::Top);
   gfx::setColor(gfx::White);
+}
+
+}  // namespace zodrin::wheel
+
+namespace zodrin {
+
+// The wheel shows no scores: they reach the screen through the verdicts.
+void drawWheel(std::array<double, 21>& /*scores*/, std::array<int16_t, 9> verdicts) {
+  wheel::drawChartWheel(runRecords.chart, verdicts);
 }
 
 }  // namespace zodrin

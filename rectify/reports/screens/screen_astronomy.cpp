@@ -38,7 +38,8 @@ std::string longitudeAsTime(const Place& p) {
 
 }  // namespace
 
-void screenD(double& T, double& siderealTime, Place place) {
+int16_t screens::astronomyScreen(const PersonRecord& person, double T, double siderealTime,
+                                 Place place) {
   drawScreenFrame("АСТРОНОМИЧЕСКИЕ ДАННЫЕ"_cp866);
   char moment[64];
   std::snprintf(moment, sizeof moment, "%02d.%02d.%d  %02d:%02d:%02d", person.birthDay,
@@ -66,7 +67,11 @@ void screenD(double& T, double& siderealTime, Place place) {
     gfx::line(40, y + 14, 600, y + 14);
     y += 32;
   }
-  waitForLeave();
+  return waitForLeave();
+}
+
+void screenD(double& T, double& siderealTime, Place place) {
+  runRecords.commandExitKey = screens::astronomyScreen(runRecords.person, T, siderealTime, place);
 }
 
 }  // namespace zodrin

@@ -49,7 +49,7 @@ int strongest(const std::array<double, N>& grades) {
 
 }  // namespace
 
-void screenC(char&, double, double, Place) {
+int16_t screens::balanceScreen(const ChartRecord& chart) {
   drawScreenFrame("СТИХИИ И КРЕСТЫ"_cp866);
   const views::Balance b = views::balanceOf(chart);
   text(20, 48, gfx::Blue, "Стихия"_cp866);
@@ -77,7 +77,11 @@ void screenC(char&, double, double, Place) {
            ", крест "_cp866, words::modeName(strongest(b.modeGrade))));
   text(20, 390, gfx::DarkGray,
        "Считаются Солнце, Луна и восемь планет; узлы - точки и в счет не входят."_cp866);
-  waitForLeave();
+  return waitForLeave();
+}
+
+void screenC(char&, double, double, Place) {
+  runRecords.commandExitKey = screens::balanceScreen(runRecords.chart);
 }
 
 }  // namespace zodrin

@@ -78,14 +78,19 @@ void drawLegend() {
 
 }  // namespace
 
-void screen4(double& T, double&, Place, const std::array<int16_t, 13>& houses, const Positions& pos) {
+int16_t screens::bodiesScreen(const ChartRecord& chart, double T,
+                              const std::array<int16_t, 13>& houses, const Positions& pos) {
   drawScreenFrame("ПЛАНЕТЫ: ПОЛОЖЕНИЕ И СИЛА"_cp866);
   drawHeadings();
   for (int b = 1; b <= kBodies; ++b)
     drawRow(b, pos.longitude[b], houses[b], pos.grade[b], BodyStrengthParts(chart, b, T),
             chart.houseValue[b] == -1);
   drawLegend();
-  waitForLeave();
+  return waitForLeave();
+}
+
+void screen4(double& T, double&, Place, const std::array<int16_t, 13>& houses, const Positions& pos) {
+  runRecords.commandExitKey = screens::bodiesScreen(runRecords.chart, T, houses, pos);
 }
 
 }  // namespace zodrin

@@ -69,7 +69,7 @@ void drawLegend() {
 
 }  // namespace
 
-void screenPeriod(char&, double, double, Place) {
+int16_t screens::aspectsScreen(const ChartRecord& chart) {
   drawScreenFrame("АСПЕКТЫ И ОРБИСЫ"_cp866);
   drawLabels();
   drawGrid();
@@ -78,7 +78,11 @@ void screenPeriod(char&, double, double, Place) {
     for (int column = 1; column < row; ++column) drawAspect(chart, row, column);
   }
   drawLegend();
-  waitForLeave();
+  return waitForLeave();
+}
+
+void screenPeriod(char&, double, double, Place) {
+  runRecords.commandExitKey = screens::aspectsScreen(runRecords.chart);
 }
 
 }  // namespace zodrin

@@ -36,7 +36,7 @@ std::string bodyList(const std::vector<int>& bodies) {
 
 }  // namespace
 
-void screenH(char& sex, const ChartRecord& c, double, double, Place) {
+int16_t screens::housesScreen(const ChartRecord& c, char sex) {
   drawScreenFrame("ДОМА ГОРОСКОПА"_cp866);
   text(kHouseX, 50, gfx::Blue, "Дом"_cp866);
   text(kCuspX, 50, gfx::Blue, "Куспид"_cp866);
@@ -66,7 +66,11 @@ void screenH(char& sex, const ChartRecord& c, double, double, Place) {
   text(kHouseX, 403, gfx::DarkGray,
        cat("Сатурн/Уран, Рыбы - Юпитер/Нептун. Пол: "_cp866,
            words::isFemale(sex) ? "женский."_cp866 : "мужской."_cp866));
-  waitForLeave();
+  return waitForLeave();
+}
+
+void screenH(char& sex, const ChartRecord& c, double, double, Place) {
+  runRecords.commandExitKey = screens::housesScreen(c, sex);
 }
 
 }  // namespace zodrin

@@ -65,8 +65,8 @@ void drawCriterionRow(int k, const CriterionGroup& g) {
 
 }  // namespace
 
-void screen1(double& T, double&, Place place, const std::array<int16_t, 13>&, const Positions&,
-             const std::array<CriterionGroup, 9>& groups) {
+int16_t screens::summaryScreen(const PersonRecord& person, double T, Place place,
+                               const std::array<CriterionGroup, 9>& groups) {
   drawScreenFrame("РЕКТИФИКАЦИЯ: ОЦЕНКА ВРЕМЕНИ РОЖДЕНИЯ"_cp866);
   char moment[64];
   std::snprintf(moment, sizeof moment, "%02d:%02d:%02d %02d.%02d.%d", person.birthHour,
@@ -89,7 +89,12 @@ void screen1(double& T, double&, Place place, const std::array<int16_t, 13>&, co
        cat("Благоприятно: "_cp866, std::to_string(tally[0]), "   смешанно: "_cp866,
            std::to_string(tally[1]), "   неблагоприятно: "_cp866, std::to_string(tally[2]),
            "   (из 8)"_cp866));
-  waitForLeave();
+  return waitForLeave();
+}
+
+void screen1(double& T, double&, Place place, const std::array<int16_t, 13>&, const Positions&,
+             const std::array<CriterionGroup, 9>& groups) {
+  runRecords.commandExitKey = screens::summaryScreen(runRecords.person, T, place, groups);
 }
 
 }  // namespace zodrin
