@@ -13,9 +13,10 @@
 #include "rectify/parenthood/panel.h"
 #include "rectify/records/records.h"
 #include "rectify/reports/reports.h"
+#include "rectify/reports/screens/sweep_screen.h"
 #include "rectify/reports/wheel.h"
 #include "rectify/shell/shell.h"
-#include "rectify/sweep/sweep_screen.h"
+#include "rectify/sweep/sweep.h"
 #include "shared/mouse/mouse.h"
 
 namespace zodrin {
@@ -321,7 +322,7 @@ void sweepCommand() {
   const SetMoment before{setDay, setMonth, setYear, setHour, setMinute};
   const bool stepped = timeStepped == 1;
   flash(kSweepButton, 300);
-  const std::optional<SetMoment> chosen = sweepScreen(person, before);
+  const std::optional<SetMoment> chosen = sweepScreen(person, computeSweep(person), before);
   // Rebuilt as after an analysis screen: the chart stays, the set moment starts again from
   // the birth moment, and then takes the chosen (or the earlier stepped) time.
   buildChartScreen();

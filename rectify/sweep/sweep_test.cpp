@@ -5,7 +5,6 @@
 #include <string>
 
 #include "rectify/analysis/criteria.h"
-#include "rectify/sweep/sweep_json.h"
 
 namespace zodrin {
 namespace {
@@ -213,57 +212,6 @@ TEST(SweepVariants, HandMadePatterns) {
   EXPECT_EQ(b.ascendant.from, 2);
   EXPECT_EQ(b.ascendant.to, 3);
   expectVariantsSound(love);
-}
-
-TEST(SweepJson, StepsAndVariantsAsTheSweepHasThem) {
-  const Sweep s = computeSweep(kFixtures[2]);
-  const nlohmann::json j = nlohmann::json::parse(sweepJson(s).dump());
-  EXPECT_EQ(j["date"], "1975-06-21");
-  EXPECT_EQ(j["second"], 0);
-  EXPECT_EQ(j["birth"], "07:05");
-  ASSERT_EQ(j["steps"].size(), 96u);
-  for (int k = 0; k < kSweepSteps; ++k) {
-    const auto& step = j["steps"][k];
-    const ChartRecord& c = s.steps[k].chart;
-    EXPECT_EQ(step["time"], formatSweepTime(s.steps[k]));
-    ASSERT_EQ(step["verdicts"].size(), 8u);
-    for (int slot = 1; slot <= 8; ++slot) EXPECT_EQ(step["verdicts"][slot - 1], c.CriterionVerdict[slot]);
-    ASSERT_EQ(step["scores"].size(), 20u);
-    for (int n = 1; n <= 20; ++n) EXPECT_EQ(step["scores"][n - 1].get<double>(), c.CriterionScore[n]);
-    EXPECT_EQ(step["ascendant"].get<double>(), c.Cusp[1]);
-    EXPECT_EQ(step["midheaven"].get<double>(), c.Cusp[10]);
-  }
-  EXPECT_EQ(j["steps"][0]["time"], "00:05");
-  EXPECT_EQ(j["steps"][95]["time"], "23:50");
-
-  ASSERT_EQ(j["variants"].size(), s.variants.size());
-  EXPECT_TRUE(j["variants"][0]["changes"].empty());
-  for (size_t v = 0; v < s.variants.size(); ++v) {
-    const auto& var = j["variants"][v];
-    EXPECT_EQ(var["from"], formatSweepTime(s.steps[s.variants[v].firstStep]));
-    EXPECT_EQ(var["to"], formatSweepTime(s.steps[s.variants[v].lastStep]));
-    for (int slot = 1; slot <= 8; ++slot) EXPECT_EQ(var["verdicts"][slot - 1], s.variants[v].verdicts[slot]);
-    if (v == 0) continue;
-    const SweepBoundary& b = s.boundaries[v - 1];
-    const size_t angles = (b.ascendant.changed ? 1 : 0) + (b.midheaven.changed ? 1 : 0);
-    ASSERT_EQ(var["changes"].size(), b.changes.size() + angles);
-    for (size_t c = 0; c < b.changes.size(); ++c) {
-      EXPECT_EQ(var["changes"][c]["criterion"], b.changes[c].criterion);
-      EXPECT_EQ(var["changes"][c]["slot"], b.changes[c].slot);
-      EXPECT_EQ(var["changes"][c]["from"], b.changes[c].from);
-      EXPECT_EQ(var["changes"][c]["to"], b.changes[c].to);
-    }
-    if (b.ascendant.changed) {
-      EXPECT_EQ(var["changes"][b.changes.size()]["sign"], "ascendant");
-      EXPECT_EQ(var["changes"][b.changes.size()]["to"], b.ascendant.to);
-    }
-  }
-}
-
-TEST(SweepJson, NoBirthStepIsNull) {
-  PersonRecord p = kFixtures[0];
-  p.birthMinute = 61;
-  EXPECT_TRUE(sweepJson(computeSweep(p))["birth"].is_null());
 }
 
 }  // namespace

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "rectify/records/records.h"
-#include "rectify/sweep/sweep_command.h"
 #include "tools/zodrin-chart/analysis_json.h"
 #include "tools/zodrin-chart/chart_json.h"
+#include "tools/zodrin-chart/sweep_command.h"
 
 namespace {
 

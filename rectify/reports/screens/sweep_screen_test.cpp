@@ -1,5 +1,5 @@
 // The sweep screen, headless: what the frame buffer shows, the keys and the mouse.
-#include "rectify/sweep/sweep_screen.h"
+#include "rectify/reports/screens/sweep_screen.h"
 
 #include <gtest/gtest.h>
 
@@ -67,7 +67,7 @@ class SweepScreen : public ::testing::Test {
     detail::backend().shutdown();
     detail::setBackend(detail::makeHeadlessBackend());
     std::ofstream(kTextLog, std::ios::trunc);
-    return sweepScreen(person, current);
+    return sweepScreen(person, sweep, current);
   }
   std::optional<SetMoment> run(const std::string& script) { return run(script, birthMoment(person)); }
 
@@ -225,7 +225,7 @@ TEST_F(SweepScreen, TheMouseMovesTheCursorAndPressesTheButtons) {
   std::ofstream(kScript, std::ios::trunc) << "wait 100\nrelease 595 447\nkey Enter\n";
   ::unsetenv("ZODRIN_SCRIPT_STATE");
   detail::setBackend(detail::makeHeadlessBackend());
-  EXPECT_EQ(sweepScreen(person, birthMoment(person)), at(sweep.birthStep));
+  EXPECT_EQ(sweepScreen(person, sweep, birthMoment(person)), at(sweep.birthStep));
 }
 
 TEST(SweepKeys, JumpsAndMovesStayInsideTheDay) {

@@ -1,9 +1,9 @@
-#include "rectify/sweep/sweep_command.h"
+#include "tools/zodrin-chart/sweep_command.h"
 
 #include <filesystem>
 
 #include "rectify/records/records.h"
-#include "rectify/sweep/sweep_json.h"
+#include "tools/zodrin-chart/sweep_json.h"
 
 namespace zodrin {
 namespace {

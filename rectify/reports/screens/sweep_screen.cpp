@@ -1,4 +1,4 @@
-#include "rectify/sweep/sweep_screen.h"
+#include "rectify/reports/screens/sweep_screen.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -399,8 +399,8 @@ void drawSweepScreen(const SweepView& view) {
   text(8, 466, kDimColour, kHelp);
 }
 
-std::optional<SetMoment> sweepScreen(const PersonRecord& person, const SetMoment& current) {
-  const Sweep sweep = computeSweep(person);
+std::optional<SetMoment> sweepScreen(const PersonRecord& person, const Sweep& sweep,
+                                     const SetMoment& current) {
   SweepView view = makeSweepView(person, sweep, current);
   redraw(view);
   int buttons = 0, x = 0, y = 0;

@@ -1,4 +1,4 @@
-#include "rectify/sweep/sweep_json.h"
+#include "tools/zodrin-chart/sweep_json.h"
 
 #include <cstdio>
 

@@ -28,11 +28,13 @@ struct SetMoment {
   bool operator==(const SetMoment&) const = default;
 };
 
-// Runs the screen for the person's birth day. `current` is the set moment the chart screen
-// shows (marked when it lies on the birth day; the cursor starts there, else at the birth
-// time). Returns the cursor's trial time on the birth date after Enter, nothing after Esc.
-// The screen is left as drawn: the caller redraws its own.
-std::optional<SetMoment> sweepScreen(const PersonRecord& person, const SetMoment& current);
+// Runs the screen on the person's sweep (computeSweep(person), computed by the caller).
+// `current` is the set moment the chart screen shows (marked when it lies on the birth day;
+// the cursor starts there, else at the birth time). Returns the cursor's trial time on the
+// birth date after Enter, nothing after Esc. The screen is left as drawn: the caller redraws
+// its own.
+std::optional<SetMoment> sweepScreen(const PersonRecord& person, const Sweep& sweep,
+                                     const SetMoment& current);
 
 // ---- The pieces, for tests and the benchmark ----
 
