@@ -9,7 +9,7 @@
 #include "rectify/analysis/chart.h"
 #include "rectify/houses/houses.h"
 #include "rectify/parenthood/findings.h"
-#include "rectify/shell/records.h"
+#include "rectify/records/records.h"
 
 namespace zodrin::fuzz {
 namespace {

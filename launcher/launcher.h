@@ -65,7 +65,6 @@ inline constexpr std::string_view kQz = "UTIL\\QZ.EXE";
 inline constexpr std::string_view kYuh = "UTIL\\YUH.EXE";
 }  // namespace program
 
-inline constexpr std::string_view kExchangeFile = "UTIL\\BUF";
 inline constexpr std::string_view kTitlePicture = "UTIL\\AQ";
 
 // --- drawing (title_screen.cpp) ------------------------------------------------------------

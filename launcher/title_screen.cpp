@@ -176,9 +176,11 @@ void drawTopBand() {
 // The picture is read as text, byte by byte: a CR or LF byte is a colour like any other.
 void drawTitlePicture() {
   std::string bytes;
-  if (int err = dos::readBytes(kTitlePicture, bytes)) dos::runtimeError(err, kTitlePicture);
+  if (const DosCode err = dos::readBytes(kTitlePicture, bytes); err != DosCode::Ok)
+    dos::runtimeError(err, kTitlePicture);
   constexpr int kColumns = 641, kRows = 70;
-  if (bytes.size() < static_cast<std::size_t>(kColumns * kRows)) dos::runtimeError(dos::kDiskRead, kTitlePicture);
+  if (bytes.size() < static_cast<std::size_t>(kColumns * kRows))
+    dos::runtimeError(DosCode::DiskRead, kTitlePicture);
   for (int r = 0; r < kRows; ++r)
     for (int x = 0; x < kColumns; ++x)
       gfx::putPixel(x, 89 - r, static_cast<unsigned char>(bytes[r * kColumns + x]));

@@ -102,7 +102,8 @@ void save(Form& form) {
     return;
   }
   const std::string path = std::string(kArchiveFolder) + name;
-  if (int err = dos::replaceLines(path, personRecordLines(personFromForm(form.values))))
+  if (const DosCode err = dos::replaceLines(path, personRecordLines(personFromForm(form.values)));
+      err != DosCode::Ok)
     dos::runtimeError(err, path);
   writeStatus('P', name);
   dos::exitProgram(0);

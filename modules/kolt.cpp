@@ -13,7 +13,7 @@
 #include "platform/cp866.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
-#include "rectify/shell/records.h"
+#include "rectify/records/records.h"
 #include "shared/mouse/mouse.h"
 
 using namespace zodrin;

@@ -83,11 +83,11 @@ int main(int argc, char** argv) {
       }
       if (k == 'c') {
         dos::ExecResult r = dos::exec(argv[0], "EXE");
-        say("child " + std::to_string(r.dosError) + " " + std::to_string(r.exitCode));
+        say("child " + std::to_string(codeNumber(r.dosError)) + " " + std::to_string(r.exitCode));
       }
       if (k == 'm') {
         dos::ExecResult r = dos::exec("NOSUCH.EXE", "EXE");
-        say("missing " + std::to_string(r.dosError));
+        say("missing " + std::to_string(codeNumber(r.dosError)));
       }
     }
     if (buttonIn(100, 100, 200, 150)) {

@@ -11,9 +11,9 @@
 #include "platform/graphics.h"
 #include "rectify/houses/houses.h"
 #include "rectify/parenthood/panel.h"
+#include "rectify/records/records.h"
 #include "rectify/reports/reports.h"
 #include "rectify/reports/wheel.h"
-#include "rectify/shell/records.h"
 #include "rectify/shell/shell.h"
 #include "rectify/sweep/sweep_screen.h"
 #include "shared/mouse/mouse.h"
@@ -288,10 +288,13 @@ After saveAndLeaveCommand() {
   }
   // The record first, so that "Q" never announces a save that failed; each file is
   // replaced whole, so a failed write leaves the old one as it was.
-  if (int code = writePersonRecord(dos::hostPath(std::string(kArchiveFolder)), personFileName,
-                                   person, chart.BodyStrength))
+  if (const DosCode code = writePersonRecord(dos::hostPath(std::string(kArchiveFolder)),
+                                             personFileName, person, chart.BodyStrength);
+      code != DosCode::Ok)
     dos::runtimeError(code, personRecordPath());
-  if (int code = writeExchangeFile(dos::hostPath(kExchangeFile), 'Q', personFileName, true))
+  if (const DosCode code =
+          writeExchangeFile(dos::hostPath(kExchangeFile), 'Q', personFileName, true);
+      code != DosCode::Ok)
     dos::runtimeError(code, kExchangeFile);
   return After::EndProgram;
 }
@@ -300,7 +303,9 @@ After leaveCommand() {
   mouse::mouseHide();
   outline(kEscButton, gfx::LightGray);
   con::delay(500);
-  if (int code = writeExchangeFile(dos::hostPath(kExchangeFile), 'E', personFileName, false))
+  if (const DosCode code =
+          writeExchangeFile(dos::hostPath(kExchangeFile), 'E', personFileName, false);
+      code != DosCode::Ok)
     dos::runtimeError(code, kExchangeFile);
   return After::EndProgram;
 }

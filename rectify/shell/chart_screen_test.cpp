@@ -11,9 +11,9 @@
 #include "platform/app.h"
 #include "platform/graphics.h"
 #include "platform/pointer.h"
+#include "rectify/records/records.h"
 #include "rectify/reports/reports.h"
 #include "rectify/reports/wheel.h"
-#include "rectify/shell/records.h"
 #include "rectify/shell/shell.h"
 #include "rectify/shell/test_install.h"
 

@@ -6,7 +6,7 @@
 #include <cstdlib>
 
 #include "rectify/analysis/chart.h"
-#include "rectify/shell/records.h"
+#include "rectify/records/records.h"
 #include "rectify/shell/test_install.h"
 
 namespace zodrin {

@@ -35,9 +35,7 @@ extern int16_t timeStepped;         // 1 once a step command ran on this chart s
 // latitude beyond the polar limit, a refused save.
 extern std::vector<std::string> noticeLines;
 
-// DOS paths of the program's files.
-inline constexpr std::string_view kExchangeFile = "UTIL\\BUF";
-inline constexpr std::string_view kArchiveFolder = "UTIL\\ARCHIVES\\";
+// The DOS path of the person's record file.
 std::string personRecordPath();  // kArchiveFolder + personFileName
 
 // Back to the state before start-up (for tests).

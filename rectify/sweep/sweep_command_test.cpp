@@ -7,7 +7,7 @@
 #include <iterator>
 #include <sstream>
 
-#include "rectify/shell/records.h"
+#include "rectify/records/records.h"
 #include "rectify/sweep/sweep_json.h"
 
 namespace zodrin {

@@ -13,10 +13,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include "rectify/analysis/chart.h"
 #include "rectify/ephemeris/ephemeris.h"
 #include "rectify/houses/houses.h"
-#include "rectify/analysis/chart.h"
-#include "rectify/shell/records.h"
+#include "rectify/records/records.h"
 #include "tools/zodrin-chart/chart_json.h"
 
 namespace {

@@ -1,10 +1,9 @@
-#include "rectify/shell/records.h"
+#include "rectify/records/records.h"
 
 #include <charconv>
 #include <cstdio>
 #include <vector>
 
-#include "shared/files/files.h"
 
 namespace zodrin {
 namespace {
@@ -43,7 +42,7 @@ void readInteger(std::string_view line, int16_t& value) {
   value = static_cast<int16_t>(v);
 }
 
-int readBytes(const std::filesystem::path& path, std::string& bytes) {
+DosCode readBytes(const std::filesystem::path& path, std::string& bytes) {
   return files::readFile(path.string(), bytes);
 }
 
@@ -135,35 +134,36 @@ bool isSafePersonFileName(std::string_view name) {
   return name.find_first_of(std::string_view("/\\:\0", 4)) == std::string_view::npos;
 }
 
-int readExchangeFile(const std::filesystem::path& bufPath, std::string& personFileName) {
+DosCode readExchangeFile(const std::filesystem::path& bufPath, std::string& personFileName) {
   std::string bytes;
-  const int code = readBytes(bufPath, bytes);
+  const DosCode code = readBytes(bufPath, bytes);
   personFileName = parseExchangeFile(bytes);
   return code;
 }
 
-int readPersonRecord(const std::filesystem::path& archivesDir, std::string_view personFileName,
-                     PersonRecord& person) {
+DosCode readPersonRecord(const std::filesystem::path& archivesDir, std::string_view personFileName,
+                         PersonRecord& person) {
   std::string bytes;
-  int code = kDosFileNotFound;
+  DosCode code = DosCode::FileNotFound;
   if (isSafePersonFileName(personFileName))
     code = readBytes(recordPath(archivesDir, personFileName), bytes);
-  person = parsePersonRecord(code == kDosOk ? bytes : std::string());
+  person = parsePersonRecord(code == DosCode::Ok ? bytes : std::string());
   return code;
 }
 
-int replaceFile(const std::filesystem::path& path, std::string_view bytes) {
+DosCode replaceFile(const std::filesystem::path& path, std::string_view bytes) {
   return files::replaceFile(path.string(), bytes);
 }
 
-int writeExchangeFile(const std::filesystem::path& bufPath, char letter,
-                      std::string_view personFileName, bool withName) {
+DosCode writeExchangeFile(const std::filesystem::path& bufPath, char letter,
+                          std::string_view personFileName, bool withName) {
   return replaceFile(bufPath, formatExchangeFile(letter, personFileName, withName));
 }
 
-int writePersonRecord(const std::filesystem::path& archivesDir, std::string_view personFileName,
-                      const PersonRecord& person, const std::array<double, 13>& grades) {
-  if (!isSafePersonFileName(personFileName)) return kDosAccessDenied;
+DosCode writePersonRecord(const std::filesystem::path& archivesDir,
+                          std::string_view personFileName, const PersonRecord& person,
+                          const std::array<double, 13>& grades) {
+  if (!isSafePersonFileName(personFileName)) return DosCode::AccessDenied;
   return replaceFile(recordPath(archivesDir, personFileName), formatPersonRecord(person, grades));
 }
 
