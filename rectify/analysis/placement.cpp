@@ -39,7 +39,7 @@ constexpr WindowCells kTenseCells = windowCells(kTense);
 }  // namespace
 
 double Separation(double x, double y) {
-  // Either side is as likely: a selection, not a branch the processor guesses wrong.
+  // Either side is as likely: a selection (see rectify/ephemeris/ephemeris.h).
   const double d = Norm360(x - y);
   return branchlessSelect(d > 180, std::fabs(d - 360), d);
 }

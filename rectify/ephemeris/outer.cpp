@@ -32,7 +32,7 @@ GreatInequality ephemeris_detail::greatInequality(double T) {
   auto [v, P, Q] = outerArguments(T);
   double V = 5 * Q - 2 * P;
   double zeta = Q - P;
-  // All arguments before the first call (see planetLongitudes); Saturn's sine of 3 zeta
+  // All arguments before the first call (staged, see ephemeris.h); Saturn's sine of 3 zeta
   // comes along.
   const double x[] = {rad(V), rad(Q), rad(zeta), rad(2 * zeta), rad(3 * zeta)};
   GreatInequality g{};

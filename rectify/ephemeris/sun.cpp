@@ -30,9 +30,8 @@ SunArguments sunArguments(double T) {
 
 // The sines and cosines the Sun takes: of the shared arguments the longitude takes one of
 // each pair and the distance the other (and Kepler's equation starts from the sine of M);
-// the rest belong to one place each. All arguments are formed before the first call, so that
-// a call that lands on a wrongly guessed branch inside the library finds the next argument
-// ready.
+// the rest belong to one place each. All arguments are formed before the first call (staged,
+// see ephemeris.h).
 struct SunTrig {
   double sinM, sinA, cosA, sinB, cosB, sinC, cosC, sinD, cosD;
   double sin2M, sin3M, sinE, sinOmega, sinH;

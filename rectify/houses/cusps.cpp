@@ -35,8 +35,8 @@ Site siteOf(int16_t latitudeDeg, int16_t latitudeMin) {
 
 // The arctangent only gives a half turn: adds 180 when the angle lies on the far side of its
 // reference direction (offset = Norm360(angle - reference) strictly between 90 and 270),
-// then takes back one turn if that went above 360. Either side is as likely as the other, so
-// both are picked without a branch.
+// then takes back one turn if that went above 360. Either side is as likely as the other:
+// both are selections (see rectify/ephemeris/ephemeris.h).
 double onSideOf(double angle, double offset) {
   angle = branchlessSelect(offset > 90 && offset < 270, angle + 180, angle);
   return branchlessSelect(angle > 360, angle - 360, angle);
@@ -70,11 +70,8 @@ const CuspRow& cuspRow(int n) {
 }
 
 // The estimates, the oblique ascensions and the cusps below are worked out for several cusps
-// at once, one stage for all before the next: each stage first forms every argument, then
-// makes all its library calls, then uses their results. The calls of one stage do not depend
-// on each other, so the processor overlaps them, and a call that lands on a wrongly guessed
-// branch inside the library finds the next argument ready. Every cusp goes through exactly
-// the steps it would alone.
+// at once, staged as the ephemeris is (see rectify/ephemeris/ephemeris.h): every cusp goes
+// through exactly the steps it would alone.
 constexpr std::size_t kMaxCusps = kCuspRows.size();
 
 // The closed estimate: the cusp from R + H through the ratio of its sine to a cosine term.
@@ -131,7 +128,7 @@ void obliqueAscensions(const double* lambda, const double* sinBeta, const double
     aG[k] = std::atan(gRatio[k]);
   }
   for (std::size_t k = 0; k < count; ++k) {
-    // The side of lambda is as likely one way as the other: picked without a branch.
+    // The side of lambda is as likely one way as the other: a selection.
     double near = kDegPerRad * aRatio[k];
     bool far = lambda[k] > 90 && lambda[k] < 270;
     double alpha = branchlessSelect(far, 180 - near, near);
