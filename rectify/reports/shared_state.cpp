@@ -33,9 +33,7 @@ CriterionGroup criterionGroup(const ChartRecord& c, int k) {
   return g;
 }
 
-Positions positionsOf(const ChartRecord& c) {
-  return {c.BodyLongitude, c.Cusp, c.BodyStrength};
-}
+Positions positionsOf(const ChartRecord& c) { return {c.BodyLongitude, c.Cusp, c.BodyStrength}; }
 
 // Nothing needs preparing before a chart is computed: the chart record is filled whole
 // by computeChart.

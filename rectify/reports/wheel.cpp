@@ -28,7 +28,7 @@ const std::array<RoundButton, 9> kRoundButtons = {{
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr double kBodyGap = 8.0;  // degrees between body glyphs
+constexpr double kBodyGap = 8.0;    // degrees between body glyphs
 constexpr double kGlyphHalf = 6.0;  // half the side of a body glyph's box
 
 // Element colours of the signs: fire, earth, air, water.
@@ -80,8 +80,8 @@ void drawZodiacRing(double asc) {
     radialLine(screenAngle(d, asc), kRingRadius, d % 30 == 0 ? kOuterRadius : kRingRadius + 4,
                gfx::DarkGray);
   for (int s = 0; s < 12; ++s)
-    glyphAt(screenAngle(30 * s + 15, asc), kSignRadius, gfx::kSignGlyph[s],
-            kElementColour[s % 4], 2);
+    glyphAt(screenAngle(30 * s + 15, asc), kSignRadius, gfx::kSignGlyph[s], kElementColour[s % 4],
+            2);
 }
 
 // The cusps with their house numbers; the Ascendant-Descendant and Midheaven-IC axes in
@@ -297,10 +297,11 @@ void drawChartWheel(const ChartRecord& chart, const std::array<int16_t, 9>& verd
   drawAxisNames(chart);
   drawBodies(chart);
   for (const RoundButton& b : kRoundButtons)
-    drawRoundButton(b, b.verdictSlot == 0 ? kCentreButtonColour : verdictColour(verdicts[b.verdictSlot]));
-  drawCommandButton(kSweepButton, "ВРЕМЯ"_cp866, 4);     // Я: the sweep of the birth day
-  drawCommandButton(kSaveButton, "ЗАНЕСТИ"_cp866, 3);    // Е: save the time and leave
-  drawCommandButton(kReportButton, "ФАЙЛ"_cp866, 0);     // Ф: write the portrait file
+    drawRoundButton(
+        b, b.verdictSlot == 0 ? kCentreButtonColour : verdictColour(verdicts[b.verdictSlot]));
+  drawCommandButton(kSweepButton, "ВРЕМЯ"_cp866, 4);       // Я: the sweep of the birth day
+  drawCommandButton(kSaveButton, "ЗАНЕСТИ"_cp866, 3);      // Е: save the time and leave
+  drawCommandButton(kReportButton, "ФАЙЛ"_cp866, 0);       // Ф: write the portrait file
   drawCommandButton(kAnalysisFButton, "АНАЛИЗ"_cp866, 0);  // А: analysis screen F
   drawEscButton();
   defaultText(gfx::HJust::Left, gfx::VJust::Top);

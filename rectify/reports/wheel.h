@@ -42,8 +42,8 @@ struct Rect {
 };
 
 struct RoundButton {
-  Rect zone;            // the mouse zone it fills
-  int verdictSlot;      // 1..8; 0 for the centre button
+  Rect zone;                 // the mouse zone it fills
+  int verdictSlot;           // 1..8; 0 for the centre button
   std::string_view caption;  // CP866: the Cyrillic key of the command
 };
 extern const std::array<RoundButton, 9> kRoundButtons;  // the eight outer ones, then the centre

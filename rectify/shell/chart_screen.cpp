@@ -12,11 +12,12 @@
 #include "platform/graphics.h"
 #include "rectify/houses/houses.h"
 #include "rectify/parenthood/panel.h"
+#include "rectify/records/records.h"
 #include "rectify/reports/reports.h"
+#include "rectify/reports/screens/sweep_screen.h"
 #include "rectify/reports/wheel.h"
-#include "rectify/shell/records.h"
 #include "rectify/shell/shell.h"
-#include "rectify/sweep/sweep_screen.h"
+#include "rectify/sweep/sweep.h"
 #include "shared/mouse/mouse.h"
 
 namespace zodrin {
@@ -24,11 +25,11 @@ namespace {
 
 constexpr int kLeaveLoop = 1000;
 
-using wheel::Rect;
 using wheel::kAnalysisFButton;
 using wheel::kEscButton;
 using wheel::kSaveButton;
 using wheel::kSweepButton;
+using wheel::Rect;
 constexpr Rect kStepBack{525, 100, 545, 118};
 constexpr Rect kAcceptButton{550, 100, 605, 118};
 constexpr Rect kStepForward{610, 100, 630, 118};
@@ -46,7 +47,7 @@ constexpr Zone kZones[17] = {
     {{20, 407, 90, 427}, 65},    {{447, 362, 499, 414}, 130}, {{294, 424, 346, 476}, 33},
     {{146, 362, 198, 414}, 146}, {{294, 214, 346, 266}, 42},  {{20, 437, 90, 457}, 70},
     {{525, 100, 545, 118}, 75},  {{550, 100, 605, 118}, 13},  {{610, 100, 630, 118}, 77},
-    {{20, 377, 90, 397}, 133},  {kSweepButton, 159},
+    {{20, 377, 90, 397}, 133},   {kSweepButton, 159},
 };
 
 // The command table: key codes (CP866 for the Cyrillic layout) and their command; the
@@ -76,10 +77,10 @@ constexpr Row kCommandTable[] = {
     {{159, 239, 90, 122}, 4, Command::Sweep},         // Я я Z z
 };
 
-constexpr std::string_view kMonthNames[12] = {
-    "января"_cp866,  "февраля"_cp866, "марта"_cp866,    "апреля"_cp866,
-    "мая"_cp866,     "июня"_cp866,    "июля"_cp866,     "августа"_cp866,
-    "сентября"_cp866, "октября"_cp866, "ноября"_cp866, "декабря"_cp866};
+constexpr std::string_view kMonthNames[12] = {"января"_cp866,  "февраля"_cp866, "марта"_cp866,
+                                              "апреля"_cp866,  "мая"_cp866,     "июня"_cp866,
+                                              "июля"_cp866,    "августа"_cp866, "сентября"_cp866,
+                                              "октября"_cp866, "ноября"_cp866,  "декабря"_cp866};
 
 void fill(const Rect& r, int colour) {
   gfx::setFillStyle(gfx::FillPattern::Solid, colour);
@@ -158,8 +159,7 @@ void drawNoticeLines(const std::vector<std::string>& noticeLines) {
 
 // The polar notice stands for the chart last computed.
 void notePolarLimit(std::vector<std::string>& noticeLines, const PersonRecord& person) {
-  const std::string polar(
-      "ПОЛЯРНАЯ ШИРОТА: ДОМА ПО ЭКВАТОРУ"_cp866);
+  const std::string polar("ПОЛЯРНАЯ ШИРОТА: ДОМА ПО ЭКВАТОРУ"_cp866);
   std::erase(noticeLines, polar);
   if (beyondPolarLimit(person)) noticeLines.push_back(polar);
 }
@@ -292,10 +292,14 @@ After saveAndLeaveCommand() {
   }
   // The record first, so that "Q" never announces a save that failed; each file is
   // replaced whole, so a failed write leaves the old one as it was.
-  if (int code = writePersonRecord(dos::hostPath(std::string(kArchiveFolder)), personFileName,
-                                   runRecords.person, runRecords.chart.BodyStrength))
+  if (const DosCode code =
+          writePersonRecord(dos::hostPath(std::string(kArchiveFolder)), personFileName,
+                            runRecords.person, runRecords.chart.BodyStrength);
+      code != DosCode::Ok)
     dos::runtimeError(code, personRecordPath());
-  if (int code = writeExchangeFile(dos::hostPath(kExchangeFile), 'Q', personFileName, true))
+  if (const DosCode code =
+          writeExchangeFile(dos::hostPath(kExchangeFile), 'Q', personFileName, true);
+      code != DosCode::Ok)
     dos::runtimeError(code, kExchangeFile);
   return After::EndProgram;
 }
@@ -304,8 +308,9 @@ After leaveCommand() {
   mouse::mouseHide();
   outline(kEscButton, gfx::LightGray);
   con::delay(500);
-  if (int code =
-          writeExchangeFile(dos::hostPath(kExchangeFile), 'E', shellState.personFileName, false))
+  if (const DosCode code =
+          writeExchangeFile(dos::hostPath(kExchangeFile), 'E', shellState.personFileName, false);
+      code != DosCode::Ok)
     dos::runtimeError(code, kExchangeFile);
   return After::EndProgram;
 }
@@ -321,7 +326,8 @@ void sweepCommand() {
   const SetMoment before = shellState.set;
   const bool stepped = shellState.timeStepped == 1;
   flash(kSweepButton, 300);
-  const std::optional<SetMoment> chosen = sweepScreen(runRecords.person, before);
+  const PersonRecord& person = runRecords.person;
+  const std::optional<SetMoment> chosen = sweepScreen(person, computeSweep(person), before);
   // Rebuilt as after an analysis screen: the chart stays, the set moment starts again from
   // the birth moment, and then takes the chosen (or the earlier stepped) time.
   buildChartScreen();
@@ -339,16 +345,18 @@ After runCommand(Command c) {
   ChartRecord& chart = runRecords.chart;
   const Place place = placeOf(person);
   switch (c) {
-    case Command::None: return After::Stay;
-    case Command::Leave: return leaveCommand();
-    case Command::SaveAndLeave: return saveAndLeaveCommand();
+    case Command::None:
+      return After::Stay;
+    case Command::Leave:
+      return leaveCommand();
+    case Command::SaveAndLeave:
+      return saveAndLeaveCommand();
     case Command::ScreenH:
       runAnalysisScreen([&] { screenH(person.sex, chart, chart.T, chart.RAMC, place); });
       return After::Rebuild;
     case Command::Screen4:
-      runAnalysisScreen([&] {
-        screen4(chart.T, chart.RAMC, place, chart.HousePosition, positionsOf(chart));
-      });
+      runAnalysisScreen(
+          [&] { screen4(chart.T, chart.RAMC, place, chart.HousePosition, positionsOf(chart)); });
       return After::Rebuild;
     case Command::ScreenD:
       runAnalysisScreen([&] { screenD(chart.T, chart.RAMC, place); });
@@ -372,10 +380,17 @@ After runCommand(Command c) {
                         place.longitudeDeg, place.longitudeMin);
       });
       return After::Rebuild;
-    case Command::StepBack: stepCommand(-15); return After::Stay;
-    case Command::StepForward: stepCommand(15); return After::Stay;
-    case Command::Accept: return acceptCommand();
-    case Command::Beep: beepCommand(); return After::Stay;
+    case Command::StepBack:
+      stepCommand(-15);
+      return After::Stay;
+    case Command::StepForward:
+      stepCommand(15);
+      return After::Stay;
+    case Command::Accept:
+      return acceptCommand();
+    case Command::Beep:
+      beepCommand();
+      return After::Stay;
     case Command::WheelCentre: {
       // The chart screen is not rebuilt afterwards: whatever the entry covers is put back.
       mouse::mouseHide();
@@ -390,8 +405,12 @@ After runCommand(Command c) {
       flash(kAnalysisFButton, 500);
       runAnalysisScreen([&] { screenF(shellState.overlayCounter); });
       return After::Rebuild;
-    case Command::Report: reportCommand(); return After::Stay;
-    case Command::Sweep: sweepCommand(); return After::Stay;
+    case Command::Report:
+      reportCommand();
+      return After::Stay;
+    case Command::Sweep:
+      sweepCommand();
+      return After::Stay;
   }
   return After::Stay;
 }

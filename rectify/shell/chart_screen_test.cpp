@@ -11,9 +11,9 @@
 #include "platform/app.h"
 #include "platform/graphics.h"
 #include "platform/pointer.h"
+#include "rectify/records/records.h"
 #include "rectify/reports/reports.h"
 #include "rectify/reports/wheel.h"
-#include "rectify/shell/records.h"
 #include "rectify/shell/shell.h"
 #include "rectify/shell/test_install.h"
 
@@ -184,14 +184,22 @@ TEST_F(ChartScreen, MouseZonesGiveTheirCodesCornersIncluded) {
     Command command;
   };
   const Zone zones[] = {
-      {570, 436, 620, 457, 27, Command::Leave},     {294, 4, 346, 56, 144, Command::ScreenH},
-      {447, 64, 499, 116, 36, Command::Screen4},    {504, 214, 556, 266, 131, Command::Beep},
-      {146, 66, 198, 118, 46, Command::ScreenPeriod}, {86, 214, 136, 266, 67, Command::ScreenC},
-      {20, 407, 90, 427, 65, Command::Report},      {447, 362, 499, 414, 130, Command::ScreenD},
-      {294, 424, 346, 476, 33, Command::Screen1},   {146, 362, 198, 414, 146, Command::Parenthood},
-      {294, 214, 346, 266, 42, Command::WheelCentre}, {20, 437, 90, 457, 70, Command::ScreenF},
-      {525, 100, 545, 118, 75, Command::StepBack},  {550, 100, 605, 118, 13, Command::Accept},
-      {610, 100, 630, 118, 77, Command::StepForward}, {20, 377, 90, 397, 133, Command::SaveAndLeave},
+      {570, 436, 620, 457, 27, Command::Leave},
+      {294, 4, 346, 56, 144, Command::ScreenH},
+      {447, 64, 499, 116, 36, Command::Screen4},
+      {504, 214, 556, 266, 131, Command::Beep},
+      {146, 66, 198, 118, 46, Command::ScreenPeriod},
+      {86, 214, 136, 266, 67, Command::ScreenC},
+      {20, 407, 90, 427, 65, Command::Report},
+      {447, 362, 499, 414, 130, Command::ScreenD},
+      {294, 424, 346, 476, 33, Command::Screen1},
+      {146, 362, 198, 414, 146, Command::Parenthood},
+      {294, 214, 346, 266, 42, Command::WheelCentre},
+      {20, 437, 90, 457, 70, Command::ScreenF},
+      {525, 100, 545, 118, 75, Command::StepBack},
+      {550, 100, 605, 118, 13, Command::Accept},
+      {610, 100, 630, 118, 77, Command::StepForward},
+      {20, 377, 90, 397, 133, Command::SaveAndLeave},
       {20, 277, 90, 297, 159, Command::Sweep},
   };
   for (const Zone& z : zones) {
@@ -236,8 +244,8 @@ TEST_F(ChartScreen, TheReportsMessageAreaLeavesTheCommandButtonsOnScreen) {
   for (const DrawnText& t : texts()) {
     if (t.justify != "left-bottom") continue;
     ++lines;
-    const int chars = static_cast<int>(std::count_if(t.text.begin(), t.text.end(),
-                                                     [](char c) { return (c & 0xC0) != 0x80; }));
+    const int chars = static_cast<int>(
+        std::count_if(t.text.begin(), t.text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
     for (const wheel::Rect& r : {wheel::kSweepButton, wheel::kSaveButton})
       EXPECT_TRUE(t.x + 8 * chars <= r.x1 || t.x > r.x2 || t.y < r.y1 || t.y - 7 > r.y2)
           << t.text << " over the button at " << r.x1 << "," << r.y1;
@@ -287,7 +295,7 @@ TEST_F(ChartScreen, HouseNumbersAndBodyGlyphsStandClearOfEachOtherAndOfTheLines)
 
 TEST_F(ChartScreen, UnreadFilesAndThePolarLatitudeAreNoticedOnScreen) {
   struct Case {
-    const char* buf;      // nullptr: no UTIL/BUF
+    const char* buf;  // nullptr: no UTIL/BUF
     int latitude;
     std::vector<std::string> notices;
   };
@@ -305,8 +313,10 @@ TEST_F(ChartScreen, UnreadFilesAndThePolarLatitudeAreNoticedOnScreen) {
   spit(*install / "UTIL/0", crlf(recordLines(outside)));
   for (const Case& c : cases) {
     SetUp();
-    if (c.buf) spit(*install / "UTIL/BUF", c.buf);
-    else fs::remove(*install / "UTIL/BUF");
+    if (c.buf)
+      spit(*install / "UTIL/BUF", c.buf);
+    else
+      fs::remove(*install / "UTIL/BUF");
     PersonFields p;
     p.latDeg = c.latitude;
     p.latMin = c.latitude < 0 ? -30 : 45;  // both parts carry the sign
@@ -314,7 +324,8 @@ TEST_F(ChartScreen, UnreadFilesAndThePolarLatitudeAreNoticedOnScreen) {
     startScreen();
     std::vector<std::string> shown;
     for (size_t i = 0; i < 3; ++i)
-      for (const auto& t : textsAt(texts(), 14, 34 + 12 * static_cast<int>(i))) shown.push_back(t.text);
+      for (const auto& t : textsAt(texts(), 14, 34 + 12 * static_cast<int>(i)))
+        shown.push_back(t.text);
     EXPECT_EQ(shown, c.notices) << (c.buf ? c.buf : "no BUF");
     if (c.latitude == 55 && c.buf && std::string(c.buf) != "G\r\n0001\r\n") {
       EXPECT_EQ(runRecords.person.name, std::string(16, ' ')) << "fields stay empty";

@@ -50,9 +50,8 @@ TEST(NormaliseSetMoment, QuarterHourStepsAcrossDaysMonthsAndYears) {
     MomentTexts setTexts;
     normaliseSetMoment(got, setTexts);
     const std::string texts = shown(setTexts);
-    EXPECT_EQ(texts, c.texts) << "from " << c.from.day << "." << c.from.month << "."
-                              << c.from.year << " " << c.from.hour << ":" << c.from.minute
-                              << " step " << c.step;
+    EXPECT_EQ(texts, c.texts) << "from " << c.from.day << "." << c.from.month << "." << c.from.year
+                              << " " << c.from.hour << ":" << c.from.minute << " step " << c.step;
     EXPECT_TRUE(got.day == c.to.day && got.month == c.to.month && got.year == c.to.year &&
                 got.hour == c.to.hour && got.minute == c.to.minute)
         << texts;
@@ -99,8 +98,8 @@ TEST(CommandTable, EveryKeyOfEveryRowAndTheZoneCodes) {
       {{158, 238, 46, 62}, Command::ScreenPeriod},
       {{225, 145, 67, 99}, Command::ScreenC},
       {{146, 226, 78, 110}, Command::Parenthood},
-      {{75}, Command::StepBack},      // Left arrow's scan code and capital K
-      {{77}, Command::StepForward},   // Right arrow's scan code and capital M
+      {{75}, Command::StepBack},     // Left arrow's scan code and capital K
+      {{77}, Command::StepForward},  // Right arrow's scan code and capital M
       {{13}, Command::Accept},
       {{131, 163, 85, 117}, Command::Beep},
       {{42, 56}, Command::WheelCentre},

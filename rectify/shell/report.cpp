@@ -5,10 +5,10 @@
 #include "platform/console.h"
 #include "platform/cp866.h"
 #include "platform/dos.h"
+#include "platform/files/files.h"
 #include "platform/graphics.h"
 #include "rectify/reports/reports.h"
 #include "rectify/shell/shell.h"
-#include "shared/files/files.h"
 #include "shared/mouse/mouse.h"
 
 namespace zodrin {
@@ -76,13 +76,13 @@ std::string writeReport(const std::string& folder, const std::string& file,
   auto write = [&](int fd, const std::string& temporary) {
     std::string lines;
     for (const std::string& line : header) lines += line + "\r\n";
-    if (int code = files::writeAll(fd, lines)) return code;
+    if (const DosCode code = files::writeAll(fd, lines); code != DosCode::Ok) return code;
     ReportFile report(temporary);
     if (report.ok()) runReportGenerators(report, person, runRecords.chart);
     report.close();
-    return report.ok() ? 0 : static_cast<int>(dos::kDiskWrite);
+    return report.ok() ? DosCode::Ok : DosCode::DiskWrite;
   };
-  return files::replaceFileWith(dos::hostPath(file), write) == 0 ? std::string() : file;
+  return files::replaceFileWith(dos::hostPath(file), write) == DosCode::Ok ? std::string() : file;
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "rectify/sweep/sweep_screen.h"
+#include "rectify/reports/screens/sweep_screen.h"
 
 namespace zodrin {
 
@@ -30,18 +30,16 @@ struct ShellState {
   // The set moment: the working copy of the birth moment that the step commands move.
   SetMoment set;
   MomentTexts birthTexts, setTexts;
-  std::string monthName;        // genitive, of the last birth month in 1..12
-  std::string reportFileName;   // birth hour "-" minute "-" second
-  int16_t timeStepped = 0;      // 1 once a step command ran on this chart screen
+  std::string monthName;       // genitive, of the last birth month in 1..12
+  std::string reportFileName;  // birth hour "-" minute "-" second
+  int16_t timeStepped = 0;     // 1 once a step command ran on this chart screen
   // Lines the chart screen shows under the name banner: a start-up read that failed, a
   // latitude beyond the polar limit, a refused save.
   std::vector<std::string> noticeLines;
 };
 extern ShellState shellState;
 
-// DOS paths of the program's files.
-inline constexpr std::string_view kExchangeFile = "UTIL\\BUF";
-inline constexpr std::string_view kArchiveFolder = "UTIL\\ARCHIVES\\";
+// The DOS path of the person's record file.
 std::string personRecordPath();  // kArchiveFolder + shellState.personFileName
 
 // ---- Start-up ----
@@ -59,8 +57,24 @@ void buildChartScreen();
 int readCommandCode();
 
 enum class Command {
-  None, Leave, SaveAndLeave, ScreenH, Screen4, ScreenD, Screen1, ScreenPeriod, ScreenC,
-  Parenthood, StepBack, StepForward, Accept, Beep, WheelCentre, ScreenF, Report, Sweep
+  None,
+  Leave,
+  SaveAndLeave,
+  ScreenH,
+  Screen4,
+  ScreenD,
+  Screen1,
+  ScreenPeriod,
+  ScreenC,
+  Parenthood,
+  StepBack,
+  StepForward,
+  Accept,
+  Beep,
+  WheelCentre,
+  ScreenF,
+  Report,
+  Sweep
 };
 // The command of a key code: the first row of the command table that lists it.
 Command commandFor(int code);
@@ -71,7 +85,7 @@ After runCommand(Command c);
 // The commands that the loop runs (each does its own flashes, tones and delays).
 void stepCommand(int minutes);  // -15 or +15
 After acceptCommand();
-After saveAndLeaveCommand();   // EndProgram after writing; Stay when refused
+After saveAndLeaveCommand();  // EndProgram after writing; Stay when refused
 After leaveCommand();
 void beepCommand();
 // The rectification sweep of the birth day (Я я Z z, the button "ВРЕМЯ"): the chart screen

@@ -6,8 +6,8 @@
 #include "platform/dos.h"
 #include "platform/graphics.h"
 #include "rectify/houses/houses.h"
+#include "rectify/records/records.h"
 #include "rectify/reports/reports.h"
-#include "rectify/shell/records.h"
 #include "rectify/shell/shell.h"
 
 namespace zodrin {
@@ -26,15 +26,15 @@ void noteUnread(std::string_view dosPath) {
 
 void readStartUpFiles() {
   // The exchange file's two lines both go into personFileName; only line 2 survives.
-  const int bufCode = readExchangeFile(dos::hostPath(kExchangeFile), shellState.personFileName);
+  const DosCode bufCode = readExchangeFile(dos::hostPath(kExchangeFile), shellState.personFileName);
   // An unsafe name (a separator, a drive colon, "..") is not opened: it reads as missing.
-  const int recordCode = readPersonRecord(dos::hostPath(std::string(kArchiveFolder)),
-                                          shellState.personFileName, runRecords.person);
+  const DosCode recordCode = readPersonRecord(dos::hostPath(std::string(kArchiveFolder)),
+                                              shellState.personFileName, runRecords.person);
   // One notice for the first file that could not be read: without UTIL\BUF there is no
   // record to look for.
-  if (bufCode != 0)
+  if (bufCode != DosCode::Ok)
     noteUnread(kExchangeFile);
-  else if (recordCode != 0)
+  else if (recordCode != DosCode::Ok)
     noteUnread(personRecordPath());
 }
 

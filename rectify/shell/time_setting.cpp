@@ -15,9 +15,15 @@ int februaryLength(int year) { return isLeapYear(year) ? 29 : 28; }
 // The length of the month a day was borrowed from: month 0 is the December before.
 int borrowedMonthLength(int month, int year) {
   switch (month) {
-    case 4: case 6: case 9: case 11: return 30;
-    case 2: return februaryLength(year);
-    default: return 31;  // 0 (December of the year before), 1, 3, 5, 7, 8, 10, 12
+    case 4:
+    case 6:
+    case 9:
+    case 11:
+      return 30;
+    case 2:
+      return februaryLength(year);
+    default:
+      return 31;  // 0 (December of the year before), 1, 3, 5, 7, 8, 10, 12
   }
 }
 
@@ -41,10 +47,19 @@ void normaliseSetMoment(SetMoment& m, MomentTexts& texts) {
     m.day = static_cast<int16_t>(m.day + borrowedMonthLength(m.month, m.year));
   } else {
     switch (m.month) {
-      case 1: case 3: case 5: case 7: case 8: case 10: case 12:
+      case 1:
+      case 3:
+      case 5:
+      case 7:
+      case 8:
+      case 10:
+      case 12:
         if (m.day > 31) m.day -= 31, ++m.month;
         break;
-      case 4: case 6: case 9: case 11:
+      case 4:
+      case 6:
+      case 9:
+      case 11:
         while (m.day > 30) m.day -= 30, ++m.month;
         break;
       case 2:
@@ -53,7 +68,8 @@ void normaliseSetMoment(SetMoment& m, MomentTexts& texts) {
           m.month = 3;
         }
         break;
-      default: break;
+      default:
+        break;
     }
   }
   if (m.month <= 0) m.month = 12, --m.year;

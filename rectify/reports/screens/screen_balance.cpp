@@ -17,13 +17,14 @@ constexpr int kElementColour[4] = {gfx::Red, gfx::Green, gfx::Magenta, gfx::Blue
 constexpr std::string_view kElementSigns[4] = {
     "Овен, Лев, Стрелец"_cp866, "Телец, Дева, Козерог"_cp866, "Близнецы, Весы, Водолей"_cp866,
     "Рак, Скорпион, Рыбы"_cp866};
-constexpr std::string_view kModeSigns[3] = {
-    "Овен, Рак, Весы, Козерог"_cp866, "Телец, Лев, Скорпион, Водолей"_cp866,
-    "Близнецы, Дева, Стрелец, Рыбы"_cp866};
+constexpr std::string_view kModeSigns[3] = {"Овен, Рак, Весы, Козерог"_cp866,
+                                            "Телец, Лев, Скорпион, Водолей"_cp866,
+                                            "Близнецы, Дева, Стрелец, Рыбы"_cp866};
 
 std::string names(const std::vector<int>& bodies) {
   std::string s;
-  for (int b : bodies) s = s.empty() ? std::string(words::bodyShortName(b)) : cat(s, " ", words::bodyShortName(b));
+  for (int b : bodies)
+    s = s.empty() ? std::string(words::bodyShortName(b)) : cat(s, " ", words::bodyShortName(b));
   return s;
 }
 

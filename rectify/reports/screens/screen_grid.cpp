@@ -53,9 +53,9 @@ void drawGrid() {
 void drawLegend() {
   using views::AspectKind;
   static constexpr AspectKind kKinds[] = {
-      AspectKind::Conjunction, AspectKind::SemiSextile, AspectKind::SemiSquare,
-      AspectKind::Sextile,     AspectKind::Square,      AspectKind::Trine,
-      AspectKind::Sesquiquadrate, AspectKind::Quincunx, AspectKind::Opposition};
+      AspectKind::Conjunction,    AspectKind::SemiSextile, AspectKind::SemiSquare,
+      AspectKind::Sextile,        AspectKind::Square,      AspectKind::Trine,
+      AspectKind::Sesquiquadrate, AspectKind::Quincunx,    AspectKind::Opposition};
   int x = 20, y = 384;
   for (AspectKind k : kKinds) {
     std::string item = cat(views::aspectAbbreviation(k), " ", views::aspectName(k));

@@ -53,8 +53,7 @@ int16_t screens::helpScreen() {
     text(250, y, gfx::Black, r.command);
     y += 19;
   }
-  text(20, 398, gfx::DarkGray,
-       "Кнопки слева: ВРЕМЯ (Я), ЗАНЕСТИ (Е), ФАЙЛ (Ф), АНАЛИЗ (А);"_cp866);
+  text(20, 398, gfx::DarkGray, "Кнопки слева: ВРЕМЯ (Я), ЗАНЕСТИ (Е), ФАЙЛ (Ф), АНАЛИЗ (А);"_cp866);
   text(20, 410, gfx::DarkGray, "круги - по зонам выше."_cp866);
   return waitForLeave();
 }

@@ -30,7 +30,8 @@ std::string rulerHouses(const ChartRecord& c, const views::Rulers& r) {
 
 std::string bodyList(const std::vector<int>& bodies) {
   std::string s;
-  for (int b : bodies) s = s.empty() ? std::string(words::bodyShortName(b)) : cat(s, " ", words::bodyShortName(b));
+  for (int b : bodies)
+    s = s.empty() ? std::string(words::bodyShortName(b)) : cat(s, " ", words::bodyShortName(b));
   return s.empty() ? std::string("-") : s;
 }
 

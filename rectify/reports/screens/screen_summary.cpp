@@ -17,10 +17,15 @@ using namespace screens;
 using words::cat;
 
 // The theme of criterion k, 1..8.
-constexpr std::string_view kThemes[9] = {
-    "", "Карьера и положение"_cp866, "Деньги и имущество"_cp866, "Учеба, путешествия"_cp866,
-    "Здоровье и работа"_cp866, "Кризисы, общие ресурсы"_cp866, "Дети"_cp866,
-    "Любовь и творчество"_cp866, "Брак и дом"_cp866};
+constexpr std::string_view kThemes[9] = {"",
+                                         "Карьера и положение"_cp866,
+                                         "Деньги и имущество"_cp866,
+                                         "Учеба, путешествия"_cp866,
+                                         "Здоровье и работа"_cp866,
+                                         "Кризисы, общие ресурсы"_cp866,
+                                         "Дети"_cp866,
+                                         "Любовь и творчество"_cp866,
+                                         "Брак и дом"_cp866};
 
 constexpr int kRowY = 86, kRowH = 38, kBarX = 300, kBarW = 150;
 constexpr double kScoreMax = 1.97;

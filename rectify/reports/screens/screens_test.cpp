@@ -70,13 +70,27 @@ class Screens : public ::testing::Test {
         screen1(T, st, place, chart.HousePosition, positionsOf(chart), groups);
         break;
       }
-      case Screen::Bodies: screen4(T, st, place, chart.HousePosition, positionsOf(chart)); break;
-      case Screen::Houses: screenH(person.sex, chart, T, st, place); break;
-      case Screen::Astronomy: screenD(T, st, place); break;
-      case Screen::Aspects: screenPeriod(person.sex, T, st, place); break;
-      case Screen::Balance: screenC(person.sex, T, st, place); break;
-      case Screen::Help: screenF(counter); break;
-      case Screen::Centre: screenCentre(T, st, place); break;
+      case Screen::Bodies:
+        screen4(T, st, place, chart.HousePosition, positionsOf(chart));
+        break;
+      case Screen::Houses:
+        screenH(person.sex, chart, T, st, place);
+        break;
+      case Screen::Astronomy:
+        screenD(T, st, place);
+        break;
+      case Screen::Aspects:
+        screenPeriod(person.sex, T, st, place);
+        break;
+      case Screen::Balance:
+        screenC(person.sex, T, st, place);
+        break;
+      case Screen::Help:
+        screenF(counter);
+        break;
+      case Screen::Centre:
+        screenCentre(T, st, place);
+        break;
     }
   }
 
@@ -130,14 +144,14 @@ TEST_F(Screens, HelpListsEveryChartScreenZone) {
   const std::vector<Drawn> all = texts();
   // The text log keeps the arrow codes 27 and 26 as they are.
   const std::pair<wheel::Rect, const char*> zones[] = {
-      {{570, 436, 620, 457}, "Esc"},        {{20, 377, 90, 397}, "Е е T t"},
-      {{294, 4, 346, 56}, "Р р H h"},       {{447, 64, 499, 116}, "$ 4"},
-      {{504, 214, 556, 266}, "Г г U u"},    {{146, 66, 198, 118}, "Ю ю . >"},
-      {{86, 214, 136, 266}, "С с C c"},     {{20, 407, 90, 427}, "A a Ф ф"},
-      {{447, 362, 499, 414}, "В в D d"},    {{294, 424, 346, 476}, "! 1"},
-      {{146, 362, 198, 414}, "Т т N n"},    {{294, 214, 346, 266}, "* 8"},
-      {{20, 437, 90, 457}, "А а F f"},      {{525, 100, 545, 118}, "\x1B K"},
-      {{550, 100, 605, 118}, "Enter"},      {{610, 100, 630, 118}, "\x1A M"},
+      {{570, 436, 620, 457}, "Esc"},     {{20, 377, 90, 397}, "Е е T t"},
+      {{294, 4, 346, 56}, "Р р H h"},    {{447, 64, 499, 116}, "$ 4"},
+      {{504, 214, 556, 266}, "Г г U u"}, {{146, 66, 198, 118}, "Ю ю . >"},
+      {{86, 214, 136, 266}, "С с C c"},  {{20, 407, 90, 427}, "A a Ф ф"},
+      {{447, 362, 499, 414}, "В в D d"}, {{294, 424, 346, 476}, "! 1"},
+      {{146, 362, 198, 414}, "Т т N n"}, {{294, 214, 346, 266}, "* 8"},
+      {{20, 437, 90, 457}, "А а F f"},   {{525, 100, 545, 118}, "\x1B K"},
+      {{550, 100, 605, 118}, "Enter"},   {{610, 100, 630, 118}, "\x1A M"},
       {{20, 277, 90, 297}, "Я я Z z"}};
   for (const auto& [r, keys] : zones) {
     const std::string zone = std::to_string(r.x1) + "," + std::to_string(r.y1) + "-" +
