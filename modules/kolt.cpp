@@ -44,8 +44,8 @@ std::string describe(const std::string& file, const PersonRecord& p) {
   std::string f = file;
   f.resize(6, ' ');
   return f + name + "  " + twoDigits(p.birthDay) + "." + twoDigits(p.birthMonth) + "." +
-         std::to_string(p.birthYear) + "  " + twoDigits(p.birthHour) + ":" + twoDigits(p.birthMinute) + ":" +
-         twoDigits(p.birthSecond);
+         std::to_string(p.birthYear) + "  " + twoDigits(p.birthHour) + ":" +
+         twoDigits(p.birthMinute) + ":" + twoDigits(p.birthSecond);
 }
 
 struct List {
@@ -62,7 +62,8 @@ List readArchive() {
   const std::string folder = dos::hostPath(kArchiveFolder);
   std::filesystem::directory_iterator it(folder, ec);
   if (ec) {
-    const bool missing = ec == std::errc::no_such_file_or_directory || ec == std::errc::not_a_directory;
+    const bool missing =
+        ec == std::errc::no_such_file_or_directory || ec == std::errc::not_a_directory;
     list.folderProblem =
         std::string(missing ? "Нет папки архива: "_cp866 : "Папка архива не читается: "_cp866) +
         "UTIL/ARCHIVES";
@@ -144,12 +145,18 @@ void onKey(List& list, int key) {
   if (key == con::kEnter) return choose(list);
   if (std::find(kNewKeys.begin(), kNewKeys.end(), key) != kNewKeys.end()) finish('N');
   switch (key - kExtended) {
-    case con::scan::kUp: return select(list, list.selected - 1);
-    case con::scan::kDown: return select(list, list.selected + 1);
-    case con::scan::kPgUp: return select(list, list.selected - kVisibleRows);
-    case con::scan::kPgDn: return select(list, list.selected + kVisibleRows);
-    case con::scan::kHome: return select(list, 0);
-    case con::scan::kEnd: return select(list, static_cast<int>(list.entries.size()) - 1);
+    case con::scan::kUp:
+      return select(list, list.selected - 1);
+    case con::scan::kDown:
+      return select(list, list.selected + 1);
+    case con::scan::kPgUp:
+      return select(list, list.selected - kVisibleRows);
+    case con::scan::kPgDn:
+      return select(list, list.selected + kVisibleRows);
+    case con::scan::kHome:
+      return select(list, 0);
+    case con::scan::kEnd:
+      return select(list, static_cast<int>(list.entries.size()) - 1);
   }
 }
 

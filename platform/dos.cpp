@@ -44,7 +44,6 @@ std::string matchEntry(const std::string& dir, const std::string& name) {
   return found;
 }
 
-
 }  // namespace
 
 std::string joinLines(const std::vector<std::string>& lines) {
@@ -55,20 +54,34 @@ std::string joinLines(const std::vector<std::string>& lines) {
 
 std::string_view errorMessage(DosCode code) {
   switch (code) {
-    case FileNotFound: return "file not found";
-    case PathNotFound: return "path not found";
-    case TooManyOpenFiles: return "too many open files";
-    case AccessDenied: return "file access denied";
-    case NotEnoughMemory: return "not enough memory";
-    case DiskRead: return "disk read error";
-    case DiskWrite: return "disk write error";
-    case FileNotAssigned: return "file not assigned";
-    case FileNotOpen: return "file not open";
-    case DivisionByZero: return "division by zero";
-    case RangeCheck: return "range check error";
-    case FloatOverflow: return "floating point overflow";
-    case InvalidFloat: return "invalid floating point operation";
-    default: return "error";
+    case FileNotFound:
+      return "file not found";
+    case PathNotFound:
+      return "path not found";
+    case TooManyOpenFiles:
+      return "too many open files";
+    case AccessDenied:
+      return "file access denied";
+    case NotEnoughMemory:
+      return "not enough memory";
+    case DiskRead:
+      return "disk read error";
+    case DiskWrite:
+      return "disk write error";
+    case FileNotAssigned:
+      return "file not assigned";
+    case FileNotOpen:
+      return "file not open";
+    case DivisionByZero:
+      return "division by zero";
+    case RangeCheck:
+      return "range check error";
+    case FloatOverflow:
+      return "floating point overflow";
+    case InvalidFloat:
+      return "invalid floating point operation";
+    default:
+      return "error";
   }
 }
 
@@ -130,7 +143,8 @@ std::vector<std::string> readLines(std::string_view dosPath) {
 TextFile::~TextFile() {
   if (fd_ >= 0) ::close(fd_);
 }
-TextFile::TextFile(TextFile&& o) noexcept : fd_(o.fd_), error_(o.error_), dosPath_(std::move(o.dosPath_)) {
+TextFile::TextFile(TextFile&& o) noexcept
+    : fd_(o.fd_), error_(o.error_), dosPath_(std::move(o.dosPath_)) {
   o.fd_ = -1;
 }
 TextFile& TextFile::operator=(TextFile&& o) noexcept {
@@ -277,7 +291,7 @@ void runtimeError(DosCode code, std::string_view dosPath) {
   gfx::closeGraph();
   // A leftover temporary that could not be cleared is named as such, not by its DOS code.
   const std::string what = files::isTemporaryPath(dosPath) ? std::string("cannot be replaced")
-                                                          : std::string(errorMessage(code));
+                                                           : std::string(errorMessage(code));
   std::fprintf(stderr, "%s: run-time error %d: %s%s\n", std::string(programName()).c_str(),
                codeNumber(code), where.c_str(), what.c_str());
   detail::terminate(codeNumber(code));

@@ -57,32 +57,40 @@ using enum DosCode;
 DosCode openCode(int err) {
   switch (err) {
     case ENOENT:
-    case ENOTDIR: return PathNotFound;
+    case ENOTDIR:
+      return PathNotFound;
     case EMFILE:
-    case ENFILE: return TooManyOpenFiles;
+    case ENFILE:
+      return TooManyOpenFiles;
     case EACCES:
     case EPERM:
     case EROFS:
     case EISDIR:
     case ELOOP:
     case EEXIST:
-    case ENXIO: return AccessDenied;
-    default: return DiskWrite;
+    case ENXIO:
+      return AccessDenied;
+    default:
+      return DiskWrite;
   }
 }
 
 DosCode renameCode(int err) {
   switch (err) {
-    case ENOENT: return FileNotFound;
-    case ENOTDIR: return PathNotFound;
+    case ENOENT:
+      return FileNotFound;
+    case ENOTDIR:
+      return PathNotFound;
     case EACCES:
     case EPERM:
     case EROFS:
     case EISDIR:
     case EBUSY:
     case ENOTEMPTY:
-    case EEXIST: return AccessDenied;
-    default: return DiskWrite;
+    case EEXIST:
+      return AccessDenied;
+    default:
+      return DiskWrite;
   }
 }
 
@@ -166,18 +174,22 @@ DosCode openErrorCode(int err, const std::string& path) {
       struct stat sb {};
       const std::string parent = path.substr(0, slash);
       return os().stat(parent.c_str(), &sb) == 0 && S_ISDIR(sb.st_mode) ? FileNotFound
-                                                                         : PathNotFound;
+                                                                        : PathNotFound;
     }
-    case ENOTDIR: return PathNotFound;
+    case ENOTDIR:
+      return PathNotFound;
     case EMFILE:
-    case ENFILE: return TooManyOpenFiles;
+    case ENFILE:
+      return TooManyOpenFiles;
     case EACCES:
     case EPERM:
     case EISDIR:
     case EROFS:
     case ENXIO:
-    case EEXIST: return AccessDenied;
-    default: return DiskRead;
+    case EEXIST:
+      return AccessDenied;
+    default:
+      return DiskRead;
   }
 }
 

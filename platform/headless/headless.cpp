@@ -138,13 +138,18 @@ class HeadlessBackend : public Backend {
   void pointerChange(const script::Action& a) {
     if (a.a >= 0) pointer::feedPosition(a.a, a.b);
     switch (a.kind) {
-      case script::Action::Press: pointer::feedButtons(pointer::buttons() | 1); break;
-      case script::Action::Release: pointer::feedButtons(0); break;
+      case script::Action::Press:
+        pointer::feedButtons(pointer::buttons() | 1);
+        break;
+      case script::Action::Release:
+        pointer::feedButtons(0);
+        break;
       case script::Action::Click:
         pointer::feedButtons(1);
         holdingClick_ = true;
         break;
-      default: break;
+      default:
+        break;
     }
   }
 
@@ -211,8 +216,10 @@ class HeadlessBackend : public Backend {
     std::string name;
     int count = 0, mine = 0;
     while (in >> name >> count) {
-      if (name == me) mine = count;
-      else out << name << ' ' << count << '\n';
+      if (name == me)
+        mine = count;
+      else
+        out << name << ' ' << count << '\n';
     }
     out << me << ' ' << mine + 1 << '\n';
     // A count that cannot be written (a run under a file-size limit, as in the fault tests)

@@ -61,9 +61,9 @@ DosCode readPersonRecord(const std::filesystem::path& archivesDir, std::string_v
 DosCode writeExchangeFile(const std::filesystem::path& bufPath, char letter,
                           std::string_view personFileName, bool withName,
                           std::string* failedPath = nullptr);
-DosCode writePersonRecord(const std::filesystem::path& archivesDir,
-                          std::string_view personFileName, const PersonRecord& person,
-                          const std::array<double, 13>& grades, std::string* failedPath = nullptr);
+DosCode writePersonRecord(const std::filesystem::path& archivesDir, std::string_view personFileName,
+                          const PersonRecord& person, const std::array<double, 13>& grades,
+                          std::string* failedPath = nullptr);
 // A new person record under the next free four-digit name (0001, 0002, ...) of archivesDir:
 // each name is claimed atomically (the finished file is linked to it, which fails when the
 // name exists), so two programs saving at once take two names and neither replaces the other.

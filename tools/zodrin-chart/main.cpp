@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "rectify/records/records.h"
-#include "rectify/sweep/sweep_command.h"
 #include "tools/zodrin-chart/analysis_json.h"
 #include "tools/zodrin-chart/chart_json.h"
+#include "tools/zodrin-chart/sweep_command.h"
 
 namespace {
 
@@ -125,10 +125,14 @@ std::optional<char> takeSex(std::vector<std::string_view>& args) {
 
 const char* dosErrorText(zodrin::DosCode code) {
   switch (code) {
-    case zodrin::DosCode::FileNotFound: return "file not found";
-    case zodrin::DosCode::PathNotFound: return "path not found";
-    case zodrin::DosCode::AccessDenied: return "access denied";
-    default: return "read error";
+    case zodrin::DosCode::FileNotFound:
+      return "file not found";
+    case zodrin::DosCode::PathNotFound:
+      return "path not found";
+    case zodrin::DosCode::AccessDenied:
+      return "access denied";
+    default:
+      return "read error";
   }
 }
 

@@ -1,19 +1,23 @@
-#include "rectify/sweep/sweep_command.h"
+#include "tools/zodrin-chart/sweep_command.h"
 
 #include <filesystem>
 
 #include "rectify/records/records.h"
-#include "rectify/sweep/sweep_json.h"
+#include "tools/zodrin-chart/sweep_json.h"
 
 namespace zodrin {
 namespace {
 
 const char* dosErrorWords(DosCode code) {
   switch (code) {
-    case DosCode::FileNotFound: return "file not found";
-    case DosCode::PathNotFound: return "path not found";
-    case DosCode::AccessDenied: return "access denied";
-    default: return "read fault";
+    case DosCode::FileNotFound:
+      return "file not found";
+    case DosCode::PathNotFound:
+      return "path not found";
+    case DosCode::AccessDenied:
+      return "access denied";
+    default:
+      return "read fault";
   }
 }
 
