@@ -16,10 +16,10 @@ struct Window {
 };
 // The aspects beside the conjunction, with their open windows.
 constexpr Window kWindows[] = {
-    {AspectKind::SemiSextile, 30, 29, 31},     {AspectKind::SemiSquare, 45, 44, 46},
-    {AspectKind::Sextile, 60, 56.5, 63.5},     {AspectKind::Square, 90, 86.5, 93.5},
-    {AspectKind::Trine, 120, 116, 124},        {AspectKind::Sesquiquadrate, 135, 134, 136},
-    {AspectKind::Quincunx, 150, 149, 151},     {AspectKind::Opposition, 180, 175.5, 184.5},
+    {AspectKind::SemiSextile, 30, 29, 31}, {AspectKind::SemiSquare, 45, 44, 46},
+    {AspectKind::Sextile, 60, 56.5, 63.5}, {AspectKind::Square, 90, 86.5, 93.5},
+    {AspectKind::Trine, 120, 116, 124},    {AspectKind::Sesquiquadrate, 135, 134, 136},
+    {AspectKind::Quincunx, 150, 149, 151}, {AspectKind::Opposition, 180, 175.5, 184.5},
 };
 
 bool isNode(int b) { return b == NorthNodeBody || b == SouthNodeBody; }
@@ -65,7 +65,7 @@ int aspectColour(AspectKind k) { return look(k).colour; }
 
 Rulers rulersOf(int sign) {
   static constexpr Rulers kRulers[12] = {
-      {Mars, 0},  {Venus, 0},   {Mercury, 0}, {Moon, 0},       {Sun, 0},        {Mercury, 0},
+      {Mars, 0},  {Venus, 0},    {Mercury, 0}, {Moon, 0},   {Sun, 0},         {Mercury, 0},
       {Venus, 0}, {Mars, Pluto}, {Jupiter, 0}, {Saturn, 0}, {Saturn, Uranus}, {Jupiter, Neptune}};
   return sign >= 0 && sign < 12 ? kRulers[sign] : Rulers{};
 }

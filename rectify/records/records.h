@@ -1,8 +1,8 @@
 // The two text files the programs of the package exchange: the exchange file UTIL\BUF
 // (status letter, person file name) and the person record UTIL\ARCHIVES\<name>.
 // Both are CP866 with CR LF line ends. The format functions are pure; the file
-// functions work on host paths and answer with a DOS error code instead of ending the
-// program (0 ok, 2 file not found, 3 path not found, 5 access denied, 100 read, 101 write).
+// functions work on host paths and answer with a DOS error code (platform/files/files.h)
+// instead of ending the program.
 #pragma once
 
 #include <array>
@@ -10,16 +10,14 @@
 #include <string>
 #include <string_view>
 
+#include "platform/files/files.h"
 #include "rectify/analysis/chart.h"
 
 namespace zodrin {
 
-inline constexpr int kDosOk = 0;
-inline constexpr int kDosFileNotFound = 2;
-inline constexpr int kDosPathNotFound = 3;
-inline constexpr int kDosAccessDenied = 5;
-inline constexpr int kDosReadFault = 100;
-inline constexpr int kDosWriteFault = 101;
+// Where the programs find the two files, as DOS paths from the installation's root.
+inline constexpr std::string_view kExchangeFile = "UTIL\\BUF";
+inline constexpr std::string_view kArchiveFolder = "UTIL\\ARCHIVES\\";
 
 // ---- Pure formats ----
 
@@ -46,19 +44,19 @@ bool isSafePersonFileName(std::string_view personFileName);
 // ---- Files on host paths ----
 
 // Reads the exchange file; personFileName is empty when it is missing or has one line.
-int readExchangeFile(const std::filesystem::path& bufPath, std::string& personFileName);
+DosCode readExchangeFile(const std::filesystem::path& bufPath, std::string& personFileName);
 // Reads archivesDir/personFileName (found case-insensitively as DOS would); a missing,
 // unreadable or unsafe record gives the initial values (and extraText of 15 spaces).
-int readPersonRecord(const std::filesystem::path& archivesDir, std::string_view personFileName,
-                     PersonRecord& person);
-// Replace the file atomically (shared/files/files.h): the new bytes go into a file beside it
+DosCode readPersonRecord(const std::filesystem::path& archivesDir, std::string_view personFileName,
+                         PersonRecord& person);
+// Replace the file atomically (platform/files/files.h): the new bytes go into a file beside it
 // that is renamed over the old one, so a failed write leaves the old file intact; a
-// read-only file is refused with 5.
-int writeExchangeFile(const std::filesystem::path& bufPath, char letter,
-                      std::string_view personFileName, bool withName);
-int writePersonRecord(const std::filesystem::path& archivesDir, std::string_view personFileName,
-                      const PersonRecord& person, const std::array<double, 13>& grades);
+// read-only file is refused with AccessDenied.
+DosCode writeExchangeFile(const std::filesystem::path& bufPath, char letter,
+                          std::string_view personFileName, bool withName);
+DosCode writePersonRecord(const std::filesystem::path& archivesDir, std::string_view personFileName,
+                          const PersonRecord& person, const std::array<double, 13>& grades);
 // The same replacement for any bytes.
-int replaceFile(const std::filesystem::path& path, std::string_view bytes);
+DosCode replaceFile(const std::filesystem::path& path, std::string_view bytes);
 
 }  // namespace zodrin

@@ -1,6 +1,6 @@
 // Whole-file replacement: the target is the old file or the new one, and at most one
 // temporary ever lies beside it.
-#include "shared/files/files.h"
+#include "platform/files/files.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -21,7 +21,9 @@ std::string slurp(const fs::path& p) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-void spit(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
+void spit(const fs::path& p, const std::string& bytes) {
+  std::ofstream(p, std::ios::binary) << bytes;
+}
 
 class ReplaceFile : public ::testing::Test {
  protected:
@@ -32,7 +34,9 @@ class ReplaceFile : public ::testing::Test {
     fs::create_directories(dir);
     target = (dir / "BUF").string();
   }
-  size_t entries() const { return std::distance(fs::directory_iterator(dir), fs::directory_iterator()); }
+  size_t entries() const {
+    return std::distance(fs::directory_iterator(dir), fs::directory_iterator());
+  }
 
   fs::path dir;
   std::string target;
@@ -40,21 +44,21 @@ class ReplaceFile : public ::testing::Test {
 
 TEST_F(ReplaceFile, ReadFileGivesTheBytesOrTheDosCode) {
   std::string bytes = "stale";
-  EXPECT_EQ(readFile(target, bytes), 2);
+  EXPECT_EQ(readFile(target, bytes), DosCode::FileNotFound);
   EXPECT_EQ(bytes, "");
-  EXPECT_EQ(readFile((dir / "MISSING/BUF").string(), bytes), 3);
-  EXPECT_EQ(readFile(dir.string(), bytes), 5);
+  EXPECT_EQ(readFile((dir / "MISSING/BUF").string(), bytes), DosCode::PathNotFound);
+  EXPECT_EQ(readFile(dir.string(), bytes), DosCode::AccessDenied);
   const std::string content = std::string("G\r\n0001\r\n") + std::string(40000, '\x1a');
   spit(target, content);
-  EXPECT_EQ(readFile(target, bytes), 0);
+  EXPECT_EQ(readFile(target, bytes), DosCode::Ok);
   EXPECT_EQ(bytes, content);
 }
 
 TEST_F(ReplaceFile, WritesANewFileAndReplacesAnOldOneKeepingItsMode) {
-  EXPECT_EQ(replaceFile(target, "E\r\n"), 0);
+  EXPECT_EQ(replaceFile(target, "E\r\n"), DosCode::Ok);
   EXPECT_EQ(slurp(target), "E\r\n");
   fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_write);
-  EXPECT_EQ(replaceFile(target, "Q\r\n0001\r\n"), 0);
+  EXPECT_EQ(replaceFile(target, "Q\r\n0001\r\n"), DosCode::Ok);
   EXPECT_EQ(slurp(target), "Q\r\n0001\r\n");
   EXPECT_EQ(fs::status(target).permissions(),
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_write);
@@ -65,7 +69,7 @@ TEST_F(ReplaceFile, ALeftoverTemporaryOfAKilledSaveIsWrittenOverAndGoes) {
   EXPECT_EQ(temporaryPath(target), target + ".zodrin-new");
   spit(target, "G\r\n0001\r\n");
   spit(temporaryPath(target), std::string(5000, 'x'));  // longer than the new file
-  EXPECT_EQ(replaceFile(target, "E\r\n"), 0);
+  EXPECT_EQ(replaceFile(target, "E\r\n"), DosCode::Ok);
   EXPECT_EQ(slurp(target), "E\r\n");
   EXPECT_EQ(entries(), 1u);
 }
@@ -74,26 +78,26 @@ TEST_F(ReplaceFile, RefusalsLeaveTheTargetAsItWas) {
   spit(target, "G\r\n0001\r\n");
   // Something other than a plain file at the temporary's name is never written through.
   fs::create_directory(temporaryPath(target));
-  EXPECT_EQ(replaceFile(target, "Q\r\n"), 5);
+  EXPECT_EQ(replaceFile(target, "Q\r\n"), DosCode::AccessDenied);
   fs::remove(temporaryPath(target));
   const fs::path outside = dir / "OUTSIDE";
   spit(outside, "kept");
   fs::create_symlink(outside, temporaryPath(target));
-  EXPECT_EQ(replaceFile(target, "Q\r\n"), 5);
+  EXPECT_EQ(replaceFile(target, "Q\r\n"), DosCode::AccessDenied);
   EXPECT_EQ(slurp(outside), "kept");
   fs::remove(temporaryPath(target));
   EXPECT_EQ(slurp(target), "G\r\n0001\r\n");
 
   fs::create_directory(dir / "FOLDER");
-  EXPECT_EQ(replaceFile((dir / "FOLDER").string(), "Q\r\n"), 5);
-  EXPECT_EQ(replaceFile((dir / "MISSING/BUF").string(), "Q\r\n"), 3);
+  EXPECT_EQ(replaceFile((dir / "FOLDER").string(), "Q\r\n"), DosCode::AccessDenied);
+  EXPECT_EQ(replaceFile((dir / "MISSING/BUF").string(), "Q\r\n"), DosCode::PathNotFound);
   // A writer that fails: the code comes back and the temporary goes.
   EXPECT_EQ(replaceFileWith(target,
                             [](int fd, const std::string&) {
                               writeAll(fd, "half");
-                              return 101;
+                              return DosCode::DiskWrite;
                             }),
-            101);
+            DosCode::DiskWrite);
   EXPECT_EQ(slurp(target), "G\r\n0001\r\n");
   EXPECT_EQ(entries(), 3u);  // BUF, OUTSIDE, FOLDER
 }
@@ -102,7 +106,7 @@ TEST_F(ReplaceFile, AReadOnlyTargetIsRefusedAsDosWould) {
   if (::geteuid() == 0) GTEST_SKIP() << "write permission does not hold for root";
   spit(target, "G\r\n0001\r\n");
   fs::permissions(target, fs::perms::owner_read);
-  EXPECT_EQ(replaceFile(target, "Q\r\n"), 5);
+  EXPECT_EQ(replaceFile(target, "Q\r\n"), DosCode::AccessDenied);
   EXPECT_EQ(slurp(target), "G\r\n0001\r\n");
   EXPECT_EQ(entries(), 1u);
 }
@@ -110,7 +114,7 @@ TEST_F(ReplaceFile, AReadOnlyTargetIsRefusedAsDosWould) {
 TEST_F(ReplaceFile, TwoWritersOfOneTargetNeverMixTheirFiles) {
   const std::string a(3000, 'a'), b(7000, 'b');
   auto writer = [&](const std::string& bytes) {
-    for (int i = 0; i < 200; ++i) ASSERT_EQ(replaceFile(target, bytes), 0);
+    for (int i = 0; i < 200; ++i) ASSERT_EQ(replaceFile(target, bytes), DosCode::Ok);
   };
   std::thread first(writer, a), second(writer, b);
   for (int i = 0; i < 200; ++i) {
