@@ -28,7 +28,9 @@ std::string number(double v) {
 }
 
 std::string colourText(Rgb c) {
-  auto byte = [](double v) { return static_cast<int>(std::lround(std::fmin(1, std::fmax(0, v)) * 255)); };
+  auto byte = [](double v) {
+    return static_cast<int>(std::lround(std::fmin(1, std::fmax(0, v)) * 255));
+  };
   char buf[8];
   std::snprintf(buf, sizeof buf, "#%02x%02x%02x", byte(c.r), byte(c.g), byte(c.b));
   return buf;
@@ -36,9 +38,12 @@ std::string colourText(Rgb c) {
 
 const char* anchorText(Anchor a) {
   switch (a) {
-    case Anchor::Middle: return "middle";
-    case Anchor::End: return "end";
-    default: return "start";
+    case Anchor::Middle:
+      return "middle";
+    case Anchor::End:
+      return "end";
+    default:
+      return "start";
   }
 }
 
@@ -85,7 +90,8 @@ std::string fontProblem() {
       FcResult result;
       FcPattern* match = FcFontMatch(nullptr, pattern, &result);
       FcChar8* family = nullptr;
-      const bool found = match && FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch &&
+      const bool found = match &&
+                         FcPatternGetString(match, FC_FAMILY, 0, &family) == FcResultMatch &&
                          std::string_view(reinterpret_cast<const char*>(family)) == familyOf(f);
       if (match) FcPatternDestroy(match);
       FcPatternDestroy(pattern);
@@ -158,12 +164,23 @@ std::string xmlEscape(std::string_view utf8) {
   std::string out;
   for (char c : utf8) {
     switch (c) {
-      case '&': out += "&amp;"; break;
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&apos;"; break;
-      default: out += c;
+      case '&':
+        out += "&amp;";
+        break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\'':
+        out += "&apos;";
+        break;
+      default:
+        out += c;
     }
   }
   return out;
@@ -171,11 +188,12 @@ std::string xmlEscape(std::string_view utf8) {
 
 SvgCanvas::SvgCanvas(double x, double y, double width, double height, double mmPerUnit,
                      std::string_view title) {
-  out_ = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-         "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" +
-         number(width * mmPerUnit) + "mm\" height=\"" + number(height * mmPerUnit) + "mm\" viewBox=\"" + number(x) + " " +
-         number(y) + " " + number(width) + " " + number(height) + "\">\n<title>" +
-         xmlEscape(title) + "</title>\n";
+  out_ =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+      "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" width=\"" +
+      number(width * mmPerUnit) + "mm\" height=\"" + number(height * mmPerUnit) +
+      "mm\" viewBox=\"" + number(x) + " " + number(y) + " " + number(width) + " " + number(height) +
+      "\">\n<title>" + xmlEscape(title) + "</title>\n";
 }
 
 void SvgCanvas::beginGroup(std::string_view id, std::string_view cls) {

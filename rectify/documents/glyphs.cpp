@@ -23,7 +23,8 @@ constexpr const char* kFontFiles[] = {"FullCyrSlav-VGA8.psf.gz", "rowmant.jhf", 
 // The stroked glyph centred as the screen centres a one-letter text (justified centre and
 // centre): across by its advance, up and down by the capital height, baseline at 9 units.
 void strokedGlyph(Canvas& canvas, char code, Point c, double scale, Rgb colour) {
-  const detail::StrokeGlyph& g = detail::strokeGlyph(gfx::Font::Astrology, static_cast<unsigned char>(code));
+  const detail::StrokeGlyph& g =
+      detail::strokeGlyph(gfx::Font::Astrology, static_cast<unsigned char>(code));
   const double midX = (g.left + g.right) / 2.0;
   const double midY = (detail::kStrokeBaseline + detail::kStrokeCapTop) / 2.0;
   std::vector<std::vector<Point>> lines;

@@ -26,14 +26,14 @@ constexpr double kLabelSize = 4.5;
 constexpr double kCapHeight = 0.73;  // DejaVu's digits and capitals, in ems
 
 constexpr double kThinLine = 0.8;
-constexpr double kAxisLine = 1.8;   // the screen's three lines side by side
+constexpr double kAxisLine = 1.8;  // the screen's three lines side by side
 constexpr double kAspectLine = 0.7;
 
 // Element colours of the signs (fire, earth, air, water), the screen's palette indices.
 constexpr int kElementColour[4] = {gfx::Red, gfx::Green, gfx::Magenta, gfx::Blue};
-constexpr int kRingColour = gfx::Cyan;         // MERAN's pale rose
+constexpr int kRingColour = gfx::Cyan;  // MERAN's pale rose
 constexpr int kDiscColour = gfx::LightCyan;
-constexpr int kLabelColour = gfx::Blue;        // set off from the black glyphs
+constexpr int kLabelColour = gfx::Blue;  // set off from the black glyphs
 
 double norm360(double a) {
   a = std::fmod(a, 360.0);
@@ -49,10 +49,13 @@ double halfAlongRadius(double angle, double w, double h) {
 }
 
 double glyphRadius(double angle) {
-  return wheel::kBodyOuterRadius - kGlyphHalf * (std::fabs(std::cos(rad(angle))) + std::fabs(std::sin(rad(angle))));
+  return wheel::kBodyOuterRadius -
+         kGlyphHalf * (std::fabs(std::cos(rad(angle))) + std::fabs(std::sin(rad(angle))));
 }
 
-TextStyle labelStyle() { return {kLabelSize, Face::Sans, screenColour(kLabelColour), Anchor::Middle}; }
+TextStyle labelStyle() {
+  return {kLabelSize, Face::Sans, screenColour(kLabelColour), Anchor::Middle};
+}
 TextStyle houseStyle() {
   return {kHouseNumberSize, Face::Sans, screenColour(gfx::DarkGray), Anchor::Middle};
 }
@@ -153,10 +156,11 @@ void drawBodies(Canvas& canvas, const ChartRecord& c, const WheelGeometry& g) {
   for (int b = 1; b <= kBodies; ++b) {
     const BodyPlace& p = g.body[b];
     canvas.beginGroup("body-" + std::to_string(b), "body");
-    canvas.title(utf8(words::cat(words::bodyName(b), " ", words::signName(words::signOf(c.BodyLongitude[b])), " ",
-                                 words::degreeInSign(c.BodyLongitude[b]))));
-    canvas.line(wheelPoint(p.trueAngle, wheel::kRingRadius - 3), wheelPoint(p.trueAngle, wheel::kRingRadius),
-                kBlack, kThinLine);
+    canvas.title(
+        utf8(words::cat(words::bodyName(b), " ", words::signName(words::signOf(c.BodyLongitude[b])),
+                        " ", words::degreeInSign(c.BodyLongitude[b]))));
+    canvas.line(wheelPoint(p.trueAngle, wheel::kRingRadius - 3),
+                wheelPoint(p.trueAngle, wheel::kRingRadius), kBlack, kThinLine);
     // A patch of the ring's colour first, so that a cusp under the glyph does not run through it.
     canvas.disc(p.glyph, kGlyphHalf + 1, screenColour(kRingColour));
     drawBodyGlyph(canvas, b, p.glyph, kGlyphScale, kBlack);
@@ -195,8 +199,10 @@ WheelGeometry wheelGeometry(const ChartRecord& c) {
     p.labelText = utf8(words::degreeInSign(c.BodyLongitude[b]));
     if (p.labelText.front() == ' ') p.labelText.erase(0, 1);
     // The label right inside the glyph's box, whatever its angle.
-    const double glyphInner = r - kGlyphHalf * (std::fabs(std::cos(rad(p.shownAngle))) + std::fabs(std::sin(rad(p.shownAngle))));
-    const double half = halfAlongRadius(p.shownAngle, textWidth(p.labelText, style), kCapHeight * style.size);
+    const double glyphInner = r - kGlyphHalf * (std::fabs(std::cos(rad(p.shownAngle))) +
+                                                std::fabs(std::sin(rad(p.shownAngle))));
+    const double half =
+        halfAlongRadius(p.shownAngle, textWidth(p.labelText, style), kCapHeight * style.size);
     p.label = wheelPoint(p.shownAngle, glyphInner - 0.8 - half);
   }
   for (int a = 1; a <= kBodies; ++a)
@@ -225,13 +231,14 @@ namespace {
 std::vector<views::AspectKind> kindsPresent(const ChartRecord& c) {
   using views::AspectKind;
   static constexpr AspectKind kOrder[] = {
-      AspectKind::Conjunction, AspectKind::SemiSextile, AspectKind::SemiSquare,
-      AspectKind::Sextile,     AspectKind::Square,      AspectKind::Trine,
-      AspectKind::Sesquiquadrate, AspectKind::Quincunx, AspectKind::Opposition};
+      AspectKind::Conjunction,    AspectKind::SemiSextile, AspectKind::SemiSquare,
+      AspectKind::Sextile,        AspectKind::Square,      AspectKind::Trine,
+      AspectKind::Sesquiquadrate, AspectKind::Quincunx,    AspectKind::Opposition};
   const WheelGeometry g = wheelGeometry(c);
   std::vector<AspectKind> kinds;
   for (AspectKind k : kOrder)
-    if (std::any_of(g.aspects.begin(), g.aspects.end(), [&](const AspectLine& l) { return l.kind == k; }))
+    if (std::any_of(g.aspects.begin(), g.aspects.end(),
+                    [&](const AspectLine& l) { return l.kind == k; }))
       kinds.push_back(k);
   return kinds;
 }
@@ -242,7 +249,8 @@ struct LegendItem {
   Point at;  // the line sample's left end, on the text's middle
 };
 
-std::vector<LegendItem> legendItems(const ChartRecord& c, Point topLeft, double width, double size) {
+std::vector<LegendItem> legendItems(const ChartRecord& c, Point topLeft, double width,
+                                    double size) {
   const TextStyle style{size, Face::Sans, kBlack, Anchor::Start};
   const double sample = 2.2 * size, gap = 0.5 * size, spacing = 1.6 * size;
   const double rowHeight = 1.5 * size;
@@ -270,7 +278,8 @@ double aspectLegendHeight(const ChartRecord& c, double width, double size) {
   return items.back().at.y + 0.75 * size;
 }
 
-void drawAspectLegend(Canvas& canvas, const ChartRecord& c, Point topLeft, double width, double size) {
+void drawAspectLegend(Canvas& canvas, const ChartRecord& c, Point topLeft, double width,
+                      double size) {
   const TextStyle style{size, Face::Sans, kBlack, Anchor::Start};
   canvas.beginGroup("aspect-legend", "legend");
   canvas.text({topLeft.x, topLeft.y + 0.75 * size + middleToBaseline(size)}, "Аспекты:", style);

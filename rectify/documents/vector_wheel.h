@@ -23,7 +23,7 @@ Rgb screenColour(int index);
 
 // Where the wheel puts a body.
 struct BodyPlace {
-  double trueAngle = 0;   // screen angle of its longitude (degrees counter-clockwise from the right)
+  double trueAngle = 0;  // screen angle of its longitude (degrees counter-clockwise from the right)
   double shownAngle = 0;  // the glyph's angle, spread apart from its neighbours as on the screen
   Point glyph;            // the glyph's centre
   Point label;            // the centre of its degrees-and-minutes text
@@ -53,7 +53,8 @@ void drawWheel(Canvas& canvas, const ChartRecord& c);
 
 // The aspects' legend in rows within a width, from its top left corner; its height.
 double aspectLegendHeight(const ChartRecord& c, double width, double size);
-void drawAspectLegend(Canvas& canvas, const ChartRecord& c, Point topLeft, double width, double size);
+void drawAspectLegend(Canvas& canvas, const ChartRecord& c, Point topLeft, double width,
+                      double size);
 
 // The wheel with its legend as an SVG file of its own (UTF-8).
 std::string wheelSvg(const ChartRecord& c, std::string_view title);

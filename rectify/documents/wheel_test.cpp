@@ -21,12 +21,13 @@ struct WheelCase {
 
 // Charts whose glyphs stand alone, crowd, or crowd across 0 degrees of the wheel.
 const WheelCase kCases[] = {
-    {"every body alone",
-     {10, 40, 70, 250, 100, 130, 160, 190, 220, 280, 310, 340}, 5},
+    {"every body alone", {10, 40, 70, 250, 100, 130, 160, 190, 220, 280, 310, 340}, 5},
     {"six bodies within four degrees",
-     {100, 101, 102, 282, 103, 104, 30, 200, 230, 260, 320, 350}, 77},
+     {100, 101, 102, 282, 103, 104, 30, 200, 230, 260, 320, 350},
+     77},
     {"a crowd across the Ascendant and 0 degrees",
-     {358, 359.5, 1, 181, 2, 356, 90, 120, 150, 210, 240, 300}, 359},
+     {358, 359.5, 1, 181, 2, 356, 90, 120, 150, 210, 240, 300},
+     359},
 };
 
 void PrintTo(const WheelCase& c, std::ostream* os) { *os << c.description; }
@@ -127,7 +128,8 @@ TEST(WheelSvg, ParsesAndHasOneElementPerBodyAndSign) {
   spit(svg, wheelSvg(c, "Анна & <Соколова>"));
   std::vector<std::string> paths = {".//g[@class='body']", ".//g[@class='sign']",
                                     ".//g[@id='aspects']/line"};
-  for (int b = 1; b <= kBodies; ++b) paths.push_back(".//g[@id='body-" + std::to_string(b) + "']/path");
+  for (int b = 1; b <= kBodies; ++b)
+    paths.push_back(".//g[@id='body-" + std::to_string(b) + "']/path");
   std::string error;
   const std::vector<int> counts = svgCounts(svg, paths, &error);
   ASSERT_EQ(counts.size(), paths.size()) << error;
@@ -158,10 +160,11 @@ TEST(WheelAspects, AreTheAnalysisAspects) {
   }
   // A sextile and a square that the old screen orbs and the windows agree on.
   std::array<double, 12> lon = kCases[0].longitudes;
-  lon[5] = 70;   // Venus 60 degrees from the Sun at 10
+  lon[5] = 70;  // Venus 60 degrees from the Sun at 10
   const WheelGeometry g = wheelGeometry(constructedChart(lon, 5));
   bool sextile = false;
-  for (const AspectLine& l : g.aspects) sextile |= l.a == Sun && l.b == Venus && l.kind == views::AspectKind::Sextile;
+  for (const AspectLine& l : g.aspects)
+    sextile |= l.a == Sun && l.b == Venus && l.kind == views::AspectKind::Sextile;
   EXPECT_TRUE(sextile);
 }
 
