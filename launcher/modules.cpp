@@ -18,8 +18,7 @@ std::string failureText(std::string_view programPath, const dos::ExecResult& r) 
   const std::string name(programPath);
   if (r.dosError == DosCode::FileNotFound || r.dosError == DosCode::PathNotFound)
     return std::string("Нет программы "_cp866) + name;
-  if (r.dosError == DosCode::AccessDenied)
-    return std::string("Нельзя запустить "_cp866) + name;
+  if (r.dosError == DosCode::AccessDenied) return std::string("Нельзя запустить "_cp866) + name;
   if (r.dosError != DosCode::Ok) return std::string("Не удалось запустить "_cp866) + name;
   return name + std::string(": ошибка "_cp866) + std::to_string(r.exitCode);
 }

@@ -54,8 +54,10 @@ Run runLauncher(const std::vector<std::string>& args) {
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
-  if (WIFSIGNALED(status)) run.signal = WTERMSIG(status);
-  else run.exitCode = WEXITSTATUS(status);
+  if (WIFSIGNALED(status))
+    run.signal = WTERMSIG(status);
+  else
+    run.exitCode = WEXITSTATUS(status);
   return run;
 }
 
@@ -77,11 +79,14 @@ int runPackage(int argc, char** argv) {
   for (;;) {
     const Run run = runLauncher(args);
     if (run.spawnError != 0)
-      return fail("cannot start " + (home / "launcher").string() + ": " + std::strerror(run.spawnError), 1);
+      return fail(
+          "cannot start " + (home / "launcher").string() + ": " + std::strerror(run.spawnError), 1);
     if (run.signal != 0)
-      return fail("the launcher was stopped by signal " + std::to_string(run.signal), 128 + run.signal);
+      return fail("the launcher was stopped by signal " + std::to_string(run.signal),
+                  128 + run.signal);
     if (run.exitCode != 0)
-      return fail("the launcher ended with run-time error " + std::to_string(run.exitCode), run.exitCode);
+      return fail("the launcher ended with run-time error " + std::to_string(run.exitCode),
+                  run.exitCode);
     const char letter = statusLetter();
     if (letter == 0) return fail("cannot read " + (home / "UTIL" / "BUF").string(), 2);
     if (letter == 'W') return 0;

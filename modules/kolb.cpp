@@ -119,7 +119,8 @@ void typeKey(Form& form, int key) {
   const FormField& f = formFields()[form.current];
   switch (f.kind) {
     case FieldKind::Number:
-      if (key >= '0' && key <= '9' && static_cast<int>(v.size()) < f.maxLength) v += static_cast<char>(key);
+      if (key >= '0' && key <= '9' && static_cast<int>(v.size()) < f.maxLength)
+        v += static_cast<char>(key);
       break;
     case FieldKind::Sex:
     case FieldKind::NorthSouth:
@@ -146,7 +147,8 @@ void onKey(Form& form, int key) {
   }
   if (key == con::kTab || key == kExtended + con::scan::kDown)
     return moveTo(form, (form.current + 1) % kFieldCount);
-  if (key == kExtended + con::scan::kUp) return moveTo(form, (form.current + kFieldCount - 1) % kFieldCount);
+  if (key == kExtended + con::scan::kUp)
+    return moveTo(form, (form.current + kFieldCount - 1) % kFieldCount);
   if (key == con::kBackspace) {
     std::string& v = form.values[form.current];
     if (!v.empty()) v.pop_back();

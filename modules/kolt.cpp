@@ -44,8 +44,8 @@ std::string describe(const std::string& file, const PersonRecord& p) {
   std::string f = file;
   f.resize(6, ' ');
   return f + name + "  " + twoDigits(p.birthDay) + "." + twoDigits(p.birthMonth) + "." +
-         std::to_string(p.birthYear) + "  " + twoDigits(p.birthHour) + ":" + twoDigits(p.birthMinute) + ":" +
-         twoDigits(p.birthSecond);
+         std::to_string(p.birthYear) + "  " + twoDigits(p.birthHour) + ":" +
+         twoDigits(p.birthMinute) + ":" + twoDigits(p.birthSecond);
 }
 
 // The person records: files of up to four characters whose names stay inside the folder.
@@ -59,7 +59,8 @@ std::vector<Entry> readArchive() {
     dos::readBytes(std::string(kArchiveFolder) + file, bytes);
     entries.push_back({file, describe(file, parsePersonRecord(bytes))});
   }
-  std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.file < b.file; });
+  std::sort(entries.begin(), entries.end(),
+            [](const Entry& a, const Entry& b) { return a.file < b.file; });
   return entries;
 }
 
@@ -127,12 +128,18 @@ void onKey(List& list, int key) {
   if (key == con::kEnter) return choose(list);
   if (std::find(kNewKeys.begin(), kNewKeys.end(), key) != kNewKeys.end()) finish('N');
   switch (key - kExtended) {
-    case con::scan::kUp: return select(list, list.selected - 1);
-    case con::scan::kDown: return select(list, list.selected + 1);
-    case con::scan::kPgUp: return select(list, list.selected - kVisibleRows);
-    case con::scan::kPgDn: return select(list, list.selected + kVisibleRows);
-    case con::scan::kHome: return select(list, 0);
-    case con::scan::kEnd: return select(list, static_cast<int>(list.entries.size()) - 1);
+    case con::scan::kUp:
+      return select(list, list.selected - 1);
+    case con::scan::kDown:
+      return select(list, list.selected + 1);
+    case con::scan::kPgUp:
+      return select(list, list.selected - kVisibleRows);
+    case con::scan::kPgDn:
+      return select(list, list.selected + kVisibleRows);
+    case con::scan::kHome:
+      return select(list, 0);
+    case con::scan::kEnd:
+      return select(list, static_cast<int>(list.entries.size()) - 1);
   }
 }
 

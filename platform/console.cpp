@@ -51,7 +51,8 @@ std::int64_t nowMs() { return detail::backend().nowMs(); }
 void setTextColours(int foreground, int background) {
   kb().foreground = foreground & 15;
   kb().background = background & 7;
-  detail::logMarker("textcolours " + std::to_string(kb().foreground) + " " + std::to_string(kb().background));
+  detail::logMarker("textcolours " + std::to_string(kb().foreground) + " " +
+                    std::to_string(kb().background));
 }
 int textForeground() { return kb().foreground; }
 int textBackground() { return kb().background; }

@@ -54,20 +54,34 @@ std::string joinLines(const std::vector<std::string>& lines) {
 
 std::string_view errorMessage(DosCode code) {
   switch (code) {
-    case FileNotFound: return "file not found";
-    case PathNotFound: return "path not found";
-    case TooManyOpenFiles: return "too many open files";
-    case AccessDenied: return "file access denied";
-    case NotEnoughMemory: return "not enough memory";
-    case DiskRead: return "disk read error";
-    case DiskWrite: return "disk write error";
-    case FileNotAssigned: return "file not assigned";
-    case FileNotOpen: return "file not open";
-    case DivisionByZero: return "division by zero";
-    case RangeCheck: return "range check error";
-    case FloatOverflow: return "floating point overflow";
-    case InvalidFloat: return "invalid floating point operation";
-    default: return "error";
+    case FileNotFound:
+      return "file not found";
+    case PathNotFound:
+      return "path not found";
+    case TooManyOpenFiles:
+      return "too many open files";
+    case AccessDenied:
+      return "file access denied";
+    case NotEnoughMemory:
+      return "not enough memory";
+    case DiskRead:
+      return "disk read error";
+    case DiskWrite:
+      return "disk write error";
+    case FileNotAssigned:
+      return "file not assigned";
+    case FileNotOpen:
+      return "file not open";
+    case DivisionByZero:
+      return "division by zero";
+    case RangeCheck:
+      return "range check error";
+    case FloatOverflow:
+      return "floating point overflow";
+    case InvalidFloat:
+      return "invalid floating point operation";
+    default:
+      return "error";
   }
 }
 
@@ -129,7 +143,8 @@ std::vector<std::string> readLines(std::string_view dosPath) {
 TextFile::~TextFile() {
   if (fd_ >= 0) ::close(fd_);
 }
-TextFile::TextFile(TextFile&& o) noexcept : fd_(o.fd_), error_(o.error_), dosPath_(std::move(o.dosPath_)) {
+TextFile::TextFile(TextFile&& o) noexcept
+    : fd_(o.fd_), error_(o.error_), dosPath_(std::move(o.dosPath_)) {
   o.fd_ = -1;
 }
 TextFile& TextFile::operator=(TextFile&& o) noexcept {

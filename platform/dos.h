@@ -28,8 +28,8 @@ std::string hostPath(std::string_view dosPath);
 // A missing file gives no lines and FileNotFound (PathNotFound when a folder on the way is
 // missing).
 DosCode readLines(std::string_view dosPath, std::vector<std::string>& lines);
-std::vector<std::string> readLines(std::string_view dosPath);  // unchecked
-DosCode readBytes(std::string_view dosPath, std::string& bytes);   // the whole file, raw
+std::vector<std::string> readLines(std::string_view dosPath);     // unchecked
+DosCode readBytes(std::string_view dosPath, std::string& bytes);  // the whole file, raw
 
 // --- writing ---------------------------------------------------------------------------
 // A text file open for writing: every line written ends with CR LF. The first failure is
@@ -44,11 +44,11 @@ class TextFile {
   TextFile(const TextFile&) = delete;
   TextFile& operator=(const TextFile&) = delete;
 
-  DosCode rewrite(std::string_view dosPath);  // create or truncate
-  DosCode append(std::string_view dosPath);   // open an existing file at its end
-  DosCode write(std::string_view cp866);      // bytes as they are
+  DosCode rewrite(std::string_view dosPath);       // create or truncate
+  DosCode append(std::string_view dosPath);        // open an existing file at its end
+  DosCode write(std::string_view cp866);           // bytes as they are
   DosCode writeLine(std::string_view cp866 = {});  // bytes + CR LF
-  DosCode close();                            // Ok, or the first error of this file
+  DosCode close();                                 // Ok, or the first error of this file
   bool isOpen() const { return fd_ >= 0; }
   DosCode error() const { return error_; }
   const std::string& path() const { return dosPath_; }

@@ -22,12 +22,12 @@ constexpr const char* kCyrillicFile = "cyrillic.jhf";
 
 // The Cyrillic Hershey face keeps its letters at ASCII positions: the position of
 // А..Я and а..я in that file.
-constexpr unsigned char kCyrillicCapitals[32] = {
-    65, 66, 86, 71, 68, 91, 72, 90, 73, 69, 75, 76, 77, 78, 79, 80,
-    82, 83, 84, 89, 70, 88, 96, 74, 81, 87, 93, 36, 95, 67, 85, 94};
-constexpr unsigned char kCyrillicSmall[32] = {
-    97,  98,  118, 103, 100, 123, 104, 122, 105, 101, 107, 108, 109, 110, 111, 112,
-    114, 115, 116, 121, 102, 120, 37,  106, 113, 119, 124, 38,  126, 99,  117, 125};
+constexpr unsigned char kCyrillicCapitals[32] = {65, 66, 86, 71, 68, 91, 72, 90, 73, 69, 75,
+                                                 76, 77, 78, 79, 80, 82, 83, 84, 89, 70, 88,
+                                                 96, 74, 81, 87, 93, 36, 95, 67, 85, 94};
+constexpr unsigned char kCyrillicSmall[32] = {97,  98,  118, 103, 100, 123, 104, 122, 105, 101, 107,
+                                              108, 109, 110, 111, 112, 114, 115, 116, 121, 102, 120,
+                                              37,  106, 113, 119, 124, 38,  126, 99,  117, 125};
 
 // The file's capital Й is a copy of И: the breve of й, raised to capital height.
 constexpr const char* kCapitalShortIBreve = " ROBOANANBODQESEUDVB";
@@ -110,7 +110,8 @@ StrokeGlyph parseGlyph(const std::string& body, int vertices) {
       penUp = true;
       continue;
     }
-    g.points.push_back({static_cast<std::int8_t>(a - 'R'), static_cast<std::int8_t>(b - 'R'), penUp});
+    g.points.push_back(
+        {static_cast<std::int8_t>(a - 'R'), static_cast<std::int8_t>(b - 'R'), penUp});
     penUp = false;
   }
   return g;
@@ -148,8 +149,8 @@ StrokeGlyph parseOne(const std::string& text) {
 }
 
 // Files hold the glyphs of codes 32, 33, ... in order.
-void placeAscii(const std::vector<StrokeGlyph>& file, std::array<StrokeGlyph, 256>& font,
-                int from, int to) {
+void placeAscii(const std::vector<StrokeGlyph>& file, std::array<StrokeGlyph, 256>& font, int from,
+                int to) {
   for (int code = from; code <= to && code - 32 < static_cast<int>(file.size()); ++code)
     font[code] = file[code - 32];
 }
@@ -206,9 +207,12 @@ const BitmapGlyph& bitmapGlyph(unsigned char code) { return fonts().bitmap[code]
 const StrokeGlyph& strokeGlyph(gfx::Font font, unsigned char code) {
   Fonts& f = fonts();
   switch (font) {
-    case gfx::Font::Astrology: return f.astrology[code];
-    case gfx::Font::Cyrillic: return f.cyrillic[code];
-    default: return f.triplex[code];
+    case gfx::Font::Astrology:
+      return f.astrology[code];
+    case gfx::Font::Cyrillic:
+      return f.cyrillic[code];
+    default:
+      return f.triplex[code];
   }
 }
 

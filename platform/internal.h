@@ -43,7 +43,7 @@ bool backendChosen();
 
 // The screen memory and palette (graphics.cpp).
 std::uint8_t* pixels();
-extern bool screenDirty;           // set by every drawing call, cleared by the window
+extern bool screenDirty;  // set by every drawing call, cleared by the window
 const std::array<gfx::Rgb, 16>& palette();
 std::uint32_t paletteArgb(int entry);  // 8-bit per channel, for the window
 

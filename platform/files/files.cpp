@@ -24,35 +24,45 @@ using enum DosCode;
 DosCode openCode(int err) {
   switch (err) {
     case ENOENT:
-    case ENOTDIR: return PathNotFound;
+    case ENOTDIR:
+      return PathNotFound;
     case EMFILE:
-    case ENFILE: return TooManyOpenFiles;
+    case ENFILE:
+      return TooManyOpenFiles;
     case EACCES:
     case EPERM:
     case EROFS:
     case EISDIR:
     case ELOOP:
-    case ENXIO: return AccessDenied;
-    default: return DiskWrite;
+    case ENXIO:
+      return AccessDenied;
+    default:
+      return DiskWrite;
   }
 }
 
 DosCode renameCode(int err) {
   switch (err) {
-    case ENOENT: return FileNotFound;
-    case ENOTDIR: return PathNotFound;
+    case ENOENT:
+      return FileNotFound;
+    case ENOTDIR:
+      return PathNotFound;
     case EACCES:
     case EPERM:
     case EROFS:
     case EISDIR:
     case EBUSY:
     case ENOTEMPTY:
-    case EEXIST: return AccessDenied;
-    default: return DiskWrite;
+    case EEXIST:
+      return AccessDenied;
+    default:
+      return DiskWrite;
   }
 }
 
-bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+bool sameFile(const struct stat& a, const struct stat& b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
 
 // Opens the temporary, empty, and holds its lock until the descriptor is closed: a second
 // replacement of the same target waits for the first, and one whose temporary was renamed
@@ -62,7 +72,8 @@ DosCode openTemporary(const std::string& path, int& fd) {
   for (;;) {
     fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0644);
     if (fd < 0) return openCode(errno);
-    struct stat held {}, named {};
+    struct stat held {
+    }, named{};
     if (::fstat(fd, &held) != 0 || !S_ISREG(held.st_mode)) {
       ::close(fd);
       return AccessDenied;
@@ -89,15 +100,19 @@ DosCode openErrorCode(int err, const std::string& path) {
       const std::string parent = path.substr(0, slash);
       return ::stat(parent.c_str(), &sb) == 0 && S_ISDIR(sb.st_mode) ? FileNotFound : PathNotFound;
     }
-    case ENOTDIR: return PathNotFound;
+    case ENOTDIR:
+      return PathNotFound;
     case EMFILE:
-    case ENFILE: return TooManyOpenFiles;
+    case ENFILE:
+      return TooManyOpenFiles;
     case EACCES:
     case EPERM:
     case EISDIR:
     case EROFS:
-    case EEXIST: return AccessDenied;
-    default: return DiskRead;
+    case EEXIST:
+      return AccessDenied;
+    default:
+      return DiskRead;
   }
 }
 
@@ -119,7 +134,9 @@ DosCode readFile(const std::string& path, std::string& bytes) {
   return code;
 }
 
-std::string temporaryPath(const std::string& target) { return target + std::string(kTemporarySuffix); }
+std::string temporaryPath(const std::string& target) {
+  return target + std::string(kTemporarySuffix);
+}
 
 DosCode writeAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
@@ -149,7 +166,8 @@ DosCode replaceFileWith(const std::string& target,
 }
 
 DosCode replaceFile(const std::string& target, std::string_view bytes) {
-  return replaceFileWith(target, [bytes](int fd, const std::string&) { return writeAll(fd, bytes); });
+  return replaceFileWith(target,
+                         [bytes](int fd, const std::string&) { return writeAll(fd, bytes); });
 }
 
 }  // namespace zodrin::files

@@ -21,7 +21,9 @@ std::string slurp(const fs::path& p) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-void spit(const fs::path& p, const std::string& bytes) { std::ofstream(p, std::ios::binary) << bytes; }
+void spit(const fs::path& p, const std::string& bytes) {
+  std::ofstream(p, std::ios::binary) << bytes;
+}
 
 class ReplaceFile : public ::testing::Test {
  protected:
@@ -32,7 +34,9 @@ class ReplaceFile : public ::testing::Test {
     fs::create_directories(dir);
     target = (dir / "BUF").string();
   }
-  size_t entries() const { return std::distance(fs::directory_iterator(dir), fs::directory_iterator()); }
+  size_t entries() const {
+    return std::distance(fs::directory_iterator(dir), fs::directory_iterator());
+  }
 
   fs::path dir;
   std::string target;

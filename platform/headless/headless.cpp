@@ -130,13 +130,18 @@ class HeadlessBackend : public Backend {
   void pointerChange(const script::Action& a) {
     if (a.a >= 0) pointer::feedPosition(a.a, a.b);
     switch (a.kind) {
-      case script::Action::Press: pointer::feedButtons(pointer::buttons() | 1); break;
-      case script::Action::Release: pointer::feedButtons(0); break;
+      case script::Action::Press:
+        pointer::feedButtons(pointer::buttons() | 1);
+        break;
+      case script::Action::Release:
+        pointer::feedButtons(0);
+        break;
       case script::Action::Click:
         pointer::feedButtons(1);
         holdingClick_ = true;
         break;
-      default: break;
+      default:
+        break;
     }
   }
 

@@ -42,10 +42,10 @@ HalfTurnSide sideOf180(double z) {
   const double a = std::fabs(z);
   if ((a > 1e-6 || z == 0) && a < 359 && std::fabs(a - 180) > 1e-6) {
     const double turn = z < 0 ? -180.0 : 180.0;  // z < turn: Norm360(z) < 180
-    return {z < turn, z > turn};
+    return {z<turn, z> turn};
   }
   const double r = Norm360(z);
-  return {r < 180, r > 180};
+  return {r<180, r> 180};
 }
 
 }  // namespace
@@ -76,7 +76,9 @@ int16_t HouseOf(double x, const BodyTable& cusp) {
   return house;
 }
 
-int16_t HouseOf(const ChartRecord& chart, int b) { return HouseOf(chart.BodyLongitude[b], chart.Cusp); }
+int16_t HouseOf(const ChartRecord& chart, int b) {
+  return HouseOf(chart.BodyLongitude[b], chart.Cusp);
+}
 
 SeparationRow SeparationsFrom(const BodyTable& longitude, int a) {
   SeparationRow d{};
@@ -114,7 +116,9 @@ double TensionSum(const BodyTable& longitude, int a) {
   return TensionSumFrom(SeparationsFrom(longitude, a), a);
 }
 
-double HarmonyRatio(const ChartRecord& chart, int k) { return chart.HarmonySum[k] / chart.TensionSum[k]; }
+double HarmonyRatio(const ChartRecord& chart, int k) {
+  return chart.HarmonySum[k] / chart.TensionSum[k];
+}
 
 void Tally(const ChartRecord& chart, int k, double& good, double& bad) {
   const double r = HarmonyRatio(chart, k);
@@ -134,10 +138,16 @@ void TallyWeighted(const ChartRecord& chart, int16_t mark, int k, double grade, 
   if (r < 0.3 || r > 3) return;
   const bool strongAndDirect = grade >= 3 && mark >= 0;
   switch (k) {
-    case Sun: case NorthNodeBody: case Mercury: case Venus: case Jupiter:
+    case Sun:
+    case NorthNodeBody:
+    case Mercury:
+    case Venus:
+    case Jupiter:
       if (strongAndDirect) good += 1;
       break;
-    case Moon: case Mars: case Neptune:
+    case Moon:
+    case Mars:
+    case Neptune:
       if (strongAndDirect) good += 1;
       bad += 1;
       break;

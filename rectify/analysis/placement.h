@@ -64,7 +64,7 @@ double HarmonyRatio(const ChartRecord& chart, int k);
 // Votes from the stored ratio of body k: above 3 good, below 0.3 bad, between both.
 void Tally(const ChartRecord& chart, int k, double& good, double& bad);
 // The same with the mixed case decided by the body, its grade and its houseValue mark.
-void TallyWeighted(const ChartRecord& chart, int16_t mark, int k, double grade,
-                   double& good, double& bad);
+void TallyWeighted(const ChartRecord& chart, int16_t mark, int k, double grade, double& good,
+                   double& bad);
 
 }  // namespace zodrin

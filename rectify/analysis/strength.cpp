@@ -59,8 +59,10 @@ double AspectSumFrom(const SeparationRow& row, int p) {
   for (int i = 1; i <= 12; ++i) {
     const double d = row[i];
     if (isNode(p)) {
-      if (isLuminary(i)) sum += weight(kStrengthConjunctionLuminary, d);
-      else if (!isNode(i)) sum += weight(kStrengthConjunctionPlanet, d);
+      if (isLuminary(i))
+        sum += weight(kStrengthConjunctionLuminary, d);
+      else if (!isNode(i))
+        sum += weight(kStrengthConjunctionPlanet, d);
       continue;
     }
     if (isNode(i)) {
@@ -75,10 +77,14 @@ double AspectSumFrom(const SeparationRow& row, int p) {
 
 double StrengthGrade(double total) {
   double grade;
-  if (total < 0) grade = 1.0;
-  else if (total == 0) grade = 2.0;
-  else if (total <= 3) grade = 3 + total / 3;
-  else grade = 4 + 1.9 * total / 10;
+  if (total < 0)
+    grade = 1.0;
+  else if (total == 0)
+    grade = 2.0;
+  else if (total <= 3)
+    grade = 3 + total / 3;
+  else
+    grade = 4 + 1.9 * total / 10;
   return std::min(grade, 5.9);
 }
 
@@ -109,9 +115,12 @@ StrengthParts BodyStrengthParts(const ChartRecord& chart, int b, double T, doubl
   // 3. Aspect term: a node gains from every conjunction; any other body is judged by
   // how strongly it is aspected, and an unaspected one loses.
   s.aspectSum = aspectSum;
-  if (isNode(b)) s.X = s.aspectSum + 1;
-  else if (s.aspectSum > 0) s.X = std::min(s.aspectSum / 2, 3.0);
-  else s.X = -3;
+  if (isNode(b))
+    s.X = s.aspectSum + 1;
+  else if (s.aspectSum > 0)
+    s.X = std::min(s.aspectSum / 2, 3.0);
+  else
+    s.X = -3;
 
   // 4. Marked degree. The marked-degree test takes the body's longitude at T; for the
   // chart's own T that is the stored longitude, so it is not computed twice.

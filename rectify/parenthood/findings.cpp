@@ -57,7 +57,8 @@ double HardSum(const BodyTable& lon, int k) {
   double sum = 0;
   for (int i = 1; i <= 12; ++i) {
     const double d = Separation(lon[k], lon[i]);
-    if (i == SouthNodeBody) sum += weight(kParenthoodHardSouthNode, d);
+    if (i == SouthNodeBody)
+      sum += weight(kParenthoodHardSouthNode, d);
     else if (isSunMoonOrPlanet(i))
       for (const Aspect& a : kParenthoodHard) sum += weight(a, d);
   }
@@ -123,14 +124,21 @@ ParenthoodFindings parenthoodFindingsFor(const BodyTable& lon, const BodyTable& 
   // 6-7. The houses of the rulers of the fifth.
   auto rulerLine = [&](int house) {
     switch (house) {
-      case 6: out.emplace_back(kSickly); break;
-      case 9: out.emplace_back(kClever); break;
-      case 10: out.emplace_back(kTalented); break;
+      case 6:
+        out.emplace_back(kSickly);
+        break;
+      case 9:
+        out.emplace_back(kClever);
+        break;
+      case 10:
+        out.emplace_back(kTalented);
+        break;
       case 12:
         if (!outOfWedlock) out.emplace_back(kOutOfWedlock);
         outOfWedlock = true;
         break;
-      default: break;
+      default:
+        break;
     }
   };
   rulerLine(h(R1));
@@ -138,8 +146,8 @@ ParenthoodFindings parenthoodFindingsFor(const BodyTable& lon, const BodyTable& 
   // 8. Trouble with a child unless the chart is free of it.
   bool free = !(SquaresOrOpposes(lon, Mars, R1) || SquaresOrOpposes(lon, Mars, R2) ||
                 SquaresOrOpposes(lon, Pluto, R1) || SquaresOrOpposes(lon, Pluto, R2));
-  for (int k : {Q1, Q2, static_cast<int>(Mars), static_cast<int>(Uranus),
-                static_cast<int>(Neptune), static_cast<int>(Pluto)})
+  for (int k : {Q1, Q2, static_cast<int>(Mars), static_cast<int>(Uranus), static_cast<int>(Neptune),
+                static_cast<int>(Pluto)})
     free = free && (!inFifth(k) || WellAspected(lon, k));
   free = free && !inFifth(SouthNodeBody) && h(R1) != 8 && h(R2) != 8;
   if (!free) {

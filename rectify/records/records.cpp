@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <vector>
 
-
 namespace zodrin {
 namespace {
 
@@ -16,7 +15,8 @@ constexpr size_t kPersonFileNameLength = 4;
 // The lines of a DOS text file: CR LF ends a line (a lone CR or LF is taken as one too);
 // Ctrl-Z ends the file. A last line without a line end still counts.
 std::vector<std::string_view> splitLines(std::string_view bytes) {
-  if (const size_t eof = bytes.find('\x1A'); eof != std::string_view::npos) bytes = bytes.substr(0, eof);
+  if (const size_t eof = bytes.find('\x1A'); eof != std::string_view::npos)
+    bytes = bytes.substr(0, eof);
   std::vector<std::string_view> lines;
   size_t start = 0;
   for (size_t i = 0; i < bytes.size(); ++i) {
@@ -74,7 +74,8 @@ std::string parseExchangeFile(std::string_view bytes) {
   // reads as empty.
   std::string name;
   for (size_t n = 0; n < 2; ++n) {
-    name = n < lines.size() ? std::string(lines[n].substr(0, kPersonFileNameLength)) : std::string();
+    name =
+        n < lines.size() ? std::string(lines[n].substr(0, kPersonFileNameLength)) : std::string();
   }
   return name;
 }
@@ -95,13 +96,14 @@ PersonRecord parsePersonRecord(std::string_view bytes) {
   PersonRecord p;
   p.name = std::string(line(1).substr(0, kNameLength));
   if (!line(2).empty()) p.sex = line(2)[0];
-  int16_t* numbers[] = {&p.birthDay,    &p.birthMonth,  &p.birthYear,   &p.birthHour,
-                        &p.birthMinute, &p.birthSecond, &p.latitudeDeg, &p.latitudeMin,
+  int16_t* numbers[] = {&p.birthDay,     &p.birthMonth,  &p.birthYear,   &p.birthHour,
+                        &p.birthMinute,  &p.birthSecond, &p.latitudeDeg, &p.latitudeMin,
                         &p.longitudeDeg, &p.longitudeMin};
   for (size_t i = 0; i < 10; ++i) readInteger(line(3 + i), *numbers[i]);
   p.extraText = std::string(line(13).substr(0, kExtraTextLength));
   // A blank free-text line is shown as a line of spaces.
-  if (p.extraText.empty() || p.extraText[0] == ' ') p.extraText = std::string(kExtraTextLength, ' ');
+  if (p.extraText.empty() || p.extraText[0] == ' ')
+    p.extraText = std::string(kExtraTextLength, ' ');
   return p;
 }
 
@@ -160,9 +162,8 @@ DosCode writeExchangeFile(const std::filesystem::path& bufPath, char letter,
   return replaceFile(bufPath, formatExchangeFile(letter, personFileName, withName));
 }
 
-DosCode writePersonRecord(const std::filesystem::path& archivesDir,
-                          std::string_view personFileName, const PersonRecord& person,
-                          const std::array<double, 13>& grades) {
+DosCode writePersonRecord(const std::filesystem::path& archivesDir, std::string_view personFileName,
+                          const PersonRecord& person, const std::array<double, 13>& grades) {
   if (!isSafePersonFileName(personFileName)) return DosCode::AccessDenied;
   return replaceFile(recordPath(archivesDir, personFileName), formatPersonRecord(person, grades));
 }

@@ -54,9 +54,8 @@ DosCode readPersonRecord(const std::filesystem::path& archivesDir, std::string_v
 // read-only file is refused with AccessDenied.
 DosCode writeExchangeFile(const std::filesystem::path& bufPath, char letter,
                           std::string_view personFileName, bool withName);
-DosCode writePersonRecord(const std::filesystem::path& archivesDir,
-                          std::string_view personFileName, const PersonRecord& person,
-                          const std::array<double, 13>& grades);
+DosCode writePersonRecord(const std::filesystem::path& archivesDir, std::string_view personFileName,
+                          const PersonRecord& person, const std::array<double, 13>& grades);
 // The same replacement for any bytes.
 DosCode replaceFile(const std::filesystem::path& path, std::string_view bytes);
 

@@ -81,7 +81,7 @@ int aspectColour(AspectKind k) { return look(k).colour; }
 
 Rulers rulersOf(int sign) {
   static constexpr Rulers kRulers[12] = {
-      {Mars, 0},  {Venus, 0},   {Mercury, 0}, {Moon, 0},       {Sun, 0},        {Mercury, 0},
+      {Mars, 0},  {Venus, 0},    {Mercury, 0}, {Moon, 0},   {Sun, 0},         {Mercury, 0},
       {Venus, 0}, {Mars, Pluto}, {Jupiter, 0}, {Saturn, 0}, {Saturn, Uranus}, {Jupiter, Neptune}};
   return sign >= 0 && sign < 12 ? kRulers[sign] : Rulers{};
 }

@@ -12,8 +12,16 @@
 namespace zodrin::views {
 
 enum class AspectKind {
-  None, Conjunction, SemiSextile, SemiSquare, Sextile, Square, Trine, Sesquiquadrate,
-  Quincunx, Opposition
+  None,
+  Conjunction,
+  SemiSextile,
+  SemiSquare,
+  Sextile,
+  Square,
+  Trine,
+  Sesquiquadrate,
+  Quincunx,
+  Opposition
 };
 
 struct Aspect {
@@ -50,8 +58,8 @@ struct Balance {
   std::array<std::vector<int>, 3> mode;     // cardinal, fixed, mutable
   std::array<double, 4> elementGrade{};     // the sum of the bodies' grades
   std::array<double, 3> modeGrade{};
-  int aboveHorizon = 0, belowHorizon = 0;   // houses 7..12 / 1..6
-  int eastern = 0, western = 0;             // houses 10..3 / 4..9
+  int aboveHorizon = 0, belowHorizon = 0;  // houses 7..12 / 1..6
+  int eastern = 0, western = 0;            // houses 10..3 / 4..9
 };
 Balance balanceOf(const ChartRecord& c);
 
