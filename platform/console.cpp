@@ -70,7 +70,8 @@ std::int64_t nowMs() { return detail::backend().nowMs(); }
 void setTextColours(int foreground, int background) {
   kb().foreground = foreground & 15;
   kb().background = background & 7;
-  detail::logMarker("textcolours " + std::to_string(kb().foreground) + " " + std::to_string(kb().background));
+  detail::logMarker("textcolours " + std::to_string(kb().foreground) + " " +
+                    std::to_string(kb().background));
 }
 int textForeground() { return kb().foreground; }
 int textBackground() { return kb().background; }
@@ -90,11 +91,14 @@ bool push(int key, bool repeat) {
 }
 }  // namespace
 bool pushKey(int code, bool repeat) { return push(code & 0xFF, repeat); }
-bool pushExtendedKey(int scan, bool repeat) { return push(con::kExtendedFlag | (scan & 0xFF), repeat); }
+bool pushExtendedKey(int scan, bool repeat) {
+  return push(con::kExtendedFlag | (scan & 0xFF), repeat);
+}
 bool keyQueueEmpty() { return con::kb().queue.empty() && con::kb().pendingScan < 0; }
 int keyBufferRoom() { return kKeyBufferSize - static_cast<int>(con::kb().queue.size()); }
 void clearKeys() {
   con::kb().queue.clear();
   con::kb().pendingScan = -1;
 }
+size_t keyQueueSize() { return con::kb().queue.size(); }
 }  // namespace zodrin::detail

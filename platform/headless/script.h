@@ -28,11 +28,11 @@ namespace zodrin::script {
 
 struct Action {
   enum Kind { Key, ExtendedKey, Move, Press, Release, Click, Wait, Shot, Hold, Close } kind = Key;
-  int a = 0, b = 0;           // code / scan / x, y / milliseconds; hold: code or scan, ms
-  bool extended = false;      // hold: a is a scan code
-  std::vector<int> codes;     // type: the keys
-  std::string name;           // shot
-  int line = 0;               // where it came from
+  int a = 0, b = 0;        // code / scan / x, y / milliseconds; hold: code or scan, ms
+  bool extended = false;   // hold: a is a scan code
+  std::vector<int> codes;  // type: the keys
+  std::string name;        // shot
+  int line = 0;            // where it came from
 };
 
 struct Section {

@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "platform/graphics.h"
-#include "shared/files/files.h"
+#include "platform/files/files.h"
 
 namespace zodrin::detail {
 
@@ -35,7 +35,7 @@ std::string formatWindowPlace(const WindowPlace& p) {
 
 std::optional<WindowPlace> readWindowPlace(const std::string& file) {
   std::string bytes;
-  if (file.empty() || files::readFile(file, bytes) != 0) return std::nullopt;
+  if (file.empty() || files::readFile(file, bytes) != DosCode::Ok) return std::nullopt;
   return parseWindowPlace(bytes);
 }
 
@@ -43,11 +43,12 @@ bool writeWindowPlace(const std::string& file, const WindowPlace& p) {
   if (file.empty()) return false;
   std::error_code ec;
   std::filesystem::create_directories(std::filesystem::path(file).parent_path(), ec);
-  return files::replaceFile(file, formatWindowPlace(p)) == 0;
+  return files::replaceFile(file, formatWindowPlace(p)) == DosCode::Ok;
 }
 
 int firstScale(int usableWidth, int usableHeight) {
-  const int k = std::min(usableWidth / gfx::kWidth, (usableHeight - kTitleBarAllowance) / gfx::kHeight);
+  const int k =
+      std::min(usableWidth / gfx::kWidth, (usableHeight - kTitleBarAllowance) / gfx::kHeight);
   return std::max(k, 1);
 }
 

@@ -60,8 +60,8 @@ TEST(WindowPlace, TheSettingsFileAndTheFirstSize) {
 
   struct Case {
     int w, h, scale;
-  } cases[] = {{1366, 768, 1}, {1920, 1080, 2}, {1600, 1200, 2}, {2000, 1500, 3},
-               {3840, 2160, 4}, {800, 600, 1}, {600, 400, 1}, {1280, 999, 1}};
+  } cases[] = {{1366, 768, 1},  {1920, 1080, 2}, {1600, 1200, 2}, {2000, 1500, 3},
+               {3840, 2160, 4}, {800, 600, 1},   {600, 400, 1},   {1280, 999, 1}};
   for (const Case& c : cases) EXPECT_EQ(detail::firstScale(c.w, c.h), c.scale) << c.w << "x" << c.h;
 }
 
