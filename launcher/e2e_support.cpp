@@ -41,10 +41,11 @@ RunResult Installation::run(const std::string& program, const std::string& scrip
   fs::create_directories(work_ / "shots");
   fs::remove(work_ / "textlog.txt");
   const std::string command =
-      "cd '" + root_.string() + "' && env -u ZODRIN_SCRIPT_STATE -u ZODRIN_UTIL -u ZODRIN_NO_MOUSE" +
+      "cd '" + root_.string() +
+      "' && env -u ZODRIN_SCRIPT_STATE -u ZODRIN_UTIL -u ZODRIN_NO_MOUSE" +
       " ZODRIN_HEADLESS=1 ZODRIN_SCRIPT='" + (work_ / "script.txt").string() + "' ZODRIN_SHOTS='" +
-      (work_ / "shots").string() + "' ZODRIN_TEXTLOG='" + (work_ / "textlog.txt").string() + "' './" +
-      program + "' 2>'" + (work_ / "stderr.txt").string() + "'";
+      (work_ / "shots").string() + "' ZODRIN_TEXTLOG='" + (work_ / "textlog.txt").string() +
+      "' './" + program + "' 2>'" + (work_ / "stderr.txt").string() + "'";
   const int status = std::system(command.c_str());
   RunResult r;
   r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -72,7 +73,8 @@ Shot Installation::shot(const std::string& name) const {
   png_colorp pal = nullptr;
   int entries = 0;
   png_get_PLTE(png, info, &pal, &entries);
-  for (int i = 0; i < entries && i < 16; ++i) s.palette[i] = {pal[i].red, pal[i].green, pal[i].blue};
+  for (int i = 0; i < entries && i < 16; ++i)
+    s.palette[i] = {pal[i].red, pal[i].green, pal[i].blue};
   s.pixels.resize(640 * 480);
   for (int y = 0; y < 480; ++y) png_read_row(png, s.pixels.data() + y * 640, nullptr);
   png_destroy_read_struct(&png, &info, nullptr);

@@ -12,7 +12,7 @@
 namespace zodrin::e2e {
 
 struct Shot {
-  std::vector<std::uint8_t> pixels;  // 640 × 480 colour indices
+  std::vector<std::uint8_t> pixels;              // 640 × 480 colour indices
   std::array<std::array<int, 3>, 16> palette{};  // 8-bit RGB of each entry
   int at(int x, int y) const { return pixels.at(static_cast<std::size_t>(y) * 640 + x); }
   bool operator==(const Shot& o) const { return pixels == o.pixels; }
@@ -37,9 +37,9 @@ class Installation {
   // "UTIL/KOLB.EXE") headless from the root, with this script.
   RunResult run(const std::string& program, const std::string& script);
 
-  Shot shot(const std::string& name) const;            // from the last run
-  std::vector<std::string> textLog() const;            // UTF-8 lines of the last run
-  bool logged(const std::string& utf8Fragment) const;  // some drawn text contains it
+  Shot shot(const std::string& name) const;                 // from the last run
+  std::vector<std::string> textLog() const;                 // UTF-8 lines of the last run
+  bool logged(const std::string& utf8Fragment) const;       // some drawn text contains it
   std::string read(const std::string& relativePath) const;  // bytes, empty when missing
   void write(const std::string& relativePath, const std::string& bytes) const;
 

@@ -4,14 +4,16 @@
 #include "platform/cp866.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
-#include "rectify/shell/records.h"
+#include "rectify/records/records.h"
 #include "shared/mouse/mouse.h"
 
 namespace zodrin::modules {
 
 void writeStatus(char letter, std::string_view personFileName) {
   const std::string bytes = formatExchangeFile(letter, personFileName, !personFileName.empty());
-  if (int err = dos::replaceFile(kExchangeFile, bytes)) dos::runtimeError(err, kExchangeFile);
+  std::string failed;
+  if (const DosCode err = dos::replaceFile(kExchangeFile, bytes, &failed); err != DosCode::Ok)
+    dos::runtimeError(err, failed);
 }
 
 void drawModuleFrame(std::string_view title) {

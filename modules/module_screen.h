@@ -5,10 +5,9 @@
 #include <string>
 #include <string_view>
 
-namespace zodrin::modules {
+#include "rectify/records/records.h"  // kExchangeFile, kArchiveFolder
 
-inline constexpr std::string_view kExchangeFile = "UTIL\\BUF";
-inline constexpr std::string_view kArchiveFolder = "UTIL\\ARCHIVES\\";
+namespace zodrin::modules {
 
 // Rewrites UTIL\BUF: the letter, and the person file name when one is given. A failure ends
 // the program with its DOS code.

@@ -75,7 +75,8 @@ int main(int argc, char** argv) {
       int k = con::readKey();
       if (k == con::kEsc) dos::exitProgram(5);
       if (k == 0) say("extended " + std::to_string(con::readKey()));
-      if (k >= 32 && k != 'b' && k != 'c' && k != 'm') say("key " + std::string(1, static_cast<char>(k)));
+      if (k >= 32 && k != 'b' && k != 'c' && k != 'm')
+        say("key " + std::string(1, static_cast<char>(k)));
       if (k == 'b') {
         con::sound(700);
         con::delay(100);
@@ -83,11 +84,11 @@ int main(int argc, char** argv) {
       }
       if (k == 'c') {
         dos::ExecResult r = dos::exec(argv[0], "EXE");
-        say("child " + std::to_string(r.dosError) + " " + std::to_string(r.exitCode));
+        say("child " + std::to_string(codeNumber(r.dosError)) + " " + std::to_string(r.exitCode));
       }
       if (k == 'm') {
         dos::ExecResult r = dos::exec("NOSUCH.EXE", "EXE");
-        say("missing " + std::to_string(r.dosError));
+        say("missing " + std::to_string(codeNumber(r.dosError)));
       }
     }
     if (buttonIn(100, 100, 200, 150)) {

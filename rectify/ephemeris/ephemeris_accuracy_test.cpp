@@ -21,10 +21,9 @@ struct BodyBound {
 
 // By body index; both nodes against the oracle's true node.
 constexpr BodyBound kBounds[13] = {
-    {"", 0},          {"Sun", 0.01},     {"Moon", 0.06},    {"North node", 0.8},
-    {"South node", 0.8}, {"Mercury", 0.03}, {"Venus", 0.03}, {"Mars", 0.12},
-    {"Jupiter", 0.18}, {"Saturn", 0.18},  {"Uranus", 0.07},  {"Neptune", 0.07},
-    {"Pluto", 1.6}};
+    {"", 0},           {"Sun", 0.01},     {"Moon", 0.06}, {"North node", 0.8}, {"South node", 0.8},
+    {"Mercury", 0.03}, {"Venus", 0.03},   {"Mars", 0.12}, {"Jupiter", 0.18},   {"Saturn", 0.18},
+    {"Uranus", 0.07},  {"Neptune", 0.07}, {"Pluto", 1.6}};
 
 TEST(EphemerisAccuracy, EveryBodyWithinItsBoundOfSwissEphemeris1900To2100) {
   auto moments = oracle::randomMoments(400, 1900, 2100, 20240607);
@@ -41,14 +40,14 @@ TEST(EphemerisAccuracy, EveryBodyWithinItsBoundOfSwissEphemeris1900To2100) {
         worstMoment = m;
       }
     }
-    std::printf("%-10s largest difference %.4f deg (bound %.2f) at %04d-%02d-%02d %02d:%02d:%02d UT\n",
-                kBounds[b].name, worst, kBounds[b].bound, worstMoment.year, worstMoment.month,
-                worstMoment.day, worstMoment.hour, worstMoment.minute, worstMoment.second);
+    std::printf(
+        "%-10s largest difference %.4f deg (bound %.2f) at %04d-%02d-%02d %02d:%02d:%02d UT\n",
+        kBounds[b].name, worst, kBounds[b].bound, worstMoment.year, worstMoment.month,
+        worstMoment.day, worstMoment.hour, worstMoment.minute, worstMoment.second);
     EXPECT_LT(worst, kBounds[b].bound)
-        << kBounds[b].name << ": largest difference from Swiss Ephemeris " << worst
-        << " deg at " << worstMoment.year << "-" << worstMoment.month << "-"
-        << worstMoment.day << " " << worstMoment.hour << ":" << worstMoment.minute << ":"
-        << worstMoment.second << " UT";
+        << kBounds[b].name << ": largest difference from Swiss Ephemeris " << worst << " deg at "
+        << worstMoment.year << "-" << worstMoment.month << "-" << worstMoment.day << " "
+        << worstMoment.hour << ":" << worstMoment.minute << ":" << worstMoment.second << " UT";
   }
   swe_close();
 }

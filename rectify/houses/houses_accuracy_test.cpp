@@ -22,8 +22,8 @@ TEST(HousesAccuracy, DayCountIsTheJulianDay) {
   for (const oracle::Moment& m : moments()) {
     double T = DayT(m.day, m.month, m.year, m.hour, m.minute, m.second);
     ASSERT_NEAR(2415020.0 + 36525 * T, m.jdUt, 1e-6)
-        << m.year << "-" << m.month << "-" << m.day << " " << m.hour << ":" << m.minute
-        << ":" << m.second;
+        << m.year << "-" << m.month << "-" << m.day << " " << m.hour << ":" << m.minute << ":"
+        << m.second;
   }
 }
 
@@ -36,15 +36,16 @@ struct Worst {
     if (std::fabs(d) > difference) *this = {std::fabs(d), m, lat, lon};
   }
   void report(const char* name, double bound) const {
-    std::printf("%-22s largest difference %.4f deg (bound %.2f) at %04d-%02d-%02d "
-                "%02d:%02d:%02d UT, latitude %.2f, longitude %.2f\n",
-                name, difference, bound, moment.year, moment.month, moment.day, moment.hour,
-                moment.minute, moment.second, latitude, longitude);
+    std::printf(
+        "%-22s largest difference %.4f deg (bound %.2f) at %04d-%02d-%02d "
+        "%02d:%02d:%02d UT, latitude %.2f, longitude %.2f\n",
+        name, difference, bound, moment.year, moment.month, moment.day, moment.hour, moment.minute,
+        moment.second, latitude, longitude);
     EXPECT_LT(difference, bound) << name << ": largest difference from Swiss Ephemeris "
-                                 << difference << " deg at " << moment.year << "-"
-                                 << moment.month << "-" << moment.day << " " << moment.hour
-                                 << ":" << moment.minute << ":" << moment.second
-                                 << " UT, latitude " << latitude << ", longitude " << longitude;
+                                 << difference << " deg at " << moment.year << "-" << moment.month
+                                 << "-" << moment.day << " " << moment.hour << ":" << moment.minute
+                                 << ":" << moment.second << " UT, latitude " << latitude
+                                 << ", longitude " << longitude;
   }
 };
 
@@ -54,8 +55,10 @@ TEST(HousesAccuracy, MidheavenAndAscendantWithinTheirBounds) {
     double ascendantBound;
     const char* name;
   };
-  const Latitude latitudes[] = {{0, 0.8, "Ascendant at 0"},    {35, 1.1, "Ascendant at +35"},
-                                {-35, 1.1, "Ascendant at -35"}, {55, 1.8, "Ascendant at +55"},
+  const Latitude latitudes[] = {{0, 0.8, "Ascendant at 0"},
+                                {35, 1.1, "Ascendant at +35"},
+                                {-35, 1.1, "Ascendant at -35"},
+                                {55, 1.8, "Ascendant at +55"},
                                 {-55, 1.8, "Ascendant at -55"}};
   std::mt19937 rng(4);
   std::uniform_int_distribution<int> lonDeg(-179, 179), lonMin(0, 59);

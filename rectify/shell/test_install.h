@@ -73,8 +73,10 @@ inline void startHeadlessInProcess(const Installation& install, bool textLog = t
   ::setenv("ZODRIN_HEADLESS", "1", 1);
   ::setenv("ZODRIN_UTIL", (install.root / "UTIL").c_str(), 1);
   ::setenv("ZODRIN_SCRIPT", (install.root / "script.txt").c_str(), 1);
-  if (textLog) ::setenv("ZODRIN_TEXTLOG", (install.root / "text.log").c_str(), 1);
-  else ::unsetenv("ZODRIN_TEXTLOG");
+  if (textLog)
+    ::setenv("ZODRIN_TEXTLOG", (install.root / "text.log").c_str(), 1);
+  else
+    ::unsetenv("ZODRIN_TEXTLOG");
   ::unsetenv("ZODRIN_TONELOG");
   ::unsetenv("ZODRIN_SCRIPT_STATE");
   if (::chdir(install.root.c_str()) != 0) std::abort();
@@ -99,8 +101,8 @@ inline std::string crlf(const std::vector<std::string>& lines) {
 
 inline std::vector<std::string> recordLines(const PersonFields& p) {
   std::vector<std::string> lines = {utf8ToCp866(p.name), utf8ToCp866(p.sex)};
-  for (int v : {p.day, p.month, p.year, p.hour, p.minute, p.second, p.latDeg, p.latMin,
-                p.lonDeg, p.lonMin})
+  for (int v :
+       {p.day, p.month, p.year, p.hour, p.minute, p.second, p.latDeg, p.latMin, p.lonDeg, p.lonMin})
     lines.push_back(std::to_string(v));
   lines.push_back(utf8ToCp866(p.extra));
   return lines;
@@ -135,8 +137,8 @@ inline std::vector<DrawnText> parseTextLog(const std::string& log) {
       start = tab + 1;
     }
     if (f.size() < 8) continue;  // markers
-    out.push_back({std::stoi(f[1]), std::stoi(f[2]), std::stoi(f[3]), f[4], f[5],
-                   line.substr(start)});
+    out.push_back(
+        {std::stoi(f[1]), std::stoi(f[2]), std::stoi(f[3]), f[4], f[5], line.substr(start)});
   }
   return out;
 }

@@ -96,7 +96,8 @@ std::vector<std::string> runEnvironment(const fs::path& root, bool textLog) {
   if (::chdir(root.c_str()) != 0) ::_exit(120);
   ::signal(SIGXFSZ, fault.ignoreFileSizeSignal ? SIG_IGN : SIG_DFL);
   if (fault.fileSizeLimit) {
-    const rlimit limit{static_cast<rlim_t>(*fault.fileSizeLimit), static_cast<rlim_t>(*fault.fileSizeLimit)};
+    const rlimit limit{static_cast<rlim_t>(*fault.fileSizeLimit),
+                       static_cast<rlim_t>(*fault.fileSizeLimit)};
     if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(121);
   }
   if (unprivileged && !dropPrivileges()) ::_exit(122);
@@ -124,14 +125,17 @@ bool drain(int errFd, int logFd, std::string& err, std::string& log,
       if (p[k].fd < 0 || p[k].revents == 0) continue;
       const ssize_t n = ::read(p[k].fd, buf, sizeof buf);
       if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) p[k].fd = -1;
-      else into[k]->append(buf, static_cast<size_t>(n));
+      if (n <= 0)
+        p[k].fd = -1;
+      else
+        into[k]->append(buf, static_cast<size_t>(n));
     }
   }
   return true;
 }
 
-void addStored(const fs::path& root, const fs::path& file, std::map<std::string, std::string>& out) {
+void addStored(const fs::path& root, const fs::path& file,
+               std::map<std::string, std::string>& out) {
   out[fs::relative(file, root).generic_string()] = slurp(file);
 }
 
@@ -178,7 +182,8 @@ Installation::Installation(const std::string& tag) {
 Installation::~Installation() {
   std::error_code ec;
   for (const auto& e : fs::recursive_directory_iterator(root_, ec))
-    if (!e.is_symlink()) fs::permissions(e.path(), fs::perms::owner_write, fs::perm_options::add, ec);
+    if (!e.is_symlink())
+      fs::permissions(e.path(), fs::perms::owner_write, fs::perm_options::add, ec);
   fs::remove_all(root_, ec);
 }
 
@@ -190,7 +195,8 @@ void Installation::write(const std::string& rel, std::string_view bytes) {
 void Installation::remove(const std::string& rel) { fs::remove_all(root_ / rel); }
 
 void Installation::makeReadOnly(const std::string& rel) {
-  fs::permissions(root_ / rel, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+  fs::permissions(root_ / rel,
+                  fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                   fs::perm_options::remove);
 }
 
@@ -210,8 +216,8 @@ bool Installation::permissionsHold() {
   return hold;
 }
 
-Outcome Installation::run(const std::string& program, const std::string& script,
-                          const Fault& fault, bool textLog) {
+Outcome Installation::run(const std::string& program, const std::string& script, const Fault& fault,
+                          bool textLog) {
   write("script.txt", script);
   fs::create_directories(root_ / "shots");
   giveTo(root_ / "shots");
@@ -228,7 +234,8 @@ Outcome Installation::run(const std::string& program, const std::string& script,
   Outcome out;
   std::string err;
   textLog_.clear();
-  out.timedOut = !drain(errPipe[0], logPipe[0], err, textLog_, std::chrono::steady_clock::now() + kRunLimit);
+  out.timedOut =
+      !drain(errPipe[0], logPipe[0], err, textLog_, std::chrono::steady_clock::now() + kRunLimit);
   ::close(errPipe[0]);
   ::close(logPipe[0]);
   if (out.timedOut) ::kill(-pid, SIGKILL);
@@ -271,8 +278,10 @@ std::string changes(const std::map<std::string, std::string>& before,
   std::string out;
   for (const auto& [path, bytes] : before) {
     const auto it = after.find(path);
-    if (it == after.end()) out += "removed " + path + "\n";
-    else if (it->second != bytes) out += "changed " + path + "\n";
+    if (it == after.end())
+      out += "removed " + path + "\n";
+    else if (it->second != bytes)
+      out += "changed " + path + "\n";
   }
   for (const auto& [path, bytes] : after)
     if (!before.contains(path)) out += "added " + path + "\n";

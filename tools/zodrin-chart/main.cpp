@@ -13,10 +13,10 @@
 #include <string_view>
 #include <vector>
 
-#include "rectify/shell/records.h"
-#include "rectify/sweep/sweep_command.h"
+#include "rectify/records/records.h"
 #include "tools/zodrin-chart/analysis_json.h"
 #include "tools/zodrin-chart/chart_json.h"
+#include "tools/zodrin-chart/sweep_command.h"
 
 namespace {
 
@@ -123,12 +123,16 @@ std::optional<char> takeSex(std::vector<std::string_view>& args) {
   return sex;
 }
 
-const char* dosErrorText(int code) {
+const char* dosErrorText(zodrin::DosCode code) {
   switch (code) {
-    case zodrin::kDosFileNotFound: return "file not found";
-    case zodrin::kDosPathNotFound: return "path not found";
-    case zodrin::kDosAccessDenied: return "access denied";
-    default: return "read error";
+    case zodrin::DosCode::FileNotFound:
+      return "file not found";
+    case zodrin::DosCode::PathNotFound:
+      return "path not found";
+    case zodrin::DosCode::AccessDenied:
+      return "access denied";
+    default:
+      return "read error";
   }
 }
 
@@ -156,8 +160,9 @@ int main(int argc, char** argv) {
   zodrin::PersonRecord person = zodrin::personOf(in, sex.value_or(0));
   if (recordFile) {
     const std::filesystem::path path{std::string(args[0])};
-    const int code = zodrin::readPersonRecord(path.parent_path(), path.filename().string(), person);
-    if (code != 0) {
+    const zodrin::DosCode code =
+        zodrin::readPersonRecord(path.parent_path(), path.filename().string(), person);
+    if (code != zodrin::DosCode::Ok) {
       std::cerr << "zodrin-chart: " << path.string() << ": " << dosErrorText(code) << "\n";
       return 1;
     }

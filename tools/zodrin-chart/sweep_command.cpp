@@ -1,19 +1,23 @@
-#include "rectify/sweep/sweep_command.h"
+#include "tools/zodrin-chart/sweep_command.h"
 
 #include <filesystem>
 
-#include "rectify/shell/records.h"
-#include "rectify/sweep/sweep_json.h"
+#include "rectify/records/records.h"
+#include "tools/zodrin-chart/sweep_json.h"
 
 namespace zodrin {
 namespace {
 
-const char* dosErrorWords(int code) {
+const char* dosErrorWords(DosCode code) {
   switch (code) {
-    case kDosFileNotFound: return "file not found";
-    case kDosPathNotFound: return "path not found";
-    case kDosAccessDenied: return "access denied";
-    default: return "read fault";
+    case DosCode::FileNotFound:
+      return "file not found";
+    case DosCode::PathNotFound:
+      return "path not found";
+    case DosCode::AccessDenied:
+      return "access denied";
+    default:
+      return "read fault";
   }
 }
 
@@ -25,7 +29,8 @@ int sweepCommand(const std::string& recordPath, std::ostream& out, std::ostream&
   const std::filesystem::path path{recordPath};
   const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
   PersonRecord person;
-  if (const int code = readPersonRecord(folder, path.filename().string(), person); code != kDosOk) {
+  if (const DosCode code = readPersonRecord(folder, path.filename().string(), person);
+      code != DosCode::Ok) {
     err << "zodrin-chart: " << recordPath << ": " << dosErrorWords(code) << "\n";
     return 1;
   }

@@ -1,11 +1,11 @@
-#include "rectify/shell/records.h"
+#include "rectify/records/records.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
 #include <iterator>
 
-#include "shared/files/files.h"
+#include "platform/files/files.h"
 
 namespace zodrin {
 namespace {
@@ -68,14 +68,15 @@ TEST(PersonRecordFormat, CutsAndMissingValues) {
     int16_t day, year;
   };
   const Case cases[] = {
-      {"17-character name cut to 16", "ABCDEFGHIJKLMNOPQ\r\nM\r\n1\r\n2\r\n1970\r\n", "ABCDEFGHIJKLMNOP",
-       std::string(15, ' '), 1, 1970},
+      {"17-character name cut to 16", "ABCDEFGHIJKLMNOPQ\r\nM\r\n1\r\n2\r\n1970\r\n",
+       "ABCDEFGHIJKLMNOP", std::string(15, ' '), 1, 1970},
       {"empty file keeps initial values", "", "", std::string(15, ' '), 0, 0},
       {"short file stops early", "N\r\nM\r\n5\r\n", "N", std::string(15, ' '), 5, 0},
-      {"unreadable integer stays 0", "N\r\nM\r\nx\r\n1\r\n1980\r\n", "N", std::string(15, ' '), 0, 1980},
+      {"unreadable integer stays 0", "N\r\nM\r\nx\r\n1\r\n1980\r\n", "N", std::string(15, ' '), 0,
+       1980},
       {"bare LF line ends", "N\nM\n9\n1\n1980\n0\n0\n0\n0\n0\n0\n0\nTEXT\n", "N", "TEXT", 9, 1980},
-      {"last line without line end", "N\r\nM\r\n9\r\n1\r\n1980\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\nabc",
-       "N", "abc", 9, 1980},
+      {"last line without line end",
+       "N\r\nM\r\n9\r\n1\r\n1980\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\nabc", "N", "abc", 9, 1980},
       {"value beyond 16 bits stays 0", "N\r\nM\r\n70000\r\n", "N", std::string(15, ' '), 0, 0},
   };
   for (const Case& c : cases) {
@@ -107,9 +108,11 @@ TEST(PersonRecordFormat, SavedRecordIsTwentyFiveLinesByteForByte) {
 }
 
 TEST(PersonRecordFormat, GradeNotation) {
-  const std::pair<double, const char*> cases[] = {
-      {3.5, " 3.5000000000E+00"}, {0, " 0.0000000000E+00"}, {-0.5, "-5.0000000000E-01"},
-      {12.25, " 1.2250000000E+01"}, {5.9, " 5.9000000000E+00"}};
+  const std::pair<double, const char*> cases[] = {{3.5, " 3.5000000000E+00"},
+                                                  {0, " 0.0000000000E+00"},
+                                                  {-0.5, "-5.0000000000E-01"},
+                                                  {12.25, " 1.2250000000E+01"},
+                                                  {5.9, " 5.9000000000E+00"}};
   for (const auto& [v, text] : cases) {
     EXPECT_EQ(formatGrade(v), text);
     EXPECT_EQ(formatGrade(v).size(), 17u);
@@ -118,8 +121,8 @@ TEST(PersonRecordFormat, GradeNotation) {
 
 TEST(ExchangeFileFormat, OnlyLineTwoSurvives) {
   const std::pair<const char*, const char*> cases[] = {
-      {"G\r\n0001\r\n", "0001"},   {"E\r\n", ""},        {"", ""},
-      {"G\r\nABCDEFG\r\n", "ABCD"}, {"Q\r\n12\r\nxx\r\n", "12"}, {"G\r\n0007", "0007"}};
+      {"G\r\n0001\r\n", "0001"},   {"E\r\n", ""},        {"", ""}, {"G\r\nABCDEFG\r\n", "ABCD"},
+      {"Q\r\n12\r\nxx\r\n", "12"}, {"G\r\n0007", "0007"}};
   for (const auto& [bytes, name] : cases) EXPECT_EQ(parseExchangeFile(bytes), name) << bytes;
   EXPECT_EQ(formatExchangeFile('Q', "0001", true), "Q\r\n0001\r\n");
   EXPECT_EQ(formatExchangeFile('E', "0001", false), "E\r\n");
@@ -130,9 +133,9 @@ TEST_F(RecordFiles, SaveThenReadGivesBackTheThirteenFields) {
   p.birthHour = 7;
   std::array<double, 13> g{};
   g.fill(3.25);
-  ASSERT_EQ(writePersonRecord(archives, "0002", p, g), 0);
+  ASSERT_EQ(writePersonRecord(archives, "0002", p, g), DosCode::Ok);
   PersonRecord back;
-  ASSERT_EQ(readPersonRecord(archives, "0002", back), 0);
+  ASSERT_EQ(readPersonRecord(archives, "0002", back), DosCode::Ok);
   EXPECT_EQ(back.name, p.name);
   EXPECT_EQ(back.sex, p.sex);
   EXPECT_EQ(back.birthDay, p.birthDay);
@@ -155,22 +158,22 @@ TEST_F(RecordFiles, SaveThenReadGivesBackTheThirteenFields) {
 TEST_F(RecordFiles, OneLineExchangeFileLeavesNothingToRead) {
   spit(dir / "UTIL/BUF", "G\r\n");
   std::string name = "old";
-  EXPECT_EQ(readExchangeFile(dir / "UTIL/BUF", name), 0);
+  EXPECT_EQ(readExchangeFile(dir / "UTIL/BUF", name), DosCode::Ok);
   EXPECT_EQ(name, "");
   PersonRecord p;
-  EXPECT_NE(readPersonRecord(archives, name, p), 0);
+  EXPECT_NE(readPersonRecord(archives, name, p), DosCode::Ok);
   EXPECT_EQ(p.name, "");
   EXPECT_EQ(p.birthYear, 0);
-  EXPECT_EQ(readExchangeFile(dir / "UTIL/NOBUF", name), kDosFileNotFound);
+  EXPECT_EQ(readExchangeFile(dir / "UTIL/NOBUF", name), DosCode::FileNotFound);
 }
 
 TEST_F(RecordFiles, RecordNameIsFoundWithoutRegardToCase) {
   fs::copy_file(kFixtures / "0002", archives / "ab12");
   PersonRecord p;
-  EXPECT_EQ(readPersonRecord(archives, "AB12", p), 0);
+  EXPECT_EQ(readPersonRecord(archives, "AB12", p), DosCode::Ok);
   EXPECT_EQ(p.name, "Petrov");
   std::array<double, 13> g{};
-  EXPECT_EQ(writePersonRecord(archives, "AB12", p, g), 0);
+  EXPECT_EQ(writePersonRecord(archives, "AB12", p, g), DosCode::Ok);
   // The existing file is replaced, not joined by a second one.
   EXPECT_EQ(std::distance(fs::directory_iterator(archives), fs::directory_iterator()), 1);
 }
@@ -181,9 +184,9 @@ TEST_F(RecordFiles, NamesLeadingOutOfTheArchiveAreNeverOpened) {
   for (const char* name : {"../X", "..\\X", "C:X", "..", ".", "/etc", ""}) {
     PersonRecord p;
     p.name = "kept?";
-    EXPECT_NE(readPersonRecord(archives, name, p), 0) << name;
+    EXPECT_NE(readPersonRecord(archives, name, p), DosCode::Ok) << name;
     EXPECT_EQ(p.name, "") << name;  // read as a missing record
-    EXPECT_NE(writePersonRecord(archives, name, p, {}), 0) << name;
+    EXPECT_NE(writePersonRecord(archives, name, p, {}), DosCode::Ok) << name;
   }
   EXPECT_EQ(slurp(dir / "UTIL/X"), slurp(kFixtures / "0002"));
   EXPECT_EQ(std::distance(fs::directory_iterator(archives), fs::directory_iterator()), 1);
@@ -192,19 +195,24 @@ TEST_F(RecordFiles, NamesLeadingOutOfTheArchiveAreNeverOpened) {
 TEST_F(RecordFiles, FailedWriteLeavesTheOldFileIntact) {
   const fs::path buf = dir / "UTIL/BUF";
   spit(buf, "G\r\n0001\r\n");
-  // The new bytes cannot be written beside the old file: the old one must survive whole.
-  fs::create_directory(files::temporaryPath(buf.string()));
-  EXPECT_NE(writeExchangeFile(buf, 'Q', "0002", true), 0);
+  // The new bytes cannot be written beside the old file (a folder that is not empty stands at
+  // the temporary's name): the old one must survive whole, and the temporary is named.
+  const std::string temporary = files::temporaryPath(buf.string());
+  fs::create_directory(temporary);
+  spit(fs::path(temporary) / "inside", "x");
+  std::string failed;
+  EXPECT_NE(writeExchangeFile(buf, 'Q', "0002", true, &failed), DosCode::Ok);
+  EXPECT_EQ(failed, temporary);
   EXPECT_EQ(slurp(buf), "G\r\n0001\r\n");
-  EXPECT_EQ(writeExchangeFile(dir / "MISSING/BUF", 'E', "", false), kDosPathNotFound);
+  EXPECT_EQ(writeExchangeFile(dir / "MISSING/BUF", 'E', "", false), DosCode::PathNotFound);
 }
 
 TEST_F(RecordFiles, WriteReplacesTheExchangeFile) {
   const fs::path buf = dir / "UTIL/BUF";
   spit(buf, "G\r\n0001\r\nmore old text\r\n");
-  EXPECT_EQ(writeExchangeFile(buf, 'Q', "0001", true), 0);
+  EXPECT_EQ(writeExchangeFile(buf, 'Q', "0001", true), DosCode::Ok);
   EXPECT_EQ(slurp(buf), "Q\r\n0001\r\n");
-  EXPECT_EQ(writeExchangeFile(buf, 'E', "0001", false), 0);
+  EXPECT_EQ(writeExchangeFile(buf, 'E', "0001", false), DosCode::Ok);
   EXPECT_EQ(slurp(buf), "E\r\n");
 }
 
