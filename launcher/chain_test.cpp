@@ -12,9 +12,10 @@ namespace {
 using zodrin::e2e::Installation;
 using zodrin::e2e::lines;
 
-// A person entered in KOLB: 28.02.2000, 23:05:00 UT, 33°52' S, 151°12' E.
+// A person entered in KOLB (a new one, beside the archive it offers in the chain):
+// 28.02.2000, 23:05:00 UT, 33°52' S, 151°12' E.
 const std::string kNewPerson =
-    "[KOLB]\n"
+    "[KOLB]\nkey n\n"
     "type Вера Тестова\nkey Enter\ntype ж\nkey Enter\n"
     "type 28\nkey Enter\ntype 2\nkey Enter\ntype 2000\nkey Enter\n"
     "type 23\nkey Enter\ntype 5\nkey Enter\ntype 0\nkey Enter\n"

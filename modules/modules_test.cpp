@@ -83,8 +83,8 @@ TEST(Kolt, ListsTheArchiveAndHandsOverTheChoice) {
   const Case cases[] = {
       {"key Down\nkey Down\nkey Enter\n", "P\r\n0003\r\n"},
       {"key End\nkey Up\nkey Enter\n", "P\r\n0004\r\n"},
-      {"click 100 88\n", "P\r\n0002\r\n"},  // the second row
-      {"key т\n", "N\r\n"},
+      {"click 100 88\n", "P\r\n0002\r\n"},             // the second row
+      {"key т\nkey n\nkey Enter\n", "P\r\n0001\r\n"},  // no new person here: N is no key
       {"key Esc\n", "E\r\n"},
   };
   for (const Case& c : cases) {
@@ -104,6 +104,41 @@ TEST(Kolt, AnEmptyArchiveSaysSoAndEnterChoosesNothing) {
   EXPECT_EQ(r.exitCode, 0) << r.errors;
   EXPECT_TRUE(inst.logged("Архив пуст"));
   EXPECT_EQ(inst.read("UTIL/BUF"), "E\r\n");
+}
+
+// In the rectification chain KOLB offers the archive as well as a new person.
+TEST(Kolb, InTheChainOffersTheArchiveBesideANewPerson) {
+  struct Case {
+    std::string script, buf;
+    bool formShown;
+  } cases[] = {
+      {"key Down\nkey Enter\n", "P\r\n0002\r\n", false},
+      {"click 100 106\n", "P\r\n0003\r\n", false},  // the third row
+      {"key Esc\n", "E\r\n", false},
+      {"key n\n" + typeForm("29", "23"), "P\r\n0006\r\n", true},
+      {"click 200 420\nkey Esc\n", "E\r\n", true},  // the button for a new person
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    Installation inst;
+    inst.write("UTIL/BUF", "G\r\n");
+    const auto r = inst.run("UTIL/KOLB.EXE", c.script);
+    EXPECT_EQ(r.exitCode, 0) << r.errors;
+    EXPECT_EQ(inst.read("UTIL/BUF"), c.buf);
+    EXPECT_TRUE(inst.logged("0005  Олег Лебедев      01.01.2001  00:07:00"));
+    EXPECT_EQ(inst.logged("Новая персона"), true);
+    EXPECT_EQ(inst.logged("Записать (F2)"), c.formShown);
+  }
+  // Outside the chain, or with an empty archive, the form comes at once.
+  Installation inst;
+  inst.run("UTIL/KOLB.EXE", "key Esc\n");
+  EXPECT_FALSE(inst.logged("Олег Лебедев"));
+  EXPECT_TRUE(inst.logged("Записать (F2)"));
+  std::filesystem::remove_all(inst.util() / "ARCHIVES");
+  std::filesystem::create_directory(inst.util() / "ARCHIVES");
+  inst.write("UTIL/BUF", "G\r\n");
+  inst.run("UTIL/KOLB.EXE", "key Esc\n");
+  EXPECT_TRUE(inst.logged("Записать (F2)"));
 }
 
 TEST(AbsentModule, SaysItIsNotInstalledUnderEachNameAndWritesE) {
