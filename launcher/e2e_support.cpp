@@ -103,6 +103,7 @@ std::string Installation::read(const std::string& relativePath) const {
 }
 
 void Installation::write(const std::string& relativePath, const std::string& bytes) const {
+  std::filesystem::create_directories((root_ / relativePath).parent_path());
   std::ofstream out(root_ / relativePath, std::ios::binary | std::ios::trunc);
   out << bytes;
 }

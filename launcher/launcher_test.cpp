@@ -216,9 +216,9 @@ TEST(ModuleLoop, APersonChosenFromTheArchiveGoesToWems) {
   const auto r = inst.run("launcher",
                           "[LAUNCHER]\nkey t\nkey f\n"
                           "[KOLT]\nkey Down\nkey Enter\n"  // "P" and the second person
-                          "[WEMS]\nshot wems\nkey Enter\n");
+                          "[WEMS]\nshot wems\nkey Esc\n");
   EXPECT_EQ(r.exitCode, 0) << r.errors;
-  EXPECT_TRUE(inst.logged("Модуль WEMS не входит в эту установку."));
+  EXPECT_TRUE(inst.logged("Портрет: Борис Ветров"));
   EXPECT_EQ(inst.read(kBuf), "E\r\n");
 }
 

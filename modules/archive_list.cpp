@@ -208,8 +208,7 @@ void offerArchiveInChain() {
   if (dos::readBytes(kExchangeFile, bytes) != DosCode::Ok || bytes.empty() || bytes[0] != 'G')
     return;
   if (archivedPersons() == 0) return;
-  const ArchiveChoice choice =
-      chooseFromArchive("Ректификация: персона из архива или новая"_cp866, true);
+  const ArchiveChoice choice = chooseFromArchive("Персона для ректификации"_cp866, true);
   if (choice.kind == ArchiveChoice::NewPerson) return;
   if (choice.kind == ArchiveChoice::Person)
     writeStatus('P', choice.file);
