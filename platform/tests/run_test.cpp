@@ -138,7 +138,8 @@ TEST_F(Headless, TonesAreLoggedOnTheVirtualClock) {
   ASSERT_EQ(r.tones.size(), 2u);
   long on = std::stol(r.tones[0].substr(r.tones[0].find('\t') + 1));
   long off = std::stol(r.tones[1].substr(r.tones[1].find('\t') + 1));
-  EXPECT_GE(on, 1000);
+  constexpr long kAfterTheWait = 1000;  // ms: the script's "wait 1000" comes first
+  EXPECT_GE(on, kAfterTheWait);
   EXPECT_EQ(off - on, 100);
   EXPECT_NE(r.tones[0].find("\tsound\t700"), std::string::npos);
   EXPECT_NE(r.tones[1].find("\tnosound"), std::string::npos);
