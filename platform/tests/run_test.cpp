@@ -115,8 +115,11 @@ TEST_F(Headless, AQuickClickIsSeenOnceAndAHeldKeyStopsWhenLetGo) {
   // and 1950 ms), and the key after it comes next, not behind forty-five repeats.
   r = run("hold Right 2000\nkey x\nkey Esc\n");
   EXPECT_EQ(r.exitCode, 5) << r.err;
-  EXPECT_GE(count(r.texts, "extended 77"), 3);
-  EXPECT_LE(count(r.texts, "extended 77"), 5);
+  // Four steps fit the two seconds; one either way for where the hold begins and ends
+  // against the pauses. Forty-five repeats would show far above.
+  constexpr int kStepsAtLeast = 3, kStepsAtMost = 5;
+  EXPECT_GE(count(r.texts, "extended 77"), kStepsAtLeast);
+  EXPECT_LE(count(r.texts, "extended 77"), kStepsAtMost);
   EXPECT_EQ(count(r.texts, "key x"), 1);
 }
 
