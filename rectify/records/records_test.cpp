@@ -6,21 +6,16 @@
 #include <iterator>
 
 #include "platform/files/files.h"
+#include "tests/support/files.h"
 
 namespace zodrin {
 namespace {
 
 namespace fs = std::filesystem;
+using test::readWhole;
+using test::writeWhole;
 
 const fs::path kFixtures = fs::path(ZODRIN_SOURCE_DIR) / "data/fixtures/records";
-
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-void spit(const fs::path& p, std::string_view bytes) {
-  std::ofstream(p, std::ios::binary) << bytes;
-}
 
 // A fresh folder per test under the build tree.
 class RecordFiles : public ::testing::Test {
@@ -36,7 +31,7 @@ class RecordFiles : public ::testing::Test {
 };
 
 TEST(PersonRecordFormat, FixtureReadsFieldByField) {
-  const PersonRecord p = parsePersonRecord(slurp(kFixtures / "0001"));
+  const PersonRecord p = parsePersonRecord(readWhole(kFixtures / "0001"));
   // "Иванова Мария Петровна" in CP866, cut to its first 16 characters.
   EXPECT_EQ(p.name, "\x88\xa2\xa0\xad\xae\xa2\xa0\x20\x8c\xa0\xe0\xa8\xef\x20\x8f\xa5");
   EXPECT_EQ(p.sex, kSexFemale);
@@ -52,7 +47,7 @@ TEST(PersonRecordFormat, FixtureReadsFieldByField) {
   EXPECT_EQ(p.longitudeMin, 37);
   EXPECT_EQ(p.extraText, std::string(15, ' '));  // the line begins with a space
 
-  const PersonRecord q = parsePersonRecord(slurp(kFixtures / "0002"));
+  const PersonRecord q = parsePersonRecord(readWhole(kFixtures / "0002"));
   EXPECT_EQ(q.name, "Petrov");
   EXPECT_EQ(q.sex, kSexMale);
   EXPECT_EQ(q.latitudeDeg, -33);
@@ -126,7 +121,7 @@ TEST(ExchangeFileFormat, OnlyLineTwoSurvives) {
 }
 
 TEST_F(RecordFiles, SaveThenReadGivesBackTheThirteenFields) {
-  PersonRecord p = parsePersonRecord(slurp(kFixtures / "0002"));
+  PersonRecord p = parsePersonRecord(readWhole(kFixtures / "0002"));
   p.birthHour = 7;
   std::array<double, 13> g{};
   g.fill(3.25);
@@ -147,13 +142,13 @@ TEST_F(RecordFiles, SaveThenReadGivesBackTheThirteenFields) {
   EXPECT_EQ(back.longitudeMin, p.longitudeMin);
   EXPECT_EQ(back.extraText, p.extraText);
   // 25 lines on disk, nothing else left behind in the folder.
-  const std::string bytes = slurp(archives / "0002");
+  const std::string bytes = readWhole(archives / "0002");
   EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), 25);
   EXPECT_EQ(std::distance(fs::directory_iterator(archives), fs::directory_iterator()), 1);
 }
 
 TEST_F(RecordFiles, OneLineExchangeFileLeavesNothingToRead) {
-  spit(dir / "UTIL/BUF", "G\r\n");
+  writeWhole(dir / "UTIL/BUF", "G\r\n");
   std::string name = "old";
   EXPECT_EQ(readExchangeFile(dir / "UTIL/BUF", name), DosCode::Ok);
   EXPECT_EQ(name, "");
@@ -185,27 +180,27 @@ TEST_F(RecordFiles, NamesLeadingOutOfTheArchiveAreNeverOpened) {
     EXPECT_EQ(p.name, "") << name;  // read as a missing record
     EXPECT_NE(writePersonRecord(archives, name, p, {}), DosCode::Ok) << name;
   }
-  EXPECT_EQ(slurp(dir / "UTIL/X"), slurp(kFixtures / "0002"));
+  EXPECT_EQ(readWhole(dir / "UTIL/X"), readWhole(kFixtures / "0002"));
   EXPECT_EQ(std::distance(fs::directory_iterator(archives), fs::directory_iterator()), 1);
 }
 
 TEST_F(RecordFiles, FailedWriteLeavesTheOldFileIntact) {
   const fs::path buf = dir / "UTIL/BUF";
-  spit(buf, "G\r\n0001\r\n");
+  writeWhole(buf, "G\r\n0001\r\n");
   // The new bytes cannot be written beside the old file: the old one must survive whole.
   fs::create_directory(files::temporaryPath(buf.string()));
   EXPECT_NE(writeExchangeFile(buf, 'Q', "0002", true), DosCode::Ok);
-  EXPECT_EQ(slurp(buf), "G\r\n0001\r\n");
+  EXPECT_EQ(readWhole(buf), "G\r\n0001\r\n");
   EXPECT_EQ(writeExchangeFile(dir / "MISSING/BUF", 'E', "", false), DosCode::PathNotFound);
 }
 
 TEST_F(RecordFiles, WriteReplacesTheExchangeFile) {
   const fs::path buf = dir / "UTIL/BUF";
-  spit(buf, "G\r\n0001\r\nmore old text\r\n");
+  writeWhole(buf, "G\r\n0001\r\nmore old text\r\n");
   EXPECT_EQ(writeExchangeFile(buf, 'Q', "0001", true), DosCode::Ok);
-  EXPECT_EQ(slurp(buf), "Q\r\n0001\r\n");
+  EXPECT_EQ(readWhole(buf), "Q\r\n0001\r\n");
   EXPECT_EQ(writeExchangeFile(buf, 'E', "0001", false), DosCode::Ok);
-  EXPECT_EQ(slurp(buf), "E\r\n");
+  EXPECT_EQ(readWhole(buf), "E\r\n");
 }
 
 }  // namespace
