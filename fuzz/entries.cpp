@@ -26,16 +26,17 @@ bool holdsLineBreak(std::string_view field) {
 
 bool sameRecord(const PersonRecord& a, const PersonRecord& b) {
   return a.name == b.name && a.sex == b.sex && a.birthDay == b.birthDay &&
-         a.birthMonth == b.birthMonth && a.birthYear == b.birthYear &&
-         a.birthHour == b.birthHour && a.birthMinute == b.birthMinute &&
-         a.birthSecond == b.birthSecond && a.latitudeDeg == b.latitudeDeg &&
-         a.latitudeMin == b.latitudeMin && a.longitudeDeg == b.longitudeDeg &&
-         a.longitudeMin == b.longitudeMin && a.extraText == b.extraText;
+         a.birthMonth == b.birthMonth && a.birthYear == b.birthYear && a.birthHour == b.birthHour &&
+         a.birthMinute == b.birthMinute && a.birthSecond == b.birthSecond &&
+         a.latitudeDeg == b.latitudeDeg && a.latitudeMin == b.latitudeMin &&
+         a.longitudeDeg == b.longitudeDeg && a.longitudeMin == b.longitudeMin &&
+         a.extraText == b.extraText;
 }
 
 size_t countLines(std::string_view bytes) {
   size_t n = 0;
-  for (size_t at = bytes.find("\r\n"); at != std::string_view::npos; at = bytes.find("\r\n", at + 2))
+  for (size_t at = bytes.find("\r\n"); at != std::string_view::npos;
+       at = bytes.find("\r\n", at + 2))
     ++n;
   return n;
 }
@@ -53,8 +54,8 @@ PersonRecord personFromFields(const uint8_t* data, size_t size) {
     return static_cast<int16_t>(static_cast<uint16_t>(bytes[2 * k] | (bytes[2 * k + 1] << 8)));
   };
   PersonRecord p;
-  int16_t* fields[] = {&p.birthDay,    &p.birthMonth,  &p.birthYear,   &p.birthHour,
-                       &p.birthMinute, &p.birthSecond, &p.latitudeDeg, &p.latitudeMin,
+  int16_t* fields[] = {&p.birthDay,     &p.birthMonth,  &p.birthYear,   &p.birthHour,
+                       &p.birthMinute,  &p.birthSecond, &p.latitudeDeg, &p.latitudeMin,
                        &p.longitudeDeg, &p.longitudeMin};
   for (int k = 0; k < 10; ++k) *fields[k] = field(k);
   p.sex = static_cast<char>(bytes[20]);
@@ -76,7 +77,8 @@ std::string checkChart(const PersonRecord& p, const ChartRecord& c) {
     if (!std::isfinite(c.TensionSum[b])) return badValue("TensionSum", b, c.TensionSum[b]);
   }
   for (int k = 1; k <= 20; ++k)
-    if (!std::isfinite(c.CriterionScore[k])) return badValue("CriterionScore", k, c.CriterionScore[k]);
+    if (!std::isfinite(c.CriterionScore[k]))
+      return badValue("CriterionScore", k, c.CriterionScore[k]);
   for (int k = 1; k <= 8; ++k) {
     const int16_t v = c.CriterionVerdict[k];
     if (v != 2 && v != 7 && v != 10) return badValue("CriterionVerdict", k, v);
@@ -99,22 +101,26 @@ std::string exchangeFileInput(const uint8_t* data, size_t size) {
   if (name.size() > 4) return "person file name longer than 4: " + name;
   if (holdsLineBreak(name)) return "person file name holds a line break";
   const std::string written = formatExchangeFile('Q', name, true);
-  if (parseExchangeFile(written) != name) return "person file name does not survive a save: " + name;
+  if (parseExchangeFile(written) != name)
+    return "person file name does not survive a save: " + name;
   return {};
 }
 
 std::string personRecordInput(const uint8_t* data, size_t size) {
   const PersonRecord p = parsePersonRecord(asText(data, size));
   if (p.name.size() > 16) return "name longer than 16: " + p.name;
-  if (p.extraText.empty() || p.extraText.size() > 15) return "extraText of " + std::to_string(p.extraText.size());
-  if (p.extraText[0] == ' ' && p.extraText != std::string(15, ' ')) return "extraText begins with a space";
+  if (p.extraText.empty() || p.extraText.size() > 15)
+    return "extraText of " + std::to_string(p.extraText.size());
+  if (p.extraText[0] == ' ' && p.extraText != std::string(15, ' '))
+    return "extraText begins with a space";
   if (holdsLineBreak(p.name) || holdsLineBreak(p.extraText) || p.sex == '\r' || p.sex == '\n' ||
       p.sex == '\x1A')
     return "a field holds a line break";
   std::array<double, 13> grades{};
   for (int b = 1; b <= kBodies; ++b) grades[b] = b - 6.5;
   const std::string saved = formatPersonRecord(p, grades);
-  if (countLines(saved) != 25) return "a save writes " + std::to_string(countLines(saved)) + " lines";
+  if (countLines(saved) != 25)
+    return "a save writes " + std::to_string(countLines(saved)) + " lines";
   if (!sameRecord(parsePersonRecord(saved), p)) return "the record does not survive a save";
   return {};
 }
@@ -156,7 +162,8 @@ std::string scriptInput(const uint8_t* data, size_t size) {
       const std::string at = "line " + std::to_string(a.line) + ": ";
       switch (a.kind) {
         case script::Action::Key:
-          if (a.codes.empty() && (a.a < 0 || a.a > 255)) return at + "key code " + std::to_string(a.a);
+          if (a.codes.empty() && (a.a < 0 || a.a > 255))
+            return at + "key code " + std::to_string(a.a);
           for (int code : a.codes)
             if (code < 0 || code > 255) return at + "typed code " + std::to_string(code);
           break;

@@ -42,7 +42,9 @@ TEST_P(StoredInputs, ReplayCleanly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fuzz, StoredInputs, testing::ValuesIn(kTargets),
-                         [](const testing::TestParamInfo<Target>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<Target>& info) {
+                           return info.param.name;
+                         });
 
 }  // namespace
 }  // namespace zodrin::fuzz

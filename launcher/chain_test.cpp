@@ -31,11 +31,12 @@ class Chain : public ::testing::Test {
 };
 
 TEST_F(Chain, SteppedAcceptedAndSavedTimeGoesOnToKolvAndBackToTheMenu) {
-  const auto r = inst_.run("zodrin",
-                           "[LAUNCHER]\nshot menu\nkey t\nkey h\n" + kNewPerson +
-                               "[MERAN]\nkey Right\nkey Enter\nkey t\n"  // +15 minutes, accept, save
-                               "[KOLV]\nkey Enter\n"
-                               "[LAUNCHER]\nshot menu-again\nkey Esc\n");
+  const auto r =
+      inst_.run("zodrin",
+                "[LAUNCHER]\nshot menu\nkey t\nkey h\n" + kNewPerson +
+                    "[MERAN]\nkey Right\nkey Enter\nkey t\n"  // +15 minutes, accept, save
+                    "[KOLV]\nkey Enter\n"
+                    "[LAUNCHER]\nshot menu-again\nkey Esc\n");
   EXPECT_EQ(r.exitCode, 0) << r.errors;
   EXPECT_TRUE(inst_.logged("Модуль KOLV не входит в эту установку."));
   const auto record = lines(inst_.read("UTIL/ARCHIVES/0006"));
@@ -48,10 +49,9 @@ TEST_F(Chain, SteppedAcceptedAndSavedTimeGoesOnToKolvAndBackToTheMenu) {
 }
 
 TEST_F(Chain, MeranLeftWithEscEndsTheChainAndTheMenuComesBack) {
-  const auto r = inst_.run("zodrin",
-                           "[LAUNCHER]\nshot menu\nkey t\nkey h\n" + kNewPerson +
-                               "[MERAN]\nkey Right\nkey Esc\n"
-                               "[LAUNCHER]\nshot menu-again\nkey Esc\n");
+  const auto r = inst_.run("zodrin", "[LAUNCHER]\nshot menu\nkey t\nkey h\n" + kNewPerson +
+                                         "[MERAN]\nkey Right\nkey Esc\n"
+                                         "[LAUNCHER]\nshot menu-again\nkey Esc\n");
   EXPECT_EQ(r.exitCode, 0) << r.errors;
   EXPECT_FALSE(inst_.logged("KOLV"));
   EXPECT_EQ(lines(inst_.read("UTIL/ARCHIVES/0006")).size(), 13u);  // as KOLB wrote it
@@ -60,7 +60,8 @@ TEST_F(Chain, MeranLeftWithEscEndsTheChainAndTheMenuComesBack) {
 }
 
 TEST_F(Chain, KolbLeftWithEscEndsTheChainBeforeMeran) {
-  const auto r = inst_.run("zodrin", "[LAUNCHER]\nkey t\nkey h\n[KOLB]\nkey Esc\n[LAUNCHER]\nkey Esc\n");
+  const auto r =
+      inst_.run("zodrin", "[LAUNCHER]\nkey t\nkey h\n[KOLB]\nkey Esc\n[LAUNCHER]\nkey Esc\n");
   EXPECT_EQ(r.exitCode, 0) << r.errors;
   EXPECT_FALSE(inst_.logged("MERAN"));
   EXPECT_EQ(inst_.read("UTIL/BUF"), "W\r\n");

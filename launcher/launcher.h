@@ -41,13 +41,13 @@ struct SubmenuItem {
 };
 
 struct Submenu {
-  ButtonId button;            // the main button it opens above
-  Rect savedArea;             // the screen under it, restored when it closes
-  Rect zone;                  // a press outside this closes the submenu
+  ButtonId button;  // the main button it opens above
+  Rect savedArea;   // the screen under it, restored when it closes
+  Rect zone;        // a press outside this closes the submenu
   std::array<SubmenuItem, 3> items;
-  bool ownKeyCloses;          // the main button's key closes it (Portrait) or not (Forecast)
+  bool ownKeyCloses;             // the main button's key closes it (Portrait) or not (Forecast)
   std::array<int, 4> inertKeys;  // keys that do nothing here (0: none)
-  int textBackground;         // text-screen background after Esc
+  int textBackground;            // text-screen background after Esc
 };
 extern const Submenu kPortraitMenu;
 extern const Submenu kForecastMenu;

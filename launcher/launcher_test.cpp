@@ -8,11 +8,11 @@
 #include <memory>
 #include <set>
 
-#include "tests/support/e2e_support.h"
 #include "launcher/launcher.h"
 #include "platform/app.h"
 #include "platform/graphics.h"
 #include "platform/pointer.h"
+#include "tests/support/e2e_support.h"
 
 namespace zodrin::launcher {
 namespace {
@@ -58,20 +58,21 @@ class TitleScreen : public ::testing::Test {
 TEST_F(TitleScreen, BandsFrameAndPalette) {
   EXPECT_EQ(gfx::paletteEntry(3), (gfx::Rgb{0, 0, 48}));
   EXPECT_EQ(gfx::paletteEntry(5), (gfx::Rgb{0, 0, 45}));
-  EXPECT_EQ(at(300, 0), gfx::Blue);     // the last line along y = 0
+  EXPECT_EQ(at(300, 0), gfx::Blue);  // the last line along y = 0
   EXPECT_EQ(at(300, 1), gfx::White);
   EXPECT_EQ(at(300, 4), gfx::Blue);
-  EXPECT_EQ(coloursIn(at, 0, 7, 639, 19), (std::set<int>{gfx::Black, gfx::LightCyan}));  // interleave
+  EXPECT_EQ(coloursIn(at, 0, 7, 639, 19),
+            (std::set<int>{gfx::Black, gfx::LightCyan}));  // interleave
   EXPECT_EQ(coloursIn(at, 0, 90, 639, 92), std::set<int>{gfx::Blue});
-  EXPECT_EQ(at(10, 100), gfx::LightCyan);   // the notice strip, its text in colour 0
+  EXPECT_EQ(at(10, 100), gfx::LightCyan);  // the notice strip, its text in colour 0
   EXPECT_TRUE(coloursIn(at, 84, 93, 560, 105).count(gfx::Black));
-  EXPECT_EQ(at(2, 200), gfx::Blue);         // frame on the left and right
+  EXPECT_EQ(at(2, 200), gfx::Blue);  // frame on the left and right
   EXPECT_EQ(at(637, 200), gfx::Blue);
   EXPECT_EQ(at(638, 412), gfx::LightCyan);  // the banner strip, lettering in colour 1
   EXPECT_TRUE(coloursIn(at, 3, 408, 600, 419).count(gfx::Blue));
-  EXPECT_EQ(at(320, 240), gfx::Yellow);     // the sun
+  EXPECT_EQ(at(320, 240), gfx::Yellow);                                              // the sun
   EXPECT_EQ(coloursIn(at, 100, 150, 200, 200), (std::set<int>{3, gfx::LightBlue}));  // line fans
-  EXPECT_EQ(at(10, 430), gfx::Blue);        // bottom band
+  EXPECT_EQ(at(10, 430), gfx::Blue);                                                 // bottom band
   EXPECT_EQ(at(300, 479), gfx::White);
   EXPECT_EQ(coloursIn(at, 1, 474, 639, 478), (std::set<int>{gfx::Black, gfx::LightCyan}));
 }
@@ -85,7 +86,8 @@ TEST_F(TitleScreen, ButtonsWithShadowsOutlinesAndHotLetters) {
     EXPECT_EQ(at(r.x1 + 1, r.y1 + 5), gfx::Black);  // inner outline
     EXPECT_EQ(at(r.x2 - 1, r.y2 - 1), gfx::Black);
     EXPECT_EQ(at(r.x1 + 2, r.y1 + 2), b.colour);
-    EXPECT_EQ(coloursIn(at, r.x2 + 1, r.y1 + 2, r.x2 + 2, r.y2 + 2), (std::set<int>{gfx::Black, gfx::Blue}));
+    EXPECT_EQ(coloursIn(at, r.x2 + 1, r.y1 + 2, r.x2 + 2, r.y2 + 2),
+              (std::set<int>{gfx::Black, gfx::Blue}));
     const auto inside = coloursIn(at, r.x1 + 2, r.y1 + 2, r.x2 - 2, r.y2 - 2);
     if (b.hot < 0) {
       EXPECT_TRUE(inside.count(gfx::White));  // "Esc" in colour 15
@@ -100,7 +102,8 @@ TEST_F(TitleScreen, PictureRowsFromTheBottomUp) {
   ASSERT_EQ(aq.size(), 44870u);
   int wrong = 0;
   for (int r = 0; r < 70; ++r)
-    for (int x = 0; x < 640; ++x) wrong += at(x, 89 - r) != static_cast<unsigned char>(aq[r * 641 + x]);
+    for (int x = 0; x < 640; ++x)
+      wrong += at(x, 89 - r) != static_cast<unsigned char>(aq[r * 641 + x]);
   EXPECT_EQ(wrong, 0);
 }
 
@@ -130,7 +133,7 @@ TEST(Submenus, PortraitOpensByKeyAndClickAndRestoresTheScreen) {
   const auto r = inst.run("launcher",
                           "shot before\n"
                           "key t\nshot open\n"
-                          "key n\nshot inert\n"            // N does nothing here
+                          "key n\nshot inert\n"  // N does nothing here
                           "key x\nshot closed-by-key\n"
                           "click 60 447\nshot open-by-click\n"
                           "click 60 447\nshot own-button\n"  // stays open
@@ -150,7 +153,8 @@ TEST(Submenus, PortraitOpensByKeyAndClickAndRestoresTheScreen) {
     EXPECT_GE(lo, item.rect.x1 + 15 + 8 * column);
     EXPECT_LT(hi, item.rect.x1 + 15 + 8 * column + 8);
     EXPECT_TRUE(coloursIn([&](int x, int y) { return open.at(x, y); }, item.rect.x1, item.rect.y1,
-                          item.rect.x2, item.rect.y2).count(gfx::Black));
+                          item.rect.x2, item.rect.y2)
+                    .count(gfx::Black));
   }
   EXPECT_TRUE(inst.shot("inert") == open);
   EXPECT_TRUE(inst.shot("closed-by-key") == before);
@@ -162,17 +166,19 @@ TEST(Submenus, PortraitOpensByKeyAndClickAndRestoresTheScreen) {
 
 TEST(Submenus, ForecastStaysOpenOnItsOwnKeyAndClosesOnAnyOther) {
   DemoInstallation inst;
-  const auto r = inst.run("launcher",
-                          "shot before\n"
-                          "key g\nshot open\n"
-                          "key п\nshot own-key\n"
-                          "key t\nshot closed\n"
-                          "click 200 447\nshot open-by-click\n"
-                          "click 100 447\nshot closed-by-click\n"  // on the Portrait button: outside
-                          "key Esc\n");
+  const auto r =
+      inst.run("launcher",
+               "shot before\n"
+               "key g\nshot open\n"
+               "key п\nshot own-key\n"
+               "key t\nshot closed\n"
+               "click 200 447\nshot open-by-click\n"
+               "click 100 447\nshot closed-by-click\n"  // on the Portrait button: outside
+               "key Esc\n");
   EXPECT_EQ(r.exitCode, 0) << r.errors;
   const Shot before = inst.shot("before"), open = inst.shot("open");
-  for (const auto& item : kForecastMenu.items) EXPECT_EQ(open.at(item.rect.x2 - 2, item.rect.y1 + 1), gfx::Yellow);
+  for (const auto& item : kForecastMenu.items)
+    EXPECT_EQ(open.at(item.rect.x2 - 2, item.rect.y1 + 1), gfx::Yellow);
   EXPECT_TRUE(inst.shot("own-key") == open);
   EXPECT_TRUE(inst.shot("closed") == before);
   EXPECT_TRUE(inst.shot("open-by-click") == open);
@@ -209,8 +215,8 @@ TEST(ModuleLoop, NewFromTheArchiveStartsItAgainAndAChosenPersonGoesToWems) {
   DemoInstallation inst;
   const auto r = inst.run("launcher",
                           "[LAUNCHER]\nkey t\nkey f\n"
-                          "[KOLT]\nkey n\n"                 // "N": the loop starts KOLT again
-                          "[KOLT]\nkey Down\nkey Enter\n"   // "P" and the second person
+                          "[KOLT]\nkey n\n"                // "N": the loop starts KOLT again
+                          "[KOLT]\nkey Down\nkey Enter\n"  // "P" and the second person
                           "[WEMS]\nshot wems\nkey Enter\n");
   EXPECT_EQ(r.exitCode, 0) << r.errors;
   EXPECT_TRUE(inst.logged("Модуль WEMS не входит в эту установку."));
@@ -218,7 +224,8 @@ TEST(ModuleLoop, NewFromTheArchiveStartsItAgainAndAChosenPersonGoesToWems) {
 }
 
 TEST(ModuleLoop, ForecastAndCompatibilityModulesEndTheLauncher) {
-  for (const char* keys : {"key g\nkey u\n[QF]", "key g\nkey м\n[QJ]", "key g\nkey L\n[QZ]", "key с\n[YUH]"}) {
+  for (const char* keys :
+       {"key g\nkey u\n[QF]", "key g\nkey м\n[QJ]", "key g\nkey L\n[QZ]", "key с\n[YUH]"}) {
     DemoInstallation inst;
     const auto r = inst.run("launcher", std::string("[LAUNCHER]\n") + keys + "\nkey Esc\n");
     EXPECT_EQ(r.exitCode, 0) << keys << r.errors;
@@ -233,7 +240,7 @@ TEST(ModuleLoop, AMissingModuleSaysSoAndTheSubmenuStaysOpen) {
                           "key t\nshot open\n"
                           "key y\nshot message\n"
                           "key Enter\nshot after\n"
-                          "key h\nshot chain\n"   // the chain, too, stops at the missing KOLB
+                          "key h\nshot chain\n"  // the chain, too, stops at the missing KOLB
                           "click 320 240\nshot after-click\n"
                           "key Esc\n");
   EXPECT_EQ(r.exitCode, 0) << r.errors;
@@ -248,7 +255,8 @@ TEST(ModuleLoop, AMissingModuleSaysSoAndTheSubmenuStaysOpen) {
 TEST(PackageStart, RunsTheLauncherAgainUntilItSaysW) {
   DemoInstallation inst;
   // Esc from a submenu leaves "E": the launcher starts again, and its Esc closes the package.
-  const auto r = inst.run("zodrin", "[LAUNCHER]\nkey t\nkey Esc\n[LAUNCHER]\nshot second\nkey Esc\n");
+  const auto r =
+      inst.run("zodrin", "[LAUNCHER]\nkey t\nkey Esc\n[LAUNCHER]\nshot second\nkey Esc\n");
   EXPECT_EQ(r.exitCode, 0) << r.errors;
   EXPECT_NO_THROW(inst.shot("second"));
   EXPECT_EQ(inst.read(kBuf), "W\r\n");
@@ -261,7 +269,8 @@ TEST(PackageStart, EndsWithAMessageWhenTheLauncherFails) {
     const auto r = inst.run("zodrin", "key Esc\n");
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_NE(r.errors.find("launcher: run-time error 2"), std::string::npos) << r.errors;
-    EXPECT_NE(r.errors.find("zodrin: the launcher ended with run-time error 2"), std::string::npos) << r.errors;
+    EXPECT_NE(r.errors.find("zodrin: the launcher ended with run-time error 2"), std::string::npos)
+        << r.errors;
   }
   {
     DemoInstallation inst;

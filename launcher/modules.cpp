@@ -18,8 +18,7 @@ std::string failureText(std::string_view programPath, const dos::ExecResult& r) 
   const std::string name(programPath);
   if (r.dosError == DosCode::FileNotFound || r.dosError == DosCode::PathNotFound)
     return std::string("Нет программы "_cp866) + name;
-  if (r.dosError == DosCode::AccessDenied)
-    return std::string("Нельзя запустить "_cp866) + name;
+  if (r.dosError == DosCode::AccessDenied) return std::string("Нельзя запустить "_cp866) + name;
   if (r.dosError != DosCode::Ok) return std::string("Не удалось запустить "_cp866) + name;
   return name + std::string(": ошибка "_cp866) + std::to_string(r.exitCode);
 }
@@ -77,9 +76,11 @@ Next backToSubmenu() { return gfx::graphicsOpen() ? Next::StayInSubmenu : Next::
 }  // namespace
 
 void writeStatusLetter(char letter) {
-  if (const DosCode err = dos::replaceFile(kExchangeFile, formatExchangeFile(letter, {}, false));
+  std::string failed;
+  if (const DosCode err =
+          dos::replaceFile(kExchangeFile, formatExchangeFile(letter, {}, false), &failed);
       err != DosCode::Ok)
-    dos::runtimeError(err, kExchangeFile);
+    dos::runtimeError(err, failed);
 }
 
 char readStatusLetter() {

@@ -20,7 +20,8 @@ const std::string kFromTheMinute =
 
 // Name, sex, day, month 2 and year 2000, each followed by Enter.
 std::string upToTheYear(const std::string& day) {
-  return "type Вера Тестова\nkey Enter\ntype ж\nkey Enter\ntype " + day + "\nkey Enter\n"
+  return "type Вера Тестова\nkey Enter\ntype ж\nkey Enter\ntype " + day +
+         "\nkey Enter\n"
          "type 2\nkey Enter\ntype 2000\nkey Enter\n";
 }
 
@@ -40,9 +41,10 @@ TEST(Kolb, SavesTheNextFreeRecordAndHandsItOverWithP) {
   const auto record = lines(inst.read("UTIL/ARCHIVES/0006"));
   ASSERT_EQ(record.size(), 13u);
   EXPECT_EQ(record[0], "\x82\xA5\xE0\xA0 \x92\xA5\xE1\xE2\xAE\xA2\xA0");  // Вера Тестова in CP866
-  EXPECT_EQ(record[1], "\x86");                                          // Ж
-  EXPECT_EQ(std::vector<std::string>(record.begin() + 2, record.begin() + 12),
-            (std::vector<std::string>{"29", "2", "2000", "23", "5", "0", "-33", "-52", "151", "12"}));
+  EXPECT_EQ(record[1], "\x86");                                           // Ж
+  EXPECT_EQ(
+      std::vector<std::string>(record.begin() + 2, record.begin() + 12),
+      (std::vector<std::string>{"29", "2", "2000", "23", "5", "0", "-33", "-52", "151", "12"}));
 }
 
 TEST(Kolb, AnOutOfRangeFieldIsRefusedWithAMessageAndNothingIsSaved) {
@@ -59,10 +61,10 @@ TEST(Kolb, AnOutOfRangeFieldIsRefusedWithAMessageAndNothingIsSaved) {
 TEST(Kolb, AFieldCorrectedAfterItsMessageIsSaved) {
   DemoInstallation inst;
   const auto r = inst.run("UTIL/KOLB.EXE",
-                          upToTheYear("30") +                              // back at the day
+                          upToTheYear("30") +  // back at the day
                               "key Backspace\nkey Backspace\ntype 28\nkey Enter\n"
-                              "key Enter\nkey Enter\n"                     // month, year
-                              "type 24\nkey Enter\n"                       // refused
+                              "key Enter\nkey Enter\n"  // month, year
+                              "type 24\nkey Enter\n"    // refused
                               "key Backspace\nkey Backspace\ntype 4\nkey Enter\n" +
                               kFromTheMinute);
   EXPECT_EQ(r.exitCode, 0) << r.errors;

@@ -47,7 +47,8 @@ void platformStart(int argc, char** argv, std::string_view name) {
   pointer::setInstalled(!envIs("ZODRIN_NO_MOUSE", "1"));
   a.utilChosen = false;
   detail::loadFonts(utilDir());
-  a.backend = envIs("ZODRIN_HEADLESS", "1") ? detail::makeHeadlessBackend() : detail::makeSdlBackend();
+  a.backend =
+      envIs("ZODRIN_HEADLESS", "1") ? detail::makeHeadlessBackend() : detail::makeSdlBackend();
   std::atexit(shutdownOnce);
 }
 

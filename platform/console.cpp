@@ -51,7 +51,8 @@ std::int64_t nowMs() { return detail::backend().nowMs(); }
 void setTextColours(int foreground, int background) {
   kb().foreground = foreground & 15;
   kb().background = background & 7;
-  detail::logMarker("textcolours " + std::to_string(kb().foreground) + " " + std::to_string(kb().background));
+  detail::logMarker("textcolours " + std::to_string(kb().foreground) + " " +
+                    std::to_string(kb().background));
 }
 int textForeground() { return kb().foreground; }
 int textBackground() { return kb().background; }
@@ -65,5 +66,6 @@ void pushExtendedKey(int scan) {
   con::kb().queue.push_back(scan & 0xFF);
 }
 bool keyQueueEmpty() { return con::kb().queue.empty(); }
+size_t keyQueueSize() { return con::kb().queue.size(); }
 void clearKeys() { con::kb().queue.clear(); }
 }  // namespace zodrin::detail

@@ -44,30 +44,44 @@ std::string matchEntry(const std::string& dir, const std::string& name) {
   return found;
 }
 
+}  // namespace
+
 std::string joinLines(const std::vector<std::string>& lines) {
   std::string text;
   for (const auto& l : lines) text += l + "\r\n";
   return text;
 }
 
-}  // namespace
-
 std::string_view errorMessage(DosCode code) {
   switch (code) {
-    case FileNotFound: return "file not found";
-    case PathNotFound: return "path not found";
-    case TooManyOpenFiles: return "too many open files";
-    case AccessDenied: return "file access denied";
-    case NotEnoughMemory: return "not enough memory";
-    case DiskRead: return "disk read error";
-    case DiskWrite: return "disk write error";
-    case FileNotAssigned: return "file not assigned";
-    case FileNotOpen: return "file not open";
-    case DivisionByZero: return "division by zero";
-    case RangeCheck: return "range check error";
-    case FloatOverflow: return "floating point overflow";
-    case InvalidFloat: return "invalid floating point operation";
-    default: return "error";
+    case FileNotFound:
+      return "file not found";
+    case PathNotFound:
+      return "path not found";
+    case TooManyOpenFiles:
+      return "too many open files";
+    case AccessDenied:
+      return "file access denied";
+    case NotEnoughMemory:
+      return "not enough memory";
+    case DiskRead:
+      return "disk read error";
+    case DiskWrite:
+      return "disk write error";
+    case FileNotAssigned:
+      return "file not assigned";
+    case FileNotOpen:
+      return "file not open";
+    case DivisionByZero:
+      return "division by zero";
+    case RangeCheck:
+      return "range check error";
+    case FloatOverflow:
+      return "floating point overflow";
+    case InvalidFloat:
+      return "invalid floating point operation";
+    default:
+      return "error";
   }
 }
 
@@ -129,7 +143,8 @@ std::vector<std::string> readLines(std::string_view dosPath) {
 TextFile::~TextFile() {
   if (fd_ >= 0) ::close(fd_);
 }
-TextFile::TextFile(TextFile&& o) noexcept : fd_(o.fd_), error_(o.error_), dosPath_(std::move(o.dosPath_)) {
+TextFile::TextFile(TextFile&& o) noexcept
+    : fd_(o.fd_), error_(o.error_), dosPath_(std::move(o.dosPath_)) {
   o.fd_ = -1;
 }
 TextFile& TextFile::operator=(TextFile&& o) noexcept {
@@ -195,8 +210,17 @@ DosCode appendLines(std::string_view dosPath, const std::vector<std::string>& li
   return f.close();
 }
 
-DosCode replaceFile(std::string_view dosPath, std::string_view bytes) {
-  return files::replaceFile(hostPath(dosPath), bytes);
+DosCode replaceFile(std::string_view dosPath, std::string_view bytes, std::string* failedPath) {
+  std::string failedHost;
+  const DosCode code = files::replaceFile(hostPath(dosPath), bytes, &failedHost);
+  if (failedPath) *failedPath = faultPath(dosPath, failedHost);
+  return code;
+}
+
+std::string faultPath(std::string_view dosPath, std::string_view failedHostPath) {
+  std::string path(dosPath);
+  if (files::isTemporaryPath(failedHostPath)) path += files::kTemporarySuffix;
+  return path;
 }
 
 DosCode replaceLines(std::string_view dosPath, const std::vector<std::string>& lines) {
@@ -265,8 +289,11 @@ void runtimeError(DosCode code, std::string_view dosPath) {
     where = cp866ToUtf8(where) + ": ";
   }
   gfx::closeGraph();
+  // A leftover temporary that could not be cleared is named as such, not by its DOS code.
+  const std::string what = files::isTemporaryPath(dosPath) ? std::string("cannot be replaced")
+                                                           : std::string(errorMessage(code));
   std::fprintf(stderr, "%s: run-time error %d: %s%s\n", std::string(programName()).c_str(),
-               codeNumber(code), where.c_str(), std::string(errorMessage(code)).c_str());
+               codeNumber(code), where.c_str(), what.c_str());
   detail::terminate(codeNumber(code));
 }
 

@@ -28,8 +28,8 @@ std::string hostPath(std::string_view dosPath);
 // A missing file gives no lines and FileNotFound (PathNotFound when a folder on the way is
 // missing).
 DosCode readLines(std::string_view dosPath, std::vector<std::string>& lines);
-std::vector<std::string> readLines(std::string_view dosPath);  // unchecked
-DosCode readBytes(std::string_view dosPath, std::string& bytes);   // the whole file, raw
+std::vector<std::string> readLines(std::string_view dosPath);     // unchecked
+DosCode readBytes(std::string_view dosPath, std::string& bytes);  // the whole file, raw
 
 // --- writing ---------------------------------------------------------------------------
 // A text file open for writing: every line written ends with CR LF. The first failure is
@@ -44,11 +44,11 @@ class TextFile {
   TextFile(const TextFile&) = delete;
   TextFile& operator=(const TextFile&) = delete;
 
-  DosCode rewrite(std::string_view dosPath);  // create or truncate
-  DosCode append(std::string_view dosPath);   // open an existing file at its end
-  DosCode write(std::string_view cp866);      // bytes as they are
+  DosCode rewrite(std::string_view dosPath);       // create or truncate
+  DosCode append(std::string_view dosPath);        // open an existing file at its end
+  DosCode write(std::string_view cp866);           // bytes as they are
   DosCode writeLine(std::string_view cp866 = {});  // bytes + CR LF
-  DosCode close();                            // Ok, or the first error of this file
+  DosCode close();                                 // Ok, or the first error of this file
   bool isOpen() const { return fd_ >= 0; }
   DosCode error() const { return error_; }
   const std::string& path() const { return dosPath_; }
@@ -59,13 +59,21 @@ class TextFile {
   std::string dosPath_;
 };
 
+// The bytes of a text file of these lines, each ended by CR LF.
+std::string joinLines(const std::vector<std::string>& lines);
 // Create or truncate a file with these lines, each ended by CR LF.
 DosCode writeLines(std::string_view dosPath, const std::vector<std::string>& lines);
 DosCode appendLines(std::string_view dosPath, const std::vector<std::string>& lines);
 // Replace a whole file at once (platform/files/files.h): written beside it, flushed to disk,
 // renamed over it, so a reader sees the old file or the new one and never half of one. A
 // read-only file is refused with AccessDenied, as DOS keeps it.
-DosCode replaceFile(std::string_view dosPath, std::string_view bytes);
+// failedPath, when given, receives the DOS path at fault: dosPath, or dosPath + ".zodrin-new"
+// when a leftover temporary's name cannot be cleared (runtimeError then says "cannot be
+// replaced").
+DosCode replaceFile(std::string_view dosPath, std::string_view bytes,
+                    std::string* failedPath = nullptr);
+// The DOS path a failed replacement of dosPath names, from the host path the file layer gave.
+std::string faultPath(std::string_view dosPath, std::string_view failedHostPath);
 DosCode replaceLines(std::string_view dosPath, const std::vector<std::string>& lines);
 
 // --- folders ---------------------------------------------------------------------------

@@ -43,7 +43,7 @@ bool backendChosen();
 
 // The screen memory and palette (graphics.cpp).
 std::uint8_t* pixels();
-extern bool screenDirty;           // set by every drawing call, cleared by the window
+extern bool screenDirty;  // set by every drawing call, cleared by the window
 const std::array<gfx::Rgb, 16>& palette();
 std::uint32_t paletteArgb(int entry);  // 8-bit per channel, for the window
 
@@ -51,6 +51,7 @@ std::uint32_t paletteArgb(int entry);  // 8-bit per channel, for the window
 void pushKey(int code);
 void pushExtendedKey(int scan);
 bool keyQueueEmpty();
+size_t keyQueueSize();
 void clearKeys();
 
 // Fonts (fonts.cpp).

@@ -57,9 +57,7 @@ void interrupt33(Registers& r) {
 }
 
 int showCounter() { return drv().counter; }
-long serviceCalls(int service) {
-  return service >= 0 && service < 8 ? drv().calls[service] : 0;
-}
+long serviceCalls(int service) { return service >= 0 && service < 8 ? drv().calls[service] : 0; }
 void setInstalled(bool installed) { drv().installed = installed; }
 void resetDriver() {
   bool installed = drv().installed;

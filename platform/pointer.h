@@ -29,8 +29,8 @@ void interrupt33(Registers& r);
 int showCounter();
 long serviceCalls(int service);  // how many calls of that service since the start
 void setInstalled(bool installed);
-void resetDriver();              // counter 0, position (0, 0), no buttons, call counts 0
-void feedPosition(int x, int y); // the back ends report the host pointer
+void resetDriver();               // counter 0, position (0, 0), no buttons, call counts 0
+void feedPosition(int x, int y);  // the back ends report the host pointer
 void feedButtons(int bits);
 int x();
 int y();

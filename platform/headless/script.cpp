@@ -20,14 +20,28 @@ struct Named {
   const char* name;
   int code;
 };
-constexpr Named kPlain[] = {{"ESC", 27},   {"ESCAPE", 27}, {"ENTER", 13}, {"RETURN", 13},
-                            {"BACKSPACE", 8}, {"TAB", 9},  {"SPACE", 32}};
-constexpr Named kExtended[] = {
-    {"LEFT", con::scan::kLeft}, {"RIGHT", con::scan::kRight}, {"UP", con::scan::kUp},
-    {"DOWN", con::scan::kDown}, {"HOME", con::scan::kHome},   {"END", con::scan::kEnd},
-    {"PGUP", con::scan::kPgUp}, {"PGDN", con::scan::kPgDn},   {"INS", con::scan::kIns},
-    {"DEL", con::scan::kDel},   {"F1", 59},  {"F2", 60},  {"F3", 61}, {"F4", 62}, {"F5", 63},
-    {"F6", 64},  {"F7", 65},  {"F8", 66},  {"F9", 67},  {"F10", 68}};
+constexpr Named kPlain[] = {{"ESC", 27},      {"ESCAPE", 27}, {"ENTER", 13}, {"RETURN", 13},
+                            {"BACKSPACE", 8}, {"TAB", 9},     {"SPACE", 32}};
+constexpr Named kExtended[] = {{"LEFT", con::scan::kLeft},
+                               {"RIGHT", con::scan::kRight},
+                               {"UP", con::scan::kUp},
+                               {"DOWN", con::scan::kDown},
+                               {"HOME", con::scan::kHome},
+                               {"END", con::scan::kEnd},
+                               {"PGUP", con::scan::kPgUp},
+                               {"PGDN", con::scan::kPgDn},
+                               {"INS", con::scan::kIns},
+                               {"DEL", con::scan::kDel},
+                               {"F1", 59},
+                               {"F2", 60},
+                               {"F3", 61},
+                               {"F4", 62},
+                               {"F5", 63},
+                               {"F6", 64},
+                               {"F7", 65},
+                               {"F8", 66},
+                               {"F9", 67},
+                               {"F10", 68}};
 
 bool parseInt(const std::string& s, int& out) {
   if (s.empty()) return false;
@@ -105,8 +119,8 @@ std::vector<Section> parseScript(const std::string& text, const std::string& fil
       } else if ((v = extendedKeyScan(a[0])) >= 0) {
         act.kind = Action::ExtendedKey;
         act.a = v;
-      } else if (size_t i = 0; (v = unicodeToCp866(cp866detail::decodeUtf8(a[0], i))) > 32 &&
-                                  i == a[0].size()) {
+      } else if (size_t i = 0;
+                 (v = unicodeToCp866(cp866detail::decodeUtf8(a[0], i))) > 32 && i == a[0].size()) {
         act.a = v;  // one character stands for itself
       } else {
         fail("unknown key name: " + a[0]);

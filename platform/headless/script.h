@@ -25,10 +25,10 @@ namespace zodrin::script {
 
 struct Action {
   enum Kind { Key, ExtendedKey, Move, Press, Release, Click, Wait, Shot } kind = Key;
-  int a = 0, b = 0;           // code / scan / x, y / milliseconds
-  std::vector<int> codes;     // type: the keys
-  std::string name;           // shot
-  int line = 0;               // where it came from
+  int a = 0, b = 0;        // code / scan / x, y / milliseconds
+  std::vector<int> codes;  // type: the keys
+  std::string name;        // shot
+  int line = 0;            // where it came from
 };
 
 struct Section {

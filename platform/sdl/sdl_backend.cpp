@@ -121,8 +121,10 @@ class SdlBackend : public Backend {
     int w, h;
     SDL_GetWindowSize(window_, &w, &h);
     double k = std::min(w / double(gfx::kWidth), h / double(gfx::kHeight));
-    int ox = static_cast<int>((w - gfx::kWidth * k) / 2), oy = static_cast<int>((h - gfx::kHeight * k) / 2);
-    SDL_WarpMouseInWindow(window_, ox + static_cast<int>(x * k + k / 2), oy + static_cast<int>(y * k + k / 2));
+    int ox = static_cast<int>((w - gfx::kWidth * k) / 2),
+        oy = static_cast<int>((h - gfx::kHeight * k) / 2);
+    SDL_WarpMouseInWindow(window_, ox + static_cast<int>(x * k + k / 2),
+                          oy + static_cast<int>(y * k + k / 2));
   }
 
   void beforeChild() override {
@@ -223,7 +225,8 @@ class SdlBackend : public Backend {
         break;
       }
       case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+            e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
           present(true);
         break;
       default:

@@ -75,7 +75,8 @@ int main(int argc, char** argv) {
       int k = con::readKey();
       if (k == con::kEsc) dos::exitProgram(5);
       if (k == 0) say("extended " + std::to_string(con::readKey()));
-      if (k >= 32 && k != 'b' && k != 'c' && k != 'm') say("key " + std::string(1, static_cast<char>(k)));
+      if (k >= 32 && k != 'b' && k != 'c' && k != 'm')
+        say("key " + std::string(1, static_cast<char>(k)));
       if (k == 'b') {
         con::sound(700);
         con::delay(100);

@@ -39,7 +39,8 @@ TEST_F(Graphics, CircleHasItsRadiusAndEightfoldSymmetry) {
   for (int y = 70; y <= 130; ++y)
     for (int x = 70; x <= 130; ++x)
       if (at(x, y) == Yellow) pts.insert({x - 100, y - 100});
-  for (auto [dx, dy] : {std::pair{19, 0}, {-19, 0}, {0, 19}, {0, -19}}) EXPECT_TRUE(pts.count({dx, dy}));
+  for (auto [dx, dy] : {std::pair{19, 0}, {-19, 0}, {0, 19}, {0, -19}})
+    EXPECT_TRUE(pts.count({dx, dy}));
   for (auto [dx, dy] : pts) {
     EXPECT_LE(dx * dx + dy * dy, 20 * 20);
     EXPECT_GE(dx * dx + dy * dy, 18 * 18);
@@ -121,7 +122,8 @@ TEST_F(Graphics, FloodFillMatchesAPlainFillOnAMaze) {
   floodFill(320, 240, White);
   EXPECT_GT(queue.size(), 1000u);
   auto got = frameBuffer();
-  for (int i = 0; i < kWidth * kHeight; ++i) ASSERT_EQ(got[i], want[i]) << i % kWidth << "," << i / kWidth;
+  for (int i = 0; i < kWidth * kHeight; ++i)
+    ASSERT_EQ(got[i], want[i]) << i % kWidth << "," << i / kWidth;
 }
 
 TEST_F(Graphics, InterleaveAndDottedPatterns) {
@@ -244,10 +246,8 @@ TEST_F(Graphics, StrokedFontSitsOnItsBaseline) {
     VJust vj;
     int top, bottom;  // of the capital H, anchored at (300, 200)
   } cases[] = {
-      {HJust::Left, VJust::Bottom, 158, 200},
-      {HJust::Left, VJust::Top, 200, 242},
-      {HJust::Left, VJust::Centre, 179, 221},
-      {HJust::Centre, VJust::Bottom, 158, 200},
+      {HJust::Left, VJust::Bottom, 158, 200},  {HJust::Left, VJust::Top, 200, 242},
+      {HJust::Left, VJust::Centre, 179, 221},  {HJust::Centre, VJust::Bottom, 158, 200},
       {HJust::Right, VJust::Bottom, 158, 200},
   };
   for (const Case& c : cases) {
@@ -259,7 +259,8 @@ TEST_F(Graphics, StrokedFontSitsOnItsBaseline) {
     EXPECT_NEAR(b.y1, c.top, 1) << int(c.hj) << int(c.vj);
     EXPECT_NEAR(b.y2, c.bottom, 1) << int(c.hj) << int(c.vj);
     const int w = textWidth("H");
-    const int start = c.hj == HJust::Left ? 300 : (c.hj == HJust::Centre ? 300 - w / 2 : 300 - w + 1);
+    const int start =
+        c.hj == HJust::Left ? 300 : (c.hj == HJust::Centre ? 300 - w / 2 : 300 - w + 1);
     EXPECT_GE(b.x1, start - 1);
     EXPECT_LE(b.x2, start + w);
   }

@@ -37,18 +37,21 @@ std::vector<std::string> lastFields(const std::string& log, bool all = false) {
 class Headless : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("zodrin-run-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = fs::temp_directory_path() /
+           ("zodrin-run-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }
   void TearDown() override { fs::remove_all(dir_); }
 
   Outcome run(const std::string& script, const std::string& env = "ZODRIN_HEADLESS=1",
-          const std::string& args = "") {
+              const std::string& args = "") {
     std::ofstream(dir_ / "script.txt") << script;
-    std::string cmd = "cd '" + dir_.string() + "' && env -u DISPLAY -u ZODRIN_SCRIPT_STATE -u ZODRIN_HEADLESS " +
-                      "ZODRIN_UTIL='" + zodrin::test::fontFolder().string() + "' ZODRIN_SCRIPT=script.txt "
+    std::string cmd = "cd '" + dir_.string() +
+                      "' && env -u DISPLAY -u ZODRIN_SCRIPT_STATE -u ZODRIN_HEADLESS " +
+                      "ZODRIN_UTIL='" + zodrin::test::fontFolder().string() +
+                      "' ZODRIN_SCRIPT=script.txt "
                       "ZODRIN_SHOTS=shots ZODRIN_TEXTLOG=text.log ZODRIN_TONELOG=tone.log " +
                       env + " '" ZODRIN_DEMO "' " + args + " 2>stderr.txt";
     int status = std::system(cmd.c_str());
@@ -83,7 +86,8 @@ class Headless : public ::testing::Test {
 };
 
 TEST_F(Headless, ScriptDrivesKeysAndPointerThenScreenshotAndExitCode) {
-  Outcome r = run("key a\nkey Right\ntype Ф\nshot first\nclick 150 120\nwait 100\nshot clicked\nkey Esc\n");
+  Outcome r =
+      run("key a\nkey Right\ntype Ф\nshot first\nclick 150 120\nwait 100\nshot clicked\nkey Esc\n");
   EXPECT_EQ(r.exitCode, 5) << r.err;
   EXPECT_EQ(count(r.texts, "key a"), 1);
   EXPECT_EQ(count(r.texts, "extended 77"), 1);
@@ -93,7 +97,7 @@ TEST_F(Headless, ScriptDrivesKeysAndPointerThenScreenshotAndExitCode) {
   EXPECT_EQ(pixel("first", 150, 120), 0x55FF55u);  // light green bar
   EXPECT_EQ(pixel("first", 5, 470), 0x0000C3u);    // palette entry 3 set to (0, 0, 48)
   EXPECT_EQ(pixel("first", 320, 240), 0xFFFF55u);  // the filled sun
-  bool written = false;  // "clicked" in white on the fourth line
+  bool written = false;                            // "clicked" in white on the fourth line
   for (int x = 420; x < 476 && !written; ++x) written = pixel("clicked", x, 139) == 0xFFFFFFu;
   EXPECT_TRUE(written);
 }

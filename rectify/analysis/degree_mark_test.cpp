@@ -9,10 +9,9 @@ namespace zodrin {
 namespace {
 
 TEST(MarkedDegrees, WindowCountsPerBody) {
-  const std::pair<int, size_t> counts[] = {{Sun, 1},      {Moon, 8},    {NorthNodeBody, 0},
-                                           {SouthNodeBody, 0}, {Mercury, 34}, {Venus, 29},
-                                           {Mars, 40},    {Jupiter, 23}, {Saturn, 37},
-                                           {Uranus, 0},   {Neptune, 0}, {Pluto, 0}};
+  const std::pair<int, size_t> counts[] = {
+      {Sun, 1},   {Moon, 8},     {NorthNodeBody, 0}, {SouthNodeBody, 0}, {Mercury, 34}, {Venus, 29},
+      {Mars, 40}, {Jupiter, 23}, {Saturn, 37},       {Uranus, 0},        {Neptune, 0},  {Pluto, 0}};
   for (const auto& [b, n] : counts) EXPECT_EQ(MarkedWindows(b).size(), n) << "body " << b;
   for (int b = 1; b <= 12; ++b)
     for (const DegreeWindow& w : MarkedWindows(b)) {

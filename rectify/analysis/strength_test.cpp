@@ -9,7 +9,6 @@
 namespace zodrin {
 namespace {
 
-
 double cosDeg(double x) { return std::cos(x / degreesPerRadian); }
 
 TEST(AspectSum, PairRows) {
@@ -40,8 +39,8 @@ TEST(AspectSum, PairRows) {
 }
 
 TEST(StrengthGrade, Mapping) {
-  const std::pair<double, double> cases[] = {{-0.5, 1.0}, {0, 2.0},   {1.5, 3.5},  {3, 4.0},
-                                             {3.5, 4.665}, {10, 5.9}, {14, 5.9}, {1e-9, 3.0}};
+  const std::pair<double, double> cases[] = {{-0.5, 1.0},  {0, 2.0},  {1.5, 3.5}, {3, 4.0},
+                                             {3.5, 4.665}, {10, 5.9}, {14, 5.9},  {1e-9, 3.0}};
   for (const auto& [total, grade] : cases) EXPECT_NEAR(StrengthGrade(total), grade, 1e-9) << total;
 }
 
@@ -117,10 +116,13 @@ TEST(BodyStrength, ClosedAndHalfOpenSignTests) {
 }
 
 TEST(BodyStrength, AngleTerm) {
-  const struct { double asc, mc, body; double Z; } cases[] = {
-      {1, 270, 358, 0},    // exactly 357 behind: not on the Ascendant
-      {1, 270, 358.5, 2},  {1, 270, 3.9, 2}, {1, 270, 4, 0},
-      {1, 270, 272, 1},    {1, 2, 2.5, 1},   // near both: the Midheaven wins
+  const struct {
+    double asc, mc, body;
+    double Z;
+  } cases[] = {
+      {1, 270, 358, 0},  // exactly 357 behind: not on the Ascendant
+      {1, 270, 358.5, 2}, {1, 270, 3.9, 2}, {1, 270, 4, 0},
+      {1, 270, 272, 1},   {1, 2, 2.5, 1},  // near both: the Midheaven wins
   };
   for (const auto& c : cases) {
     BodyTable lon = clustered(150);

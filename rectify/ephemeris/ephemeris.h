@@ -36,11 +36,9 @@
 #include <cmath>
 #include <cstdint>
 
-namespace zodrin {
+#include "rectify/ephemeris/degrees_per_radian.h"
 
-// Degrees per radian of the ephemeris: slightly below 180/pi on purpose (it is the value the
-// program has always used; the house code has its own, closer value).
-inline constexpr double DegPerRad = 57.2957795129;
+namespace zodrin {
 
 // a when condition holds, else b, without a branch.
 inline double branchlessSelect(bool condition, double a, double b) {
@@ -58,9 +56,8 @@ inline double Norm360(double x) {
   // The whole turns are cut to a 64-bit integer (within the 32-bit range, where the program
   // has always cut them, this is the same cut); beyond that range, and for non-finite input,
   // the cut is made in floating point.
-  double k = std::fabs(q) < 9223372036854775808.0
-                 ? static_cast<double>(static_cast<long long>(q))
-                 : std::trunc(q);
+  double k = std::fabs(q) < 9223372036854775808.0 ? static_cast<double>(static_cast<long long>(q))
+                                                  : std::trunc(q);
   double r = (q - k) * 360;
   // The correction (|x| / 2 / x - 0.5) * 360 is 0 for positive and -360 for negative x, so a
   // negative angle lands in (0, 360]: a negative exact multiple of 360 gives 360, which
@@ -120,8 +117,7 @@ double HalfPlaneFix(double angle, double reference);
 
 // The common planet method: elements, Kepler, true anomaly, radius, argument of latitude,
 // heliocentric longitude, half-plane fix, latitude, the Sun's place, geocentric longitude.
-double PlanetLongitude(double T, const PlanetElements& elements, SunPlace sun,
-                       GeocentricFix fix);
+double PlanetLongitude(double T, const PlanetElements& elements, SunPlace sun, GeocentricFix fix);
 
 double MercuryLongitude(double T);  // [0, 360)
 double VenusLongitude(double T);    // [0, 360)
@@ -143,8 +139,8 @@ double PlutoLongitude(double T);
 // (element 0 is empty).
 using LongitudeRoutine = double (*)(double T);
 inline constexpr std::array<LongitudeRoutine, 13> kBodyLongitudeRoutine{
-    nullptr,          SunLongitude,     MoonLongitude,  NorthNode,       SouthNode,
-    MercuryLongitude, VenusLongitude,   MarsLongitude,  JupiterLongitude, SaturnLongitude,
+    nullptr,          SunLongitude,     MoonLongitude, NorthNode,        SouthNode,
+    MercuryLongitude, VenusLongitude,   MarsLongitude, JupiterLongitude, SaturnLongitude,
     UranusLongitude,  NeptuneLongitude, PlutoLongitude};
 
 // All twelve longitudes of one moment into longitude[1..12] (element 0 is left alone). The

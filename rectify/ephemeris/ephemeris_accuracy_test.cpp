@@ -21,10 +21,9 @@ struct BodyBound {
 
 // By body index; both nodes against the oracle's true node.
 constexpr BodyBound kBounds[13] = {
-    {"", 0},          {"Sun", 0.01},     {"Moon", 0.06},    {"North node", 0.8},
-    {"South node", 0.8}, {"Mercury", 0.03}, {"Venus", 0.03}, {"Mars", 0.12},
-    {"Jupiter", 0.18}, {"Saturn", 0.18},  {"Uranus", 0.07},  {"Neptune", 0.07},
-    {"Pluto", 1.6}};
+    {"", 0},           {"Sun", 0.01},     {"Moon", 0.06}, {"North node", 0.8}, {"South node", 0.8},
+    {"Mercury", 0.03}, {"Venus", 0.03},   {"Mars", 0.12}, {"Jupiter", 0.18},   {"Saturn", 0.18},
+    {"Uranus", 0.07},  {"Neptune", 0.07}, {"Pluto", 1.6}};
 
 TEST(EphemerisAccuracy, EveryBodyWithinItsBoundOfSwissEphemeris1900To2100) {
   auto moments = oracle::randomMoments(400, 1900, 2100, 20240607);

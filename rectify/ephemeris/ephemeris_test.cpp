@@ -17,9 +17,16 @@ TEST(Norm360, ReducesAsTheProgramAlwaysHas) {
     double x, expected;
   };
   // 370 comes out as 9.999999999999964 by the literal steps, hence the tolerance.
-  const Case cases[] = {{0, 0},       {370, 10},  {720, 0},          {-10, 350},
-                        {-360, 360},  {-725, 355}, {-0.000001, 359.999999},
-                        {359.5, 359.5}, {1e6, 280}, {-1e6, 80}};
+  const Case cases[] = {{0, 0},
+                        {370, 10},
+                        {720, 0},
+                        {-10, 350},
+                        {-360, 360},
+                        {-725, 355},
+                        {-0.000001, 359.999999},
+                        {359.5, 359.5},
+                        {1e6, 280},
+                        {-1e6, 80}};
   for (const Case& c : cases) {
     EXPECT_NEAR(Norm360(c.x), c.expected, 1e-9) << "Norm360(" << c.x << ")";
   }
@@ -70,10 +77,10 @@ TEST(SouthNode, IsTheOppositePointInZeroExclusiveTo360) {
 
 // Largest plausible daily motion of each body in degrees (the Moon's 15.4 plus a margin;
 // the nodes' true-node swing; the planets' fastest geocentric motion).
-constexpr double kMaxDailyMotion[13] = {0, 1.1, 16.5, 0.5, 0.5, 2.3, 1.3, 0.9,
-                                        0.3, 0.2, 0.1, 0.05, 0.05};
-const char* const kBodyName[13] = {"",       "Sun",     "Moon",   "North node", "South node",
-                                   "Mercury", "Venus",  "Mars",   "Jupiter",    "Saturn",
+constexpr double kMaxDailyMotion[13] = {0,   1.1, 16.5, 0.5, 0.5,  2.3, 1.3,
+                                        0.9, 0.3, 0.2,  0.1, 0.05, 0.05};
+const char* const kBodyName[13] = {"",        "Sun",     "Moon", "North node", "South node",
+                                   "Mercury", "Venus",   "Mars", "Jupiter",    "Saturn",
                                    "Uranus",  "Neptune", "Pluto"};
 
 // Every day from 1900 to 2100: each body stays in its range and moves less than its
@@ -111,9 +118,9 @@ TEST(Mars, AtConjunctionStaysNearTheSunAndAtOppositionOppositeIt) {
     double elongation;  // expected distance from the Sun, degrees
   };
   const Case cases[] = {
-      {"2019-09-02 conjunction", 1.196718, 0},   {"2021-10-08 conjunction", 1.217782, 0},
-      {"2023-11-18 conjunction", 1.238850, 0},   {"2018-07-27 opposition", 1.185681, 180},
-      {"2020-10-13 opposition", 1.207830, 180},  {"2022-12-08 opposition", 1.229350, 180},
+      {"2019-09-02 conjunction", 1.196718, 0},  {"2021-10-08 conjunction", 1.217782, 0},
+      {"2023-11-18 conjunction", 1.238850, 0},  {"2018-07-27 opposition", 1.185681, 180},
+      {"2020-10-13 opposition", 1.207830, 180}, {"2022-12-08 opposition", 1.229350, 180},
   };
   for (const Case& c : cases) {
     double elongation = std::fabs(std::remainder(MarsLongitude(c.T) - SunLongitude(c.T), 360.0));
@@ -126,9 +133,9 @@ TEST(Pluto, SectorStartsGiveTheirBaseLongitude) {
   struct Row {
     double T0, beta;
   };
-  const Row rows[] = {{-0.7658453, 0}, {-0.4785, 30},      {-0.1636, 60},   {0.138634, 90},
-                      {0.3878163, 120}, {0.5756886, 150},  {0.719206, 180}, {0.8404, 210},
-                      {0.9572518, 240}, {1.085626, 270},   {1.2406, 300},   {1.4349, 330},
+  const Row rows[] = {{-0.7658453, 0},  {-0.4785, 30},    {-0.1636, 60},   {0.138634, 90},
+                      {0.3878163, 120}, {0.5756886, 150}, {0.719206, 180}, {0.8404, 210},
+                      {0.9572518, 240}, {1.085626, 270},  {1.2406, 300},   {1.4349, 330},
                       {1.67177, 0}};
   for (const Row& r : rows) {
     EXPECT_NEAR(std::remainder(PlutoHelioLongitude(r.T0) - r.beta, 360.0), 0, 1e-9)

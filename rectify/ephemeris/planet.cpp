@@ -18,8 +18,8 @@ double ephemeris_detail::solveKepler(double M, double e, double sinM) {
   return E;
 }
 
-void ephemeris_detail::solveKeplers(const double* M, const double* e, const double* sinM,
-                                    double* E, std::size_t count) {
+void ephemeris_detail::solveKeplers(const double* M, const double* e, const double* sinM, double* E,
+                                    std::size_t count) {
   constexpr int kMaxSteps = 100;
   std::array<double, kMaxPlanetBatch> sinE{}, eK{}, x{};
   std::array<bool, kMaxPlanetBatch> done{};
@@ -85,9 +85,9 @@ double ephemeris_detail::planetLongitude(const PlanetJob& job, const SunView& su
 void ephemeris_detail::planetLongitudes(const PlanetJob* jobs, std::size_t count,
                                         const SunView& sun, double* longitude) {
   using Row = std::array<double, kMaxPlanetBatch>;
-  Row M{}, e{}, x{}, y{}, z{}, sinM{}, sinI{}, cosI{}, shape{}, E{}, sinHalfE{}, cosHalfE{},
-      cosE{}, atanNu{}, r{}, u{}, sinU{}, cosU{}, atanL{}, atanB{}, l{}, S{}, cosB{}, sinLS{},
-      cosLS{}, atanG{};
+  Row M{}, e{}, x{}, y{}, z{}, sinM{}, sinI{}, cosI{}, shape{}, E{}, sinHalfE{}, cosHalfE{}, cosE{},
+      atanNu{}, r{}, u{}, sinU{}, cosU{}, atanL{}, atanB{}, l{}, S{}, cosB{}, sinLS{}, cosLS{},
+      atanG{};
   // Elements: the mean anomaly's sine (Kepler's first step), the inclination's sine and
   // cosine and the eccentricity's factor of the true anomaly.
   for (std::size_t j = 0; j < count; ++j) {
@@ -191,16 +191,12 @@ PlanetJob ephemeris_detail::mercuryJob(double T) {
   double V = Norm360(212.60322 + 58517.80387 * T + 0.001286 * T2);
   double J = Norm360(225.32833 + 3034.69202 * T + 0.000722 * T2);
   // All arguments before the first cosine (staged, see ephemeris.h).
-  const double x[] = {2 * rad(J) - rad(M) + rad(53.013),
-                      5 * rad(V) - 3 * rad(M) - rad(259.918),
-                      2 * rad(V) - 2 * rad(M) - rad(71.188),
-                      5 * rad(V) - rad(M) - rad(77.75),
-                      5 * rad(V) - 2 * rad(M) + rad(12.22),
-                      2 * rad(V) - rad(M) - rad(160.692)};
+  const double x[] = {2 * rad(J) - rad(M) + rad(53.013),     5 * rad(V) - 3 * rad(M) - rad(259.918),
+                      2 * rad(V) - 2 * rad(M) - rad(71.188), 5 * rad(V) - rad(M) - rad(77.75),
+                      5 * rad(V) - 2 * rad(M) + rad(12.22),  2 * rad(V) - rad(M) - rad(160.692)};
   std::array<double, std::size(x)> c{};
   for (std::size_t k = 0; k < c.size(); ++k) c[k] = std::cos(x[k]);
-  p.radiusTerms = 0.000007525 * c[0] + 0.000006802 * c[1] + 0.000005457 * c[2] +
-                  0.000003569 * c[3];
+  p.radiusTerms = 0.000007525 * c[0] + 0.000006802 * c[1] + 0.000005457 * c[2] + 0.000003569 * c[3];
   p.longitudeTerms = 0.00204 * c[4] + 0.00103 * c[5];
   return {p, SunPlace::Apparent, GeocentricFix::None};
 }

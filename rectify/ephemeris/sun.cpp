@@ -42,9 +42,15 @@ struct SunTrig {
 inline double nutationArgument(double T) { return 259.18 / DegPerRad - 1934.142 * T / DegPerRad; }
 
 inline SunTrig sunTrig(double T, const SunArguments& s) {
-  const double x[] = {rad(s.M),         rad(s.A),        rad(s.B),
-                      rad(s.C),         rad(s.D),        rad(2 * s.M),
-                      rad(3 * s.M),     rad(231.19 + 20.2 * T), nutationArgument(T),
+  const double x[] = {rad(s.M),
+                      rad(s.A),
+                      rad(s.B),
+                      rad(s.C),
+                      rad(s.D),
+                      rad(2 * s.M),
+                      rad(3 * s.M),
+                      rad(231.19 + 20.2 * T),
+                      nutationArgument(T),
                       rad(353.4 + 65928.7155 * T)};
   SunTrig t;
   t.sinM = std::sin(x[0]);

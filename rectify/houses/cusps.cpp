@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "rectify/ephemeris/degrees_per_radian.h"
 #include "rectify/ephemeris/ephemeris.h"
 #include "rectify/houses/houses.h"
 
@@ -12,9 +13,8 @@ namespace zodrin {
 
 namespace {
 
-// The house code converts with 180/pi itself, not with the ephemeris' DegPerRad.
-constexpr double kDegPerRad = 57.29577951308232;
-
+// The house code converts with its own kDegPerRad (180/pi), not with the ephemeris'
+// DegPerRad (see rectify/ephemeris/degrees_per_radian.h).
 double sinDeg(double degrees) { return std::sin(degrees / kDegPerRad); }
 double cosDeg(double degrees) { return std::cos(degrees / kDegPerRad); }
 double tanDeg(double degrees) { return std::tan(degrees / kDegPerRad); }
@@ -75,8 +75,8 @@ const CuspRow& cuspRow(int n) {
 constexpr std::size_t kMaxCusps = kCuspRows.size();
 
 // The closed estimate: the cusp from R + H through the ratio of its sine to a cosine term.
-void cuspEstimates(const CuspRow* const* rows, const double* R, std::size_t count,
-                   const Site& site, double* C) {
+void cuspEstimates(const CuspRow* const* rows, const double* R, std::size_t count, const Site& site,
+                   double* C) {
   std::array<double, kMaxCusps> x{}, s{}, c{}, q{}, a{};
   for (std::size_t k = 0; k < count; ++k) x[k] = (R[k] + rows[k]->H) / kDegPerRad;
   for (std::size_t k = 0; k < count; ++k) {
@@ -189,8 +189,13 @@ double Ascendant(double RAMC, int16_t latitudeDeg, int16_t latitudeMin) {
 
 double OppositeCusp(int n, double RAMC, int16_t latitudeDeg, int16_t latitudeMin) {
   switch (n) {
-    case 4: return Norm360(MC(RAMC) + 180);
-    case 7: case 8: case 9: case 11: case 12:
+    case 4:
+      return Norm360(MC(RAMC) + 180);
+    case 7:
+    case 8:
+    case 9:
+    case 11:
+    case 12:
       return Norm360(HouseCusp(n - 6, RAMC, latitudeDeg, latitudeMin) + 180);
     default:
       throw std::out_of_range("house cusp " + std::to_string(n) +
@@ -198,8 +203,7 @@ double OppositeCusp(int n, double RAMC, int16_t latitudeDeg, int16_t latitudeMin
   }
 }
 
-void AllCusps(double RAMC, int16_t latitudeDeg, int16_t latitudeMin,
-              std::array<double, 13>& cusp) {
+void AllCusps(double RAMC, int16_t latitudeDeg, int16_t latitudeMin, std::array<double, 13>& cusp) {
   std::array<const CuspRow*, kCuspRows.size()> rows{};
   std::array<double, kCuspRows.size()> direct{};
   for (std::size_t k = 0; k < kCuspRows.size(); ++k) rows[k] = &kCuspRows[k];

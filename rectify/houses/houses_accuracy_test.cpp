@@ -10,8 +10,8 @@
 #include <cstdio>
 #include <random>
 
-#include "tests/support/swe_oracle.h"
 #include "rectify/houses/houses.h"
+#include "tests/support/swe_oracle.h"
 
 namespace zodrin {
 namespace {
@@ -22,8 +22,8 @@ TEST(HousesAccuracy, DayCountIsTheJulianDay) {
   for (const oracle::Moment& m : moments()) {
     double T = DayT(m.day, m.month, m.year, m.hour, m.minute, m.second);
     ASSERT_NEAR(2415020.0 + 36525 * T, m.jdUt, 1e-6)
-        << m.year << "-" << m.month << "-" << m.day << " " << m.hour << ":" << m.minute
-        << ":" << m.second;
+        << m.year << "-" << m.month << "-" << m.day << " " << m.hour << ":" << m.minute << ":"
+        << m.second;
   }
 }
 
@@ -38,8 +38,10 @@ TEST(HousesAccuracy, MidheavenAndAscendantWithinTheirBounds) {
     double ascendantBound;
     const char* name;
   };
-  const Latitude latitudes[] = {{0, 0.8, "Ascendant at 0"},    {35, 1.1, "Ascendant at +35"},
-                                {-35, 1.1, "Ascendant at -35"}, {55, 1.8, "Ascendant at +55"},
+  const Latitude latitudes[] = {{0, 0.8, "Ascendant at 0"},
+                                {35, 1.1, "Ascendant at +35"},
+                                {-35, 1.1, "Ascendant at -35"},
+                                {55, 1.8, "Ascendant at +55"},
                                 {-55, 1.8, "Ascendant at -55"}};
   std::mt19937 rng(4);
   std::uniform_int_distribution<int> lonDeg(-179, 179), lonMin(0, 59);

@@ -157,8 +157,8 @@ TEST(Cusps, TheOneCorrectionStepNearlyMeetsThePlacidusCondition) {
       }
       for (int n = 1; n <= 12; ++n) {
         double gap = Norm360(c[n % 12 + 1] - c[n]);
-        ASSERT_TRUE(gap > 0 && gap < 180) << "cusps " << n << " and " << n % 12 + 1
-                                          << " at RAMC " << ramc << " latitude " << lat;
+        ASSERT_TRUE(gap > 0 && gap < 180)
+            << "cusps " << n << " and " << n % 12 + 1 << " at RAMC " << ramc << " latitude " << lat;
       }
     }
     EXPECT_LT(worst, bound) << "latitude " << lat << ": largest miss " << worst;

@@ -43,7 +43,8 @@ void drawParenthoodPanel(const ParenthoodFindings& f) {
   gfx::setColor(gfx::Red);
   gfx::outTextXY(127, 143, f.heading);
   gfx::setColor(gfx::Black);
-  for (int j = 0; j < static_cast<int>(f.lines.size()); ++j) gfx::outTextXY(135, 15 * j + 172, f.lines[j]);
+  for (int j = 0; j < static_cast<int>(f.lines.size()); ++j)
+    gfx::outTextXY(135, 15 * j + 172, f.lines[j]);
 }
 
 void waitParenthoodPanel(int n) {

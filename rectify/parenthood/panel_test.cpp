@@ -31,7 +31,8 @@ class ParenthoodPanel : public ::testing::Test {
   // The panel for a birth on 1 January 1960 at Moscow at the given hour; returns the texts
   // it drew.
   std::vector<DrawnText> draw(int hour, char sex, ParenthoodFindings& f) {
-    const size_t start = fs::exists(*install / "text.log") ? fs::file_size(*install / "text.log") : 0;
+    const size_t start =
+        fs::exists(*install / "text.log") ? fs::file_size(*install / "text.log") : 0;
     PersonRecord p;
     p.sex = sex;
     p.birthDay = 1, p.birthMonth = 1, p.birthYear = 1960, p.birthHour = static_cast<int16_t>(hour);

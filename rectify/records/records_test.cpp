@@ -63,14 +63,15 @@ TEST(PersonRecordFormat, CutsAndMissingValues) {
     int16_t day, year;
   };
   const Case cases[] = {
-      {"17-character name cut to 16", "ABCDEFGHIJKLMNOPQ\r\nM\r\n1\r\n2\r\n1970\r\n", "ABCDEFGHIJKLMNOP",
-       std::string(15, ' '), 1, 1970},
+      {"17-character name cut to 16", "ABCDEFGHIJKLMNOPQ\r\nM\r\n1\r\n2\r\n1970\r\n",
+       "ABCDEFGHIJKLMNOP", std::string(15, ' '), 1, 1970},
       {"empty file keeps initial values", "", "", std::string(15, ' '), 0, 0},
       {"short file stops early", "N\r\nM\r\n5\r\n", "N", std::string(15, ' '), 5, 0},
-      {"unreadable integer stays 0", "N\r\nM\r\nx\r\n1\r\n1980\r\n", "N", std::string(15, ' '), 0, 1980},
+      {"unreadable integer stays 0", "N\r\nM\r\nx\r\n1\r\n1980\r\n", "N", std::string(15, ' '), 0,
+       1980},
       {"bare LF line ends", "N\nM\n9\n1\n1980\n0\n0\n0\n0\n0\n0\n0\nTEXT\n", "N", "TEXT", 9, 1980},
-      {"last line without line end", "N\r\nM\r\n9\r\n1\r\n1980\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\nabc",
-       "N", "abc", 9, 1980},
+      {"last line without line end",
+       "N\r\nM\r\n9\r\n1\r\n1980\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\n0\r\nabc", "N", "abc", 9, 1980},
       {"value beyond 16 bits stays 0", "N\r\nM\r\n70000\r\n", "N", std::string(15, ' '), 0, 0},
   };
   for (const Case& c : cases) {
@@ -102,9 +103,11 @@ TEST(PersonRecordFormat, SavedRecordIsTwentyFiveLinesByteForByte) {
 }
 
 TEST(PersonRecordFormat, GradeNotation) {
-  const std::pair<double, const char*> cases[] = {
-      {3.5, " 3.5000000000E+00"}, {0, " 0.0000000000E+00"}, {-0.5, "-5.0000000000E-01"},
-      {12.25, " 1.2250000000E+01"}, {5.9, " 5.9000000000E+00"}};
+  const std::pair<double, const char*> cases[] = {{3.5, " 3.5000000000E+00"},
+                                                  {0, " 0.0000000000E+00"},
+                                                  {-0.5, "-5.0000000000E-01"},
+                                                  {12.25, " 1.2250000000E+01"},
+                                                  {5.9, " 5.9000000000E+00"}};
   for (const auto& [v, text] : cases) {
     EXPECT_EQ(formatGrade(v), text);
     EXPECT_EQ(formatGrade(v).size(), 17u);
@@ -113,8 +116,8 @@ TEST(PersonRecordFormat, GradeNotation) {
 
 TEST(ExchangeFileFormat, OnlyLineTwoSurvives) {
   const std::pair<const char*, const char*> cases[] = {
-      {"G\r\n0001\r\n", "0001"},   {"E\r\n", ""},        {"", ""},
-      {"G\r\nABCDEFG\r\n", "ABCD"}, {"Q\r\n12\r\nxx\r\n", "12"}, {"G\r\n0007", "0007"}};
+      {"G\r\n0001\r\n", "0001"},   {"E\r\n", ""},        {"", ""}, {"G\r\nABCDEFG\r\n", "ABCD"},
+      {"Q\r\n12\r\nxx\r\n", "12"}, {"G\r\n0007", "0007"}};
   for (const auto& [bytes, name] : cases) EXPECT_EQ(parseExchangeFile(bytes), name) << bytes;
   EXPECT_EQ(formatExchangeFile('Q', "0001", true), "Q\r\n0001\r\n");
   EXPECT_EQ(formatExchangeFile('E', "0001", false), "E\r\n");
@@ -187,9 +190,14 @@ TEST_F(RecordFiles, NamesLeadingOutOfTheArchiveAreNeverOpened) {
 TEST_F(RecordFiles, FailedWriteLeavesTheOldFileIntact) {
   const fs::path buf = dir / "UTIL/BUF";
   writeWhole(buf, "G\r\n0001\r\n");
-  // The new bytes cannot be written beside the old file: the old one must survive whole.
-  fs::create_directory(files::temporaryPath(buf.string()));
-  EXPECT_NE(writeExchangeFile(buf, 'Q', "0002", true), DosCode::Ok);
+  // The new bytes cannot be written beside the old file (a folder that is not empty stands at
+  // the temporary's name): the old one must survive whole, and the temporary is named.
+  const std::string temporary = files::temporaryPath(buf.string());
+  fs::create_directory(temporary);
+  writeWhole(fs::path(temporary) / "inside", "x");
+  std::string failed;
+  EXPECT_NE(writeExchangeFile(buf, 'Q', "0002", true, &failed), DosCode::Ok);
+  EXPECT_EQ(failed, temporary);
   EXPECT_EQ(readWhole(buf), "G\r\n0001\r\n");
   EXPECT_EQ(writeExchangeFile(dir / "MISSING/BUF", 'E', "", false), DosCode::PathNotFound);
 }

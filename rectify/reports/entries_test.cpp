@@ -31,7 +31,8 @@ TEST(ConvertName, TransliteratesCyrillicKeepsDigitsDropsTheRestCutsToEight) {
   // Every CP866 code gives only capitals and digits.
   std::string all;
   for (int c = 1; c < 256; ++c) all += static_cast<char>(c);
-  for (char ch : convertName(all)) EXPECT_TRUE((ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9'));
+  for (char ch : convertName(all))
+    EXPECT_TRUE((ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9'));
 }
 
 TEST(CriterionGroup, SlotsAndVerdictsInVerdictSlotOrder) {
@@ -61,8 +62,8 @@ TEST(SpreadApart, CrowdedGlyphsStandApartLoneOnesStay) {
   };
   const Case cases[] = {
       {{10, 11, 12, 100, 200}},
-      {{359, 0.5, 2, 180}},           // a crowd across 0
-      {{50, 50, 50, 50, 50, 50}},     // all on one point
+      {{359, 0.5, 2, 180}},        // a crowd across 0
+      {{50, 50, 50, 50, 50, 50}},  // all on one point
       {{0, 30, 60, 90, 120, 150, 180, 210, 240, 270, 300, 330}},
       {{5, 9, 13, 17, 21, 25, 29, 33, 37, 41, 45, 49}},  // a long run
   };

@@ -24,8 +24,11 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string_view>
 #include <vector>
+
+#include "rectify/analysis/chart.h"
 
 namespace zodrin::wheel {
 
@@ -39,8 +42,8 @@ struct Rect {
 };
 
 struct RoundButton {
-  Rect zone;            // the mouse zone it fills
-  int verdictSlot;      // 1..8; 0 for the centre button
+  Rect zone;                 // the mouse zone it fills
+  int verdictSlot;           // 1..8; 0 for the centre button
   std::string_view caption;  // CP866: the Cyrillic key of the command
 };
 extern const std::array<RoundButton, 9> kRoundButtons;  // the eight outer ones, then the centre
@@ -53,6 +56,10 @@ inline constexpr Rect kSaveButton{20, 377, 90, 397};
 inline constexpr Rect kReportButton{20, 407, 90, 427};
 inline constexpr Rect kAnalysisFButton{20, 437, 90, 457};
 inline constexpr Rect kEscButton{570, 437, 620, 457};
+
+// The wheel of a chart with the buttons around it; the verdicts (slots 1..8) colour the
+// eight outer round buttons. drawWheel (reports.h) draws it for the run's chart.
+void drawChartWheel(const ChartRecord& chart, const std::array<int16_t, 9>& verdicts);
 
 // Screen angle (degrees, counter-clockwise from the right) of a longitude when the
 // Ascendant lies at the left.

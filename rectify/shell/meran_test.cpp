@@ -24,7 +24,9 @@ struct Outcome {
 
 class Meran : public ::testing::Test {
  protected:
-  Meran() : install_(std::string("meran-") + ::testing::UnitTest::GetInstance()->current_test_info()->name()) {
+  Meran()
+      : install_(std::string("meran-") +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name()) {
     writeWhole(install_ / "UTIL/BUF", "G\r\n0001\r\n");
     writePerson(PersonFields{});
   }
@@ -151,14 +153,13 @@ TEST_F(Meran, ReportWritesTheHeaderAndOverwritesOnASecondWrite) {
   const Outcome r = run("key a\ntype Ф\nkey Esc\n");
   EXPECT_EQ(r.exitCode, 0) << r.err;
   const std::string report = file("PORTRAIT/IVANOVIV.001/07-05-30");
-  const std::vector<std::string> header = {
-      "",
-      std::string(25, ' ') + "Иванов Иван",
-      "",
-      "               Предполагаемое время рождения:",
-      "               07:05:30  15 июня 1975 года.",
-      "",
-      ""};
+  const std::vector<std::string> header = {"",
+                                           std::string(25, ' ') + "Иванов Иван",
+                                           "",
+                                           "               Предполагаемое время рождения:",
+                                           "               07:05:30  15 июня 1975 года.",
+                                           "",
+                                           ""};
   const auto lines = splitCrlf(report);
   ASSERT_GE(lines.size(), 7u);
   for (size_t i = 0; i < 7; ++i) EXPECT_EQ(cp866ToUtf8(lines[i]), header[i]) << "line " << i + 1;
@@ -190,7 +191,8 @@ TEST_F(Meran, AReportThatCannotBeWrittenSaysWhereAndTheProgramGoesOn) {
   EXPECT_EQ(file("UTIL/BUF"), "E\r\n");
 
   fs::remove(install_ / "PORTRAIT");
-  fs::create_directories(install_ / "PORTRAIT/IVANOVIV.001/07-05-30");  // a folder in the file's place
+  fs::create_directories(install_ /
+                         "PORTRAIT/IVANOVIV.001/07-05-30");  // a folder in the file's place
   writeWhole(install_ / "UTIL/BUF", "G\r\n0001\r\n");
   const Outcome again = run("key A\nkey Esc\n");
   EXPECT_EQ(again.exitCode, 0) << again.err;
@@ -236,8 +238,9 @@ TEST_F(Meran, ParenthoodPanelOpensAndTheChartScreenComesBack) {
 
 TEST_F(Meran, AnalysisScreensComeBackToTheChartScreen) {
   // H, 4, D, 1, period, C and F, each left with Esc, then the program.
-  const Outcome r = run("type h\nkey Esc\ntype 4\nkey Esc\ntype d\nkey Esc\ntype 1\nkey Esc\n"
-                        "type .\nkey Esc\ntype c\nkey Esc\ntype f\nkey Esc\nkey Esc\n");
+  const Outcome r =
+      run("type h\nkey Esc\ntype 4\nkey Esc\ntype d\nkey Esc\ntype 1\nkey Esc\n"
+          "type .\nkey Esc\ntype c\nkey Esc\ntype f\nkey Esc\nkey Esc\n");
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(countText(r.texts, "ВРЕМЯ РОЖДЕНИЯ:"), 8);
   EXPECT_EQ(file("UTIL/BUF"), "E\r\n");

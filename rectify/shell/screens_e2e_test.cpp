@@ -56,7 +56,8 @@ class ScreenInMeran : public ::testing::TestWithParam<ScreenCase> {
     const std::string cmd = "cd '" + install_.root().string() +
                             "' && env -u DISPLAY -u ZODRIN_SCRIPT_STATE ZODRIN_HEADLESS=1 "
                             "ZODRIN_UTIL= ZODRIN_SCRIPT=script.txt ZODRIN_SHOTS=shots "
-                            "ZODRIN_TEXTLOG=text.log '" + kMeran.string() + "' EXE 2>stderr.txt";
+                            "ZODRIN_TEXTLOG=text.log '" +
+                            kMeran.string() + "' EXE 2>stderr.txt";
     const int status = std::system(cmd.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
@@ -69,9 +70,10 @@ class ScreenInMeran : public ::testing::TestWithParam<ScreenCase> {
 TEST_P(ScreenInMeran, OpensFromKeyAndZoneShowsTheChartAndReturns) {
   const ScreenCase& c = GetParam();
   ASSERT_TRUE(fs::exists(kMeran)) << kMeran << " is built with the MERAN target";
-  const int code = run(std::string("shot chart\n") + c.keyLine + "\nshot key\nkey Esc\nshot back1\n" +
-                       "click " + std::to_string(c.zoneX) + " " + std::to_string(c.zoneY) +
-                       "\nshot zone\nclick 595 447\nshot back2\nkey Esc\n");
+  const int code =
+      run(std::string("shot chart\n") + c.keyLine + "\nshot key\nkey Esc\nshot back1\n" + "click " +
+          std::to_string(c.zoneX) + " " + std::to_string(c.zoneY) +
+          "\nshot zone\nclick 595 447\nshot back2\nkey Esc\n");
   ASSERT_EQ(code, 0) << readWhole(install_ / "stderr.txt");
   EXPECT_EQ(readWhole(install_ / "UTIL/BUF"), "E\r\n");  // left with Esc on the chart screen
 

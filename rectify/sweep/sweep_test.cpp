@@ -55,14 +55,13 @@ TEST(SweepSteps, TrialTimesKeepTheBirthMinutesOffsetAndTheSeconds) {
     int hour, minute;
     const char *first, *last;
     int birthStep;
-  } cases[] = {
-      {7, 5, "00:05", "23:50", 28},
-      {0, 0, "00:00", "23:45", 0},
-      {23, 59, "00:14", "23:59", 95},
-      {12, 30, "00:00", "23:45", 50},
-      {4, 75, "00:00", "23:45", -1},   // a stored minute out of range is no step
-      {25, 10, "00:10", "23:55", -1},  // nor is an hour out of range
-  };
+  } cases[] =
+      {
+          {7, 5, "00:05", "23:50", 28},   {0, 0, "00:00", "23:45", 0},
+          {23, 59, "00:14", "23:59", 95}, {12, 30, "00:00", "23:45", 50},
+          {4, 75, "00:00", "23:45", -1},   // a stored minute out of range is no step
+          {25, 10, "00:10", "23:55", -1},  // nor is an hour out of range
+      };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.hour) + ":" + std::to_string(c.minute));
     PersonRecord p = kFixtures[0];
@@ -107,7 +106,8 @@ TEST(SweepSteps, EachStepIsTheChartAcceptingThatTimeGives) {
 }
 
 TEST(SweepSteps, SignOfALongitude) {
-  const std::pair<double, int> cases[] = {{0, 0}, {29.999, 0}, {30, 1}, {185, 6}, {359.99, 11}, {360, 0}};
+  const std::pair<double, int> cases[] = {{0, 0},   {29.999, 0},  {30, 1},
+                                          {185, 6}, {359.99, 11}, {360, 0}};
   for (auto [lon, sign] : cases) EXPECT_EQ(signOf(lon), sign) << lon;
 }
 
@@ -150,14 +150,18 @@ void expectVariantsSound(const Sweep& s) {
       ++c;
     }
     EXPECT_EQ(c, b.changes.size());
-    EXPECT_EQ(b.ascendant.changed, s.steps[b.step - 1].ascendantSign != s.steps[b.step].ascendantSign);
+    EXPECT_EQ(b.ascendant.changed,
+              s.steps[b.step - 1].ascendantSign != s.steps[b.step].ascendantSign);
     EXPECT_EQ(b.ascendant.to, s.steps[b.step].ascendantSign);
-    EXPECT_EQ(b.midheaven.changed, s.steps[b.step - 1].midheavenSign != s.steps[b.step].midheavenSign);
+    EXPECT_EQ(b.midheaven.changed,
+              s.steps[b.step - 1].midheavenSign != s.steps[b.step].midheavenSign);
     EXPECT_EQ(b.midheaven.from, s.steps[b.step - 1].midheavenSign);
   }
   for (int k = 1; k < kSweepSteps; ++k)
     if (boundaryAt(s, k) == nullptr) {
-      EXPECT_TRUE(sameVerdicts(s.steps[k - 1].chart.CriterionVerdict, s.steps[k].chart.CriterionVerdict)) << k;
+      EXPECT_TRUE(
+          sameVerdicts(s.steps[k - 1].chart.CriterionVerdict, s.steps[k].chart.CriterionVerdict))
+          << k;
     }
 }
 
@@ -177,7 +181,8 @@ TEST(SweepVariants, HandMadePatterns) {
   auto stepsWith = [](auto verdictAt) {
     std::array<SweepStep, kSweepSteps> steps{};
     for (int k = 0; k < kSweepSteps; ++k) {
-      for (int slot = 1; slot <= kVerdictSlots; ++slot) steps[k].chart.CriterionVerdict[slot] = verdictAt(k, slot);
+      for (int slot = 1; slot <= kVerdictSlots; ++slot)
+        steps[k].chart.CriterionVerdict[slot] = verdictAt(k, slot);
       steps[k].ascendantSign = k / 10 % 12;
       steps[k].midheavenSign = k / 30;
     }
@@ -192,8 +197,8 @@ TEST(SweepVariants, HandMadePatterns) {
   EXPECT_TRUE(flat.boundaries.empty());
   expectVariantsSound(flat);
 
-  const Sweep everyStep =
-      stepsWith([](int k, int slot) { return slot == 3 && k % 2 ? kVerdictFavourable : kVerdictMixed; });
+  const Sweep everyStep = stepsWith(
+      [](int k, int slot) { return slot == 3 && k % 2 ? kVerdictFavourable : kVerdictMixed; });
   EXPECT_EQ(everyStep.variants.size(), 96u);
   expectVariantsSound(everyStep);
 
@@ -207,8 +212,8 @@ TEST(SweepVariants, HandMadePatterns) {
   EXPECT_EQ(b.changes[0].slot, 8);
   EXPECT_EQ(b.changes[0].from, kVerdictMixed);
   EXPECT_EQ(b.changes[0].to, kVerdictUnfavourable);
-  EXPECT_TRUE(b.ascendant.changed);   // signs 2 -> 3 at step 30
-  EXPECT_TRUE(b.midheaven.changed);   // 0 -> 1
+  EXPECT_TRUE(b.ascendant.changed);  // signs 2 -> 3 at step 30
+  EXPECT_TRUE(b.midheaven.changed);  // 0 -> 1
   EXPECT_EQ(b.ascendant.from, 2);
   EXPECT_EQ(b.ascendant.to, 3);
   expectVariantsSound(love);

@@ -83,7 +83,8 @@ TEST_F(MouseUnit, RectangleBounds) {
   for (const Case& c : cases) {
     pointer::feedPosition(c.x, c.y);
     EXPECT_EQ(mouseInRect(c.x1, c.y1, c.x2, c.y2), c.inside)
-        << "(" << c.x << "," << c.y << ") in (" << c.x1 << "," << c.y1 << ")-(" << c.x2 << "," << c.y2 << ")";
+        << "(" << c.x << "," << c.y << ") in (" << c.x1 << "," << c.y1 << ")-(" << c.x2 << ","
+        << c.y2 << ")";
   }
 }
 

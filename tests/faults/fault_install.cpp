@@ -94,7 +94,8 @@ std::vector<std::string> runEnvironment(const fs::path& root, bool textLog) {
   if (::chdir(root.c_str()) != 0) ::_exit(120);
   ::signal(SIGXFSZ, fault.ignoreFileSizeSignal ? SIG_IGN : SIG_DFL);
   if (fault.fileSizeLimit) {
-    const rlimit limit{static_cast<rlim_t>(*fault.fileSizeLimit), static_cast<rlim_t>(*fault.fileSizeLimit)};
+    const rlimit limit{static_cast<rlim_t>(*fault.fileSizeLimit),
+                       static_cast<rlim_t>(*fault.fileSizeLimit)};
     if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(121);
   }
   if (unprivileged && !dropPrivileges()) ::_exit(122);
@@ -122,15 +123,24 @@ bool drain(int errFd, int logFd, std::string& err, std::string& log,
       if (p[k].fd < 0 || p[k].revents == 0) continue;
       const ssize_t n = ::read(p[k].fd, buf, sizeof buf);
       if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) p[k].fd = -1;
-      else into[k]->append(buf, static_cast<size_t>(n));
+      if (n <= 0)
+        p[k].fd = -1;
+      else
+        into[k]->append(buf, static_cast<size_t>(n));
     }
   }
   return true;
 }
 
-void addStored(const fs::path& root, const fs::path& file, std::map<std::string, std::string>& out) {
+void addStored(const fs::path& root, const fs::path& file,
+               std::map<std::string, std::string>& out) {
   out[fs::relative(file, root).generic_string()] = test::readWhole(file);
+}
+
+// The programs are linked where the user who runs them can reach the build's.
+test::Programs programsOfCopies() {
+  static const bool link = unprivilegedCanRun(test::builtInstallation() / "launcher");
+  return link ? test::Programs::Linked : test::Programs::Copied;
 }
 
 }  // namespace
@@ -142,9 +152,7 @@ std::string crlf(const std::vector<std::string>& lines) {
 }
 
 Installation::Installation(const std::string& tag)
-    : base_("faults-" + tag, test::Layout::Demo,
-            unprivilegedCanRun(test::builtInstallation() / "launcher") ? test::Programs::Linked
-                                                                        : test::Programs::Copied) {
+    : base_("faults-" + tag, test::Layout::Demo, programsOfCopies()) {
   giveTreeTo(root());
 }
 
@@ -156,7 +164,8 @@ void Installation::write(const std::string& rel, std::string_view bytes) {
 void Installation::remove(const std::string& rel) { fs::remove_all(root() / rel); }
 
 void Installation::makeReadOnly(const std::string& rel) {
-  fs::permissions(root() / rel, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+  fs::permissions(root() / rel,
+                  fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                   fs::perm_options::remove);
 }
 
@@ -176,8 +185,8 @@ bool Installation::permissionsHold() {
   return hold;
 }
 
-Outcome Installation::run(const std::string& program, const std::string& script,
-                          const Fault& fault, bool textLog) {
+Outcome Installation::run(const std::string& program, const std::string& script, const Fault& fault,
+                          bool textLog) {
   write("script.txt", script);
   fs::create_directories(root() / "shots");
   giveTo(root() / "shots");
@@ -188,13 +197,15 @@ Outcome Installation::run(const std::string& program, const std::string& script,
   if (::pipe2(logPipe, O_CLOEXEC) != 0) return {};
   const bool unprivileged = permissionsHold();  // asked before the fork: it forks itself
   const pid_t pid = ::fork();
-  if (pid == 0) runChild(root(), root() / program, fault, env, errPipe[1], logPipe[1], unprivileged);
+  if (pid == 0)
+    runChild(root(), root() / program, fault, env, errPipe[1], logPipe[1], unprivileged);
   ::close(errPipe[1]);
   ::close(logPipe[1]);
   Outcome out;
   std::string err;
   textLog_.clear();
-  out.timedOut = !drain(errPipe[0], logPipe[0], err, textLog_, std::chrono::steady_clock::now() + kRunLimit);
+  out.timedOut =
+      !drain(errPipe[0], logPipe[0], err, textLog_, std::chrono::steady_clock::now() + kRunLimit);
   ::close(errPipe[0]);
   ::close(logPipe[0]);
   if (out.timedOut) ::kill(-pid, SIGKILL);
@@ -226,8 +237,10 @@ std::string changes(const std::map<std::string, std::string>& before,
   std::string out;
   for (const auto& [path, bytes] : before) {
     const auto it = after.find(path);
-    if (it == after.end()) out += "removed " + path + "\n";
-    else if (it->second != bytes) out += "changed " + path + "\n";
+    if (it == after.end())
+      out += "removed " + path + "\n";
+    else if (it->second != bytes)
+      out += "changed " + path + "\n";
   }
   for (const auto& [path, bytes] : after)
     if (!before.contains(path)) out += "added " + path + "\n";

@@ -26,7 +26,7 @@ struct Outcome {
   int exitCode = -1;  // when it exited
   int signal = 0;     // when a signal ended it
   bool timedOut = false;
-  std::string err;    // stderr, as UTF-8
+  std::string err;  // stderr, as UTF-8
 };
 
 // Faults a run is given.

@@ -42,19 +42,55 @@ void PrintTo(const StartFault& c, std::ostream* os) { *os << c.name; }
 void nothing(Installation&) {}
 
 const StartFault kStartFaults[] = {
-    {"MissingTitlePicture", [](Installation& i) { i.remove("UTIL/AQ"); }, false, {}, 2,
-     "launcher: run-time error 2: UTIL/AQ: file not found", "E\r\n"},
-    {"ShortTitlePicture", [](Installation& i) { i.write("UTIL/AQ", i.read("UTIL/AQ").substr(0, 1000)); },
-     false, {}, 100, "launcher: run-time error 100: UTIL/AQ: disk read error", "E\r\n"},
-    {"TitlePictureThatIsAFolder", [](Installation& i) { i.remove("UTIL/AQ"); fs::create_directory(i / "UTIL/AQ"); },
-     false, {}, 5, "launcher: run-time error 5: UTIL/AQ: file access denied", "E\r\n"},
-    {"MissingFont", [](Installation& i) { i.remove("UTIL/rowmant.jhf"); }, false, {}, 1, "rowmant.jhf", nullptr},
-    {"FullDisk", nothing, false, {0, true}, 101, "launcher: run-time error 101: UTIL/BUF: disk write error",
+    {"MissingTitlePicture",
+     [](Installation& i) { i.remove("UTIL/AQ"); },
+     false,
+     {},
+     2,
+     "launcher: run-time error 2: UTIL/AQ: file not found",
+     "E\r\n"},
+    {"ShortTitlePicture",
+     [](Installation& i) { i.write("UTIL/AQ", i.read("UTIL/AQ").substr(0, 1000)); },
+     false,
+     {},
+     100,
+     "launcher: run-time error 100: UTIL/AQ: disk read error",
+     "E\r\n"},
+    {"TitlePictureThatIsAFolder",
+     [](Installation& i) {
+       i.remove("UTIL/AQ");
+       fs::create_directory(i / "UTIL/AQ");
+     },
+     false,
+     {},
+     5,
+     "launcher: run-time error 5: UTIL/AQ: file access denied",
+     "E\r\n"},
+    {"MissingFont",
+     [](Installation& i) { i.remove("UTIL/rowmant.jhf"); },
+     false,
+     {},
+     1,
+     "rowmant.jhf",
      nullptr},
-    {"ReadOnlyUtil", nothing, true, {}, 5, "launcher: run-time error 5: UTIL/BUF: file access denied", nullptr},
+    {"FullDisk",
+     nothing,
+     false,
+     {0, true},
+     101,
+     "launcher: run-time error 101: UTIL/BUF: disk write error",
+     nullptr},
+    {"ReadOnlyUtil",
+     nothing,
+     true,
+     {},
+     5,
+     "launcher: run-time error 5: UTIL/BUF: file access denied",
+     nullptr},
 };
 
-class LauncherStartFaults : public LauncherFaults, public ::testing::WithParamInterface<StartFault> {};
+class LauncherStartFaults : public LauncherFaults,
+                            public ::testing::WithParamInterface<StartFault> {};
 
 TEST_P(LauncherStartFaults, EndBeforeTheMenuWithTheRunTimeError) {
   const StartFault& c = GetParam();
@@ -79,7 +115,8 @@ TEST_F(LauncherFaults, AReadOnlyExchangeFileIsKeptAsDosKeepsIt) {
   const Outcome out = inst_.run("launcher", "[LAUNCHER]\nkey Esc\n");
   inst_.makeWritable("UTIL/BUF");
   EXPECT_EQ(out.exitCode, 5) << out.err;
-  EXPECT_NE(out.err.find("launcher: run-time error 5: UTIL/BUF: file access denied"), std::string::npos)
+  EXPECT_NE(out.err.find("launcher: run-time error 5: UTIL/BUF: file access denied"),
+            std::string::npos)
       << out.err;
   EXPECT_EQ(changes(before_, inst_.storedFiles()), "");
 }
@@ -88,8 +125,10 @@ TEST_F(LauncherFaults, PackageStartPassesTheLaunchersRunTimeErrorOn) {
   inst_.remove("UTIL/AQ");
   const Outcome out = inst_.run("zodrin", "[LAUNCHER]\nkey Esc\n");
   EXPECT_EQ(out.exitCode, 2) << out.err;
-  EXPECT_NE(out.err.find("launcher: run-time error 2: UTIL/AQ: file not found"), std::string::npos) << out.err;
-  EXPECT_NE(out.err.find("zodrin: the launcher ended with run-time error 2"), std::string::npos) << out.err;
+  EXPECT_NE(out.err.find("launcher: run-time error 2: UTIL/AQ: file not found"), std::string::npos)
+      << out.err;
+  EXPECT_NE(out.err.find("zodrin: the launcher ended with run-time error 2"), std::string::npos)
+      << out.err;
 }
 
 // A module program that cannot be started: the launcher says so, waits for a key and goes
@@ -114,13 +153,14 @@ constexpr const char* kRectificationChain = "[LAUNCHER]\nkey t\nkey h\nkey Space
 const ModuleFault kModuleFaults[] = {
     {"MissingCompatibilityModule", "UTIL/YUH.EXE", false, "[LAUNCHER]\nkey c\nkey Space\nkey Esc\n",
      "Нет программы UTIL\\YUH.EXE", "W\r\n"},
-    {"CompatibilityModuleThatIsNoProgram", "UTIL/YUH.EXE", true, "[LAUNCHER]\nkey c\nkey Space\nkey Esc\n",
-     "Нельзя запустить UTIL\\YUH.EXE", "W\r\n"},
+    {"CompatibilityModuleThatIsNoProgram", "UTIL/YUH.EXE", true,
+     "[LAUNCHER]\nkey c\nkey Space\nkey Esc\n", "Нельзя запустить UTIL\\YUH.EXE", "W\r\n"},
     {"MissingRectificationProgram", "UTIL/MERAN.EXE", false, kRectificationChain,
      "Нет программы UTIL\\MERAN.EXE", "P\r\n0001\r\n"},
 };
 
-class LauncherModuleFaults : public LauncherFaults, public ::testing::WithParamInterface<ModuleFault> {};
+class LauncherModuleFaults : public LauncherFaults,
+                             public ::testing::WithParamInterface<ModuleFault> {};
 
 TEST_P(LauncherModuleFaults, AreNamedAndTheMenuComesBack) {
   const ModuleFault& c = GetParam();

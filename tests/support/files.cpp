@@ -1,6 +1,7 @@
 #include "tests/support/files.h"
 
 #include <fstream>
+#include <limits>
 
 #include "platform/files/files.h"
 
@@ -8,7 +9,8 @@ namespace zodrin::test {
 
 std::string readWhole(const fs::path& path) {
   std::string bytes;
-  files::readFile(path.string(), bytes);
+  // No size limit: a test reads logs and screenshots of any size.
+  files::readFile(path.string(), bytes, std::numeric_limits<size_t>::max());
   return bytes;
 }
 

@@ -10,7 +10,8 @@ namespace zodrin::test {
 
 namespace fs = std::filesystem;
 
-// A file's bytes as they are (through files::readFile); empty when it cannot be read.
+// A file's bytes as they are (through files::readFile, so through the calls a ScopedOs puts in
+// place); empty when it cannot be read.
 std::string readWhole(const fs::path& path);
 // Creates or truncates a file with these bytes, making the folders on the way.
 void writeWhole(const fs::path& path, std::string_view bytes);

@@ -40,7 +40,8 @@ inline const std::vector<ScreenCase>& screenCases() {
 inline std::string u(std::string_view cp866) { return cp866ToUtf8(cp866); }
 
 // Texts (UTF-8) the screen must draw for this person and chart.
-inline std::vector<std::string> expectedTexts(Screen s, const PersonRecord& p, const ChartRecord& c) {
+inline std::vector<std::string> expectedTexts(Screen s, const PersonRecord& p,
+                                              const ChartRecord& c) {
   using words::cat;
   using words::fixed;
   const Place place = placeOf(p);
@@ -57,9 +58,9 @@ inline std::vector<std::string> expectedTexts(Screen s, const PersonRecord& p, c
       return {u(words::degreeInSign(c.BodyLongitude[Sun])), u(fixed(c.BodyStrength[Sun], 2)),
               u(fixed(c.BodyStrength[Pluto], 2))};
     case Screen::Houses:
-      return {u(cat(words::signName(words::signOf(c.Cusp[1])), " ", words::degreeInSign(c.Cusp[1]))),
-              u(cat(words::signName(words::signOf(c.Cusp[10])), " ",
-                    words::degreeInSign(c.Cusp[10])))};
+      return {
+          u(cat(words::signName(words::signOf(c.Cusp[1])), " ", words::degreeInSign(c.Cusp[1]))),
+          u(cat(words::signName(words::signOf(c.Cusp[10])), " ", words::degreeInSign(c.Cusp[10])))};
     case Screen::Astronomy:
       return {fixed(c.T, 10), words::angleAsTime(c.RAMC), fixed(2415020.0 + 36525.0 * c.T, 6),
               u(words::latitudeText(place))};

@@ -35,9 +35,13 @@ inline std::vector<Moment> randomMoments(int count, int first, int last, unsigne
     double hours;
     swe_revjul(jd(rng), SE_GREG_CAL, &y, &m, &d, &hours);
     int seconds = static_cast<int>(hours * 3600);
-    Moment t{static_cast<int16_t>(d), static_cast<int16_t>(m), static_cast<int16_t>(y),
-             static_cast<int16_t>(seconds / 3600), static_cast<int16_t>(seconds / 60 % 60),
-             static_cast<int16_t>(seconds % 60), 0};
+    Moment t{static_cast<int16_t>(d),
+             static_cast<int16_t>(m),
+             static_cast<int16_t>(y),
+             static_cast<int16_t>(seconds / 3600),
+             static_cast<int16_t>(seconds / 60 % 60),
+             static_cast<int16_t>(seconds % 60),
+             0};
     t.jdUt = swe_julday(y, m, d, t.hour + t.minute / 60.0 + t.second / 3600.0, SE_GREG_CAL);
     moments.push_back(t);
   }
@@ -46,8 +50,8 @@ inline std::vector<Moment> randomMoments(int count, int first, int last, unsigne
 
 // The oracle's bodies for chart bodies 1..12 (the south node is the true node plus 180).
 inline constexpr std::array<int, 13> kOracleBody{
-    -1,         SE_SUN,     SE_MOON,    SE_TRUE_NODE, SE_TRUE_NODE, SE_MERCURY, SE_VENUS,
-    SE_MARS,    SE_JUPITER, SE_SATURN,  SE_URANUS,    SE_NEPTUNE,   SE_PLUTO};
+    -1,      SE_SUN,     SE_MOON,   SE_TRUE_NODE, SE_TRUE_NODE, SE_MERCURY, SE_VENUS,
+    SE_MARS, SE_JUPITER, SE_SATURN, SE_URANUS,    SE_NEPTUNE,   SE_PLUTO};
 
 // Longitude of chart body b (1..12) from the oracle at jdUt with the given flags.
 inline double oracleLongitude(int b, double jdUt, int32_t flags) {

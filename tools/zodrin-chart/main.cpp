@@ -125,10 +125,14 @@ std::optional<char> takeSex(std::vector<std::string_view>& args) {
 
 const char* dosErrorText(zodrin::DosCode code) {
   switch (code) {
-    case zodrin::DosCode::FileNotFound: return "file not found";
-    case zodrin::DosCode::PathNotFound: return "path not found";
-    case zodrin::DosCode::AccessDenied: return "access denied";
-    default: return "read error";
+    case zodrin::DosCode::FileNotFound:
+      return "file not found";
+    case zodrin::DosCode::PathNotFound:
+      return "path not found";
+    case zodrin::DosCode::AccessDenied:
+      return "access denied";
+    default:
+      return "read error";
   }
 }
 

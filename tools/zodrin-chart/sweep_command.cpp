@@ -10,10 +10,14 @@ namespace {
 
 const char* dosErrorWords(DosCode code) {
   switch (code) {
-    case DosCode::FileNotFound: return "file not found";
-    case DosCode::PathNotFound: return "path not found";
-    case DosCode::AccessDenied: return "access denied";
-    default: return "read fault";
+    case DosCode::FileNotFound:
+      return "file not found";
+    case DosCode::PathNotFound:
+      return "path not found";
+    case DosCode::AccessDenied:
+      return "access denied";
+    default:
+      return "read fault";
   }
 }
 

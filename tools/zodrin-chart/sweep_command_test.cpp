@@ -45,9 +45,11 @@ TEST(SweepJson, StepsAndVariantsAsTheSweepHasThem) {
     const ChartRecord& c = s.steps[k].chart;
     EXPECT_EQ(step["time"], formatSweepTime(s.steps[k]));
     ASSERT_EQ(step["verdicts"].size(), 8u);
-    for (int slot = 1; slot <= 8; ++slot) EXPECT_EQ(step["verdicts"][slot - 1], c.CriterionVerdict[slot]);
+    for (int slot = 1; slot <= 8; ++slot)
+      EXPECT_EQ(step["verdicts"][slot - 1], c.CriterionVerdict[slot]);
     ASSERT_EQ(step["scores"].size(), 20u);
-    for (int n = 1; n <= 20; ++n) EXPECT_EQ(step["scores"][n - 1].get<double>(), c.CriterionScore[n]);
+    for (int n = 1; n <= 20; ++n)
+      EXPECT_EQ(step["scores"][n - 1].get<double>(), c.CriterionScore[n]);
     EXPECT_EQ(step["ascendant"].get<double>(), c.Cusp[1]);
     EXPECT_EQ(step["midheaven"].get<double>(), c.Cusp[10]);
   }
@@ -60,7 +62,8 @@ TEST(SweepJson, StepsAndVariantsAsTheSweepHasThem) {
     const auto& var = j["variants"][v];
     EXPECT_EQ(var["from"], formatSweepTime(s.steps[s.variants[v].firstStep]));
     EXPECT_EQ(var["to"], formatSweepTime(s.steps[s.variants[v].lastStep]));
-    for (int slot = 1; slot <= 8; ++slot) EXPECT_EQ(var["verdicts"][slot - 1], s.variants[v].verdicts[slot]);
+    for (int slot = 1; slot <= 8; ++slot)
+      EXPECT_EQ(var["verdicts"][slot - 1], s.variants[v].verdicts[slot]);
     if (v == 0) continue;
     const SweepBoundary& b = s.boundaries[v - 1];
     const size_t angles = (b.ascendant.changed ? 1 : 0) + (b.midheaven.changed ? 1 : 0);
@@ -83,7 +86,6 @@ TEST(SweepJson, NoBirthStepIsNull) {
   p.birthMinute = 61;
   EXPECT_TRUE(sweepJson(computeSweep(p))["birth"].is_null());
 }
-
 
 TEST(SweepCommand, PrintsTheSweepOfTheRecord) {
   std::ostringstream out, err;

@@ -27,11 +27,14 @@ Json changesJson(const SweepBoundary* b) {
   Json changes = Json::array();
   if (b == nullptr) return changes;
   for (const VerdictChange& c : b->changes)
-    changes.push_back({{"criterion", c.criterion}, {"slot", c.slot}, {"from", c.from}, {"to", c.to}});
+    changes.push_back(
+        {{"criterion", c.criterion}, {"slot", c.slot}, {"from", c.from}, {"to", c.to}});
   if (b->ascendant.changed)
-    changes.push_back({{"sign", "ascendant"}, {"from", b->ascendant.from}, {"to", b->ascendant.to}});
+    changes.push_back(
+        {{"sign", "ascendant"}, {"from", b->ascendant.from}, {"to", b->ascendant.to}});
   if (b->midheaven.changed)
-    changes.push_back({{"sign", "midheaven"}, {"from", b->midheaven.from}, {"to", b->midheaven.to}});
+    changes.push_back(
+        {{"sign", "midheaven"}, {"from", b->midheaven.from}, {"to", b->midheaven.to}});
   return changes;
 }
 
@@ -50,9 +53,13 @@ nlohmann::ordered_json sweepJson(const Sweep& sweep) {
                         {"verdicts", verdictArray(var.verdicts)},
                         {"changes", changesJson(v == 0 ? nullptr : &sweep.boundaries[v - 1])}});
   }
-  Json birth = sweep.birthStep < 0 ? Json(nullptr) : Json(formatSweepTime(sweep.steps[sweep.birthStep]));
-  return {{"date", date}, {"second", sweep.second}, {"birth", birth},
-          {"steps", steps}, {"variants", variants}};
+  Json birth =
+      sweep.birthStep < 0 ? Json(nullptr) : Json(formatSweepTime(sweep.steps[sweep.birthStep]));
+  return {{"date", date},
+          {"second", sweep.second},
+          {"birth", birth},
+          {"steps", steps},
+          {"variants", variants}};
 }
 
 }  // namespace zodrin

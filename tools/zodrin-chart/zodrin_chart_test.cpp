@@ -36,8 +36,8 @@ ProgramRun runChart(const std::string& arguments) {
   std::string stem = ::testing::TempDir() + "/zodrin_chart_" + std::to_string(getpid()) + "_" +
                      std::to_string(calls++);
   std::string out = stem + ".out", err = stem + ".err";
-  std::string command = std::string("'") + ZODRIN_CHART_PROGRAM + "' " + arguments + " >" +
-                        out + " 2>" + err;
+  std::string command =
+      std::string("'") + ZODRIN_CHART_PROGRAM + "' " + arguments + " >" + out + " 2>" + err;
   int status = std::system(command.c_str());
   ProgramRun run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, readWhole(out), readWhole(err)};
   std::remove(out.c_str());
@@ -63,7 +63,8 @@ TEST(ZodrinChart, PrintsTheEnginesChartExactly) {
   zodrin::AllCusps(ramc, 55, 45, cusp);
   for (int n = 1; n <= 12; ++n) EXPECT_EQ(j["cusps"][n - 1].get<double>(), cusp[n]) << n;
   // The chart fields come first, as chartJson gives them; the analysis fields follow.
-  const nlohmann::ordered_json chart = zodrin::chartJson({22, 11, 1963, 18, 30, 5, 55, 45, -73, -58});
+  const nlohmann::ordered_json chart =
+      zodrin::chartJson({22, 11, 1963, 18, 30, 5, 55, 45, -73, -58});
   for (const auto& [key, value] : chart.items()) EXPECT_EQ(j[key], value) << key;
 }
 
@@ -126,10 +127,9 @@ TEST(ZodrinChart, RecordFileGivesTheAnalysedChartOfTheRecord) {
   zodrin::ChartRecord c;
   zodrin::computeChart(p, c);
   EXPECT_EQ(j["T"].get<double>(), c.T);
-  const std::pair<const char*, int> sizes[] = {{"longitudes", 12}, {"cusps", 12}, {"strengths", 12},
-                                               {"houses", 12},     {"houseValues", 12},
-                                               {"harmony", 12},    {"tension", 12},
-                                               {"scores", 20},     {"verdicts", 8}};
+  const std::pair<const char*, int> sizes[] = {
+      {"longitudes", 12}, {"cusps", 12},   {"strengths", 12}, {"houses", 12}, {"houseValues", 12},
+      {"harmony", 12},    {"tension", 12}, {"scores", 20},    {"verdicts", 8}};
   for (const auto& [field, n] : sizes) ASSERT_EQ(j[field].size(), static_cast<size_t>(n)) << field;
   for (int b = 1; b <= 12; ++b) {
     EXPECT_EQ(j["strengths"][b - 1].get<double>(), c.BodyStrength[b]) << b;
@@ -138,8 +138,10 @@ TEST(ZodrinChart, RecordFileGivesTheAnalysedChartOfTheRecord) {
     EXPECT_EQ(j["harmony"][b - 1].get<double>(), c.HarmonySum[b]) << b;
     EXPECT_EQ(j["tension"][b - 1].get<double>(), c.TensionSum[b]) << b;
   }
-  for (int s = 1; s <= 20; ++s) EXPECT_EQ(j["scores"][s - 1].get<double>(), c.CriterionScore[s]) << s;
-  for (int v = 1; v <= 8; ++v) EXPECT_EQ(j["verdicts"][v - 1].get<int>(), c.CriterionVerdict[v]) << v;
+  for (int s = 1; s <= 20; ++s)
+    EXPECT_EQ(j["scores"][s - 1].get<double>(), c.CriterionScore[s]) << s;
+  for (int v = 1; v <= 8; ++v)
+    EXPECT_EQ(j["verdicts"][v - 1].get<int>(), c.CriterionVerdict[v]) << v;
   // The record is a woman's: the motherhood heading, in UTF-8 with its leading blanks.
   EXPECT_EQ(j["parenthood"]["heading"], "     ОСОБЕННОСТИ МАТЕРИНСТВА:");
   EXPECT_TRUE(j["parenthood"]["lines"].is_array());
@@ -184,7 +186,8 @@ TEST(ZodrinChart, SweepPrintsTheBirthDaysStepsAndVariants) {
   for (const auto& step : j["steps"]) {
     if (step["time"] != birth) continue;
     found = true;
-    for (int v = 1; v <= 8; ++v) EXPECT_EQ(step["verdicts"][v - 1].get<int>(), c.CriterionVerdict[v]);
+    for (int v = 1; v <= 8; ++v)
+      EXPECT_EQ(step["verdicts"][v - 1].get<int>(), c.CriterionVerdict[v]);
   }
   EXPECT_TRUE(found) << birth;
   EXPECT_FALSE(j["variants"].empty());

@@ -2,7 +2,6 @@
 
 #include "platform/console.h"
 #include "platform/graphics.h"
-#include "rectify/reports/reports.h"
 #include "rectify/reports/wheel.h"
 #include "shared/mouse/mouse.h"
 
@@ -47,7 +46,7 @@ void drawScreenFrame(std::string_view title) {
   wheel::drawEscButton();
 }
 
-void waitForLeave() {
+int16_t waitForLeave() {
   const wheel::Rect& esc = wheel::kEscButton;
   mouse::mouseShow();
   bool wasDown = mouse::mouseButtonDown();  // a press carried over from the chart screen
@@ -64,7 +63,7 @@ void waitForLeave() {
   }
   while (mouse::mouseButtonDown()) con::keyPressed();  // an idle poll until it is released
   mouse::mouseHide();
-  commandExitKey = 0;
+  return kRebuildChart;
 }
 
 }  // namespace zodrin::screens

@@ -39,7 +39,7 @@ constexpr HelpRow kRows[] = {
 
 }  // namespace
 
-void screenF(int16_t&) {
+int16_t screens::helpScreen() {
   drawScreenFrame("КОМАНДЫ ЭКРАНА КАРТЫ"_cp866);
   text(20, 48, gfx::Blue, "Клавиши"_cp866);
   text(110, 48, gfx::Blue, "Зона мыши"_cp866);
@@ -53,10 +53,11 @@ void screenF(int16_t&) {
     text(250, y, gfx::Black, r.command);
     y += 19;
   }
-  text(20, 398, gfx::DarkGray,
-       "Кнопки слева: ВРЕМЯ (Я), ЗАНЕСТИ (Е), ФАЙЛ (Ф), АНАЛИЗ (А);"_cp866);
+  text(20, 398, gfx::DarkGray, "Кнопки слева: ВРЕМЯ (Я), ЗАНЕСТИ (Е), ФАЙЛ (Ф), АНАЛИЗ (А);"_cp866);
   text(20, 410, gfx::DarkGray, "круги - по зонам выше."_cp866);
-  waitForLeave();
+  return waitForLeave();
 }
+
+void screenF(int16_t&) { runRecords.commandExitKey = screens::helpScreen(); }
 
 }  // namespace zodrin

@@ -37,9 +37,9 @@ constexpr std::string_view kTheme[9] = {
 constexpr std::string_view kAscendant = "Асцендент"_cp866;
 constexpr std::string_view kMidheaven = "Середина неба"_cp866;
 
-constexpr std::string_view kSignShort[12] = {
-    "Овн"_cp866, "Тлц"_cp866, "Блз"_cp866, "Рак"_cp866, "Лев"_cp866, "Дев"_cp866,
-    "Вес"_cp866, "Скп"_cp866, "Стр"_cp866, "Кзр"_cp866, "Вдл"_cp866, "Рыб"_cp866};
+constexpr std::string_view kSignShort[12] = {"Овн"_cp866, "Тлц"_cp866, "Блз"_cp866, "Рак"_cp866,
+                                             "Лев"_cp866, "Дев"_cp866, "Вес"_cp866, "Скп"_cp866,
+                                             "Стр"_cp866, "Кзр"_cp866, "Вдл"_cp866, "Рыб"_cp866};
 
 constexpr std::string_view kMarker = "▲"_cp866;
 constexpr std::string_view kArrow = " → "_cp866;
@@ -210,8 +210,8 @@ void drawStatus(const SweepView& view) {
   const Sweep& s = *view.sweep;
   const int y = chartBottom() + 39;
   const int v = variantOfStep(s, view.cursor);
-  std::string line = std::string(kCursorText) + stepClock(s, view.cursor) + std::string(kVariantText) +
-                     formatted("%d", v + 1) + std::string(kOfText) +
+  std::string line = std::string(kCursorText) + stepClock(s, view.cursor) +
+                     std::string(kVariantText) + formatted("%d", v + 1) + std::string(kOfText) +
                      formatted("%d", static_cast<int>(s.variants.size())) + ": " +
                      rangeText(s, s.variants[v]);
   text(8, y, kTextColour, line);
@@ -244,11 +244,12 @@ void drawStatus(const SweepView& view) {
     drawVerdictChange(x, iy, c);
   }
   const std::pair<std::string_view, const SignChange*> angles[2] = {{kAscendant, &b->ascendant},
-                                                                     {kMidheaven, &b->midheaven}};
+                                                                    {kMidheaven, &b->midheaven}};
   for (const auto& [label, change] : angles) {
     if (!change->changed) continue;
-    const std::string item = std::string(label) + ": " + std::string(words::signName(change->from)) +
-                             std::string(kArrow) + std::string(words::signName(change->to));
+    const std::string item = std::string(label) + ": " +
+                             std::string(words::signName(change->from)) + std::string(kArrow) +
+                             std::string(words::signName(change->to));
     int x, iy;
     place(8 * static_cast<int>(item.size()), x, iy);
     text(x, iy, kTextColour, item);
@@ -280,7 +281,8 @@ void drawVariantList(const SweepView& view) {
   const int shown = std::min(n, kListShown);
   const int y = chartBottom() + 135;
   std::string title = std::string(kVariantsTitle) + formatted("%d", n);
-  if (n > kListShown) title += std::string(kShownText) + formatted("%d-%d", first + 1, first + shown);
+  if (n > kListShown)
+    title += std::string(kShownText) + formatted("%d-%d", first + 1, first + shown);
   text(8, y, kTitleColour, title);
   for (int i = 0; i < shown; ++i) {
     const int v = first + i;
@@ -316,7 +318,9 @@ void flashButton(const int (&r)[4]) {
   mouse::mouseShow();
 }
 
-bool inRect(const int (&r)[4], int x, int y) { return x >= r[0] && x <= r[2] && y >= r[1] && y <= r[3]; }
+bool inRect(const int (&r)[4], int x, int y) {
+  return x >= r[0] && x <= r[2] && y >= r[1] && y <= r[3];
+}
 
 void redraw(const SweepView& view) {
   mouse::mouseHide();
@@ -327,7 +331,8 @@ void redraw(const SweepView& view) {
 // The press that chose a way out must not reach the screen underneath.
 void waitForRelease() {
   int buttons = 0, x = 0, y = 0;
-  for (mouse::mouseRead(buttons, x, y); buttons & 1; mouse::mouseRead(buttons, x, y)) con::delay(10);
+  for (mouse::mouseRead(buttons, x, y); buttons & 1; mouse::mouseRead(buttons, x, y))
+    con::delay(10);
 }
 
 }  // namespace
@@ -369,13 +374,26 @@ SweepAction sweepKey(SweepView& view, int code, bool extended) {
   }
   int to = view.cursor;
   switch (code) {
-    case con::scan::kLeft: to = std::max(view.cursor - 1, 0); break;
-    case con::scan::kRight: to = std::min(view.cursor + 1, kSweepSteps - 1); break;
-    case con::scan::kPgUp: to = previousBoundaryStep(*view.sweep, view.cursor); break;
-    case con::scan::kPgDn: to = nextBoundaryStep(*view.sweep, view.cursor); break;
-    case con::scan::kHome: to = 0; break;
-    case con::scan::kEnd: to = kSweepSteps - 1; break;
-    default: return SweepAction::None;
+    case con::scan::kLeft:
+      to = std::max(view.cursor - 1, 0);
+      break;
+    case con::scan::kRight:
+      to = std::min(view.cursor + 1, kSweepSteps - 1);
+      break;
+    case con::scan::kPgUp:
+      to = previousBoundaryStep(*view.sweep, view.cursor);
+      break;
+    case con::scan::kPgDn:
+      to = nextBoundaryStep(*view.sweep, view.cursor);
+      break;
+    case con::scan::kHome:
+      to = 0;
+      break;
+    case con::scan::kEnd:
+      to = kSweepSteps - 1;
+      break;
+    default:
+      return SweepAction::None;
   }
   if (to == view.cursor) return SweepAction::None;
   view.cursor = to;
@@ -434,8 +452,11 @@ std::optional<SetMoment> sweepScreen(const PersonRecord& person, const Sweep& sw
     }
     wasDown = down;
     switch (action) {
-      case SweepAction::None: break;
-      case SweepAction::Moved: redraw(view); break;
+      case SweepAction::None:
+        break;
+      case SweepAction::Moved:
+        redraw(view);
+        break;
       case SweepAction::Accept:
         flashButton(kEnterButton);
         if (byMouse) waitForRelease();

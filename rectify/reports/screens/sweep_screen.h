@@ -63,18 +63,20 @@ void drawSweepScreen(const SweepView& view);
 
 // Geometry of the strip chart.
 namespace sweeplayout {
-inline constexpr int kChartX = 158;      // left edge of column 0
+inline constexpr int kChartX = 158;  // left edge of column 0
 inline constexpr int kColumnWidth = 5;
-inline constexpr int kChartTop = 38;     // top of row 0
+inline constexpr int kChartTop = 38;  // top of row 0
 inline constexpr int kRowPitch = 14;
 inline constexpr int kCellHeight = 12;
 inline constexpr int kAscendantRow = 8;  // rows 0..7 are criteria 1..8
 inline constexpr int kMidheavenRow = 9;
-inline constexpr int kAngleGap = 4;      // extra space above the two sign rows
+inline constexpr int kAngleGap = 4;  // extra space above the two sign rows
 inline constexpr int kEnterButton[4] = {500, 437, 560, 457};
 inline constexpr int kEscButton[4] = {570, 437, 620, 457};
 constexpr int columnX(int step) { return kChartX + step * kColumnWidth; }
-constexpr int rowY(int row) { return kChartTop + row * kRowPitch + (row >= kAscendantRow ? kAngleGap : 0); }
+constexpr int rowY(int row) {
+  return kChartTop + row * kRowPitch + (row >= kAscendantRow ? kAngleGap : 0);
+}
 constexpr int chartRight() { return columnX(kSweepSteps) - 1; }
 constexpr int chartBottom() { return rowY(kMidheavenRow) + kCellHeight - 1; }
 }  // namespace sweeplayout

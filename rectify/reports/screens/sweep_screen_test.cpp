@@ -28,8 +28,8 @@ using namespace sweeplayout;
 // process number.
 const std::string kScript =
     std::string(ZODRIN_BINARY_DIR) + "/sweep_screen_test-" + std::to_string(::getpid()) + ".script";
-const std::string kTextLog =
-    std::string(ZODRIN_BINARY_DIR) + "/sweep_screen_test-" + std::to_string(::getpid()) + ".textlog";
+const std::string kTextLog = std::string(ZODRIN_BINARY_DIR) + "/sweep_screen_test-" +
+                             std::to_string(::getpid()) + ".textlog";
 
 PersonRecord northernPerson() {
   PersonRecord p;
@@ -70,7 +70,9 @@ class SweepScreen : public ::testing::Test {
     std::ofstream(kTextLog, std::ios::trunc);
     return sweepScreen(person, sweep, current);
   }
-  std::optional<SetMoment> run(const std::string& script) { return run(script, birthMoment(person)); }
+  std::optional<SetMoment> run(const std::string& script) {
+    return run(script, birthMoment(person));
+  }
 
   // The step the cursor frame is drawn on: its top edge is the only white run on that line.
   static int drawnCursor() {
@@ -105,9 +107,11 @@ TEST_F(SweepScreen, CellsShowTheVerdictsAndTheAnglesSigns) {
   for (int s = 1; s < kSweepSteps; ++s) {
     const int ascY = rowY(kAscendantRow), mcY = rowY(kMidheavenRow);
     EXPECT_EQ(gfx::getPixel(columnX(s) + 2, ascY) != gfx::getPixel(columnX(s - 1) + 2, ascY),
-              sweep.steps[s].ascendantSign != sweep.steps[s - 1].ascendantSign) << s;
+              sweep.steps[s].ascendantSign != sweep.steps[s - 1].ascendantSign)
+        << s;
     EXPECT_EQ(gfx::getPixel(columnX(s) + 2, mcY) != gfx::getPixel(columnX(s - 1) + 2, mcY),
-              sweep.steps[s].midheavenSign != sweep.steps[s - 1].midheavenSign) << s;
+              sweep.steps[s].midheavenSign != sweep.steps[s - 1].midheavenSign)
+        << s;
   }
   // The cursor starts at the set time, which is the birth time here; both are marked.
   EXPECT_EQ(drawnCursor(), sweep.birthStep);
@@ -156,7 +160,8 @@ TEST_F(SweepScreen, PageKeysJumpToTheBoundariesAndTheLineSaysWhatChanges) {
   const std::string header = lastTextAt(chartBottom() + 51);
   EXPECT_EQ(header, "Граница " + formatSweepTime(sweep.steps[next - 1]) + " \x1A " +
                         formatSweepTime(sweep.steps[next]) + ", меняется:");
-  // (the arrow is code 26, logged as that control character.) One item per change in the rows below, the first one at the left.
+  // (the arrow is code 26, logged as that control character.) One item per change in the rows
+  // below, the first one at the left.
   EXPECT_FALSE(lastTextAt(chartBottom() + 65).empty());
 
   EXPECT_EQ(run("key PgDn\nkey PgDn\nkey PgUp\nkey Enter\n"), at(next));
@@ -186,7 +191,8 @@ TEST_F(SweepScreen, EveryBoundarysChangesStayOnTheScreen) {
     ++items;
     // Characters of eight pixels: count the UTF-8 lead bytes.
     const std::string& text = d.text;
-    const long chars = std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; });
+    const long chars =
+        std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; });
     EXPECT_LE(d.x + 8 * chars, 640) << text << " at " << d.x << "," << d.y;
     EXPECT_LE(top + 8, chartBottom() + 115) << text;
   }
