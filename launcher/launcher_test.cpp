@@ -269,7 +269,7 @@ TEST(PackageStart, ClosingAWindowClosesThePackage) {
   for (const char* script :
        {"[LAUNCHER]\nkey t\nclose\n", "[LAUNCHER]\nkey t\nkey f\n[KOLT]\nclose\n",
         "[LAUNCHER]\nkey g\nkey u\n[QF]\nclose\n"}) {
-    Installation inst;
+    DemoInstallation inst;
     const auto r = inst.run("zodrin", script);
     EXPECT_EQ(r.exitCode, 0) << script << r.errors;
     EXPECT_EQ(inst.read(kBuf), "W\r\n") << script;

@@ -109,14 +109,14 @@ TEST(Kolt, AnEmptyArchiveSaysSoAndEnterChoosesNothing) {
 
 TEST(Kolt, AMissingArchiveFolderIsSaidAsSuchAndFilesThatAreNotRecordsAreNotListed) {
   {
-    Installation inst;
+    DemoInstallation inst;
     std::filesystem::remove_all(inst.util() / "ARCHIVES");
     const auto r = inst.run("UTIL/KOLT.EXE", "key Esc\n");
     EXPECT_EQ(r.exitCode, 0) << r.errors;
     EXPECT_TRUE(inst.logged("Нет папки архива: UTIL/ARCHIVES"));
     EXPECT_FALSE(inst.logged("Архив пуст"));
   }
-  Installation inst;
+  DemoInstallation inst;
   const auto archives = inst.util() / "ARCHIVES";
   std::filesystem::remove_all(archives);
   std::filesystem::create_directory(archives);
@@ -136,7 +136,7 @@ TEST(Kolt, AMissingArchiveFolderIsSaidAsSuchAndFilesThatAreNotRecordsAreNotListe
 // A press that is never released while a key waits to be read: the script cannot go on, so
 // the program ends with its message and code 3 instead of waiting for ever.
 TEST(Kolt, APressThatNoLineReleasesEndsTheScriptWithCodeThree) {
-  Installation inst;
+  DemoInstallation inst;
   const auto r = inst.run("UTIL/KOLT.EXE", "press 10 300\nkey Enter\n");
   EXPECT_EQ(r.exitCode, 3) << r.errors;
   EXPECT_NE(r.errors.find("script used up while waiting for input"), std::string::npos) << r.errors;

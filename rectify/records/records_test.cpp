@@ -243,20 +243,20 @@ TEST_F(RecordFiles, NewRecordsSavedAtOnceByTwoProcessesEachGetTheirOwnName) {
     }
   }
   std::set<std::string> persons;
-  for (const auto& e : fs::directory_iterator(archives)) persons.insert(slurp(e.path()));
+  for (const auto& e : fs::directory_iterator(archives)) persons.insert(readWhole(e.path()));
   EXPECT_EQ(persons.size(), 2u * kRounds);  // every person kept, no temporary left
   EXPECT_TRUE(fs::exists(archives / "0040"));
   EXPECT_FALSE(fs::exists(archives / "0041"));
 }
 
 TEST_F(RecordFiles, ANewRecordSkipsTakenNamesInAnyCase) {
-  spit(archives / "0001", "kept");
-  spit(archives / "0002", "kept");
+  writeWhole(archives / "0001", "kept");
+  writeWhole(archives / "0002", "kept");
   std::string name;
   EXPECT_EQ(createPersonRecord(archives, "new", name), DosCode::Ok);
   EXPECT_EQ(name, "0003");
-  EXPECT_EQ(slurp(archives / "0001"), "kept");
-  EXPECT_EQ(slurp(archives / "0003"), "new");
+  EXPECT_EQ(readWhole(archives / "0001"), "kept");
+  EXPECT_EQ(readWhole(archives / "0003"), "new");
 }
 
 TEST(PersonRecordFormat, OnlyTextOfThirteenOrTwentyFiveLinesLooksLikeARecord) {
