@@ -193,7 +193,7 @@ TEST_F(SweepScreen, EveryBoundarysChangesStayOnTheScreen) {
     const std::string& text = d.text;
     const long chars =
         std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; });
-    EXPECT_LE(d.x + 8 * chars, 640) << text << " at " << d.x << "," << d.y;
+    EXPECT_LE(d.x + 8 * chars, gfx::kWidth) << text << " at " << d.x << "," << d.y;
     EXPECT_LE(top + 8, chartBottom() + 115) << text;
   }
   EXPECT_GE(items, static_cast<int>(sweep.boundaries.size()));
