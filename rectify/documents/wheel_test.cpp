@@ -7,6 +7,7 @@
 #include "rectify/documents/document_test_support.h"
 #include "rectify/documents/glyphs.h"
 #include "rectify/documents/vector_wheel.h"
+#include "tests/support/installation.h"
 #include "tests/support/tolerances.h"
 
 namespace zodrin::documents {
@@ -40,7 +41,7 @@ double angularDistance(double a, double b) {
 
 class WheelCases : public ::testing::TestWithParam<WheelCase> {
  protected:
-  static void SetUpTestSuite() { loadStrokedGlyphs(ZODRIN_TEST_FONT_DIR); }
+  static void SetUpTestSuite() { loadStrokedGlyphs(zodrin::test::fontFolder().string()); }
 };
 
 // The screen's least distance between two body glyphs, degrees: a body with no other within
@@ -132,7 +133,7 @@ std::string caseName(const ::testing::TestParamInfo<WheelCase>& info) {
 INSTANTIATE_TEST_SUITE_P(Charts, WheelCases, ::testing::ValuesIn(kCases), caseName);
 
 TEST(WheelSvg, ParsesAndHasOneElementPerBodyAndSign) {
-  loadStrokedGlyphs(ZODRIN_TEST_FONT_DIR);
+  loadStrokedGlyphs(zodrin::test::fontFolder().string());
   const ChartRecord c = constructedChart(kCases[1].longitudes, kCases[1].ascendant);
   TempFolder dir("wheel-svg");
   const fs::path svg = dir.path / "wheel.svg";
