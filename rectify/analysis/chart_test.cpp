@@ -99,7 +99,7 @@ TEST(ComputeChart, ManyChartsStayInTheirRanges) {
     }
     for (int s = 1; s <= 20; ++s) {
       ASSERT_GE(c.CriterionScore[s], 0.2) << "score " << s << " year " << p.birthYear;
-      ASSERT_LE(c.CriterionScore[s], 1.97) << "score " << s << " year " << p.birthYear;
+      ASSERT_LE(c.CriterionScore[s], kScoreMax) << "score " << s << " year " << p.birthYear;
     }
     for (int v = 1; v <= 8; ++v) {
       const int16_t verdict = c.CriterionVerdict[v];

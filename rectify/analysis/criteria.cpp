@@ -8,7 +8,6 @@
 namespace zodrin {
 namespace {
 
-constexpr double kScoreMax = 1.97;
 constexpr double kScoreMin = 0.2;
 
 // The values a criterion reads for one body.

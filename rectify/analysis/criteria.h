@@ -13,6 +13,10 @@ inline constexpr int16_t kVerdictUnfavourable = 7;
 inline constexpr int16_t kVerdictFavourable = 10;
 inline constexpr int16_t kVerdictMixed = 2;
 
+// The highest criterion score: every score is held at or below it (and the summary screen's
+// bars are drawn full at it).
+inline constexpr double kScoreMax = 1.97;
+
 // What a criterion judges and where it leaves its results. Criterion 7 keeps its
 // verdict in slot 8 and criterion 8 in slot 7; score slots 16-17 belong to criterion 8.
 struct CriterionInfo {

@@ -2,13 +2,12 @@
 
 #include <cmath>
 
+#include "rectify/ephemeris/degrees_per_radian.h"
 #include "rectify/ephemeris/ephemeris.h"
 
 namespace zodrin {
 namespace {
 
-// The aspect sums of the placement code convert with the ephemeris's own constant.
-constexpr double kPlacementDegPerRad = 57.29577951290412;
 constexpr double kNoAspects = 0.0001;
 
 bool isNode(int b) { return b == NorthNodeBody || b == SouthNodeBody; }
@@ -16,23 +15,8 @@ bool isNode(int b) { return b == NorthNodeBody || b == SouthNodeBody; }
 using Aspect = AspectWindow;
 double weight(const Aspect& a, double d) { return AspectWeight(a, d, kPlacementDegPerRad); }
 
-// clang-format off
-constexpr Aspect kHarmonious[] = {
-    {30, 29, 31, 180, 1},        // semi-sextile
-    {60, 56.5, 63.5, 45, 5},     // sextile
-    {120, 116, 124, 45, 5},      // trine
-    {150, 149, 151, 180, 1},     // quincunx
-};
-constexpr Aspect kHarmoniousConjunction = {0, 0, 5, 36, 5};  // with Venus or Jupiter
-constexpr Aspect kTense[] = {
-    {45, 44, 46, 180, 1},        // semi-square
-    {90, 86.5, 93.5, 45, 5},     // square
-    {135, 134, 136, 180, 1},     // sesquiquadrate
-    {180, 175.5, 184.5, 36, 5},  // opposition
-};
-constexpr Aspect kSouthNodeConjunction = {0, 0, 4, 36, 3};
-// clang-format on
-
+// The windows: kHarmonious, kHarmoniousConjunction, kTense and kSouthNodeConjunction
+// (rectify/analysis/aspect_windows.h).
 constexpr WindowCells kHarmoniousCells = windowCells(kHarmonious);
 constexpr WindowCells kTenseCells = windowCells(kTense);
 

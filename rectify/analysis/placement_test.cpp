@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "rectify/analysis/test_charts.h"
+#include "rectify/ephemeris/degrees_per_radian.h"
 #include "rectify/ephemeris/ephemeris.h"
 
 #include <array>
@@ -89,12 +90,12 @@ TEST(AspectSums, WindowsAndPartners) {
   } cases[] = {
       {"exact sextile", Sun, Mars, 60, 10, 0.0001},
       {"sextile window open at 56.5", Sun, Mars, 56.5, 0.0001, 0.0001},
-      {"just inside 56.5", Sun, Mars, 56.6, 5 * (1 + std::cos(-153 / 57.29577951290412)), 0.0001},
+      {"just inside 56.5", Sun, Mars, 56.6, 5 * (1 + std::cos(-153 / kPlacementDegPerRad)), 0.0001},
       {"exact trine", Sun, Saturn, 240, 10, 0.0001},
       {"semi-sextile", Sun, Moon, 30, 2, 0.0001},
       {"quincunx", Sun, Moon, 150, 2, 0.0001},
-      {"Venus conjunction", Sun, Venus, 2, 5 * (1 + std::cos(72 / 57.29577951290412)), 0.0001},
-      {"Jupiter conjunction", Sun, Jupiter, 358, 5 * (1 + std::cos(72 / 57.29577951290412)),
+      {"Venus conjunction", Sun, Venus, 2, 5 * (1 + std::cos(72 / kPlacementDegPerRad)), 0.0001},
+      {"Jupiter conjunction", Sun, Jupiter, 358, 5 * (1 + std::cos(72 / kPlacementDegPerRad)),
        0.0001},
       {"Mars conjunction counts nowhere", Sun, Mars, 2, 0.0001, 0.0001},
       {"square", Sun, Mars, 90, 0.0001, 10},
@@ -103,7 +104,7 @@ TEST(AspectSums, WindowsAndPartners) {
       {"exact opposition", Sun, Mars, 180, 0.0001, 10},
       {"opposition window open at 175.5", Sun, Mars, 175.5, 0.0001, 0.0001},
       {"South node conjunction", Sun, SouthNodeBody, 2, 0.0001,
-       3 * (1 + std::cos(72 / 57.29577951290412))},
+       3 * (1 + std::cos(72 / kPlacementDegPerRad))},
       {"South node square adds nothing", Sun, SouthNodeBody, 90, 0.0001, 0.0001},
       {"North node adds nothing", Sun, NorthNodeBody, 60, 0.0001, 0.0001},
       {"a node has no sums", NorthNodeBody, Mars, 60, 0.0001, 0.0001},

@@ -5,11 +5,9 @@
 
 #include "rectify/analysis/chart.h"
 #include "rectify/analysis/placement.h"
+#include "rectify/ephemeris/degrees_per_radian.h"
 
 namespace zodrin {
-
-// The conversion factor of the main program's chart code (the six-byte Real nearest 180/pi).
-inline constexpr double degreesPerRadian = 57.29577951307874;
 
 // Sum of the aspect weights between body p and all twelve bodies (>= 0).
 double AspectSum(const BodyTable& longitude, int p);

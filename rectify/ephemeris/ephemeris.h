@@ -36,11 +36,9 @@
 #include <cmath>
 #include <cstdint>
 
-namespace zodrin {
+#include "rectify/ephemeris/degrees_per_radian.h"
 
-// Degrees per radian of the ephemeris: slightly below 180/pi on purpose (it is the value the
-// program has always used; the house code has its own, closer value).
-inline constexpr double DegPerRad = 57.2957795129;
+namespace zodrin {
 
 // a when condition holds, else b, without a branch.
 inline double branchlessSelect(bool condition, double a, double b) {

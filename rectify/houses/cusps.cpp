@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "rectify/ephemeris/degrees_per_radian.h"
 #include "rectify/ephemeris/ephemeris.h"
 #include "rectify/houses/houses.h"
 
@@ -12,9 +13,8 @@ namespace zodrin {
 
 namespace {
 
-// The house code converts with 180/pi itself, not with the ephemeris' DegPerRad.
-constexpr double kDegPerRad = 57.29577951308232;
-
+// The house code converts with its own kDegPerRad (180/pi), not with the ephemeris'
+// DegPerRad (see rectify/ephemeris/degrees_per_radian.h).
 double sinDeg(double degrees) { return std::sin(degrees / kDegPerRad); }
 double cosDeg(double degrees) { return std::cos(degrees / kDegPerRad); }
 double tanDeg(double degrees) { return std::tan(degrees / kDegPerRad); }

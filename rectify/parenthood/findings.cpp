@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "rectify/analysis/aspect_windows.h"
 #include "rectify/analysis/house_value.h"
 #include "rectify/analysis/strength.h"
 #include "rectify/ephemeris/ephemeris.h"
@@ -15,19 +16,6 @@ namespace {
 using Aspect = AspectWindow;
 
 // clang-format off
-constexpr Aspect kHard[] = {
-    {45, 44, 46, 180, 1},             // semi-square
-    {90, 86.5, 93.5, 45, 5},          // square
-    {135, 134, 136, 180, 1},          // sesquiquadrate
-    {180, 175.5, 184.5, 36, 5},       // opposition (d never exceeds 180)
-};
-constexpr Aspect kHardSouthNode = {0, 0, 5, 36, 3};  // conjunction with the South node
-constexpr Aspect kSoft[] = {
-    {60, 56.5, 63.5, 180, 5},         // sextile
-    {120, 116, 124, 45, 5},           // trine
-    {30, 29, 31, 180, 1},             // semi-sextile
-};
-
 // Rulers R1, R2 by sign, Aries .. Pisces.
 constexpr std::pair<int, int> kRulers[12] = {
     {Mars, Mars},       {Venus, Venus},     {Mercury, Mercury}, {Moon, Moon},
@@ -70,9 +58,9 @@ double HardSum(const BodyTable& lon, int k) {
   for (int i = 1; i <= 12; ++i) {
     const double d = Separation(lon[k], lon[i]);
     if (i == SouthNodeBody)
-      sum += weight(kHardSouthNode, d);
+      sum += weight(kParenthoodHardSouthNode, d);
     else if (isSunMoonOrPlanet(i))
-      for (const Aspect& a : kHard) sum += weight(a, d);
+      for (const Aspect& a : kParenthoodHard) sum += weight(a, d);
   }
   return sum;
 }
@@ -82,7 +70,7 @@ double SoftSum(const BodyTable& lon, int k) {
   for (int i = 1; i <= 12; ++i) {
     if (!isSunMoonOrPlanet(i)) continue;
     const double d = Separation(lon[k], lon[i]);
-    for (const Aspect& a : kSoft) sum += weight(a, d);
+    for (const Aspect& a : kParenthoodSoft) sum += weight(a, d);
   }
   return sum;
 }

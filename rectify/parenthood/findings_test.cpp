@@ -7,6 +7,7 @@
 #include "platform/cp866.h"
 #include "rectify/analysis/chart.h"
 #include "rectify/analysis/house_value.h"
+#include "rectify/ephemeris/degrees_per_radian.h"
 #include "rectify/houses/houses.h"
 
 namespace zodrin {
@@ -142,10 +143,10 @@ TEST(Parenthood, RulersAndAspectTests) {
   EXPECT_EQ(HardSum(c.lon, Mars), 0);
   EXPECT_TRUE(WellAspected(c.lon, Mars));  // no hard aspect at all counts as well aspected
   c.at(Mars, 192);  // 2 from the South node: a hard conjunction, and opposite the cluster
-  EXPECT_NEAR(HardSum(c.lon, Mars),
-              3 * (1 + std::cos(72 / 57.29577951307874)) +
-                  9 * 5 * (1 + std::cos(36 * 2 / 57.29577951307874)),
-              1e-9);
+  EXPECT_NEAR(
+      HardSum(c.lon, Mars),
+      3 * (1 + std::cos(72 / degreesPerRadian)) + 9 * 5 * (1 + std::cos(36 * 2 / degreesPerRadian)),
+      1e-9);
 }
 
 TEST(Parenthood, FromTheMomentUsesAFreshChart) {

@@ -28,7 +28,6 @@ constexpr std::string_view kThemes[9] = {"",
                                          "Брак и дом"_cp866};
 
 constexpr int kRowY = 86, kRowH = 38, kBarX = 300, kBarW = 150;
-constexpr double kScoreMax = 1.97;
 
 std::string housesOf(const CriterionInfo& info) {
   std::string h(words::romanHouse(info.houses[0]));
