@@ -76,9 +76,11 @@ Next backToSubmenu() { return gfx::graphicsOpen() ? Next::StayInSubmenu : Next::
 }  // namespace
 
 void writeStatusLetter(char letter) {
-  if (const DosCode err = dos::replaceFile(kExchangeFile, formatExchangeFile(letter, {}, false));
+  std::string failed;
+  if (const DosCode err =
+          dos::replaceFile(kExchangeFile, formatExchangeFile(letter, {}, false), &failed);
       err != DosCode::Ok)
-    dos::runtimeError(err, kExchangeFile);
+    dos::runtimeError(err, failed);
 }
 
 char readStatusLetter() {

@@ -66,5 +66,6 @@ void pushExtendedKey(int scan) {
   con::kb().queue.push_back(scan & 0xFF);
 }
 bool keyQueueEmpty() { return con::kb().queue.empty(); }
+size_t keyQueueSize() { return con::kb().queue.size(); }
 void clearKeys() { con::kb().queue.clear(); }
 }  // namespace zodrin::detail

@@ -51,6 +51,7 @@ std::uint32_t paletteArgb(int entry);  // 8-bit per channel, for the window
 void pushKey(int code);
 void pushExtendedKey(int scan);
 bool keyQueueEmpty();
+size_t keyQueueSize();
 void clearKeys();
 
 // Fonts (fonts.cpp).

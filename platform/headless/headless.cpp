@@ -5,10 +5,18 @@
 // ahead is fine), but a pointer change or a shot waits until the program has read every
 // queued key, and each pointer change is held until the next idle poll, so the program's
 // loop sees it at least once. A loop that polls only the pointer counts as idle every
-// kPointerPollsPerIdle reads. When the script is used up and the program keeps polling,
-// it ends with code 3 instead of hanging.
+// kPointerPollsPerIdle reads. When the script is used up and the program keeps polling
+// without reading what is queued (a key waiting while the program waits for a release that
+// no line will bring), it ends with code 3 instead of hanging.
+//
+// The starts of each program in one run are counted in an anonymous file that the first
+// program makes and its children inherit (its descriptor in ZODRIN_SCRIPT_STATE as "fd:N"),
+// so a run that is killed leaves nothing behind in /tmp.
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <fcntl.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -68,18 +76,18 @@ class HeadlessBackend : public Backend {
   void beforeChild() override {}
   void afterChild() override {}
 
-  void shutdown() override {
-    if (ownsState_ && !stateDir_.empty()) {
-      std::error_code ec;
-      std::filesystem::remove_all(stateDir_, ec);
-    }
-  }
+  void shutdown() override {}
 
  private:
   void step() {
     now_ += kIdleTickMs;
+    const size_t before = next_;
     runScript();
-    if (next_ < actions_.size() || !keyQueueEmpty() || holdingClick_) {
+    // Progress: a script line ran, or the program read some of the queued keys.
+    const size_t queued = keyQueueSize();
+    const bool progressed = next_ != before || queued < queuedAtLastStep_;
+    queuedAtLastStep_ = queued;
+    if (next_ < actions_.size() || holdingClick_ || progressed) {
       starved_ = 0;
       return;
     }
@@ -186,32 +194,41 @@ class HeadlessBackend : public Backend {
     }
   }
 
-  // The first program of a run makes the shared folder; children find it in the environment.
+  // The first program of a run makes the shared count; children find it in the environment.
   bool claimStart() {
-    const char* dir = std::getenv(kStateEnv);
-    if (dir && *dir) {
-      stateDir_ = dir;
+    const char* state = std::getenv(kStateEnv);
+    if (state && std::sscanf(state, "fd:%d", &stateFd_) == 1 && ::fcntl(stateFd_, F_GETFD) != -1)
       return false;
-    }
-    char tmpl[] = "/tmp/zodrin-script-XXXXXX";
-    if (!::mkdtemp(tmpl)) startFailure("cannot make a folder for the script's state in /tmp");
-    stateDir_ = tmpl;
-    ownsState_ = true;
-    ::setenv(kStateEnv, tmpl, 1);
+    stateFd_ = ::memfd_create("zodrin-script-state", 0);  // inherited by children
+    if (stateFd_ < 0) startFailure("cannot make the script's shared state");
+    ::setenv(kStateEnv, ("fd:" + std::to_string(stateFd_)).c_str(), 1);
     return true;
   }
 
-  // How many earlier starts of this program used a section; counts this one.
+  // How many earlier starts of this program used a section; counts this one. The count file
+  // holds one "NAME count" line a program.
   int countStart(const std::string& me) {
-    std::string file = stateDir_ + "/" + me;
-    int n = 0;
-    {
-      std::ifstream in(file);
-      in >> n;
+    std::string text(64 * 1024, '\0');
+    const ssize_t n = ::pread(stateFd_, text.data(), text.size(), 0);
+    text.resize(n > 0 ? static_cast<size_t>(n) : 0);
+    std::istringstream in(text);
+    std::ostringstream out;
+    std::string name;
+    int count = 0, mine = 0;
+    while (in >> name >> count) {
+      if (name == me)
+        mine = count;
+      else
+        out << name << ' ' << count << '\n';
     }
-    std::ofstream out(file, std::ios::trunc);
-    out << n + 1;
-    return n;
+    out << me << ' ' << mine + 1 << '\n';
+    // A count that cannot be written (a run under a file-size limit, as in the fault tests)
+    // leaves the later starts on their first section; this start goes on.
+    const std::string next = out.str();
+    if (::ftruncate(stateFd_, 0) == 0) {
+      [[maybe_unused]] const ssize_t written = ::pwrite(stateFd_, next.data(), next.size(), 0);
+    }
+    return mine;
   }
 
   std::vector<script::Action> actions_;
@@ -220,8 +237,8 @@ class HeadlessBackend : public Backend {
   bool holdingClick_ = false;
   int pointerPolls_ = 0, starved_ = 0;
   std::string scriptName_ = "no script";
-  std::string stateDir_;
-  bool ownsState_ = false;
+  size_t queuedAtLastStep_ = 0;
+  int stateFd_ = -1;
 };
 
 }  // namespace

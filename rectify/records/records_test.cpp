@@ -195,9 +195,14 @@ TEST_F(RecordFiles, NamesLeadingOutOfTheArchiveAreNeverOpened) {
 TEST_F(RecordFiles, FailedWriteLeavesTheOldFileIntact) {
   const fs::path buf = dir / "UTIL/BUF";
   spit(buf, "G\r\n0001\r\n");
-  // The new bytes cannot be written beside the old file: the old one must survive whole.
-  fs::create_directory(files::temporaryPath(buf.string()));
-  EXPECT_NE(writeExchangeFile(buf, 'Q', "0002", true), DosCode::Ok);
+  // The new bytes cannot be written beside the old file (a folder that is not empty stands at
+  // the temporary's name): the old one must survive whole, and the temporary is named.
+  const std::string temporary = files::temporaryPath(buf.string());
+  fs::create_directory(temporary);
+  spit(fs::path(temporary) / "inside", "x");
+  std::string failed;
+  EXPECT_NE(writeExchangeFile(buf, 'Q', "0002", true, &failed), DosCode::Ok);
+  EXPECT_EQ(failed, temporary);
   EXPECT_EQ(slurp(buf), "G\r\n0001\r\n");
   EXPECT_EQ(writeExchangeFile(dir / "MISSING/BUF", 'E', "", false), DosCode::PathNotFound);
 }
