@@ -107,7 +107,7 @@ TEST_F(MouseUnit, AQuickClickIsLatchedUntilAReadHasSeenIt) {
   pointer::feedButtons(1);
   pointer::feedButtons(0);
   EXPECT_TRUE(mouseButtonDown());
-  EXPECT_TRUE(mouseInRect(-1, -1, 639, 479));
+  EXPECT_TRUE(mouseInRect({-1, -1, 639, 479}));
   EXPECT_TRUE(mouseButtonDown());  // every read of this poll sees it
   pointer::beginEventBatch();      // the next poll
   EXPECT_FALSE(mouseButtonDown());
