@@ -59,6 +59,17 @@ TEST_F(Chain, MeranLeftWithEscEndsTheChainAndTheMenuComesBack) {
   EXPECT_EQ(inst_.read("UTIL/BUF"), "W\r\n");
 }
 
+TEST_F(Chain, ClosingMeransWindowLeavesEveryFileAsEscWouldAndClosesThePackage) {
+  const std::string demo = inst_.read("UTIL/ARCHIVES/0001");
+  const auto r = inst_.run("zodrin", "[LAUNCHER]\nkey t\nkey h\n" + kNewPerson +
+                                         "[MERAN]\nkey Right\nkey Enter\nclose\n");
+  EXPECT_EQ(r.exitCode, 0) << r.errors;
+  EXPECT_EQ(lines(inst_.read("UTIL/ARCHIVES/0006")).size(), 13u);  // as KOLB wrote it
+  EXPECT_EQ(inst_.read("UTIL/ARCHIVES/0001"), demo);
+  EXPECT_FALSE(inst_.logged("KOLV"));
+  EXPECT_EQ(inst_.read("UTIL/BUF"), "W\r\n");
+}
+
 TEST_F(Chain, KolbLeftWithEscEndsTheChainBeforeMeran) {
   const auto r =
       inst_.run("zodrin", "[LAUNCHER]\nkey t\nkey h\n[KOLB]\nkey Esc\n[LAUNCHER]\nkey Esc\n");

@@ -89,6 +89,7 @@ enum class Next { StayInSubmenu, EndLauncher };
 Next moduleLoop();
 Next rectificationChain();
 [[noreturn]] void endLauncher();  // closes graphics, exit code 0
+void closeIfClosing();            // "W" into UTIL\BUF once a window of the package was closed
 
 // --- the menus (menus.cpp) ------------------------------------------------------------------
 // The launcher's whole run after platformStart: "E" into UTIL\BUF, the title screen, the

@@ -262,6 +262,20 @@ TEST(PackageStart, RunsTheLauncherAgainUntilItSaysW) {
   EXPECT_EQ(inst.read(kBuf), "W\r\n");
 }
 
+TEST(PackageStart, ClosingAWindowClosesThePackage) {
+  // The launcher's window with a submenu open, and a module's: each program leaves as its
+  // Esc does, the launcher writes "W" and is not started again (its script has no second
+  // section, which would end the run with code 3).
+  for (const char* script :
+       {"[LAUNCHER]\nkey t\nclose\n", "[LAUNCHER]\nkey t\nkey f\n[KOLT]\nclose\n",
+        "[LAUNCHER]\nkey g\nkey u\n[QF]\nclose\n"}) {
+    Installation inst;
+    const auto r = inst.run("zodrin", script);
+    EXPECT_EQ(r.exitCode, 0) << script << r.errors;
+    EXPECT_EQ(inst.read(kBuf), "W\r\n") << script;
+  }
+}
+
 TEST(PackageStart, EndsWithAMessageWhenTheLauncherFails) {
   {
     Installation inst;

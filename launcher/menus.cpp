@@ -51,6 +51,7 @@ void startItem(const SubmenuItem& item) {
 // the menu again, so UTIL\BUF is left as it is.
 [[noreturn]] void leaveFromSubmenu(const Submenu& menu) {
   flashButton(button(ButtonId::Esc));
+  closeIfClosing();
   gfx::closeGraph();
   con::setTextColours(gfx::LightCyan, menu.textBackground);
   dos::exitProgram(0);

@@ -84,27 +84,20 @@ bool checkUpTo(Form& form, int last) {
   return false;
 }
 
-// The next free four-character name: 0001, 0002, ...
-std::string nextFreeName() {
-  char name[8];
-  for (int n = 1; n <= 9999; ++n) {
-    std::snprintf(name, sizeof name, "%04d", n);
-    if (!dos::fileExists(std::string(kArchiveFolder) + name)) return name;
-  }
-  return {};
-}
-
 void save(Form& form) {
   if (!checkUpTo(form, kFieldCount - 1)) return;
-  const std::string name = nextFreeName();
-  if (name.empty()) {
+  // The next free name, claimed atomically: a second data-entry window saving at the same
+  // moment takes the name after it.
+  std::string name;
+  const DosCode err =
+      createPersonRecord(dos::hostPath(kArchiveFolder),
+                         dos::joinLines(personRecordLines(personFromForm(form.values))), name);
+  if (err != DosCode::Ok && name.empty() && err == DosCode::AccessDenied &&
+      dos::fileExists(std::string(kArchiveFolder) + "9999")) {
     showMessage("Архив полон: нет свободного имени файла"_cp866, gfx::LightRed);
     return;
   }
-  const std::string path = std::string(kArchiveFolder) + name;
-  if (const DosCode err = dos::replaceLines(path, personRecordLines(personFromForm(form.values)));
-      err != DosCode::Ok)
-    dos::runtimeError(err, path);
+  if (err != DosCode::Ok) dos::runtimeError(err, kArchiveFolder);
   writeStatus('P', name);
   dos::exitProgram(0);
 }

@@ -48,26 +48,40 @@ std::string describe(const std::string& file, const PersonRecord& p) {
          twoDigits(p.birthMinute) + ":" + twoDigits(p.birthSecond);
 }
 
-// The person records: files of up to four characters whose names stay inside the folder.
-std::vector<Entry> readArchive() {
-  std::vector<Entry> entries;
-  std::error_code ec;
-  for (const auto& e : std::filesystem::directory_iterator(dos::hostPath(kArchiveFolder), ec)) {
-    const std::string file = e.path().filename().string();
-    if (!e.is_regular_file() || file.size() > 4 || !isSafePersonFileName(file)) continue;
-    std::string bytes;
-    dos::readBytes(std::string(kArchiveFolder) + file, bytes);
-    entries.push_back({file, describe(file, parsePersonRecord(bytes))});
-  }
-  std::sort(entries.begin(), entries.end(),
-            [](const Entry& a, const Entry& b) { return a.file < b.file; });
-  return entries;
-}
-
 struct List {
   std::vector<Entry> entries;
   int selected = 0, first = 0;
+  std::string folderProblem;  // why the archive folder could not be listed, or empty
 };
+
+// The person records: files of up to four characters whose names stay inside the folder and
+// whose contents read as a record (other files there are not persons).
+List readArchive() {
+  List list;
+  std::error_code ec;
+  const std::string folder = dos::hostPath(kArchiveFolder);
+  std::filesystem::directory_iterator it(folder, ec);
+  if (ec) {
+    const bool missing =
+        ec == std::errc::no_such_file_or_directory || ec == std::errc::not_a_directory;
+    list.folderProblem =
+        std::string(missing ? "Нет папки архива: "_cp866 : "Папка архива не читается: "_cp866) +
+        "UTIL/ARCHIVES";
+    return list;
+  }
+  for (const auto& e : it) {
+    const std::string file = e.path().filename().string();
+    if (!e.is_regular_file(ec) || file.size() > 4 || !isSafePersonFileName(file)) continue;
+    std::string bytes;
+    if (dos::readBytes(std::string(kArchiveFolder) + file, bytes) != DosCode::Ok ||
+        !looksLikePersonRecord(bytes))
+      continue;
+    list.entries.push_back({file, describe(file, parsePersonRecord(bytes))});
+  }
+  std::sort(list.entries.begin(), list.entries.end(),
+            [](const Entry& a, const Entry& b) { return a.file < b.file; });
+  return list;
+}
 
 Box rowBox(int visibleRow) {
   const int y = kListTop + visibleRow * kRowHeight;
@@ -101,7 +115,10 @@ void drawScreen(const List& list) {
   gfx::setTextJustify(gfx::HJust::Centre, gfx::VJust::Centre);
   gfx::setColor(gfx::LightGray);
   gfx::outTextXY(320, 466, "↑↓ PgUp PgDn - выбор   Enter - взять   N - новая   Esc - выход"_cp866);
-  if (list.entries.empty()) showMessage("Архив пуст"_cp866, gfx::Yellow);
+  if (!list.folderProblem.empty())
+    showMessage(list.folderProblem, gfx::LightRed);
+  else if (list.entries.empty())
+    showMessage("Архив пуст"_cp866, gfx::Yellow);
   mouse::mouseShow();
 }
 
@@ -158,8 +175,7 @@ void onPress(List& list) {
 
 int main(int argc, char** argv) {
   platformStart(argc, argv, "KOLT");
-  List list;
-  list.entries = readArchive();
+  List list = readArchive();
   drawScreen(list);
   for (;;) {
     if (con::keyPressed())

@@ -11,8 +11,9 @@ namespace zodrin::modules {
 
 void writeStatus(char letter, std::string_view personFileName) {
   const std::string bytes = formatExchangeFile(letter, personFileName, !personFileName.empty());
-  if (const DosCode err = dos::replaceFile(kExchangeFile, bytes); err != DosCode::Ok)
-    dos::runtimeError(err, kExchangeFile);
+  std::string failed;
+  if (const DosCode err = dos::replaceFile(kExchangeFile, bytes, &failed); err != DosCode::Ok)
+    dos::runtimeError(err, failed);
 }
 
 void drawModuleFrame(std::string_view title) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "launcher/e2e_support.h"
@@ -104,6 +105,41 @@ TEST(Kolt, AnEmptyArchiveSaysSoAndEnterChoosesNothing) {
   EXPECT_EQ(r.exitCode, 0) << r.errors;
   EXPECT_TRUE(inst.logged("Архив пуст"));
   EXPECT_EQ(inst.read("UTIL/BUF"), "E\r\n");
+}
+
+TEST(Kolt, AMissingArchiveFolderIsSaidAsSuchAndFilesThatAreNotRecordsAreNotListed) {
+  {
+    Installation inst;
+    std::filesystem::remove_all(inst.util() / "ARCHIVES");
+    const auto r = inst.run("UTIL/KOLT.EXE", "key Esc\n");
+    EXPECT_EQ(r.exitCode, 0) << r.errors;
+    EXPECT_TRUE(inst.logged("Нет папки архива: UTIL/ARCHIVES"));
+    EXPECT_FALSE(inst.logged("Архив пуст"));
+  }
+  Installation inst;
+  const auto archives = inst.util() / "ARCHIVES";
+  std::filesystem::remove_all(archives);
+  std::filesystem::create_directory(archives);
+  std::filesystem::copy_file(inst.root() / "UTIL/BUF", archives / "BUF");  // two lines
+  {
+    std::ofstream(archives / "BIN", std::ios::binary) << std::string(
+        "\x7F"
+        "ELF\x02\x01",
+        6);
+  }
+  const auto r = inst.run("UTIL/KOLT.EXE", "key Enter\nkey Esc\n");
+  EXPECT_EQ(r.exitCode, 0) << r.errors;
+  EXPECT_TRUE(inst.logged("Архив пуст"));
+  EXPECT_EQ(inst.read("UTIL/BUF"), "E\r\n");
+}
+
+// A press that is never released while a key waits to be read: the script cannot go on, so
+// the program ends with its message and code 3 instead of waiting for ever.
+TEST(Kolt, APressThatNoLineReleasesEndsTheScriptWithCodeThree) {
+  Installation inst;
+  const auto r = inst.run("UTIL/KOLT.EXE", "press 10 300\nkey Enter\n");
+  EXPECT_EQ(r.exitCode, 3) << r.errors;
+  EXPECT_NE(r.errors.find("script used up while waiting for input"), std::string::npos) << r.errors;
 }
 
 TEST(AbsentModule, SaysItIsNotInstalledUnderEachNameAndWritesE) {

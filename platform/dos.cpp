@@ -44,13 +44,13 @@ std::string matchEntry(const std::string& dir, const std::string& name) {
   return found;
 }
 
+}  // namespace
+
 std::string joinLines(const std::vector<std::string>& lines) {
   std::string text;
   for (const auto& l : lines) text += l + "\r\n";
   return text;
 }
-
-}  // namespace
 
 std::string_view errorMessage(DosCode code) {
   switch (code) {
@@ -210,8 +210,17 @@ DosCode appendLines(std::string_view dosPath, const std::vector<std::string>& li
   return f.close();
 }
 
-DosCode replaceFile(std::string_view dosPath, std::string_view bytes) {
-  return files::replaceFile(hostPath(dosPath), bytes);
+DosCode replaceFile(std::string_view dosPath, std::string_view bytes, std::string* failedPath) {
+  std::string failedHost;
+  const DosCode code = files::replaceFile(hostPath(dosPath), bytes, &failedHost);
+  if (failedPath) *failedPath = faultPath(dosPath, failedHost);
+  return code;
+}
+
+std::string faultPath(std::string_view dosPath, std::string_view failedHostPath) {
+  std::string path(dosPath);
+  if (files::isTemporaryPath(failedHostPath)) path += files::kTemporarySuffix;
+  return path;
 }
 
 DosCode replaceLines(std::string_view dosPath, const std::vector<std::string>& lines) {
@@ -235,6 +244,9 @@ bool fileExists(std::string_view dosPath) { return exists(hostPath(dosPath)); }
 
 // --- child programs ----------------------------------------------------------------------
 ExecResult exec(std::string_view programPath, std::string_view commandLine) {
+  // The user closed the package: no window opens again. The caller reads the letters the
+  // closed program left, as after a run.
+  if (detail::closeRequested()) return {};
   std::string host = hostPath(programPath);
   struct stat sb;
   if (::stat(host.c_str(), &sb) != 0) return {files::openErrorCode(errno, host), 0};
@@ -256,6 +268,7 @@ ExecResult exec(std::string_view programPath, std::string_view commandLine) {
   argv.push_back(nullptr);
 
   std::fflush(nullptr);
+  detail::prepareChildSession();
   detail::backend().beforeChild();
   pid_t pid;
   int rc = ::posix_spawn(&pid, host.c_str(), nullptr, nullptr, argv.data(), environ);
@@ -268,6 +281,7 @@ ExecResult exec(std::string_view programPath, std::string_view commandLine) {
     }
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   }
+  detail::noteChildEnded();
   detail::backend().afterChild();
   return result;
 }
@@ -280,8 +294,11 @@ void runtimeError(DosCode code, std::string_view dosPath) {
     where = cp866ToUtf8(where) + ": ";
   }
   gfx::closeGraph();
+  // A leftover temporary that could not be cleared is named as such, not by its DOS code.
+  const std::string what = files::isTemporaryPath(dosPath) ? std::string("cannot be replaced")
+                                                           : std::string(errorMessage(code));
   std::fprintf(stderr, "%s: run-time error %d: %s%s\n", std::string(programName()).c_str(),
-               codeNumber(code), where.c_str(), std::string(errorMessage(code)).c_str());
+               codeNumber(code), where.c_str(), what.c_str());
   detail::terminate(codeNumber(code));
 }
 

@@ -59,13 +59,21 @@ class TextFile {
   std::string dosPath_;
 };
 
+// The bytes of a text file of these lines, each ended by CR LF.
+std::string joinLines(const std::vector<std::string>& lines);
 // Create or truncate a file with these lines, each ended by CR LF.
 DosCode writeLines(std::string_view dosPath, const std::vector<std::string>& lines);
 DosCode appendLines(std::string_view dosPath, const std::vector<std::string>& lines);
 // Replace a whole file at once (platform/files/files.h): written beside it, flushed to disk,
 // renamed over it, so a reader sees the old file or the new one and never half of one. A
 // read-only file is refused with AccessDenied, as DOS keeps it.
-DosCode replaceFile(std::string_view dosPath, std::string_view bytes);
+// failedPath, when given, receives the DOS path at fault: dosPath, or dosPath + ".zodrin-new"
+// when a leftover temporary's name cannot be cleared (runtimeError then says "cannot be
+// replaced").
+DosCode replaceFile(std::string_view dosPath, std::string_view bytes,
+                    std::string* failedPath = nullptr);
+// The DOS path a failed replacement of dosPath names, from the host path the file layer gave.
+std::string faultPath(std::string_view dosPath, std::string_view failedHostPath);
 DosCode replaceLines(std::string_view dosPath, const std::vector<std::string>& lines);
 
 // --- folders ---------------------------------------------------------------------------

@@ -1,4 +1,5 @@
 // Loading the fonts from UTIL: the PSF console font and the Hershey .jhf stroke files.
+#include <sys/stat.h>
 #include <zlib.h>
 
 #include <array>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "platform/cp866.h"
+#include "platform/files/files.h"
 #include "platform/font_data.h"
 #include "platform/internal.h"
 
@@ -49,15 +51,41 @@ Fonts& fonts() {
 }
 
 // --- PSF version 1 ------------------------------------------------------------------------
+// The whole font file through the one whole-file reader: never waits on a FIFO or a device,
+// and refuses a file far larger than any font.
+std::string readFontFile(const std::string& path) {
+  std::string bytes;
+  switch (files::readFile(path, bytes, files::kFontFileLimit)) {
+    case DosCode::Ok:
+      return bytes;
+    case DosCode::FileNotFound:
+    case DosCode::PathNotFound:
+      missing(path, "not found");
+    case DosCode::DiskRead:
+      missing(path, "is not readable (a read error, or larger than a font)");
+    default:
+      missing(path, "is not readable");
+  }
+}
+
 std::string gunzipFile(const std::string& path) {
-  gzFile f = gzopen(path.c_str(), "rb");
-  if (!f) missing(path, "not found");
+  const std::string packed = readFontFile(path);
+  z_stream z{};
+  if (inflateInit2(&z, 16 + MAX_WBITS) != Z_OK) missing(path, "is not readable");
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
+  z.avail_in = static_cast<uInt>(packed.size());
   std::string data;
   char buf[8192];
-  int n;
-  while ((n = gzread(f, buf, sizeof buf)) > 0) data.append(buf, n);
-  gzclose(f);
-  if (n < 0) missing(path, "is not readable");
+  int rc = Z_OK;
+  while (rc == Z_OK) {
+    z.next_out = reinterpret_cast<Bytef*>(buf);
+    z.avail_out = sizeof buf;
+    rc = inflate(&z, Z_NO_FLUSH);
+    data.append(buf, sizeof buf - z.avail_out);
+    if (data.size() > files::kFontFileLimit) rc = Z_MEM_ERROR;  // a packed bomb
+  }
+  inflateEnd(&z);
+  if (rc != Z_STREAM_END) missing(path, "is not readable");
   return data;
 }
 
@@ -136,8 +164,7 @@ std::vector<StrokeGlyph> parseJhf(std::istream& in, const std::string& path) {
 }
 
 std::vector<StrokeGlyph> loadJhf(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) missing(path, "not found");
+  std::istringstream in(readFontFile(path));
   auto glyphs = parseJhf(in, path);
   if (glyphs.size() < 95) missing(path, "has too few glyphs");
   return glyphs;
@@ -179,8 +206,8 @@ void loadFonts(const std::string& utilDir) {
   auto in = [&](const char* name) { return utilDir + "/" + name; };
   // Check every file first so that the message names the first missing one.
   for (const char* name : {kBitmapFile, kRomanFile, kAstrologyFile, kCyrillicFile}) {
-    std::ifstream probe(in(name));
-    if (!probe) missing(in(name), "not found");
+    struct stat sb {};
+    if (::stat(in(name).c_str(), &sb) != 0) missing(in(name), "not found");
   }
   loadBitmapFont(in(kBitmapFile), f.bitmap);
   auto roman = loadJhf(in(kRomanFile));

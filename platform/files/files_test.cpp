@@ -10,6 +10,8 @@
 #include <fstream>
 #include <iterator>
 #include <thread>
+#include <functional>
+#include <vector>
 
 namespace zodrin::files {
 namespace {
@@ -74,19 +76,39 @@ TEST_F(ReplaceFile, ALeftoverTemporaryOfAKilledSaveIsWrittenOverAndGoes) {
   EXPECT_EQ(entries(), 1u);
 }
 
+TEST_F(ReplaceFile, WhateverStandsAtTheTemporarysNameGoesAndIsNeverWrittenThrough) {
+  const fs::path outside = dir / "OUTSIDE";
+  const std::string temporary = temporaryPath(target);
+  // Each planted thing is removed (a link only as a name) and the save goes on; the file
+  // outside keeps its bytes.
+  const std::vector<std::pair<const char*, std::function<void()>>> planted = {
+      {"hard link", [&] { fs::create_hard_link(outside, temporary); }},
+      {"symbolic link", [&] { fs::create_symlink(outside, temporary); }},
+      {"FIFO", [&] { ASSERT_EQ(::mkfifo(temporary.c_str(), 0644), 0); }},
+      {"empty folder", [&] { fs::create_directory(temporary); }},
+  };
+  for (const auto& [what, plant] : planted) {
+    spit(outside, "kept");
+    spit(target, "G\r\n0001\r\n");
+    plant();
+    EXPECT_EQ(replaceFile(target, "Q\r\n"), DosCode::Ok) << what;
+    EXPECT_EQ(slurp(target), "Q\r\n") << what;
+    EXPECT_EQ(slurp(outside), "kept") << what;
+    EXPECT_FALSE(fs::exists(fs::symlink_status(temporary))) << what;
+  }
+  // A folder that cannot be removed is named as the fault, not the target.
+  fs::create_directory(temporary);
+  spit(fs::path(temporary) / "inside", "x");
+  std::string failed;
+  EXPECT_EQ(replaceFile(target, "E\r\n", &failed), DosCode::AccessDenied);
+  EXPECT_EQ(failed, temporary);
+  EXPECT_EQ(slurp(target), "Q\r\n");
+}
+
 TEST_F(ReplaceFile, RefusalsLeaveTheTargetAsItWas) {
   spit(target, "G\r\n0001\r\n");
-  // Something other than a plain file at the temporary's name is never written through.
-  fs::create_directory(temporaryPath(target));
-  EXPECT_EQ(replaceFile(target, "Q\r\n"), DosCode::AccessDenied);
-  fs::remove(temporaryPath(target));
   const fs::path outside = dir / "OUTSIDE";
   spit(outside, "kept");
-  fs::create_symlink(outside, temporaryPath(target));
-  EXPECT_EQ(replaceFile(target, "Q\r\n"), DosCode::AccessDenied);
-  EXPECT_EQ(slurp(outside), "kept");
-  fs::remove(temporaryPath(target));
-  EXPECT_EQ(slurp(target), "G\r\n0001\r\n");
 
   fs::create_directory(dir / "FOLDER");
   EXPECT_EQ(replaceFile((dir / "FOLDER").string(), "Q\r\n"), DosCode::AccessDenied);
@@ -100,6 +122,37 @@ TEST_F(ReplaceFile, RefusalsLeaveTheTargetAsItWas) {
             DosCode::DiskWrite);
   EXPECT_EQ(slurp(target), "G\r\n0001\r\n");
   EXPECT_EQ(entries(), 3u);  // BUF, OUTSIDE, FOLDER
+}
+
+TEST_F(ReplaceFile, ReadFileRefusesFifosDevicesAndFilesBeyondTheLimitWithoutWaiting) {
+  std::string bytes = "stale";
+  ASSERT_EQ(::mkfifo(target.c_str(), 0644), 0);  // no writer: a blocking open would hang here
+  EXPECT_EQ(readFile(target, bytes), DosCode::AccessDenied);
+  EXPECT_EQ(readFile("/dev/zero", bytes), DosCode::AccessDenied);
+  fs::remove(target);
+  fs::create_symlink("/dev/zero", target);
+  EXPECT_EQ(readFile(target, bytes), DosCode::AccessDenied);
+  fs::remove(target);
+  spit(target, "");
+  fs::resize_file(target, 3ull << 30);  // sparse: 3 GB that take no room
+  EXPECT_EQ(readFile(target, bytes), DosCode::DiskRead);
+  EXPECT_EQ(bytes, "");
+  fs::resize_file(target, kSmallFileLimit);
+  EXPECT_EQ(readFile(target, bytes), DosCode::Ok);
+  EXPECT_EQ(bytes.size(), kSmallFileLimit);
+  fs::resize_file(target, kSmallFileLimit + 1);
+  EXPECT_EQ(readFile(target, bytes), DosCode::DiskRead);
+  EXPECT_EQ(readFile(target, bytes, kFontFileLimit), DosCode::Ok);
+}
+
+TEST_F(ReplaceFile, CreateFileNeverTakesANameThatExists) {
+  bool taken = true;
+  EXPECT_EQ(createFile(target, "first", taken), DosCode::Ok);
+  EXPECT_FALSE(taken);
+  EXPECT_EQ(createFile(target, "second", taken), DosCode::AccessDenied);
+  EXPECT_TRUE(taken);
+  EXPECT_EQ(slurp(target), "first");
+  EXPECT_EQ(entries(), 1u);
 }
 
 TEST_F(ReplaceFile, AReadOnlyTargetIsRefusedAsDosWould) {

@@ -5,6 +5,7 @@
 #include "rectify/analysis/test_charts.h"
 #include "rectify/ephemeris/degrees_per_radian.h"
 #include "rectify/ephemeris/ephemeris.h"
+#include "tests/support/tolerances.h"
 
 #include <array>
 #include <cmath>
@@ -112,8 +113,8 @@ TEST(AspectSums, WindowsAndPartners) {
   for (const auto& c : cases) {
     BodyTable lon = clustered(0);
     lon[c.partner] = c.at;
-    EXPECT_NEAR(HarmonySum(lon, c.a), c.harmony, 1e-9) << c.what;
-    EXPECT_NEAR(TensionSum(lon, c.a), c.tension, 1e-9) << c.what;
+    EXPECT_NEAR(HarmonySum(lon, c.a), c.harmony, tolerance::kWeights) << c.what;
+    EXPECT_NEAR(TensionSum(lon, c.a), c.tension, tolerance::kWeights) << c.what;
   }
   // Venus paired with itself (and with bodies on it) gets nothing.
   EXPECT_EQ(HarmonySum(clustered(0), Venus), 0.0001);

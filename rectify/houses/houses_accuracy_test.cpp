@@ -18,10 +18,15 @@ namespace {
 
 auto moments() { return oracle::randomMoments(400, 1900, 2100, 19631122); }
 
+// The oracle's Julian day and ours (about 2.4e6 days, where a double resolves 5e-10 day;
+// 36525 T carries T's rounding up by the same factor) agree to a few units of that; 1e-6
+// day is 0.09 s, below the one second a stored time resolves.
+constexpr double kJulianDayTolerance = 1e-6;
+
 TEST(HousesAccuracy, DayCountIsTheJulianDay) {
   for (const oracle::Moment& m : moments()) {
     double T = DayT(m.day, m.month, m.year, m.hour, m.minute, m.second);
-    ASSERT_NEAR(2415020.0 + 36525 * T, m.jdUt, 1e-6)
+    ASSERT_NEAR(2415020.0 + 36525 * T, m.jdUt, kJulianDayTolerance)
         << m.year << "-" << m.month << "-" << m.day << " " << m.hour << ":" << m.minute << ":"
         << m.second;
   }
@@ -55,6 +60,8 @@ TEST(HousesAccuracy, MidheavenAndAscendantWithinTheirBounds) {
     double ascendantBound;
     const char* name;
   };
+  // The bounds are what these formulas give (largest differences measured 0.54, 0.73 and
+  // 1.30 degrees at 0, 35 and 55) with a margin of a third or more.
   const Latitude latitudes[] = {{0, 0.8, "Ascendant at 0"},
                                 {35, 1.1, "Ascendant at +35"},
                                 {-35, 1.1, "Ascendant at -35"},
@@ -79,7 +86,9 @@ TEST(HousesAccuracy, MidheavenAndAscendantWithinTheirBounds) {
     }
     ascendant.report(lat.name, lat.ascendantBound);
   }
-  midheaven.report("Midheaven", 0.75);
+  // Likewise: 0.54 degrees measured.
+  constexpr double kMidheavenBound = 0.75;
+  midheaven.report("Midheaven", kMidheavenBound);
   swe_close();
 }
 

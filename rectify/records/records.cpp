@@ -29,12 +29,15 @@ std::vector<std::string_view> splitLines(std::string_view bytes) {
   return lines;
 }
 
-// A decimal integer with optional blanks and sign before it; anything unreadable or
-// outside 16 bits leaves the value as it was.
+// A decimal integer with optional blanks and one sign before it, read up to the first other
+// character; no digit there, or a value outside 16 bits, leaves the value as it was.
 void readInteger(std::string_view line, int16_t& value) {
   size_t i = line.find_first_not_of(" \t");
   if (i == std::string_view::npos) return;
-  if (line[i] == '+') ++i;
+  if (line[i] == '+') {
+    ++i;
+    if (i < line.size() && line[i] == '-') return;  // one sign only: "+-5" is no number
+  }
   int v = 0;
   const auto [end, ec] = std::from_chars(line.data() + i, line.data() + line.size(), v);
   if (ec != std::errc() || end == line.data() + i) return;
@@ -153,19 +156,56 @@ DosCode readPersonRecord(const std::filesystem::path& archivesDir, std::string_v
   return code;
 }
 
-DosCode replaceFile(const std::filesystem::path& path, std::string_view bytes) {
-  return files::replaceFile(path.string(), bytes);
+DosCode replaceFile(const std::filesystem::path& path, std::string_view bytes,
+                    std::string* failedPath) {
+  return files::replaceFile(path.string(), bytes, failedPath);
+}
+
+bool looksLikePersonRecord(std::string_view bytes) {
+  if (const auto eof = bytes.find('\x1A'); eof != std::string_view::npos)
+    bytes = bytes.substr(0, eof);
+  int lines = 0;
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(bytes[i]);
+    if (c == '\r' || c == '\n') {
+      ++lines;
+      if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+    } else if (c < 0x20 && c != '\t') {
+      return false;
+    }
+  }
+  if (!bytes.empty() && bytes.back() != '\n' && bytes.back() != '\r') ++lines;
+  return lines == 13 || lines == 25;
+}
+
+DosCode createPersonRecord(const std::filesystem::path& archivesDir, std::string_view bytes,
+                           std::string& name) {
+  char candidate[8];
+  for (int n = 1; n <= 9999; ++n) {
+    std::snprintf(candidate, sizeof candidate, "%04d", n);
+    std::error_code ec;
+    if (std::filesystem::exists(recordPath(archivesDir, candidate), ec)) continue;
+    bool taken = false;
+    const DosCode code = files::createFile((archivesDir / candidate).string(), bytes, taken);
+    if (taken) continue;  // another program saved under it meanwhile: the next one
+    name = code == DosCode::Ok ? candidate : "";
+    return code;
+  }
+  name.clear();
+  return DosCode::AccessDenied;
 }
 
 DosCode writeExchangeFile(const std::filesystem::path& bufPath, char letter,
-                          std::string_view personFileName, bool withName) {
-  return replaceFile(bufPath, formatExchangeFile(letter, personFileName, withName));
+                          std::string_view personFileName, bool withName, std::string* failedPath) {
+  return replaceFile(bufPath, formatExchangeFile(letter, personFileName, withName), failedPath);
 }
 
 DosCode writePersonRecord(const std::filesystem::path& archivesDir, std::string_view personFileName,
-                          const PersonRecord& person, const std::array<double, 13>& grades) {
+                          const PersonRecord& person, const std::array<double, 13>& grades,
+                          std::string* failedPath) {
   if (!isSafePersonFileName(personFileName)) return DosCode::AccessDenied;
-  return replaceFile(recordPath(archivesDir, personFileName), formatPersonRecord(person, grades));
+  return replaceFile(recordPath(archivesDir, personFileName), formatPersonRecord(person, grades),
+                     failedPath);
 }
 
 }  // namespace zodrin

@@ -37,6 +37,10 @@ std::string formatPersonRecord(const PersonRecord& person, const std::array<doub
 // " 3.5000000000E+00": sign or space, digit, point, ten digits, E, sign, two digits.
 std::string formatGrade(double value);
 
+// Whether bytes look like a person record: text (no control characters but CR, LF, tab and
+// a closing Ctrl-Z) of 13 lines as entered or 25 as saved with the grades.
+bool looksLikePersonRecord(std::string_view bytes);
+
 // Whether a person file name stays inside the archive folder (no separator, no drive
 // colon, not "." or "..", not empty).
 bool isSafePersonFileName(std::string_view personFileName);
@@ -52,11 +56,22 @@ DosCode readPersonRecord(const std::filesystem::path& archivesDir, std::string_v
 // Replace the file atomically (platform/files/files.h): the new bytes go into a file beside it
 // that is renamed over the old one, so a failed write leaves the old file intact; a
 // read-only file is refused with AccessDenied.
+// failedPath, when given, receives the host path at fault (the file, or its temporary when a
+// leftover's name cannot be cleared).
 DosCode writeExchangeFile(const std::filesystem::path& bufPath, char letter,
-                          std::string_view personFileName, bool withName);
+                          std::string_view personFileName, bool withName,
+                          std::string* failedPath = nullptr);
 DosCode writePersonRecord(const std::filesystem::path& archivesDir, std::string_view personFileName,
-                          const PersonRecord& person, const std::array<double, 13>& grades);
+                          const PersonRecord& person, const std::array<double, 13>& grades,
+                          std::string* failedPath = nullptr);
+// A new person record under the next free four-digit name (0001, 0002, ...) of archivesDir:
+// each name is claimed atomically (the finished file is linked to it, which fails when the
+// name exists), so two programs saving at once take two names and neither replaces the other.
+// name receives the one taken; AccessDenied with an empty name when all 9999 are taken.
+DosCode createPersonRecord(const std::filesystem::path& archivesDir, std::string_view bytes,
+                           std::string& name);
 // The same replacement for any bytes.
-DosCode replaceFile(const std::filesystem::path& path, std::string_view bytes);
+DosCode replaceFile(const std::filesystem::path& path, std::string_view bytes,
+                    std::string* failedPath = nullptr);
 
 }  // namespace zodrin

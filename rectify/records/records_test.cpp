@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <fstream>
+#include <set>
 #include <iterator>
 
 #include "platform/files/files.h"
@@ -195,9 +199,14 @@ TEST_F(RecordFiles, NamesLeadingOutOfTheArchiveAreNeverOpened) {
 TEST_F(RecordFiles, FailedWriteLeavesTheOldFileIntact) {
   const fs::path buf = dir / "UTIL/BUF";
   spit(buf, "G\r\n0001\r\n");
-  // The new bytes cannot be written beside the old file: the old one must survive whole.
-  fs::create_directory(files::temporaryPath(buf.string()));
-  EXPECT_NE(writeExchangeFile(buf, 'Q', "0002", true), DosCode::Ok);
+  // The new bytes cannot be written beside the old file (a folder that is not empty stands at
+  // the temporary's name): the old one must survive whole, and the temporary is named.
+  const std::string temporary = files::temporaryPath(buf.string());
+  fs::create_directory(temporary);
+  spit(fs::path(temporary) / "inside", "x");
+  std::string failed;
+  EXPECT_NE(writeExchangeFile(buf, 'Q', "0002", true, &failed), DosCode::Ok);
+  EXPECT_EQ(failed, temporary);
   EXPECT_EQ(slurp(buf), "G\r\n0001\r\n");
   EXPECT_EQ(writeExchangeFile(dir / "MISSING/BUF", 'E', "", false), DosCode::PathNotFound);
 }
@@ -209,6 +218,98 @@ TEST_F(RecordFiles, WriteReplacesTheExchangeFile) {
   EXPECT_EQ(slurp(buf), "Q\r\n0001\r\n");
   EXPECT_EQ(writeExchangeFile(buf, 'E', "0001", false), DosCode::Ok);
   EXPECT_EQ(slurp(buf), "E\r\n");
+}
+
+}  // namespace
+}  // namespace zodrin
+
+namespace zodrin {
+namespace {
+
+// Two programs saving new persons at the same moment: each claims its own name, so no person
+// replaces another (before, both took the same next free name and the second rename won).
+TEST_F(RecordFiles, NewRecordsSavedAtOnceByTwoProcessesEachGetTheirOwnName) {
+  constexpr int kRounds = 20;
+  for (int round = 0; round < kRounds; ++round) {
+    pid_t children[2];
+    for (int c = 0; c < 2; ++c) {
+      children[c] = ::fork();
+      ASSERT_GE(children[c], 0);
+      if (children[c] == 0) {
+        std::string name;
+        const std::string bytes = "person " + std::to_string(round) + "." + std::to_string(c);
+        ::_exit(createPersonRecord(archives, bytes, name) == DosCode::Ok ? 0 : 1);
+      }
+    }
+    for (pid_t child : children) {
+      int status = 0;
+      ASSERT_EQ(::waitpid(child, &status, 0), child);
+      ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+  }
+  std::set<std::string> persons;
+  for (const auto& e : fs::directory_iterator(archives)) persons.insert(slurp(e.path()));
+  EXPECT_EQ(persons.size(), 2u * kRounds);  // every person kept, no temporary left
+  EXPECT_TRUE(fs::exists(archives / "0040"));
+  EXPECT_FALSE(fs::exists(archives / "0041"));
+}
+
+TEST_F(RecordFiles, ANewRecordSkipsTakenNamesInAnyCase) {
+  spit(archives / "0001", "kept");
+  spit(archives / "0002", "kept");
+  std::string name;
+  EXPECT_EQ(createPersonRecord(archives, "new", name), DosCode::Ok);
+  EXPECT_EQ(name, "0003");
+  EXPECT_EQ(slurp(archives / "0001"), "kept");
+  EXPECT_EQ(slurp(archives / "0003"), "new");
+}
+
+TEST(PersonRecordFormat, OnlyTextOfThirteenOrTwentyFiveLinesLooksLikeARecord) {
+  const std::string thirteen = [] {
+    std::string s;
+    for (int i = 0; i < 13; ++i) s += "x\r\n";
+    return s;
+  }();
+  struct Case {
+    std::string bytes;
+    bool record;
+  };
+  const Case cases[] = {
+      {thirteen, true},
+      {thirteen + thirteen.substr(0, 12 * 3), true},  // 25 lines as saved
+      {thirteen + "\x1A", true},
+      {thirteen.substr(0, thirteen.size() - 2), true},  // last line without its end
+      {thirteen.substr(0, 12 * 3), false},
+      {thirteen + "x\r\n", false},
+      {std::string("\x7F"
+                   "ELF\x02\x01\x01",
+                   7) +
+           thirteen,
+       false},
+      {"", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(looksLikePersonRecord(c.bytes), c.record) << c.bytes;
+}
+
+}  // namespace
+}  // namespace zodrin
+
+namespace zodrin {
+namespace {
+
+// The number fields read exactly what the README says: blanks, one sign, decimal digits up to
+// the first other character.
+TEST(PersonRecordFormat, NumberFieldsReadTheLeadingDecimalIntegerWithOneSign) {
+  const std::pair<const char*, int16_t> cases[] = {
+      {"5x", 5}, {"1e3", 1},    {"0x10", 0}, {"2 3", 2},       {"+-5", 0},   {"-+5", 0},
+      {"+8", 8}, {" \t-7", -7}, {"", 0},     {"32767", 32767}, {"32768", 0}, {"-32768", -32768},
+  };
+  for (const auto& [field, value] : cases) {
+    std::string bytes = "Name\r\nF\r\n";
+    bytes += std::string(field) + "\r\n";
+    const PersonRecord p = parsePersonRecord(bytes);
+    EXPECT_EQ(p.birthDay, value) << '"' << field << '"';
+  }
 }
 
 }  // namespace

@@ -292,15 +292,16 @@ After saveAndLeaveCommand() {
   }
   // The record first, so that "Q" never announces a save that failed; each file is
   // replaced whole, so a failed write leaves the old one as it was.
+  std::string failed;
   if (const DosCode code =
           writePersonRecord(dos::hostPath(std::string(kArchiveFolder)), personFileName,
-                            runRecords.person, runRecords.chart.BodyStrength);
+                            runRecords.person, runRecords.chart.BodyStrength, &failed);
       code != DosCode::Ok)
-    dos::runtimeError(code, personRecordPath());
+    dos::runtimeError(code, dos::faultPath(personRecordPath(), failed));
   if (const DosCode code =
-          writeExchangeFile(dos::hostPath(kExchangeFile), 'Q', personFileName, true);
+          writeExchangeFile(dos::hostPath(kExchangeFile), 'Q', personFileName, true, &failed);
       code != DosCode::Ok)
-    dos::runtimeError(code, kExchangeFile);
+    dos::runtimeError(code, dos::faultPath(kExchangeFile, failed));
   return After::EndProgram;
 }
 
@@ -308,10 +309,11 @@ After leaveCommand() {
   mouse::mouseHide();
   outline(kEscButton, gfx::LightGray);
   con::delay(500);
-  if (const DosCode code =
-          writeExchangeFile(dos::hostPath(kExchangeFile), 'E', shellState.personFileName, false);
+  std::string failed;
+  if (const DosCode code = writeExchangeFile(dos::hostPath(kExchangeFile), 'E',
+                                             shellState.personFileName, false, &failed);
       code != DosCode::Ok)
-    dos::runtimeError(code, kExchangeFile);
+    dos::runtimeError(code, dos::faultPath(kExchangeFile, failed));
   return After::EndProgram;
 }
 

@@ -256,6 +256,10 @@ TEST_F(ChartScreen, TheReportsMessageAreaLeavesTheCommandButtonsOnScreen) {
 // The house numbers stand between the inner circle and the body glyphs: no number's box
 // reaches into the inner circle or holds a pixel of a (black) body glyph; and no line runs
 // through a glyph.
+// The inner circle is drawn at its radius; a box whose nearest point lies more than half a
+// pixel beyond that radius touches none of the circle's pixels.
+constexpr double kClearOfTheInnerCircle = wheel::kInnerRadius + 0.5;
+
 TEST_F(ChartScreen, HouseNumbersAndBodyGlyphsStandClearOfEachOtherAndOfTheLines) {
   for (int hour = 0; hour < 24; ++hour) {
     SetUp();
@@ -270,7 +274,7 @@ TEST_F(ChartScreen, HouseNumbersAndBodyGlyphsStandClearOfEachOtherAndOfTheLines)
       const int half = 4 * static_cast<int>(t.text.size());
       const int x1 = t.x - half, x2 = t.x + half - 1, y1 = t.y - 4, y2 = t.y + 3;
       const int nx = std::clamp(320, x1, x2), ny = std::clamp(240, y1, y2);
-      EXPECT_GT(std::hypot(nx - 320, ny - 240), 107.5)
+      EXPECT_GT(std::hypot(nx - 320, ny - 240), kClearOfTheInnerCircle)
           << "house " << t.text << " at " << t.x << "," << t.y << ", hour " << hour;
       for (int y = y1 - 1; y <= y2 + 1; ++y)
         for (int x = x1 - 1; x <= x2 + 1; ++x)

@@ -131,7 +131,8 @@ TEST_F(Meran, AHeldButtonOverAStepZoneStepsOnEveryPass) {
   EXPECT_EQ(r.exitCode, 0) << r.err;
   int steps = 0;
   for (const auto& t : r.tones) steps += t == "sound 250";
-  EXPECT_GE(steps, 3) << "each step takes 650 ms of the 2 s hold";
+  constexpr int kStepsInTheHold = 2000 / 650;  // each step takes 650 ms of the 2 s hold
+  EXPECT_GE(steps, kStepsInTheHold);
   const auto shown = textsAt(r.texts, 550, 70);
   ASSERT_EQ(static_cast<int>(shown.size()), steps + 1);
   const int minutes = 7 * 60 + 5 + 15 * steps;

@@ -101,5 +101,24 @@ TEST_F(MouseUnit, ReadButtonsAndSetPosition) {
   EXPECT_FALSE(mouseButtonDown());
 }
 
+TEST_F(MouseUnit, AQuickClickIsLatchedUntilAReadHasSeenIt) {
+  // Press and release in one batch of events, before the program polls.
+  pointer::beginEventBatch();
+  pointer::feedButtons(1);
+  pointer::feedButtons(0);
+  EXPECT_TRUE(mouseButtonDown());
+  EXPECT_TRUE(mouseInRect(-1, -1, 639, 479));
+  EXPECT_TRUE(mouseButtonDown());  // every read of this poll sees it
+  pointer::beginEventBatch();      // the next poll
+  EXPECT_FALSE(mouseButtonDown());
+  // A held button is simply down; its release is seen at once.
+  pointer::feedButtons(1);
+  EXPECT_TRUE(mouseButtonDown());
+  pointer::beginEventBatch();
+  EXPECT_TRUE(mouseButtonDown());
+  pointer::feedButtons(0);
+  EXPECT_FALSE(mouseButtonDown());
+}
+
 }  // namespace
 }  // namespace zodrin::mouse

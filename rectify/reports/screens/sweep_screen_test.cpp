@@ -208,7 +208,7 @@ TEST_F(SweepScreen, EveryBoundarysChangesStayOnTheScreen) {
     // Characters of eight pixels: count the UTF-8 lead bytes.
     const long chars =
         std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; });
-    EXPECT_LE(std::stoi(x) + 8 * chars, 640) << text << " at " << x << "," << y;
+    EXPECT_LE(std::stoi(x) + 8 * chars, gfx::kWidth) << text << " at " << x << "," << y;
     EXPECT_LE(top + 8, chartBottom() + 115) << text;
   }
   EXPECT_GE(items, static_cast<int>(sweep.boundaries.size()));
