@@ -100,7 +100,11 @@ TEST_F(ClientDocument, IsA4AndSaysWhenTheRecordedTimeWasKept) {
 }
 
 // The first page, rendered by pdftoppm, has every body's glyph along the ring at the angle
-// the chart gives it.
+// the chart gives it. The page shows the wheel smaller than the wheel tests do (about two
+// pixels a unit), so a glyph's pixels wander a little more with its strokes; two degrees is
+// still a quarter of the gap between glyphs.
+constexpr double kFoundWithin = 2.0;
+
 TEST_F(ClientDocument, FirstPageShowsEachGlyphAtItsChartAngle) {
   for (const char* file : {"0001", "0003"}) {
     const PersonRecord p = demoPerson(file);
@@ -122,7 +126,7 @@ TEST_F(ClientDocument, FirstPageShowsEachGlyphAtItsChartAngle) {
         double d = std::fmod(std::fabs(a - g.body[b].shownAngle), 360.0);
         nearest = std::min(nearest, d > 180 ? 360 - d : d);
       }
-      EXPECT_LT(nearest, 2.0) << f.name << ": no glyph at the angle of body " << b;
+      EXPECT_LT(nearest, kFoundWithin) << f.name << ": no glyph at the angle of body " << b;
     }
   }
 }
