@@ -7,12 +7,12 @@
 #include "platform/cp866.h"
 #include "platform/fonts.h"
 #include "platform/graphics.h"
-#include "platform/tests/test_support.h"
+#include "tests/support/platform_screen.h"
 
 namespace zodrin::gfx {
 namespace {
 
-using Graphics = zodrin::testing::Screen;
+using Graphics = zodrin::test::ScreenFixture;
 
 TEST_F(Graphics, BarCornersAreInclusiveAndClippedAtTheScreenEdge) {
   setFillStyle(FillPattern::Solid, Red);

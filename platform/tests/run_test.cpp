@@ -12,9 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/installation.h"
+
 namespace {
 
 namespace fs = std::filesystem;
+using zodrin::test::readWhole;
 
 struct Outcome {
   int exitCode = -1;
@@ -22,13 +25,6 @@ struct Outcome {
   std::vector<std::string> texts;  // the text drawn: the last field of each text-log line
   std::vector<std::string> tones;
 };
-
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
 
 std::vector<std::string> lastFields(const std::string& log, bool all = false) {
   std::vector<std::string> out;
@@ -54,16 +50,16 @@ class Headless : public ::testing::Test {
     std::ofstream(dir_ / "script.txt") << script;
     std::string cmd = "cd '" + dir_.string() +
                       "' && env -u DISPLAY -u ZODRIN_SCRIPT_STATE -u ZODRIN_HEADLESS " +
-                      "ZODRIN_UTIL='" ZODRIN_BINARY_DIR
-                      "/zodrin/UTIL' ZODRIN_SCRIPT=script.txt "
+                      "ZODRIN_UTIL='" + zodrin::test::fontFolder().string() +
+                      "' ZODRIN_SCRIPT=script.txt "
                       "ZODRIN_SHOTS=shots ZODRIN_TEXTLOG=text.log ZODRIN_TONELOG=tone.log " +
                       env + " '" ZODRIN_DEMO "' " + args + " 2>stderr.txt";
     int status = std::system(cmd.c_str());
     Outcome r;
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.err = slurp(dir_ / "stderr.txt");
-    r.texts = lastFields(slurp(dir_ / "text.log"));
-    r.tones = lastFields(slurp(dir_ / "tone.log"), true);
+    r.err = readWhole(dir_ / "stderr.txt");
+    r.texts = lastFields(readWhole(dir_ / "text.log"));
+    r.tones = lastFields(readWhole(dir_ / "tone.log"), true);
     return r;
   }
 

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "rectify/analysis/test_charts.h"
 #include "rectify/ephemeris/degrees_per_radian.h"
 #include "rectify/ephemeris/ephemeris.h"
+#include "tests/support/test_charts.h"
 #include "tests/support/tolerances.h"
 
 #include <array>

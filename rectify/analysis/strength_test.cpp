@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "rectify/analysis/test_charts.h"
+#include "tests/support/test_charts.h"
 #include "tests/support/tolerances.h"
 
 #include <cmath>

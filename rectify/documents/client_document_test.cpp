@@ -3,18 +3,19 @@
 #include <regex>
 
 #include "platform/cp866.h"
+#include "tests/support/documents.h"
 #include "rectify/documents/client_text.h"
-#include "rectify/documents/document_test_support.h"
 #include "rectify/documents/documents.h"
 #include "rectify/documents/glyphs.h"
 #include "rectify/documents/vector_wheel.h"
 #include "rectify/records/records.h"
 #include "rectify/reports/texts/words.h"
+#include "tests/support/installation.h"
 
 namespace zodrin::documents {
 namespace {
 
-using namespace testing;
+using namespace zodrin::test;
 
 const civil::DateTime kWritten{2026, 3, 4, 10, 0, 0};
 
@@ -44,7 +45,7 @@ std::string flatText(const fs::path& pdf) {
 
 class ClientDocument : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { loadStrokedGlyphs(ZODRIN_TEST_FONT_DIR); }
+  static void SetUpTestSuite() { loadStrokedGlyphs(zodrin::test::fontFolder().string()); }
   TempFolder dir{"client-pdf"};
 
   fs::path write(const DocumentFacts& f, WheelPlacement* wheel = nullptr) {
@@ -52,7 +53,7 @@ class ClientDocument : public ::testing::Test {
     const std::string pdf = clientPdf(f, error, wheel);
     EXPECT_EQ(error, "");
     const fs::path path = dir.path / "portrait.pdf";
-    spit(path, pdf);
+    writeWhole(path, pdf);
     return path;
   }
 };
@@ -138,8 +139,8 @@ TEST_F(ClientDocument, WritesThePdfAndTheSvgBesideTheReport) {
   const DocumentFacts f = factsFor(p, p);
   const std::string report = (dir.path / "10-20-00").string();
   for (const WrittenDocument& w : writeDocuments(f, report)) EXPECT_EQ(w.error, "") << w.path;
-  EXPECT_EQ(slurp(report + ".pdf").substr(0, 5), "%PDF-");
-  EXPECT_NE(slurp(report + ".svg").find("<svg"), std::string::npos);
+  EXPECT_EQ(readWhole(report + ".pdf").substr(0, 5), "%PDF-");
+  EXPECT_NE(readWhole(report + ".svg").find("<svg"), std::string::npos);
   const std::vector<WrittenDocument> missing = writeDocuments(f, (dir.path / "nowhere/x").string());
   ASSERT_EQ(missing.size(), 2u);
   for (const WrittenDocument& w : missing) EXPECT_EQ(w.error, "path not found") << w.path;

@@ -4,9 +4,9 @@
 #include <regex>
 
 #include "platform/cp866.h"
+#include "tests/support/documents.h"
 #include "rectify/analysis/criteria.h"
 #include "rectify/documents/client_text.h"
-#include "rectify/documents/document_test_support.h"
 #include "rectify/records/records.h"
 #include "rectify/reports/texts/portrait.h"
 #include "rectify/reports/texts/words.h"
@@ -14,7 +14,7 @@
 namespace zodrin::documents {
 namespace {
 
-using namespace testing;
+using namespace zodrin::test;
 
 // The demo persons' charts, computed as MERAN computes them.
 std::vector<std::pair<PersonRecord, ChartRecord>> demoCharts() {

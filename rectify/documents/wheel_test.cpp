@@ -4,15 +4,16 @@
 #include <cctype>
 #include <cmath>
 
-#include "rectify/documents/document_test_support.h"
+#include "tests/support/documents.h"
 #include "rectify/documents/glyphs.h"
 #include "rectify/documents/vector_wheel.h"
+#include "tests/support/installation.h"
 #include "tests/support/tolerances.h"
 
 namespace zodrin::documents {
 namespace {
 
-using namespace testing;
+using namespace zodrin::test;
 
 struct WheelCase {
   const char* description;
@@ -40,7 +41,7 @@ double angularDistance(double a, double b) {
 
 class WheelCases : public ::testing::TestWithParam<WheelCase> {
  protected:
-  static void SetUpTestSuite() { loadStrokedGlyphs(ZODRIN_TEST_FONT_DIR); }
+  static void SetUpTestSuite() { loadStrokedGlyphs(zodrin::test::fontFolder().string()); }
 };
 
 // The screen's least distance between two body glyphs, degrees: a body with no other within
@@ -132,11 +133,11 @@ std::string caseName(const ::testing::TestParamInfo<WheelCase>& info) {
 INSTANTIATE_TEST_SUITE_P(Charts, WheelCases, ::testing::ValuesIn(kCases), caseName);
 
 TEST(WheelSvg, ParsesAndHasOneElementPerBodyAndSign) {
-  loadStrokedGlyphs(ZODRIN_TEST_FONT_DIR);
+  loadStrokedGlyphs(zodrin::test::fontFolder().string());
   const ChartRecord c = constructedChart(kCases[1].longitudes, kCases[1].ascendant);
   TempFolder dir("wheel-svg");
   const fs::path svg = dir.path / "wheel.svg";
-  spit(svg, wheelSvg(c, "Анна & <Соколова>"));
+  writeWhole(svg, wheelSvg(c, "Анна & <Соколова>"));
   std::vector<std::string> paths = {".//g[@class='body']", ".//g[@class='sign']",
                                     ".//g[@id='aspects']/line"};
   for (int b = 1; b <= kBodies; ++b)
@@ -148,7 +149,7 @@ TEST(WheelSvg, ParsesAndHasOneElementPerBodyAndSign) {
   EXPECT_EQ(counts[1], 12);
   EXPECT_EQ(counts[2], static_cast<int>(wheelGeometry(c).aspects.size()));
   for (int b = 1; b <= kBodies; ++b) EXPECT_EQ(counts[2 + b], 1) << "the glyph of body " << b;
-  EXPECT_NE(slurp(svg).find("<title>Анна &amp; &lt;Соколова&gt;</title>"), std::string::npos);
+  EXPECT_NE(readWhole(svg).find("<title>Анна &amp; &lt;Соколова&gt;</title>"), std::string::npos);
 }
 
 // The aspect lines are the analysis's (the aspect grid's windows), one for every pair that

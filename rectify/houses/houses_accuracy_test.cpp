@@ -10,8 +10,8 @@
 #include <cstdio>
 #include <random>
 
-#include "rectify/ephemeris/swe_oracle.h"
 #include "rectify/houses/houses.h"
+#include "tests/support/swe_oracle.h"
 
 namespace zodrin {
 namespace {
@@ -32,27 +32,10 @@ TEST(HousesAccuracy, DayCountIsTheJulianDay) {
   }
 }
 
-struct Worst {
-  double difference = 0;
-  oracle::Moment moment{};
-  double latitude = 0, longitude = 0;
-
-  void offer(double d, const oracle::Moment& m, double lat, double lon) {
-    if (std::fabs(d) > difference) *this = {std::fabs(d), m, lat, lon};
-  }
-  void report(const char* name, double bound) const {
-    std::printf(
-        "%-22s largest difference %.4f deg (bound %.2f) at %04d-%02d-%02d "
-        "%02d:%02d:%02d UT, latitude %.2f, longitude %.2f\n",
-        name, difference, bound, moment.year, moment.month, moment.day, moment.hour, moment.minute,
-        moment.second, latitude, longitude);
-    EXPECT_LT(difference, bound) << name << ": largest difference from Swiss Ephemeris "
-                                 << difference << " deg at " << moment.year << "-" << moment.month
-                                 << "-" << moment.day << " " << moment.hour << ":" << moment.minute
-                                 << ":" << moment.second << " UT, latitude " << latitude
-                                 << ", longitude " << longitude;
-  }
-};
+void report(const oracle::Worst& worst, const char* name, double bound) {
+  std::printf("%s (bound %.2f)\n", worst.describe(name).c_str(), bound);
+  EXPECT_LT(worst.difference, bound) << worst.describe(name);
+}
 
 TEST(HousesAccuracy, MidheavenAndAscendantWithinTheirBounds) {
   struct Latitude {
@@ -69,9 +52,9 @@ TEST(HousesAccuracy, MidheavenAndAscendantWithinTheirBounds) {
                                 {-55, 1.8, "Ascendant at -55"}};
   std::mt19937 rng(4);
   std::uniform_int_distribution<int> lonDeg(-179, 179), lonMin(0, 59);
-  Worst midheaven;
+  oracle::Worst midheaven;
   for (const Latitude& lat : latitudes) {
-    Worst ascendant;
+    oracle::Worst ascendant;
     for (const oracle::Moment& m : moments()) {
       int deg = lonDeg(rng), min = lonMin(rng);
       if (deg < 0) min = -min;  // both parts carry the sign
@@ -84,11 +67,11 @@ TEST(HousesAccuracy, MidheavenAndAscendantWithinTheirBounds) {
       ascendant.offer(oracle::angleDifference(cusp[1], ascmc[0]), m, lat.deg, lon);
       midheaven.offer(oracle::angleDifference(cusp[10], ascmc[1]), m, lat.deg, lon);
     }
-    ascendant.report(lat.name, lat.ascendantBound);
+    report(ascendant, lat.name, lat.ascendantBound);
   }
   // Likewise: 0.54 degrees measured.
   constexpr double kMidheavenBound = 0.75;
-  midheaven.report("Midheaven", kMidheavenBound);
+  report(midheaven, "Midheaven", kMidheavenBound);
   swe_close();
 }
 

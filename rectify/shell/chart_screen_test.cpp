@@ -9,18 +9,19 @@
 #include <memory>
 
 #include "platform/app.h"
+#include "platform/cp866.h"
 #include "platform/graphics.h"
 #include "platform/pointer.h"
 #include "rectify/records/records.h"
 #include "rectify/reports/reports.h"
 #include "rectify/reports/wheel.h"
 #include "rectify/shell/shell.h"
-#include "rectify/shell/test_install.h"
+#include "tests/support/installation.h"
 
 namespace zodrin {
 namespace {
 
-using namespace testsupport;
+using namespace test;
 
 std::unique_ptr<Installation> install;  // removed when the process ends
 
@@ -36,14 +37,14 @@ class ChartScreen : public ::testing::Test {
   void SetUp() override {
     shellState = {};
     runRecords = {};
-    spit(*install / "UTIL/BUF", "G\r\n0001\r\n");
-    spit(*install / "UTIL/ARCHIVES/0001", crlf(recordLines(PersonFields{})));
+    writeWhole(*install / "UTIL/BUF", "G\r\n0001\r\n");
+    writeWhole(*install / "UTIL/ARCHIVES/0001", crlf(recordLines(PersonFields{})));
     logStart_ = fs::exists(*install / "text.log") ? fs::file_size(*install / "text.log") : 0;
     pointer::feedButtons(0);
   }
 
   std::vector<DrawnText> texts() const {
-    return parseTextLog(slurp(*install / "text.log").substr(logStart_));
+    return parseTextLog(readWhole(*install / "text.log").substr(logStart_));
   }
 
   void startScreen() {
@@ -265,7 +266,7 @@ TEST_F(ChartScreen, HouseNumbersAndBodyGlyphsStandClearOfEachOtherAndOfTheLines)
     SetUp();
     PersonFields p;
     p.hour = hour;
-    spit(*install / "UTIL/ARCHIVES/0001", crlf(recordLines(p)));
+    writeWhole(*install / "UTIL/ARCHIVES/0001", crlf(recordLines(p)));
     startScreen();
     int numbers = 0;
     for (const DrawnText& t : texts()) {
@@ -314,17 +315,17 @@ TEST_F(ChartScreen, UnreadFilesAndThePolarLatitudeAreNoticedOnScreen) {
   // A record outside the archive folder that an unsafe name would reach.
   PersonFields outside;
   outside.name = "Чужой";
-  spit(*install / "UTIL/0", crlf(recordLines(outside)));
+  writeWhole(*install / "UTIL/0", crlf(recordLines(outside)));
   for (const Case& c : cases) {
     SetUp();
     if (c.buf)
-      spit(*install / "UTIL/BUF", c.buf);
+      writeWhole(*install / "UTIL/BUF", c.buf);
     else
       fs::remove(*install / "UTIL/BUF");
     PersonFields p;
     p.latDeg = c.latitude;
     p.latMin = c.latitude < 0 ? -30 : 45;  // both parts carry the sign
-    spit(*install / "UTIL/ARCHIVES/0001", crlf(recordLines(p)));
+    writeWhole(*install / "UTIL/ARCHIVES/0001", crlf(recordLines(p)));
     startScreen();
     std::vector<std::string> shown;
     for (size_t i = 0; i < 3; ++i)

@@ -12,20 +12,16 @@
 #include <nlohmann/json.hpp>
 
 #include "rectify/houses/houses.h"
+#include "tests/support/files.h"
 
 namespace {
+
+using zodrin::test::readWhole;
 
 struct ProgramRun {
   int exitCode;
   std::string out, err;
 };
-
-std::string slurp(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // Runs the program with the given arguments (fixed test strings, quoted for the shell).
 ProgramRun run(const std::string& arguments) {
@@ -36,7 +32,7 @@ ProgramRun run(const std::string& arguments) {
   const std::string command =
       std::string("'") + ZODRIN_CHART_PROGRAM + "' " + arguments + " >" + out + " 2>" + err;
   const int status = std::system(command.c_str());
-  ProgramRun r{WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(out), slurp(err)};
+  ProgramRun r{WIFEXITED(status) ? WEXITSTATUS(status) : -1, readWhole(out), readWhole(err)};
   std::remove(out.c_str());
   std::remove(err.c_str());
   return r;
