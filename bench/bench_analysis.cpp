@@ -10,7 +10,7 @@
 
 #include "bench/bench_moments.h"
 #include "rectify/analysis/chart.h"
-#include "rectify/ephemeris/swe_oracle.h"
+#include "tests/support/swe_oracle.h"
 
 namespace {
 

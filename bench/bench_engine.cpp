@@ -10,8 +10,8 @@
 
 #include "bench/bench_moments.h"
 #include "rectify/ephemeris/ephemeris.h"
-#include "rectify/ephemeris/swe_oracle.h"
 #include "rectify/houses/houses.h"
+#include "tests/support/swe_oracle.h"
 
 namespace {
 

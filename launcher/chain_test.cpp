@@ -5,12 +5,12 @@
 #include <filesystem>
 #include <string>
 
-#include "launcher/e2e_support.h"
+#include "tests/support/e2e_support.h"
 
 namespace {
 
-using zodrin::e2e::Installation;
-using zodrin::e2e::lines;
+using zodrin::test::DemoInstallation;
+using zodrin::test::lines;
 
 // A person entered in KOLB: 28.02.2000, 23:05:00 UT, 33°52' S, 151°12' E.
 const std::string kNewPerson =
@@ -27,7 +27,7 @@ class Chain : public ::testing::Test {
   void SetUp() override {
     if (!std::filesystem::exists(inst_.util() / "MERAN.EXE")) GTEST_SKIP() << "MERAN is not built";
   }
-  Installation inst_;
+  DemoInstallation inst_;
 };
 
 TEST_F(Chain, SteppedAcceptedAndSavedTimeGoesOnToKolvAndBackToTheMenu) {
@@ -56,6 +56,17 @@ TEST_F(Chain, MeranLeftWithEscEndsTheChainAndTheMenuComesBack) {
   EXPECT_FALSE(inst_.logged("KOLV"));
   EXPECT_EQ(lines(inst_.read("UTIL/ARCHIVES/0006")).size(), 13u);  // as KOLB wrote it
   EXPECT_TRUE(inst_.shot("menu-again") == inst_.shot("menu"));
+  EXPECT_EQ(inst_.read("UTIL/BUF"), "W\r\n");
+}
+
+TEST_F(Chain, ClosingMeransWindowLeavesEveryFileAsEscWouldAndClosesThePackage) {
+  const std::string demo = inst_.read("UTIL/ARCHIVES/0001");
+  const auto r = inst_.run("zodrin", "[LAUNCHER]\nkey t\nkey h\n" + kNewPerson +
+                                         "[MERAN]\nkey Right\nkey Enter\nclose\n");
+  EXPECT_EQ(r.exitCode, 0) << r.errors;
+  EXPECT_EQ(lines(inst_.read("UTIL/ARCHIVES/0006")).size(), 13u);  // as KOLB wrote it
+  EXPECT_EQ(inst_.read("UTIL/ARCHIVES/0001"), demo);
+  EXPECT_FALSE(inst_.logged("KOLV"));
   EXPECT_EQ(inst_.read("UTIL/BUF"), "W\r\n");
 }
 

@@ -9,12 +9,9 @@
 #include <string_view>
 
 #include "platform/dos.h"
+#include "platform/rect.h"
 
 namespace zodrin::launcher {
-
-struct Rect {
-  int x1, y1, x2, y2;
-};
 
 // A main-menu button. The caption is drawn in colour 0 with its hot letter blank, then the
 // hot letter alone over the blank in colour 12 (hot < 0: the whole caption in colour 15).
@@ -89,6 +86,7 @@ enum class Next { StayInSubmenu, EndLauncher };
 Next moduleLoop();
 Next rectificationChain();
 [[noreturn]] void endLauncher();  // closes graphics, exit code 0
+void closeIfClosing();            // "W" into UTIL\BUF once a window of the package was closed
 
 // --- the menus (menus.cpp) ------------------------------------------------------------------
 // The launcher's whole run after platformStart: "E" into UTIL\BUF, the title screen, the

@@ -2,6 +2,7 @@
 #include <string>
 
 #include "launcher/launcher.h"
+#include "platform/app.h"
 #include "platform/console.h"
 #include "platform/cp866.h"
 #include "platform/graphics.h"
@@ -100,7 +101,16 @@ bool startModule(std::string_view programPath) {
   return false;
 }
 
-void endLauncher() { dos::exitProgram(0); }
+void endLauncher() {
+  closeIfClosing();
+  dos::exitProgram(0);
+}
+
+// A window of the package was closed: the launcher ends as its Esc from the main menu does,
+// with "W", so the package start closes the package.
+void closeIfClosing() {
+  if (packageClosing()) writeStatusLetter('W');
+}
 
 // After a data-entry module: "N" asks for the archive, "R" for the next module, "E" ends
 // and "P" (a person chosen) hands over to the portrait.

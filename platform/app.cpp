@@ -35,6 +35,7 @@ void shutdownOnce() {
   if (a.shutDown || !a.backend) return;
   a.shutDown = true;
   a.backend->shutdown();
+  detail::endSession();
 }
 
 }  // namespace

@@ -244,6 +244,9 @@ bool fileExists(std::string_view dosPath) { return exists(hostPath(dosPath)); }
 
 // --- child programs ----------------------------------------------------------------------
 ExecResult exec(std::string_view programPath, std::string_view commandLine) {
+  // The user closed the package: no window opens again. The caller reads the letters the
+  // closed program left, as after a run.
+  if (detail::closeRequested()) return {};
   std::string host = hostPath(programPath);
   struct stat sb;
   if (::stat(host.c_str(), &sb) != 0) return {files::openErrorCode(errno, host), 0};
@@ -265,6 +268,7 @@ ExecResult exec(std::string_view programPath, std::string_view commandLine) {
   argv.push_back(nullptr);
 
   std::fflush(nullptr);
+  detail::prepareChildSession();
   detail::backend().beforeChild();
   pid_t pid;
   int rc = ::posix_spawn(&pid, host.c_str(), nullptr, nullptr, argv.data(), environ);
@@ -277,6 +281,7 @@ ExecResult exec(std::string_view programPath, std::string_view commandLine) {
     }
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   }
+  detail::noteChildEnded();
   detail::backend().afterChild();
   return result;
 }

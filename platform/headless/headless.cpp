@@ -1,13 +1,17 @@
 // The headless back end: an in-memory screen driven by a script, on a virtual clock.
 //
 // The clock moves only when the program waits: a delay adds its length, an idle keyboard
-// poll adds kIdleTickMs. Script lines run at idle keyboard polls: keys are queued (typing
-// ahead is fine), but a pointer change or a shot waits until the program has read every
-// queued key, and each pointer change is held until the next idle poll, so the program's
-// loop sees it at least once. A loop that polls only the pointer counts as idle every
-// kPointerPollsPerIdle reads. When the script is used up and the program keeps polling
-// without reading what is queued (a key waiting while the program waits for a release that
-// no line will bring), it ends with code 3 instead of hanging.
+// poll adds kIdleTickMs. Script lines run at idle keyboard polls: keys go into the keyboard
+// buffer as it has room (the script types ahead, but never past the buffer's 15 keys, so no
+// key of the script is lost), but a pointer change or a shot waits until the program has
+// read every queued key, and each pointer change is held until the next idle poll, so the
+// program's loop sees it at least once. A click is a press and a release in one batch, as a
+// quick click arrives from the desktop: the driver's latch makes it seen. A held key repeats
+// as a keyboard does (kRepeatDelayMs, then every kRepeatEveryMs), on the virtual clock.
+// A loop that polls only the pointer counts as idle every kPointerPollsPerIdle reads. When
+// the script is used up and the program keeps polling without reading what is queued (a key
+// waiting while the program waits for a release that no line will bring), it ends with
+// code 3 instead of hanging.
 //
 // The starts of each program in one run are counted in an anonymous file that the first
 // program makes and its children inherit (its descriptor in ZODRIN_SCRIPT_STATE as "fd:N"),
@@ -36,6 +40,7 @@ namespace zodrin::detail {
 namespace {
 
 constexpr int kIdleTickMs = 5;
+constexpr int kRepeatDelayMs = 500, kRepeatEveryMs = 33;
 constexpr int kPointerPollsPerIdle = 64;
 constexpr int kStarvedPolls = 200;  // idle polls after the script ended: 1 s of virtual time
 constexpr int kScriptUsedUpExit = 3;
@@ -67,7 +72,11 @@ class HeadlessBackend : public Backend {
     }
   }
 
-  void delay(int ms) override { now_ += ms; }
+  // The window takes its events during a delay: a press reported before it is let go.
+  void delay(int ms) override {
+    now_ += ms;
+    pointer::beginEventBatch();
+  }
   std::int64_t nowMs() override { return now_; }
   void sound(int) override {}
   void noSound() override {}
@@ -82,12 +91,14 @@ class HeadlessBackend : public Backend {
   void step() {
     now_ += kIdleTickMs;
     const size_t before = next_;
+    pointer::beginEventBatch();
+    repeatHeldKey();
     runScript();
     // Progress: a script line ran, or the program read some of the queued keys.
     const size_t queued = keyQueueSize();
     const bool progressed = next_ != before || queued < queuedAtLastStep_;
     queuedAtLastStep_ = queued;
-    if (next_ < actions_.size() || holdingClick_ || progressed) {
+    if (next_ < actions_.size() || held_ || progressed) {
       starved_ = 0;
       return;
     }
@@ -98,24 +109,52 @@ class HeadlessBackend : public Backend {
     }
   }
 
+  // The repeats that fell due while the program was busy arrive together, as they would
+  // have while it was not reading the keyboard.
+  void repeatHeldKey() {
+    if (!held_) return;
+    for (; nextRepeat_ <= now_ && nextRepeat_ < heldUntil_; nextRepeat_ += kRepeatEveryMs)
+      pressHeld(true);
+    if (now_ >= heldUntil_) held_ = false;
+  }
+
+  void pressHeld(bool repeat) {
+    if (heldExtended_)
+      pushExtendedKey(heldCode_, repeat);
+    else
+      pushKey(heldCode_, repeat);
+  }
+
   void runScript() {
-    if (holdingClick_ && now_ >= readyAt_) {
-      holdingClick_ = false;
-      pointer::feedButtons(0);
-      readyAt_ = now_ + 1;
-      return;
-    }
-    while (next_ < actions_.size() && now_ >= readyAt_ && !holdingClick_) {
+    while (next_ < actions_.size() && now_ >= readyAt_) {
       const script::Action& a = actions_[next_];
       switch (a.kind) {
         case script::Action::Key:
-          if (a.codes.empty())
+          if (a.codes.empty()) {
+            if (keyBufferRoom() == 0) return;
             pushKey(a.a);
-          else
-            for (int c : a.codes) pushKey(c);
+            break;
+          }
+          while (typed_ < a.codes.size() && keyBufferRoom() > 0) pushKey(a.codes[typed_++]);
+          if (typed_ < a.codes.size()) return;
+          typed_ = 0;
           break;
         case script::Action::ExtendedKey:
+          if (keyBufferRoom() == 0) return;
           pushExtendedKey(a.a);
+          break;
+        case script::Action::Hold:
+          if (keyBufferRoom() == 0) return;
+          held_ = true;
+          heldExtended_ = a.extended;
+          heldCode_ = a.a;
+          heldUntil_ = now_ + a.b;
+          nextRepeat_ = now_ + kRepeatDelayMs;
+          readyAt_ = heldUntil_;
+          pressHeld(false);
+          break;
+        case script::Action::Close:
+          requestClose();
           break;
         case script::Action::Wait:
           readyAt_ = now_ + a.a;
@@ -128,7 +167,9 @@ class HeadlessBackend : public Backend {
           if (!keyQueueEmpty()) return;
           pointerChange(a);
           ++next_;
-          readyAt_ = now_ + 1;  // held until the next idle poll
+          // Held until the next idle poll; after a click, one poll more, in which the button
+          // reads up again (the latched press is let go when that poll begins).
+          readyAt_ = now_ + (a.kind == script::Action::Click ? kIdleTickMs + 1 : 1);
           return;
       }
       ++next_;
@@ -145,8 +186,8 @@ class HeadlessBackend : public Backend {
         pointer::feedButtons(0);
         break;
       case script::Action::Click:
-        pointer::feedButtons(1);
-        holdingClick_ = true;
+        pointer::feedButtons(pointer::buttons() | 1);
+        pointer::feedButtons(pointer::buttons() & ~1);
         break;
       default:
         break;
@@ -232,9 +273,11 @@ class HeadlessBackend : public Backend {
   }
 
   std::vector<script::Action> actions_;
-  size_t next_ = 0;
+  size_t next_ = 0, typed_ = 0;
   std::int64_t now_ = 0, readyAt_ = 0;
-  bool holdingClick_ = false;
+  bool held_ = false, heldExtended_ = false;  // a key held down (script "hold")
+  int heldCode_ = 0;
+  std::int64_t heldUntil_ = 0, nextRepeat_ = 0;
   int pointerPolls_ = 0, starved_ = 0;
   std::string scriptName_ = "no script";
   size_t queuedAtLastStep_ = 0;
