@@ -6,24 +6,20 @@
 #include <fstream>
 #include <map>
 #include <set>
-#include <sstream>
 #include <thread>
 
 #include "rectify/exchange/archive_common.h"
 #include "rectify/records/records.h"
 #include "rectify/records/side_file.h"
+#include "tests/support/files.h"
+#include "tests/support/installation.h"
 
 namespace zodrin::exchange {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string readAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
+std::string readAll(const fs::path& path) { return test::readWhole(path); }
 
 std::string fixture(const std::string& name) {
   return readAll(fs::path(ZODRIN_SOURCE_DIR) / "data/fixtures/aaf" / name);
@@ -31,14 +27,10 @@ std::string fixture(const std::string& name) {
 
 // An installation of its own in the temporary folder, with an empty archive.
 struct TempInstallation {
+  test::Installation installation;
   Installation inst;
-  explicit TempInstallation(const std::string& tag) {
-    inst.root =
-        fs::temp_directory_path() / ("zodrin-archive-" + tag + "-" + std::to_string(::getpid()));
-    fs::remove_all(inst.root);
-    fs::create_directories(inst.archives());
-  }
-  ~TempInstallation() { fs::remove_all(inst.root); }
+  explicit TempInstallation(const std::string& tag)
+      : installation("archive-" + tag), inst{installation.root()} {}
   std::string record(const std::string& name) const { return readAll(inst.archives() / name); }
   PersonSide side(const std::string& name) const {
     const SideRead read = readSideFile(sideFileIn(inst.persons(), name), name);
@@ -179,11 +171,10 @@ TEST(ArchiveImport, TheStoredMomentIsTheJulianDay) {
 TEST(ArchiveImport, NothingStoredChanges) {
   TempInstallation t("untouched");
   const std::string demo = readAll(fs::path(ZODRIN_SOURCE_DIR) / "data/demo/ARCHIVES/0001");
-  std::ofstream(t.inst.archives() / "0001", std::ios::binary) << demo;
-  std::ofstream(t.inst.archives() / "0003", std::ios::binary) << demo;
+  test::writeWhole(t.inst.archives() / "0001", demo);
+  test::writeWhole(t.inst.archives() / "0003", demo);
   // A side file without its record: its name is passed over, not written over.
-  fs::create_directories(t.inst.persons());
-  std::ofstream(t.inst.persons() / "0002.json") << "{\"version\": 1, \"file\": \"0002\"}";
+  test::writeWhole(t.inst.persons() / "0002.json", "{\"version\": 1, \"file\": \"0002\"}");
   const auto before = t.files();
   const ImportReport report = importAaf(t.inst, fixture("cp1251.aaf"), std::nullopt);
   EXPECT_EQ(report.created, (std::vector<std::string>{"0004"}));
@@ -228,7 +219,7 @@ TEST(ArchiveExport, ImportingAnExportGivesTheSameRecords) {
   ASSERT_TRUE(importAaf(from.inst, fixture("windows1252.aaf"), std::nullopt).complete());
   // A person entered by hand (no side file) and one that was rectified.
   const std::string demo = readAll(fs::path(ZODRIN_SOURCE_DIR) / "data/demo/ARCHIVES/0002");
-  std::ofstream(from.inst.archives() / "0009", std::ios::binary) << demo;
+  test::writeWhole(from.inst.archives() / "0009", demo);
   PersonRecord dima = parsePersonRecord(from.record("0001"));
   PersonSide side = from.side("0001");
   const std::string before = recordMoment(dima);

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <string>
 
+#include "tests/support/installation.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -30,12 +32,8 @@ Outcome run(const std::string& arguments) {
 }
 
 struct Folder {
-  fs::path root = fs::temp_directory_path() / ("zodrin-archive-cli-" + std::to_string(getpid()));
-  Folder() {
-    fs::remove_all(root);
-    fs::create_directories(root / "UTIL/ARCHIVES");
-  }
-  ~Folder() { fs::remove_all(root); }
+  zodrin::test::Installation installation{"archive-cli"};
+  fs::path root = installation.root();
 };
 
 const std::string kFixtures = std::string(ZODRIN_SOURCE_DIR) + "/data/fixtures/aaf/";
