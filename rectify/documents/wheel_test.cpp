@@ -4,16 +4,16 @@
 #include <cctype>
 #include <cmath>
 
-#include "rectify/documents/document_test_support.h"
 #include "rectify/documents/glyphs.h"
 #include "rectify/documents/vector_wheel.h"
+#include "tests/support/document_test_support.h"
 #include "tests/support/installation.h"
 #include "tests/support/tolerances.h"
 
 namespace zodrin::documents {
 namespace {
 
-using namespace testing;
+using namespace zodrin::test;
 
 struct WheelCase {
   const char* description;
@@ -137,7 +137,7 @@ TEST(WheelSvg, ParsesAndHasOneElementPerBodyAndSign) {
   const ChartRecord c = constructedChart(kCases[1].longitudes, kCases[1].ascendant);
   TempFolder dir("wheel-svg");
   const fs::path svg = dir.path / "wheel.svg";
-  spit(svg, wheelSvg(c, "Анна & <Соколова>"));
+  writeWhole(svg, wheelSvg(c, "Анна & <Соколова>"));
   std::vector<std::string> paths = {".//g[@class='body']", ".//g[@class='sign']",
                                     ".//g[@id='aspects']/line"};
   for (int b = 1; b <= kBodies; ++b)
@@ -149,7 +149,7 @@ TEST(WheelSvg, ParsesAndHasOneElementPerBodyAndSign) {
   EXPECT_EQ(counts[1], 12);
   EXPECT_EQ(counts[2], static_cast<int>(wheelGeometry(c).aspects.size()));
   for (int b = 1; b <= kBodies; ++b) EXPECT_EQ(counts[2 + b], 1) << "the glyph of body " << b;
-  EXPECT_NE(slurp(svg).find("<title>Анна &amp; &lt;Соколова&gt;</title>"), std::string::npos);
+  EXPECT_NE(readWhole(svg).find("<title>Анна &amp; &lt;Соколова&gt;</title>"), std::string::npos);
 }
 
 // The aspect lines are the analysis's (the aspect grid's windows), one for every pair that
