@@ -4,9 +4,9 @@
 #include <cctype>
 #include <cmath>
 
+#include "tests/support/documents.h"
 #include "rectify/documents/glyphs.h"
 #include "rectify/documents/vector_wheel.h"
-#include "tests/support/document_test_support.h"
 #include "tests/support/installation.h"
 #include "tests/support/tolerances.h"
 

@@ -236,7 +236,7 @@ TEST_F(ChartScreen, TheReportsMessageAreaLeavesTheCommandButtonsOnScreen) {
   startScreen();
   std::vector<std::uint8_t> before(gfx::frameBuffer().begin(), gfx::frameBuffer().end());
   reportCommand();
-  for (const wheel::Rect& r : {wheel::kSweepButton, wheel::kSaveButton, wheel::kReportButton})
+  for (const Rect& r : {wheel::kSweepButton, wheel::kSaveButton, wheel::kReportButton})
     for (int y = r.y1; y <= r.y2; ++y)
       for (int x = r.x1; x <= r.x2; ++x)
         ASSERT_EQ(gfx::getPixel(x, y), before[y * gfx::kWidth + x]) << x << "," << y;
@@ -247,7 +247,7 @@ TEST_F(ChartScreen, TheReportsMessageAreaLeavesTheCommandButtonsOnScreen) {
     ++lines;
     const int chars = static_cast<int>(
         std::count_if(t.text.begin(), t.text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
-    for (const wheel::Rect& r : {wheel::kSweepButton, wheel::kSaveButton})
+    for (const Rect& r : {wheel::kSweepButton, wheel::kSaveButton})
       EXPECT_TRUE(t.x + 8 * chars <= r.x1 || t.x > r.x2 || t.y < r.y1 || t.y - 7 > r.y2)
           << t.text << " over the button at " << r.x1 << "," << r.y1;
   }

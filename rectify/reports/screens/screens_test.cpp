@@ -143,7 +143,7 @@ TEST_F(Screens, HelpListsEveryChartScreenZone) {
   open(Screen::Help);
   const std::vector<Drawn> all = texts();
   // The text log keeps the arrow codes 27 and 26 as they are.
-  const std::pair<wheel::Rect, const char*> zones[] = {
+  const std::pair<Rect, const char*> zones[] = {
       {{570, 436, 620, 457}, "Esc"},     {{20, 377, 90, 397}, "Е е T t"},
       {{294, 4, 346, 56}, "Р р H h"},    {{447, 64, 499, 116}, "$ 4"},
       {{504, 214, 556, 266}, "Г г U u"}, {{146, 66, 198, 118}, "Ю ю . >"},

@@ -9,7 +9,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,8 +17,6 @@
 #include "tests/support/files.h"
 
 namespace zodrin::test {
-
-namespace fs = std::filesystem;
 
 // A fresh folder for one test, removed afterwards.
 struct TempFolder {
