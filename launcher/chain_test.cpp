@@ -5,12 +5,12 @@
 #include <filesystem>
 #include <string>
 
-#include "launcher/e2e_support.h"
+#include "tests/support/e2e_support.h"
 
 namespace {
 
-using zodrin::e2e::Installation;
-using zodrin::e2e::lines;
+using zodrin::test::DemoInstallation;
+using zodrin::test::lines;
 
 // A person entered in KOLB (a new one, beside the archive it offers in the chain):
 // 28.02.2000, 23:05:00 UT, 33°52' S, 151°12' E.
@@ -28,7 +28,7 @@ class Chain : public ::testing::Test {
   void SetUp() override {
     if (!std::filesystem::exists(inst_.util() / "MERAN.EXE")) GTEST_SKIP() << "MERAN is not built";
   }
-  Installation inst_;
+  DemoInstallation inst_;
 };
 
 TEST_F(Chain, SteppedAcceptedAndSavedTimeGoesOnToKolvAndBackToTheMenu) {

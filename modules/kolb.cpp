@@ -22,11 +22,11 @@ using namespace zodrin::modules;
 namespace {
 
 constexpr int kRowTop = 48, kRowStep = 24, kBoxX = 330, kBoxHeight = 17;
-constexpr Box kSaveButton{180, 410, 330, 429};
-constexpr Box kEscButton{440, 410, 500, 429};
+constexpr Rect kSaveButton{180, 410, 330, 429};
+constexpr Rect kEscButton{440, 410, 500, 429};
 constexpr int kF2 = kExtended + 60;
 
-Box fieldBox(int i) {
+Rect fieldBox(int i) {
   const int y = kRowTop + i * kRowStep;
   return {kBoxX, y, kBoxX + (formFields()[i].maxLength + 1) * 8 + 10, y + kBoxHeight - 1};
 }
@@ -37,7 +37,7 @@ struct Form {
 };
 
 void drawField(const Form& form, int i) {
-  const Box b = fieldBox(i);
+  const Rect b = fieldBox(i);
   const bool current = i == form.current;
   mouse::mouseHide();
   gfx::setFillStyle(gfx::FillPattern::Solid, gfx::Black);
@@ -57,7 +57,7 @@ void drawForm(const Form& form) {
   drawModuleFrame("Новая персона"_cp866);
   gfx::setTextJustify(gfx::HJust::Left, gfx::VJust::Centre);
   for (int i = 0; i < kFieldCount; ++i) {
-    const Box b = fieldBox(i);
+    const Rect b = fieldBox(i);
     gfx::setColor(gfx::White);
     gfx::outTextXY(40, (b.y1 + b.y2 + 1) / 2, formFields()[i].label);
     drawField(form, i);

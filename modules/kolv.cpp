@@ -22,8 +22,8 @@ using namespace zodrin::modules;
 namespace {
 
 constexpr int kLabelX = 60, kValueX = 400, kFirstRow = 90, kRowStep = 22;
-constexpr Box kPortraitButton{160, 410, 330, 429};
-constexpr Box kEscButton{440, 410, 500, 429};
+constexpr Rect kPortraitButton{160, 410, 330, 429};
+constexpr Rect kEscButton{440, 410, 500, 429};
 constexpr size_t kEarlierShown = 6;
 
 struct Row {

@@ -2,14 +2,15 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 
-#include "launcher/e2e_support.h"
+#include "tests/support/e2e_support.h"
 
 namespace {
 
-using zodrin::e2e::Installation;
-using zodrin::e2e::lines;
+using zodrin::test::DemoInstallation;
+using zodrin::test::lines;
 
 // The fields of the form from the hour on, each followed by Enter.
 const std::string kFromTheMinute =
@@ -34,7 +35,7 @@ std::string typeForm(const std::string& day, const std::string& hour) {
 }
 
 TEST(Kolb, SavesTheNextFreeRecordAndHandsItOverWithP) {
-  Installation inst;
+  DemoInstallation inst;
   const auto r = inst.run("UTIL/KOLB.EXE", typeForm("29", "23"));
   EXPECT_EQ(r.exitCode, 0) << r.errors;
   EXPECT_EQ(inst.read("UTIL/BUF"), "P\r\n0006\r\n");
@@ -48,7 +49,7 @@ TEST(Kolb, SavesTheNextFreeRecordAndHandsItOverWithP) {
 }
 
 TEST(Kolb, AnOutOfRangeFieldIsRefusedWithAMessageAndNothingIsSaved) {
-  Installation inst;
+  DemoInstallation inst;
   // The day is checked again once month and year are known: Enter on the year goes back to
   // it with the message. F2 saves only a valid form; Esc then leaves without a record.
   const auto r = inst.run("UTIL/KOLB.EXE", upToTheHour("30", "4") + "shot day\nkey F2\nkey Esc\n");
@@ -59,7 +60,7 @@ TEST(Kolb, AnOutOfRangeFieldIsRefusedWithAMessageAndNothingIsSaved) {
 }
 
 TEST(Kolb, AFieldCorrectedAfterItsMessageIsSaved) {
-  Installation inst;
+  DemoInstallation inst;
   const auto r = inst.run("UTIL/KOLB.EXE",
                           upToTheYear("30") +  // back at the day
                               "key Backspace\nkey Backspace\ntype 28\nkey Enter\n"
@@ -88,7 +89,7 @@ TEST(Kolt, ListsTheArchiveAndHandsOverTheChoice) {
       {"key Esc\n", "E\r\n"},
   };
   for (const Case& c : cases) {
-    Installation inst;
+    DemoInstallation inst;
     const auto r = inst.run("UTIL/KOLT.EXE", c.script);
     EXPECT_EQ(r.exitCode, 0) << c.script << r.errors;
     EXPECT_EQ(inst.read("UTIL/BUF"), c.buf) << c.script;
@@ -97,7 +98,7 @@ TEST(Kolt, ListsTheArchiveAndHandsOverTheChoice) {
 }
 
 TEST(Kolt, AnEmptyArchiveSaysSoAndEnterChoosesNothing) {
-  Installation inst;
+  DemoInstallation inst;
   std::filesystem::remove_all(inst.util() / "ARCHIVES");
   std::filesystem::create_directory(inst.util() / "ARCHIVES");
   const auto r = inst.run("UTIL/KOLT.EXE", "key Enter\nkey Esc\n");
@@ -120,7 +121,7 @@ TEST(Kolb, InTheChainOffersTheArchiveBesideANewPerson) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
-    Installation inst;
+    DemoInstallation inst;
     inst.write("UTIL/BUF", "G\r\n");
     const auto r = inst.run("UTIL/KOLB.EXE", c.script);
     EXPECT_EQ(r.exitCode, 0) << r.errors;
@@ -130,7 +131,7 @@ TEST(Kolb, InTheChainOffersTheArchiveBesideANewPerson) {
     EXPECT_EQ(inst.logged("Записать (F2)"), c.formShown);
   }
   // Outside the chain, or with an empty archive, the form comes at once.
-  Installation inst;
+  DemoInstallation inst;
   inst.run("UTIL/KOLB.EXE", "key Esc\n");
   EXPECT_FALSE(inst.logged("Олег Лебедев"));
   EXPECT_TRUE(inst.logged("Записать (F2)"));
@@ -158,7 +159,7 @@ TEST(Kolv, ShowsTheTimeBeforeTheRectificationAndTheSavedOneAndLeavesOnAKey) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
-    Installation inst;
+    DemoInstallation inst;
     inst.write("UTIL/BUF", "Q\r\n0001\r\n");
     if (c.sideFile) inst.write("UTIL/PERSONS/0001.json", side);
     const auto r = inst.run("UTIL/KOLV.EXE", c.script);
@@ -171,7 +172,7 @@ TEST(Kolv, ShowsTheTimeBeforeTheRectificationAndTheSavedOneAndLeavesOnAKey) {
     EXPECT_EQ(inst.logged("Прежнее время не записано: нет файла UTIL\\PERSONS\\0001.json"),
               !c.sideFile);
   }
-  Installation inst;
+  DemoInstallation inst;
   inst.write("UTIL/BUF", "Q\r\n");
   EXPECT_EQ(inst.run("UTIL/KOLV.EXE", "key x\n").exitCode, 0);
   EXPECT_TRUE(inst.logged("Персона не выбрана: в UTIL\\BUF нет имени файла"));
@@ -180,7 +181,7 @@ TEST(Kolv, ShowsTheTimeBeforeTheRectificationAndTheSavedOneAndLeavesOnAKey) {
 
 // WEMS shows and writes the very report MERAN writes for the same person and time.
 TEST(Wems, ShowsThePortraitScrollsAndWritesTheReportAsMeranDoes) {
-  Installation inst;
+  DemoInstallation inst;
   const std::string report = "PORTRAIT/ELENAMOR.003/14-05-30";
   inst.write("UTIL/BUF", "E\r\n0003\r\n");
   ASSERT_EQ(inst.run("UTIL/MERAN.EXE", "key a\nkey Esc\n").exitCode, 0);
@@ -205,9 +206,44 @@ TEST(Wems, ShowsThePortraitScrollsAndWritesTheReportAsMeranDoes) {
   EXPECT_EQ(inst.read("UTIL/BUF"), "E\r\n");
 }
 
+TEST(Kolt, AMissingArchiveFolderIsSaidAsSuchAndFilesThatAreNotRecordsAreNotListed) {
+  {
+    DemoInstallation inst;
+    std::filesystem::remove_all(inst.util() / "ARCHIVES");
+    const auto r = inst.run("UTIL/KOLT.EXE", "key Esc\n");
+    EXPECT_EQ(r.exitCode, 0) << r.errors;
+    EXPECT_TRUE(inst.logged("Нет папки архива: UTIL/ARCHIVES"));
+    EXPECT_FALSE(inst.logged("Архив пуст"));
+  }
+  DemoInstallation inst;
+  const auto archives = inst.util() / "ARCHIVES";
+  std::filesystem::remove_all(archives);
+  std::filesystem::create_directory(archives);
+  std::filesystem::copy_file(inst.root() / "UTIL/BUF", archives / "BUF");  // two lines
+  {
+    std::ofstream(archives / "BIN", std::ios::binary) << std::string(
+        "\x7F"
+        "ELF\x02\x01",
+        6);
+  }
+  const auto r = inst.run("UTIL/KOLT.EXE", "key Enter\nkey Esc\n");
+  EXPECT_EQ(r.exitCode, 0) << r.errors;
+  EXPECT_TRUE(inst.logged("Архив пуст"));
+  EXPECT_EQ(inst.read("UTIL/BUF"), "E\r\n");
+}
+
+// A press that is never released while a key waits to be read: the script cannot go on, so
+// the program ends with its message and code 3 instead of waiting for ever.
+TEST(Kolt, APressThatNoLineReleasesEndsTheScriptWithCodeThree) {
+  DemoInstallation inst;
+  const auto r = inst.run("UTIL/KOLT.EXE", "press 10 300\nkey Enter\n");
+  EXPECT_EQ(r.exitCode, 3) << r.errors;
+  EXPECT_NE(r.errors.find("script used up while waiting for input"), std::string::npos) << r.errors;
+}
+
 TEST(AbsentModule, SaysItIsNotInstalledUnderEachNameAndWritesE) {
   for (const std::string name : {"QF", "QJ", "QZ", "YUH"}) {
-    Installation inst;
+    DemoInstallation inst;
     const auto r = inst.run("UTIL/" + name + ".EXE", "click 10 10\n");
     EXPECT_EQ(r.exitCode, 0) << name << r.errors;
     EXPECT_TRUE(inst.logged("Модуль " + name + " не входит в эту установку.")) << name;

@@ -23,10 +23,10 @@ using namespace zodrin::modules;
 namespace {
 
 constexpr int kTextLeft = 32, kTextTop = 40, kRowHeight = 10, kRows = 36;
-constexpr Box kUpButton{40, 410, 110, 429};
-constexpr Box kDownButton{120, 410, 190, 429};
-constexpr Box kWriteButton{250, 410, 400, 429};
-constexpr Box kEscButton{460, 410, 520, 429};
+constexpr Rect kUpButton{40, 410, 110, 429};
+constexpr Rect kDownButton{120, 410, 190, 429};
+constexpr Rect kWriteButton{250, 410, 400, 429};
+constexpr Rect kEscButton{460, 410, 520, 429};
 constexpr int kF2 = kExtended + 60;
 constexpr std::array<int, 4> kWriteKeys = {'A', 'a', 148, 228};  // A a Ф ф
 constexpr size_t kNameLength = 16;

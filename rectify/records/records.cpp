@@ -29,12 +29,15 @@ std::vector<std::string_view> splitLines(std::string_view bytes) {
   return lines;
 }
 
-// A decimal integer with optional blanks and sign before it; anything unreadable or
-// outside 16 bits leaves the value as it was.
+// A decimal integer with optional blanks and one sign before it, read up to the first other
+// character; no digit there, or a value outside 16 bits, leaves the value as it was.
 void readInteger(std::string_view line, int16_t& value) {
   size_t i = line.find_first_not_of(" \t");
   if (i == std::string_view::npos) return;
-  if (line[i] == '+') ++i;
+  if (line[i] == '+') {
+    ++i;
+    if (i < line.size() && line[i] == '-') return;  // one sign only: "+-5" is no number
+  }
   int v = 0;
   const auto [end, ec] = std::from_chars(line.data() + i, line.data() + line.size(), v);
   if (ec != std::errc() || end == line.data() + i) return;

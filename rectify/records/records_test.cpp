@@ -2,25 +2,24 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <fstream>
+#include <set>
 #include <iterator>
 
 #include "platform/files/files.h"
+#include "tests/support/files.h"
 
 namespace zodrin {
 namespace {
 
 namespace fs = std::filesystem;
+using test::readWhole;
+using test::writeWhole;
 
 const fs::path kFixtures = fs::path(ZODRIN_SOURCE_DIR) / "data/fixtures/records";
-
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-void spit(const fs::path& p, std::string_view bytes) {
-  std::ofstream(p, std::ios::binary) << bytes;
-}
 
 // A fresh folder per test under the build tree.
 class RecordFiles : public ::testing::Test {
@@ -36,7 +35,7 @@ class RecordFiles : public ::testing::Test {
 };
 
 TEST(PersonRecordFormat, FixtureReadsFieldByField) {
-  const PersonRecord p = parsePersonRecord(slurp(kFixtures / "0001"));
+  const PersonRecord p = parsePersonRecord(readWhole(kFixtures / "0001"));
   // "Иванова Мария Петровна" in CP866, cut to its first 16 characters.
   EXPECT_EQ(p.name, "\x88\xa2\xa0\xad\xae\xa2\xa0\x20\x8c\xa0\xe0\xa8\xef\x20\x8f\xa5");
   EXPECT_EQ(p.sex, kSexFemale);
@@ -52,7 +51,7 @@ TEST(PersonRecordFormat, FixtureReadsFieldByField) {
   EXPECT_EQ(p.longitudeMin, 37);
   EXPECT_EQ(p.extraText, std::string(15, ' '));  // the line begins with a space
 
-  const PersonRecord q = parsePersonRecord(slurp(kFixtures / "0002"));
+  const PersonRecord q = parsePersonRecord(readWhole(kFixtures / "0002"));
   EXPECT_EQ(q.name, "Petrov");
   EXPECT_EQ(q.sex, kSexMale);
   EXPECT_EQ(q.latitudeDeg, -33);
@@ -129,7 +128,7 @@ TEST(ExchangeFileFormat, OnlyLineTwoSurvives) {
 }
 
 TEST_F(RecordFiles, SaveThenReadGivesBackTheThirteenFields) {
-  PersonRecord p = parsePersonRecord(slurp(kFixtures / "0002"));
+  PersonRecord p = parsePersonRecord(readWhole(kFixtures / "0002"));
   p.birthHour = 7;
   std::array<double, 13> g{};
   g.fill(3.25);
@@ -150,13 +149,13 @@ TEST_F(RecordFiles, SaveThenReadGivesBackTheThirteenFields) {
   EXPECT_EQ(back.longitudeMin, p.longitudeMin);
   EXPECT_EQ(back.extraText, p.extraText);
   // 25 lines on disk, nothing else left behind in the folder.
-  const std::string bytes = slurp(archives / "0002");
+  const std::string bytes = readWhole(archives / "0002");
   EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), 25);
   EXPECT_EQ(std::distance(fs::directory_iterator(archives), fs::directory_iterator()), 1);
 }
 
 TEST_F(RecordFiles, OneLineExchangeFileLeavesNothingToRead) {
-  spit(dir / "UTIL/BUF", "G\r\n");
+  writeWhole(dir / "UTIL/BUF", "G\r\n");
   std::string name = "old";
   EXPECT_EQ(readExchangeFile(dir / "UTIL/BUF", name), DosCode::Ok);
   EXPECT_EQ(name, "");
@@ -188,32 +187,124 @@ TEST_F(RecordFiles, NamesLeadingOutOfTheArchiveAreNeverOpened) {
     EXPECT_EQ(p.name, "") << name;  // read as a missing record
     EXPECT_NE(writePersonRecord(archives, name, p, {}), DosCode::Ok) << name;
   }
-  EXPECT_EQ(slurp(dir / "UTIL/X"), slurp(kFixtures / "0002"));
+  EXPECT_EQ(readWhole(dir / "UTIL/X"), readWhole(kFixtures / "0002"));
   EXPECT_EQ(std::distance(fs::directory_iterator(archives), fs::directory_iterator()), 1);
 }
 
 TEST_F(RecordFiles, FailedWriteLeavesTheOldFileIntact) {
   const fs::path buf = dir / "UTIL/BUF";
-  spit(buf, "G\r\n0001\r\n");
+  writeWhole(buf, "G\r\n0001\r\n");
   // The new bytes cannot be written beside the old file (a folder that is not empty stands at
   // the temporary's name): the old one must survive whole, and the temporary is named.
   const std::string temporary = files::temporaryPath(buf.string());
   fs::create_directory(temporary);
-  spit(fs::path(temporary) / "inside", "x");
+  writeWhole(fs::path(temporary) / "inside", "x");
   std::string failed;
   EXPECT_NE(writeExchangeFile(buf, 'Q', "0002", true, &failed), DosCode::Ok);
   EXPECT_EQ(failed, temporary);
-  EXPECT_EQ(slurp(buf), "G\r\n0001\r\n");
+  EXPECT_EQ(readWhole(buf), "G\r\n0001\r\n");
   EXPECT_EQ(writeExchangeFile(dir / "MISSING/BUF", 'E', "", false), DosCode::PathNotFound);
 }
 
 TEST_F(RecordFiles, WriteReplacesTheExchangeFile) {
   const fs::path buf = dir / "UTIL/BUF";
-  spit(buf, "G\r\n0001\r\nmore old text\r\n");
+  writeWhole(buf, "G\r\n0001\r\nmore old text\r\n");
   EXPECT_EQ(writeExchangeFile(buf, 'Q', "0001", true), DosCode::Ok);
-  EXPECT_EQ(slurp(buf), "Q\r\n0001\r\n");
+  EXPECT_EQ(readWhole(buf), "Q\r\n0001\r\n");
   EXPECT_EQ(writeExchangeFile(buf, 'E', "0001", false), DosCode::Ok);
-  EXPECT_EQ(slurp(buf), "E\r\n");
+  EXPECT_EQ(readWhole(buf), "E\r\n");
+}
+
+}  // namespace
+}  // namespace zodrin
+
+namespace zodrin {
+namespace {
+
+// Two programs saving new persons at the same moment: each claims its own name, so no person
+// replaces another (before, both took the same next free name and the second rename won).
+TEST_F(RecordFiles, NewRecordsSavedAtOnceByTwoProcessesEachGetTheirOwnName) {
+  constexpr int kRounds = 20;
+  for (int round = 0; round < kRounds; ++round) {
+    pid_t children[2];
+    for (int c = 0; c < 2; ++c) {
+      children[c] = ::fork();
+      ASSERT_GE(children[c], 0);
+      if (children[c] == 0) {
+        std::string name;
+        const std::string bytes = "person " + std::to_string(round) + "." + std::to_string(c);
+        ::_exit(createPersonRecord(archives, bytes, name) == DosCode::Ok ? 0 : 1);
+      }
+    }
+    for (pid_t child : children) {
+      int status = 0;
+      ASSERT_EQ(::waitpid(child, &status, 0), child);
+      ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+  }
+  std::set<std::string> persons;
+  for (const auto& e : fs::directory_iterator(archives)) persons.insert(readWhole(e.path()));
+  EXPECT_EQ(persons.size(), 2u * kRounds);  // every person kept, no temporary left
+  EXPECT_TRUE(fs::exists(archives / "0040"));
+  EXPECT_FALSE(fs::exists(archives / "0041"));
+}
+
+TEST_F(RecordFiles, ANewRecordSkipsTakenNamesInAnyCase) {
+  writeWhole(archives / "0001", "kept");
+  writeWhole(archives / "0002", "kept");
+  std::string name;
+  EXPECT_EQ(createPersonRecord(archives, "new", name), DosCode::Ok);
+  EXPECT_EQ(name, "0003");
+  EXPECT_EQ(readWhole(archives / "0001"), "kept");
+  EXPECT_EQ(readWhole(archives / "0003"), "new");
+}
+
+TEST(PersonRecordFormat, OnlyTextOfThirteenOrTwentyFiveLinesLooksLikeARecord) {
+  const std::string thirteen = [] {
+    std::string s;
+    for (int i = 0; i < 13; ++i) s += "x\r\n";
+    return s;
+  }();
+  struct Case {
+    std::string bytes;
+    bool record;
+  };
+  const Case cases[] = {
+      {thirteen, true},
+      {thirteen + thirteen.substr(0, 12 * 3), true},  // 25 lines as saved
+      {thirteen + "\x1A", true},
+      {thirteen.substr(0, thirteen.size() - 2), true},  // last line without its end
+      {thirteen.substr(0, 12 * 3), false},
+      {thirteen + "x\r\n", false},
+      {std::string("\x7F"
+                   "ELF\x02\x01\x01",
+                   7) +
+           thirteen,
+       false},
+      {"", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(looksLikePersonRecord(c.bytes), c.record) << c.bytes;
+}
+
+}  // namespace
+}  // namespace zodrin
+
+namespace zodrin {
+namespace {
+
+// The number fields read exactly what the README says: blanks, one sign, decimal digits up to
+// the first other character.
+TEST(PersonRecordFormat, NumberFieldsReadTheLeadingDecimalIntegerWithOneSign) {
+  const std::pair<const char*, int16_t> cases[] = {
+      {"5x", 5}, {"1e3", 1},    {"0x10", 0}, {"2 3", 2},       {"+-5", 0},   {"-+5", 0},
+      {"+8", 8}, {" \t-7", -7}, {"", 0},     {"32767", 32767}, {"32768", 0}, {"-32768", -32768},
+  };
+  for (const auto& [field, value] : cases) {
+    std::string bytes = "Name\r\nF\r\n";
+    bytes += std::string(field) + "\r\n";
+    const PersonRecord p = parsePersonRecord(bytes);
+    EXPECT_EQ(p.birthDay, value) << '"' << field << '"';
+  }
 }
 
 }  // namespace

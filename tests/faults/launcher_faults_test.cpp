@@ -2,6 +2,8 @@
 // exchange file that cannot be written, module programs that are missing or cannot run.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 
 #include "tests/faults/fault_install.h"
@@ -41,6 +43,11 @@ void PrintTo(const StartFault& c, std::ostream* os) { *os << c.name; }
 
 void nothing(Installation&) {}
 
+void plantFifo(Installation& i, const std::string& rel) {
+  i.remove(rel);
+  ASSERT_EQ(::mkfifo((i / rel).c_str(), 0644), 0) << rel;
+}
+
 const StartFault kStartFaults[] = {
     {"MissingTitlePicture",
      [](Installation& i) { i.remove("UTIL/AQ"); },
@@ -66,6 +73,45 @@ const StartFault kStartFaults[] = {
      5,
      "launcher: run-time error 5: UTIL/AQ: file access denied",
      "E\r\n"},
+    // Not plain files: opened without waiting and refused; far too large: a read error.
+    {"TitlePictureThatIsAFifo",
+     [](Installation& i) { plantFifo(i, "UTIL/AQ"); },
+     false,
+     {},
+     5,
+     "launcher: run-time error 5: UTIL/AQ: file access denied",
+     "E\r\n"},
+    {"TitlePictureLinkedToDevZero",
+     [](Installation& i) {
+       i.remove("UTIL/AQ");
+       fs::create_symlink("/dev/zero", i / "UTIL/AQ");
+     },
+     false,
+     {},
+     5,
+     "launcher: run-time error 5: UTIL/AQ: file access denied",
+     "E\r\n"},
+    {"HugeSparseTitlePicture",
+     [](Installation& i) { fs::resize_file(i / "UTIL/AQ", 3ull << 30); },
+     false,
+     {},
+     100,
+     "launcher: run-time error 100: UTIL/AQ: disk read error",
+     "E\r\n"},
+    {"FontThatIsAFifo",
+     [](Installation& i) { plantFifo(i, "UTIL/rowmant.jhf"); },
+     false,
+     {},
+     1,
+     "rowmant.jhf",
+     nullptr},
+    {"HugeSparseFont",
+     [](Installation& i) { fs::resize_file(i / "UTIL/cyrillic.jhf", 3ull << 30); },
+     false,
+     {},
+     1,
+     "cyrillic.jhf",
+     nullptr},
     {"MissingFont",
      [](Installation& i) { i.remove("UTIL/rowmant.jhf"); },
      false,
@@ -107,7 +153,7 @@ TEST_P(LauncherStartFaults, EndBeforeTheMenuWithTheRunTimeError) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, LauncherStartFaults, ::testing::ValuesIn(kStartFaults),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST_F(LauncherFaults, AReadOnlyExchangeFileIsKeptAsDosKeepsIt) {
   if (!Installation::permissionsHold()) GTEST_SKIP() << "write permission does not hold for root";
@@ -177,7 +223,7 @@ TEST_P(LauncherModuleFaults, AreNamedAndTheMenuComesBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, LauncherModuleFaults, ::testing::ValuesIn(kModuleFaults),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 }  // namespace
 }  // namespace zodrin::faults

@@ -3,6 +3,9 @@
 // run-time error, the exit code, and the stored files as they were or as the completed save
 // left them.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <functional>
 #include <signal.h>
 
 #include <algorithm>
@@ -122,7 +125,7 @@ TEST_P(MeranWriteFaults, EndWithTheRunTimeErrorAndLeaveEveryStoredFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, MeranWriteFaults, ::testing::ValuesIn(kWriteFaults),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST_F(MeranFaults, SaveWithReadOnlyUtilKeepsTheSavedRecordAndTheOldExchangeFile) {
   if (!Installation::permissionsHold()) GTEST_SKIP() << "write permission does not hold for root";
@@ -276,6 +279,45 @@ TEST_F(MeranFaults, MissingExchangeFileOrRecordIsNamedOnTheScreen) {
   }
 }
 
+// Files that are not plain files or are far too large, at the exchange file's or the record's
+// place: read without waiting, refused, named on the screen; nothing hangs and nothing is
+// written over them. A FIFO at UTIL/BUF is left as it is by the save of "E" (never opened for
+// writing: the replacement puts a new file in its place).
+TEST_F(MeranFaults, FifosDevicesAndHugeFilesAreNamedAsUnreadAndNothingHangs) {
+  struct Case {
+    const char* what;
+    const char* rel;
+    std::function<void(const fs::path&)> plant;
+    const char* notice;
+  };
+  const auto fifo = [](const fs::path& p) {
+    fs::remove(p);
+    ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0);
+    fs::permissions(p, fs::perms::all);  // writable for the user the programs run as
+  };
+  const auto devZero = [](const fs::path& p) {
+    fs::remove(p);
+    fs::create_symlink("/dev/zero", p);
+  };
+  const auto huge = [](const fs::path& p) { fs::resize_file(p, 3ull << 30); };
+  const std::vector<Case> cases = {
+      {"record FIFO", "UTIL/ARCHIVES/0001", fifo, "НЕ ПРОЧИТАН: UTIL\\ARCHIVES\\0001"},
+      {"record /dev/zero", "UTIL/ARCHIVES/0001", devZero, "НЕ ПРОЧИТАН: UTIL\\ARCHIVES\\0001"},
+      {"record 3 GB", "UTIL/ARCHIVES/0001", huge, "НЕ ПРОЧИТАН: UTIL\\ARCHIVES\\0001"},
+      {"exchange FIFO", "UTIL/BUF", fifo, "НЕ ПРОЧИТАН: UTIL\\BUF"},
+      {"exchange 3 GB", "UTIL/BUF", huge, "НЕ ПРОЧИТАН: UTIL\\BUF"},
+  };
+  for (const Case& c : cases) {
+    inst_.write("UTIL/BUF", "E\r\n0001\r\n");
+    inst_.write("UTIL/ARCHIVES/0001", crlf(kAnna));
+    c.plant(inst_ / c.rel);
+    const Outcome out = inst_.run(kMeran, kLeave, {}, true);
+    EXPECT_EQ(out.exitCode, 0) << c.what << out.err;
+    EXPECT_TRUE(contains(inst_.drawnTexts(), c.notice)) << c.what;
+    fs::remove(inst_ / c.rel);  // before any snapshot reads it
+  }
+}
+
 // A record whose fields cannot all be read: the program shows what it could read (the rest
 // zero), answers the keys, and leaves the record exactly as it was.
 struct BadRecord {
@@ -326,7 +368,7 @@ TEST_P(MeranBadRecords, ShowWhatCouldBeReadAndLeaveTheRecord) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, MeranBadRecords, ::testing::ValuesIn(kBadRecords),
-                         [](const auto& info) { return std::string(info.param.what); });
+                         [](const auto& instance) { return std::string(instance.param.what); });
 
 // ---- Dates and places at the edges: computed, stepped, saved whole ----
 
@@ -394,7 +436,7 @@ TEST_P(MeranEdges, AreComputedSteppedAndSavedWhole) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, MeranEdges, ::testing::ValuesIn(kEdges),
-                         [](const auto& info) { return std::string(info.param.what); });
+                         [](const auto& instance) { return std::string(instance.param.what); });
 
 // ---- Missing fonts ----
 
