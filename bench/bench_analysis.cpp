@@ -1,4 +1,3 @@
-// bench-libs: zodrin_analysis zodrin_swe_oracle
 // The whole analysed chart (computeChart: T, RAMC, twelve longitudes, twelve cusps, twelve
 // strength grades with their marked-degree tests, houses, house values, aspect sums and the
 // eight criteria) against Swiss Ephemeris computing only the positions and Placidus houses
@@ -10,7 +9,7 @@
 
 #include "bench/bench_moments.h"
 #include "rectify/analysis/chart.h"
-#include "rectify/ephemeris/swe_oracle.h"
+#include "tests/support/swe_oracle.h"
 
 namespace {
 

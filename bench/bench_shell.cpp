@@ -1,4 +1,3 @@
-// bench-libs: zodrin_shell
 // The chart screen headless: the whole build (compute the chart, draw the wheel, the
 // buttons and the texts) and the redraw of one quarter-hour step (its delays cost nothing
 // on the headless clock).
@@ -8,24 +7,23 @@
 #include <cstdlib>
 #include <memory>
 
-#define ZODRIN_TEST_FONT_DIR "/usr/share/hershey-fonts-not-here"  // fonts from the packages
 #include "platform/app.h"
 #include "platform/graphics.h"
 #include "rectify/reports/reports.h"
 #include "rectify/shell/shell.h"
-#include "rectify/shell/test_install.h"
+#include "tests/support/installation.h"
 
 namespace {
 
 using namespace zodrin;
-using namespace zodrin::testsupport;
+using namespace zodrin::test;
 
 void startHeadless() {
   static std::unique_ptr<Installation> install;  // removed when the process ends
   if (install) return;
   install = std::make_unique<Installation>("bench-shell");
-  spit(*install / "UTIL/BUF", "G\r\n0001\r\n");
-  spit(*install / "UTIL/ARCHIVES/0001", crlf(recordLines(PersonFields{})));
+  writeWhole(*install / "UTIL/BUF", "G\r\n0001\r\n");
+  writeWhole(*install / "UTIL/ARCHIVES/0001", crlf(recordLines(PersonFields{})));
   startHeadlessInProcess(*install, false);
   startGraphics();
   readStartUpFiles();

@@ -9,12 +9,9 @@
 #include <string_view>
 
 #include "platform/dos.h"
+#include "platform/rect.h"
 
 namespace zodrin::launcher {
-
-struct Rect {
-  int x1, y1, x2, y2;
-};
 
 // A main-menu button. The caption is drawn in colour 0 with its hot letter blank, then the
 // hot letter alone over the blank in colour 12 (hot < 0: the whole caption in colour 15).

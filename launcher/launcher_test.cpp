@@ -8,17 +8,17 @@
 #include <memory>
 #include <set>
 
-#include "launcher/e2e_support.h"
 #include "launcher/launcher.h"
 #include "platform/app.h"
 #include "platform/graphics.h"
 #include "platform/pointer.h"
+#include "tests/support/e2e_support.h"
 
 namespace zodrin::launcher {
 namespace {
 
-using e2e::Installation;
-using e2e::Shot;
+using test::DemoInstallation;
+using test::Shot;
 
 std::set<int> coloursIn(const auto& at, int x1, int y1, int x2, int y2) {
   std::set<int> found;
@@ -41,7 +41,7 @@ std::pair<int, int> columnsOf(const Shot& s, int colour, const Rect& r) {
 class TitleScreen : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    install_ = std::make_unique<Installation>();
+    install_ = std::make_unique<DemoInstallation>();
     ASSERT_EQ(::chdir(install_->root().c_str()), 0);
     ::unsetenv("ZODRIN_SCRIPT");
     ::unsetenv("ZODRIN_UTIL");
@@ -52,7 +52,7 @@ class TitleScreen : public ::testing::Test {
     drawTitleScreen();
   }
   static int at(int x, int y) { return gfx::frameBuffer()[static_cast<std::size_t>(y) * 640 + x]; }
-  static inline std::unique_ptr<Installation> install_;
+  static inline std::unique_ptr<DemoInstallation> install_;
 };
 
 TEST_F(TitleScreen, BandsFrameAndPalette) {
@@ -118,7 +118,7 @@ TEST_F(TitleScreen, MouseAt500By350AndShownOnce) {
 constexpr const char* kBuf = "UTIL/BUF";
 
 TEST(MainMenu, KeysOutsideTheTableAreIgnoredAndEscWritesW) {
-  Installation inst;
+  DemoInstallation inst;
   const auto r = inst.run("launcher",
                           "shot before\n"
                           "type xyzQ1 \nkey Enter\nkey Left\nkey Home\nkey F1\nkey Tab\n"
@@ -129,7 +129,7 @@ TEST(MainMenu, KeysOutsideTheTableAreIgnoredAndEscWritesW) {
 }
 
 TEST(Submenus, PortraitOpensByKeyAndClickAndRestoresTheScreen) {
-  Installation inst;
+  DemoInstallation inst;
   const auto r = inst.run("launcher",
                           "shot before\n"
                           "key t\nshot open\n"
@@ -165,7 +165,7 @@ TEST(Submenus, PortraitOpensByKeyAndClickAndRestoresTheScreen) {
 }
 
 TEST(Submenus, ForecastStaysOpenOnItsOwnKeyAndClosesOnAnyOther) {
-  Installation inst;
+  DemoInstallation inst;
   const auto r =
       inst.run("launcher",
                "shot before\n"
@@ -193,7 +193,7 @@ TEST(Submenus, EscEndsTheLauncherWithoutRewritingTheExchangeFile) {
     const char* colours;
   };
   for (const Case c : {Case{"t", "textcolours 11 0"}, Case{"g", "textcolours 11 1"}}) {
-    Installation inst;
+    DemoInstallation inst;
     const auto r = inst.run("launcher", std::string("key ") + c.openKey + "\nkey Esc\n");
     EXPECT_EQ(r.exitCode, 0) << r.errors;
     EXPECT_EQ(inst.read(kBuf), "E\r\n");
@@ -204,7 +204,7 @@ TEST(Submenus, EscEndsTheLauncherWithoutRewritingTheExchangeFile) {
 // --- modules ---------------------------------------------------------------------------------
 
 TEST(ModuleLoop, AModuleLeavingEEndsTheLauncher) {
-  Installation inst;
+  DemoInstallation inst;
   // New person, left with Esc: "E" ends the launcher (the script has nothing more for it).
   const auto r = inst.run("launcher", "[LAUNCHER]\nkey t\nkey y\n[KOLB]\nkey Esc\n");
   EXPECT_EQ(r.exitCode, 0) << r.errors;
@@ -212,7 +212,7 @@ TEST(ModuleLoop, AModuleLeavingEEndsTheLauncher) {
 }
 
 TEST(ModuleLoop, NewFromTheArchiveStartsItAgainAndAChosenPersonGoesToWems) {
-  Installation inst;
+  DemoInstallation inst;
   const auto r = inst.run("launcher",
                           "[LAUNCHER]\nkey t\nkey f\n"
                           "[KOLT]\nkey n\n"                // "N": the loop starts KOLT again
@@ -226,7 +226,7 @@ TEST(ModuleLoop, NewFromTheArchiveStartsItAgainAndAChosenPersonGoesToWems) {
 TEST(ModuleLoop, ForecastAndCompatibilityModulesEndTheLauncher) {
   for (const char* keys :
        {"key g\nkey u\n[QF]", "key g\nkey м\n[QJ]", "key g\nkey L\n[QZ]", "key с\n[YUH]"}) {
-    Installation inst;
+    DemoInstallation inst;
     const auto r = inst.run("launcher", std::string("[LAUNCHER]\n") + keys + "\nkey Esc\n");
     EXPECT_EQ(r.exitCode, 0) << keys << r.errors;
     EXPECT_EQ(inst.read(kBuf), "E\r\n") << keys;
@@ -234,7 +234,7 @@ TEST(ModuleLoop, ForecastAndCompatibilityModulesEndTheLauncher) {
 }
 
 TEST(ModuleLoop, AMissingModuleSaysSoAndTheSubmenuStaysOpen) {
-  Installation inst;
+  DemoInstallation inst;
   std::filesystem::remove(inst.util() / "KOLB.EXE");
   const auto r = inst.run("launcher",
                           "key t\nshot open\n"
@@ -253,7 +253,7 @@ TEST(ModuleLoop, AMissingModuleSaysSoAndTheSubmenuStaysOpen) {
 // --- the package start -------------------------------------------------------------------
 
 TEST(PackageStart, RunsTheLauncherAgainUntilItSaysW) {
-  Installation inst;
+  DemoInstallation inst;
   // Esc from a submenu leaves "E": the launcher starts again, and its Esc closes the package.
   const auto r =
       inst.run("zodrin", "[LAUNCHER]\nkey t\nkey Esc\n[LAUNCHER]\nshot second\nkey Esc\n");
@@ -269,7 +269,7 @@ TEST(PackageStart, ClosingAWindowClosesThePackage) {
   for (const char* script :
        {"[LAUNCHER]\nkey t\nclose\n", "[LAUNCHER]\nkey t\nkey f\n[KOLT]\nclose\n",
         "[LAUNCHER]\nkey g\nkey u\n[QF]\nclose\n"}) {
-    Installation inst;
+    DemoInstallation inst;
     const auto r = inst.run("zodrin", script);
     EXPECT_EQ(r.exitCode, 0) << script << r.errors;
     EXPECT_EQ(inst.read(kBuf), "W\r\n") << script;
@@ -278,7 +278,7 @@ TEST(PackageStart, ClosingAWindowClosesThePackage) {
 
 TEST(PackageStart, EndsWithAMessageWhenTheLauncherFails) {
   {
-    Installation inst;
+    DemoInstallation inst;
     std::filesystem::remove(inst.util() / "AQ");
     const auto r = inst.run("zodrin", "key Esc\n");
     EXPECT_EQ(r.exitCode, 2);
@@ -287,7 +287,7 @@ TEST(PackageStart, EndsWithAMessageWhenTheLauncherFails) {
         << r.errors;
   }
   {
-    Installation inst;
+    DemoInstallation inst;
     std::filesystem::remove(inst.root() / "launcher");
     const auto r = inst.run("zodrin", "key Esc\n");
     EXPECT_NE(r.exitCode, 0);

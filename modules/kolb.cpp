@@ -30,8 +30,8 @@ using namespace zodrin::modules;
 namespace {
 
 constexpr int kRowTop = 42, kRowStep = 22, kBoxHeight = 17, kLabelX = 24, kFirstBoxX = 200;
-constexpr Box kSaveButton{180, 410, 330, 429};
-constexpr Box kEscButton{440, 410, 500, 429};
+constexpr Rect kSaveButton{180, 410, 330, 429};
+constexpr Rect kEscButton{440, 410, 500, 429};
 constexpr int kF2 = kExtended + 60;
 
 // Where each field stands: its row and the left edge of its box; several short fields share
@@ -80,17 +80,17 @@ const RowText kRowTexts[] = {
     {8, kLabelX, "Примечание"_cp866},
 };
 // The live lines under the form, and the atlas list that opens over them.
-constexpr Box kStatusBox{kLabelX - 6, 244, 622, 326};
+constexpr Rect kStatusBox{kLabelX - 6, 244, 622, 326};
 constexpr int kStatusLineStep = 15;
 constexpr int kListRows = 10, kListRowHeight = 14, kListChars = 72;
 constexpr int kListTop = kRowTop + 5 * kRowStep - 2, kListLeft = kFirstBoxX - 4, kListRight = 622;
 // The list is as tall as its matches.
-Box listBox(std::size_t matches) {
+Rect listBox(std::size_t matches) {
   return {kListLeft, kListTop, kListRight,
           kListTop + static_cast<int>(matches) * kListRowHeight + 4};
 }
 
-Box fieldBox(int i) {
+Rect fieldBox(int i) {
   const int y = kRowTop + kSpots[i].row * kRowStep;
   return {kSpots[i].x, y, kSpots[i].x + (formFields()[i].maxLength + 1) * 8 + 10,
           y + kBoxHeight - 1};
@@ -108,7 +108,7 @@ struct Form {
 // The painting below leaves the pointer alone: every hide and show asks the driver whether a
 // mouse is there, so a whole body is painted between one hide and one show.
 void paintField(const Form& form, int i) {
-  const Box b = fieldBox(i);
+  const Rect b = fieldBox(i);
   const bool current = i == form.current;
   gfx::setFillStyle(gfx::FillPattern::Solid, gfx::Black);
   gfx::bar(b.x1, b.y1, b.x2, b.y2);
@@ -151,7 +151,7 @@ void drawStatus(const Form& form) {
 }
 
 void paintList(const Form& form) {
-  const Box box = listBox(form.matches.size());
+  const Rect box = listBox(form.matches.size());
   gfx::setFillStyle(gfx::FillPattern::Solid, gfx::Black);
   gfx::bar(box.x1, box.y1, box.x2, box.y2);
   gfx::setColor(gfx::White);
@@ -253,7 +253,7 @@ void pick(Form& form, int index) {
 
 // A doubled or skipped local time: which reading is meant (nothing when the user declines).
 std::optional<civil::Reading> askReading(const civil::Conversion& c) {
-  constexpr Box box{60, 150, 580, 290};
+  constexpr Rect box{60, 150, 580, 290};
   mouse::mouseHide();
   gfx::setFillStyle(gfx::FillPattern::Solid, gfx::LightGray);
   gfx::bar(box.x1, box.y1, box.x2, box.y2);
@@ -394,7 +394,7 @@ void onPress(Form& form) {
   if (pressedIn(kEscButton)) leave();
   if (pressedIn(kSaveButton)) save(form);
   if (form.listOpen()) {
-    const Box box = listBox(form.matches.size());
+    const Rect box = listBox(form.matches.size());
     for (int r = 0; r < static_cast<int>(form.matches.size()); ++r) {
       const int y = box.y1 + 2 + r * kListRowHeight;
       if (pressedIn({box.x1, y, box.x2, y + kListRowHeight - 1})) {

@@ -23,8 +23,8 @@ using namespace zodrin::modules;
 namespace {
 
 constexpr int kListTop = 62, kRowHeight = 18, kVisibleRows = 18, kListLeft = 40, kListRight = 600;
-constexpr Box kNewButton{150, 410, 300, 429};
-constexpr Box kEscButton{440, 410, 500, 429};
+constexpr Rect kNewButton{150, 410, 300, 429};
+constexpr Rect kEscButton{440, 410, 500, 429};
 constexpr std::array<int, 4> kNewKeys = {'N', 'n', 146, 226};  // N n Т т
 
 struct Entry {
@@ -83,7 +83,7 @@ List readArchive() {
   return list;
 }
 
-Box rowBox(int visibleRow) {
+Rect rowBox(int visibleRow) {
   const int y = kListTop + visibleRow * kRowHeight;
   return {kListLeft, y, kListRight, y + kRowHeight - 2};
 }
@@ -92,7 +92,7 @@ void drawRows(const List& list) {
   mouse::mouseHide();
   gfx::setTextJustify(gfx::HJust::Left, gfx::VJust::Centre);
   for (int r = 0; r < kVisibleRows; ++r) {
-    const Box b = rowBox(r);
+    const Rect b = rowBox(r);
     const int i = list.first + r;
     const bool chosen = i == list.selected;
     gfx::setFillStyle(gfx::FillPattern::Solid, chosen ? gfx::Yellow : gfx::Blue);

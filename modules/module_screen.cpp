@@ -42,7 +42,7 @@ void showMessage(std::string_view text, int colour) {
   mouse::mouseShow();
 }
 
-void drawButton(const Box& b, std::string_view caption, int colour) {
+void drawButton(const Rect& b, std::string_view caption, int colour) {
   mouse::mouseHide();
   gfx::setFillStyle(gfx::FillPattern::Solid, colour);
   gfx::bar(b.x1, b.y1, b.x2, b.y2);
@@ -57,9 +57,7 @@ void drawButton(const Box& b, std::string_view caption, int colour) {
   mouse::mouseShow();
 }
 
-bool pressedIn(const Box& b) {
-  return mouse::mouseButtonDown() && mouse::mouseInRect(b.x1, b.y1, b.x2, b.y2);
-}
+bool pressedIn(const Rect& b) { return mouse::mouseButtonDown() && mouse::mouseInRect(b); }
 
 int readKeyCode() {
   const int key = con::readKey();

@@ -7,12 +7,12 @@
 
 #include <nlohmann/json.hpp>
 
-#include "launcher/e2e_support.h"
+#include "tests/support/e2e_support.h"
 
 namespace {
 
-using zodrin::e2e::Installation;
-using zodrin::e2e::lines;
+using zodrin::test::DemoInstallation;
+using zodrin::test::lines;
 
 // Name, sex, day, month 2 and year 2000, each followed by Enter; Enter keeps the Gregorian
 // calendar.
@@ -40,7 +40,7 @@ std::string typeForm(const std::string& day, const std::string& hour) {
   return upToTheHour(day, hour) + kFromTheMinuteByHand;
 }
 
-nlohmann::json sideFile(const Installation& inst, const std::string& name) {
+nlohmann::json sideFile(const DemoInstallation& inst, const std::string& name) {
   const std::string text = inst.read("UTIL/PERSONS/" + name + ".json");
   return nlohmann::json::parse(text.empty() ? "null" : text);
 }
@@ -48,7 +48,7 @@ nlohmann::json sideFile(const Installation& inst, const std::string& name) {
 // A village by hand: the record holds the UT of Sydney's summer time (+11), the side file the
 // entry as typed, marked as the astrologer's own place.
 TEST(Kolb, SavesTheNextFreeRecordAndHandsItOverWithP) {
-  Installation inst;
+  DemoInstallation inst;
   const auto r = inst.run("UTIL/KOLB.EXE", typeForm("29", "23"));
   EXPECT_EQ(r.exitCode, 0) << r.errors;
   EXPECT_EQ(inst.read("UTIL/BUF"), "P\r\n0006\r\n");
@@ -83,7 +83,7 @@ const std::string kMoscowBirth =
     "type Моск\nshot list\nkey Enter\n";
 
 TEST(Kolb, ATownPickedFromTheAtlasGivesTheRecordItsUtAndCoordinates) {
-  Installation inst;
+  DemoInstallation inst;
   const auto r = inst.run("UTIL/KOLB.EXE", kMoscowBirth + "shot picked\nkey Enter\n");
   EXPECT_EQ(r.exitCode, 0) << r.errors;
   EXPECT_TRUE(inst.logged("Москва, Россия, 10 381 222"));
@@ -111,7 +111,7 @@ TEST(Kolb, ATownPickedFromTheAtlasGivesTheRecordItsUtAndCoordinates) {
 
 // A birth record known to keep another time: the offset typed over the zone's.
 TEST(Kolb, AnOffsetTypedByHandOverridesTheZone) {
-  Installation inst;
+  DemoInstallation inst;
   const auto r = inst.run("UTIL/KOLB.EXE", kMoscowBirth + "key Up\ntype +5\nkey F2\n");
   EXPECT_EQ(r.exitCode, 0) << r.errors;
   EXPECT_TRUE(inst.logged("Смещение задано вручную: +05:00"));
@@ -133,7 +133,7 @@ TEST(Kolb, ADoubledLocalTimeIsAskedAbout) {
       "type 1\nkey Enter\ntype 30\nkey Enter\nkey Enter\n"
       "type Нью-Й\nkey Enter\nkey F2\nshot question\n";
   {
-    Installation inst;
+    DemoInstallation inst;
     const auto r = inst.run("UTIL/KOLB.EXE", nyBirth + "type 2\n");
     EXPECT_EQ(r.exitCode, 0) << r.errors;
     EXPECT_TRUE(inst.logged("Это местное время было дважды: часы переводили назад."));
@@ -143,7 +143,7 @@ TEST(Kolb, ADoubledLocalTimeIsAskedAbout) {
     EXPECT_EQ(record[5], "6");  // the later one, EST
     EXPECT_EQ(sideFile(inst, "0006")["zoneAbbrev"], "EST");
   }
-  Installation inst;  // Esc goes back to the form; nothing is saved
+  DemoInstallation inst;  // Esc goes back to the form; nothing is saved
   const auto r = inst.run("UTIL/KOLB.EXE", nyBirth + "key Esc\nkey Esc\n");
   EXPECT_EQ(r.exitCode, 0) << r.errors;
   EXPECT_FALSE(std::filesystem::exists(inst.util() / "ARCHIVES" / "0006"));
@@ -151,7 +151,7 @@ TEST(Kolb, ADoubledLocalTimeIsAskedAbout) {
 }
 
 TEST(Kolb, AnOutOfRangeFieldIsRefusedWithAMessageAndNothingIsSaved) {
-  Installation inst;
+  DemoInstallation inst;
   // The day is checked again once month and year are known: Enter on the year goes back to
   // it with the message. F2 saves only a valid form; Esc then leaves without a record.
   const auto r = inst.run("UTIL/KOLB.EXE", upToTheHour("30", "4") + "shot day\nkey F2\nkey Esc\n");
@@ -163,7 +163,7 @@ TEST(Kolb, AnOutOfRangeFieldIsRefusedWithAMessageAndNothingIsSaved) {
 }
 
 TEST(Kolb, AFieldCorrectedAfterItsMessageIsSaved) {
-  Installation inst;
+  DemoInstallation inst;
   const auto r = inst.run("UTIL/KOLB.EXE",
                           "type Вера Тестова\nkey Enter\ntype ж\nkey Enter\ntype 30\nkey Enter\n"
                           "type 2\nkey Enter\ntype 2000\nkey Enter\n"  // back at the day
@@ -193,7 +193,7 @@ TEST(Kolt, ListsTheArchiveAndHandsOverTheChoice) {
       {"key Esc\n", "E\r\n"},
   };
   for (const Case& c : cases) {
-    Installation inst;
+    DemoInstallation inst;
     const auto r = inst.run("UTIL/KOLT.EXE", c.script);
     EXPECT_EQ(r.exitCode, 0) << c.script << r.errors;
     EXPECT_EQ(inst.read("UTIL/BUF"), c.buf) << c.script;
@@ -202,7 +202,7 @@ TEST(Kolt, ListsTheArchiveAndHandsOverTheChoice) {
 }
 
 TEST(Kolt, AnEmptyArchiveSaysSoAndEnterChoosesNothing) {
-  Installation inst;
+  DemoInstallation inst;
   std::filesystem::remove_all(inst.util() / "ARCHIVES");
   std::filesystem::create_directory(inst.util() / "ARCHIVES");
   const auto r = inst.run("UTIL/KOLT.EXE", "key Enter\nkey Esc\n");
@@ -213,14 +213,14 @@ TEST(Kolt, AnEmptyArchiveSaysSoAndEnterChoosesNothing) {
 
 TEST(Kolt, AMissingArchiveFolderIsSaidAsSuchAndFilesThatAreNotRecordsAreNotListed) {
   {
-    Installation inst;
+    DemoInstallation inst;
     std::filesystem::remove_all(inst.util() / "ARCHIVES");
     const auto r = inst.run("UTIL/KOLT.EXE", "key Esc\n");
     EXPECT_EQ(r.exitCode, 0) << r.errors;
     EXPECT_TRUE(inst.logged("Нет папки архива: UTIL/ARCHIVES"));
     EXPECT_FALSE(inst.logged("Архив пуст"));
   }
-  Installation inst;
+  DemoInstallation inst;
   const auto archives = inst.util() / "ARCHIVES";
   std::filesystem::remove_all(archives);
   std::filesystem::create_directory(archives);
@@ -240,7 +240,7 @@ TEST(Kolt, AMissingArchiveFolderIsSaidAsSuchAndFilesThatAreNotRecordsAreNotListe
 // A press that is never released while a key waits to be read: the script cannot go on, so
 // the program ends with its message and code 3 instead of waiting for ever.
 TEST(Kolt, APressThatNoLineReleasesEndsTheScriptWithCodeThree) {
-  Installation inst;
+  DemoInstallation inst;
   const auto r = inst.run("UTIL/KOLT.EXE", "press 10 300\nkey Enter\n");
   EXPECT_EQ(r.exitCode, 3) << r.errors;
   EXPECT_NE(r.errors.find("script used up while waiting for input"), std::string::npos) << r.errors;
@@ -248,7 +248,7 @@ TEST(Kolt, APressThatNoLineReleasesEndsTheScriptWithCodeThree) {
 
 TEST(AbsentModule, SaysItIsNotInstalledUnderEachNameAndWritesE) {
   for (const std::string name : {"KOLV", "WEMS", "QF", "QJ", "QZ", "YUH"}) {
-    Installation inst;
+    DemoInstallation inst;
     const auto r = inst.run("UTIL/" + name + ".EXE", "click 10 10\n");
     EXPECT_EQ(r.exitCode, 0) << name << r.errors;
     EXPECT_TRUE(inst.logged("Модуль " + name + " не входит в эту установку.")) << name;

@@ -128,7 +128,7 @@ TEST(PersonForm, ATownFromTheAtlasFillsCoordinatesAndZoneUntilTheyAreTypedOver) 
   EXPECT_EQ(v[kZone], "Europe/Moscow");
   EXPECT_TRUE(coordinatesFromAtlas(v, picked));
   EXPECT_DOUBLE_EQ(*formLongitude(v, picked), 37.61556);  // the exact one, for mean time
-  v[kLonMin] = "40";  // the village next to it
+  v[kLonMin] = "40";                                      // the village next to it
   EXPECT_FALSE(coordinatesFromAtlas(v, picked));
   EXPECT_DOUBLE_EQ(*formLongitude(v, picked), 37 + 40 / 60.0);
   v[kLonSide] = std::string("З"_cp866);
@@ -145,10 +145,9 @@ TEST(PersonForm, TheLiveLinesShowZoneOffsetSummerTimeAndUt) {
   FormValues v = validForm();
   v[kDay] = "15", v[kMonth] = "6", v[kYear] = "1981", v[kHour] = "12", v[kMinute] = "0";
   auto picked = std::optional<PickedPlace>(pickPlace(v, moscow()));
-  EXPECT_EQ(utf8(statusLines(v, picked)),
-            "Пояс Europe/Moscow (tzdata " + civil::tzdataVersion() +
-                "): MSD +04:00, летнее время: да\n"
-                "Всемирное время (UT): 15.06.1981 08:00:00\n");
+  EXPECT_EQ(utf8(statusLines(v, picked)), "Пояс Europe/Moscow (tzdata " + civil::tzdataVersion() +
+                                              "): MSD +04:00, летнее время: да\n"
+                                              "Всемирное время (UT): 15.06.1981 08:00:00\n");
 
   v[kOffset] = "+5";  // a record known to use another time
   EXPECT_EQ(utf8(statusLines(v, picked)),
@@ -156,8 +155,7 @@ TEST(PersonForm, TheLiveLinesShowZoneOffsetSummerTimeAndUt) {
 
   // Before standard time: the mean time of the longitude, 37.61556° × 240 s = 9027.7 s.
   v[kOffset] = "", v[kYear] = "1850";
-  EXPECT_NE(utf8(statusLines(v, picked)).find("местное среднее время +02:30:28"),
-            std::string::npos)
+  EXPECT_NE(utf8(statusLines(v, picked)).find("местное среднее время +02:30:28"), std::string::npos)
       << utf8(statusLines(v, picked));
 
   v[kYear] = "1900", v[kMonth] = "2", v[kDay] = "29", v[kCalendar] = std::string("С"_cp866);

@@ -13,19 +13,14 @@
 #include <functional>
 #include <vector>
 
+#include "tests/support/files.h"
+
 namespace zodrin::files {
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void spit(const fs::path& p, const std::string& bytes) {
-  std::ofstream(p, std::ios::binary) << bytes;
-}
+using test::readWhole;
+using test::writeWhole;
 
 class ReplaceFile : public ::testing::Test {
  protected:
@@ -51,17 +46,17 @@ TEST_F(ReplaceFile, ReadFileGivesTheBytesOrTheDosCode) {
   EXPECT_EQ(readFile((dir / "MISSING/BUF").string(), bytes), DosCode::PathNotFound);
   EXPECT_EQ(readFile(dir.string(), bytes), DosCode::AccessDenied);
   const std::string content = std::string("G\r\n0001\r\n") + std::string(40000, '\x1a');
-  spit(target, content);
+  writeWhole(target, content);
   EXPECT_EQ(readFile(target, bytes), DosCode::Ok);
   EXPECT_EQ(bytes, content);
 }
 
 TEST_F(ReplaceFile, WritesANewFileAndReplacesAnOldOneKeepingItsMode) {
   EXPECT_EQ(replaceFile(target, "E\r\n"), DosCode::Ok);
-  EXPECT_EQ(slurp(target), "E\r\n");
+  EXPECT_EQ(readWhole(target), "E\r\n");
   fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_write);
   EXPECT_EQ(replaceFile(target, "Q\r\n0001\r\n"), DosCode::Ok);
-  EXPECT_EQ(slurp(target), "Q\r\n0001\r\n");
+  EXPECT_EQ(readWhole(target), "Q\r\n0001\r\n");
   EXPECT_EQ(fs::status(target).permissions(),
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_write);
   EXPECT_EQ(entries(), 1u);
@@ -69,10 +64,10 @@ TEST_F(ReplaceFile, WritesANewFileAndReplacesAnOldOneKeepingItsMode) {
 
 TEST_F(ReplaceFile, ALeftoverTemporaryOfAKilledSaveIsWrittenOverAndGoes) {
   EXPECT_EQ(temporaryPath(target), target + ".zodrin-new");
-  spit(target, "G\r\n0001\r\n");
-  spit(temporaryPath(target), std::string(5000, 'x'));  // longer than the new file
+  writeWhole(target, "G\r\n0001\r\n");
+  writeWhole(temporaryPath(target), std::string(5000, 'x'));  // longer than the new file
   EXPECT_EQ(replaceFile(target, "E\r\n"), DosCode::Ok);
-  EXPECT_EQ(slurp(target), "E\r\n");
+  EXPECT_EQ(readWhole(target), "E\r\n");
   EXPECT_EQ(entries(), 1u);
 }
 
@@ -88,27 +83,27 @@ TEST_F(ReplaceFile, WhateverStandsAtTheTemporarysNameGoesAndIsNeverWrittenThroug
       {"empty folder", [&] { fs::create_directory(temporary); }},
   };
   for (const auto& [what, plant] : planted) {
-    spit(outside, "kept");
-    spit(target, "G\r\n0001\r\n");
+    writeWhole(outside, "kept");
+    writeWhole(target, "G\r\n0001\r\n");
     plant();
     EXPECT_EQ(replaceFile(target, "Q\r\n"), DosCode::Ok) << what;
-    EXPECT_EQ(slurp(target), "Q\r\n") << what;
-    EXPECT_EQ(slurp(outside), "kept") << what;
+    EXPECT_EQ(readWhole(target), "Q\r\n") << what;
+    EXPECT_EQ(readWhole(outside), "kept") << what;
     EXPECT_FALSE(fs::exists(fs::symlink_status(temporary))) << what;
   }
   // A folder that cannot be removed is named as the fault, not the target.
   fs::create_directory(temporary);
-  spit(fs::path(temporary) / "inside", "x");
+  writeWhole(fs::path(temporary) / "inside", "x");
   std::string failed;
   EXPECT_EQ(replaceFile(target, "E\r\n", &failed), DosCode::AccessDenied);
   EXPECT_EQ(failed, temporary);
-  EXPECT_EQ(slurp(target), "Q\r\n");
+  EXPECT_EQ(readWhole(target), "Q\r\n");
 }
 
 TEST_F(ReplaceFile, RefusalsLeaveTheTargetAsItWas) {
-  spit(target, "G\r\n0001\r\n");
+  writeWhole(target, "G\r\n0001\r\n");
   const fs::path outside = dir / "OUTSIDE";
-  spit(outside, "kept");
+  writeWhole(outside, "kept");
 
   fs::create_directory(dir / "FOLDER");
   EXPECT_EQ(replaceFile((dir / "FOLDER").string(), "Q\r\n"), DosCode::AccessDenied);
@@ -120,7 +115,7 @@ TEST_F(ReplaceFile, RefusalsLeaveTheTargetAsItWas) {
                               return DosCode::DiskWrite;
                             }),
             DosCode::DiskWrite);
-  EXPECT_EQ(slurp(target), "G\r\n0001\r\n");
+  EXPECT_EQ(readWhole(target), "G\r\n0001\r\n");
   EXPECT_EQ(entries(), 3u);  // BUF, OUTSIDE, FOLDER
 }
 
@@ -133,7 +128,7 @@ TEST_F(ReplaceFile, ReadFileRefusesFifosDevicesAndFilesBeyondTheLimitWithoutWait
   fs::create_symlink("/dev/zero", target);
   EXPECT_EQ(readFile(target, bytes), DosCode::AccessDenied);
   fs::remove(target);
-  spit(target, "");
+  writeWhole(target, "");
   fs::resize_file(target, 3ull << 30);  // sparse: 3 GB that take no room
   EXPECT_EQ(readFile(target, bytes), DosCode::DiskRead);
   EXPECT_EQ(bytes, "");
@@ -151,16 +146,16 @@ TEST_F(ReplaceFile, CreateFileNeverTakesANameThatExists) {
   EXPECT_FALSE(taken);
   EXPECT_EQ(createFile(target, "second", taken), DosCode::AccessDenied);
   EXPECT_TRUE(taken);
-  EXPECT_EQ(slurp(target), "first");
+  EXPECT_EQ(readWhole(target), "first");
   EXPECT_EQ(entries(), 1u);
 }
 
 TEST_F(ReplaceFile, AReadOnlyTargetIsRefusedAsDosWould) {
   if (::geteuid() == 0) GTEST_SKIP() << "write permission does not hold for root";
-  spit(target, "G\r\n0001\r\n");
+  writeWhole(target, "G\r\n0001\r\n");
   fs::permissions(target, fs::perms::owner_read);
   EXPECT_EQ(replaceFile(target, "Q\r\n"), DosCode::AccessDenied);
-  EXPECT_EQ(slurp(target), "G\r\n0001\r\n");
+  EXPECT_EQ(readWhole(target), "G\r\n0001\r\n");
   EXPECT_EQ(entries(), 1u);
 }
 
@@ -171,12 +166,12 @@ TEST_F(ReplaceFile, TwoWritersOfOneTargetNeverMixTheirFiles) {
   };
   std::thread first(writer, a), second(writer, b);
   for (int i = 0; i < 200; ++i) {
-    const std::string seen = slurp(target);
+    const std::string seen = readWhole(target);
     ASSERT_TRUE(seen.empty() || seen == a || seen == b) << seen.size();
   }
   first.join();
   second.join();
-  const std::string last = slurp(target);
+  const std::string last = readWhole(target);
   EXPECT_TRUE(last == a || last == b);
   EXPECT_EQ(entries(), 1u);
 }

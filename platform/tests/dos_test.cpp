@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "platform/cp866.h"
+#include "tests/support/files.h"
 
 namespace zodrin::dos {
 namespace {
@@ -29,12 +30,7 @@ class Dos : public ::testing::Test {
     fs::current_path(old_);
     fs::remove_all(dir_);
   }
-  static std::string raw(const std::string& host) {
-    std::ifstream in(host, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-  }
+  static std::string raw(const std::string& host) { return test::readWhole(host); }
   fs::path old_, dir_;
 };
 

@@ -12,9 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/installation.h"
+
 namespace {
 
 namespace fs = std::filesystem;
+using zodrin::test::readWhole;
 
 struct Outcome {
   int exitCode = -1;
@@ -22,13 +25,6 @@ struct Outcome {
   std::vector<std::string> texts;  // the text drawn: the last field of each text-log line
   std::vector<std::string> tones;
 };
-
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
 
 std::vector<std::string> lastFields(const std::string& log, bool all = false) {
   std::vector<std::string> out;
@@ -54,16 +50,16 @@ class Headless : public ::testing::Test {
     std::ofstream(dir_ / "script.txt") << script;
     std::string cmd = "cd '" + dir_.string() +
                       "' && env -u DISPLAY -u ZODRIN_SCRIPT_STATE -u ZODRIN_HEADLESS " +
-                      "ZODRIN_UTIL='" ZODRIN_BINARY_DIR
-                      "/zodrin/UTIL' ZODRIN_SCRIPT=script.txt "
+                      "ZODRIN_UTIL='" + zodrin::test::fontFolder().string() +
+                      "' ZODRIN_SCRIPT=script.txt "
                       "ZODRIN_SHOTS=shots ZODRIN_TEXTLOG=text.log ZODRIN_TONELOG=tone.log " +
                       env + " '" ZODRIN_DEMO "' " + args + " 2>stderr.txt";
     int status = std::system(cmd.c_str());
     Outcome r;
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.err = slurp(dir_ / "stderr.txt");
-    r.texts = lastFields(slurp(dir_ / "text.log"));
-    r.tones = lastFields(slurp(dir_ / "tone.log"), true);
+    r.err = readWhole(dir_ / "stderr.txt");
+    r.texts = lastFields(readWhole(dir_ / "text.log"));
+    r.tones = lastFields(readWhole(dir_ / "tone.log"), true);
     return r;
   }
 
@@ -115,8 +111,11 @@ TEST_F(Headless, AQuickClickIsSeenOnceAndAHeldKeyStopsWhenLetGo) {
   // and 1950 ms), and the key after it comes next, not behind forty-five repeats.
   r = run("hold Right 2000\nkey x\nkey Esc\n");
   EXPECT_EQ(r.exitCode, 5) << r.err;
-  EXPECT_GE(count(r.texts, "extended 77"), 3);
-  EXPECT_LE(count(r.texts, "extended 77"), 5);
+  // Four steps fit the two seconds; one either way for where the hold begins and ends
+  // against the pauses. Forty-five repeats would show far above.
+  constexpr int kStepsAtLeast = 3, kStepsAtMost = 5;
+  EXPECT_GE(count(r.texts, "extended 77"), kStepsAtLeast);
+  EXPECT_LE(count(r.texts, "extended 77"), kStepsAtMost);
   EXPECT_EQ(count(r.texts, "key x"), 1);
 }
 
@@ -163,7 +162,8 @@ TEST_F(Headless, TonesAreLoggedOnTheVirtualClock) {
   ASSERT_EQ(r.tones.size(), 2u);
   long on = std::stol(r.tones[0].substr(r.tones[0].find('\t') + 1));
   long off = std::stol(r.tones[1].substr(r.tones[1].find('\t') + 1));
-  EXPECT_GE(on, 1000);
+  constexpr long kAfterTheWait = 1000;  // ms: the script's "wait 1000" comes first
+  EXPECT_GE(on, kAfterTheWait);
   EXPECT_EQ(off - on, 100);
   EXPECT_NE(r.tones[0].find("\tsound\t700"), std::string::npos);
   EXPECT_NE(r.tones[1].find("\tnosound"), std::string::npos);

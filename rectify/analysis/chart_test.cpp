@@ -77,6 +77,12 @@ TEST(ComputeChart, OneSecondChangesTheMoment) {
   EXPECT_NE(a.Cusp[1], b.Cusp[1]);
 }
 
+// A strength grade's ends: StrengthGrade gives 1.0 below a total of 0 and at most 5.9.
+constexpr double kLowestGrade = 1.0, kHighestGrade = 5.9;
+// In these 3000 charts 6901 places of Mercury to Pluto are retrograde and 927 bodies stand on
+// a marked degree; bounds well below those fail only when a rule never acts at all.
+constexpr int kRetrogradeAtLeast = 3000, kMarkedAtLeast = 100;
+
 TEST(ComputeChart, ManyChartsStayInTheirRanges) {
   int retrograde = 0, marked = 0;
   std::array<int, 11> verdictSeen{};
@@ -86,8 +92,8 @@ TEST(ComputeChart, ManyChartsStayInTheirRanges) {
     for (int b = 1; b <= 12; ++b) {
       ASSERT_GE(c.HousePosition[b], 1) << "body " << b << " year " << p.birthYear;
       ASSERT_LE(c.HousePosition[b], 12) << "body " << b << " year " << p.birthYear;
-      ASSERT_GE(c.BodyStrength[b], 1.0);
-      ASSERT_LE(c.BodyStrength[b], 5.9);
+      ASSERT_GE(c.BodyStrength[b], kLowestGrade);
+      ASSERT_LE(c.BodyStrength[b], kHighestGrade);
       ASSERT_GE(c.houseValue[b], b >= Mercury ? -1 : 0) << "body " << b;
       ASSERT_LE(c.houseValue[b], 11);
       // Only a sum of exactly 0 becomes 0.0001: a partner at the very edge of a window whose
@@ -98,7 +104,7 @@ TEST(ComputeChart, ManyChartsStayInTheirRanges) {
       marked += BodyStrengthParts(c, b, c.T).Y == 3;
     }
     for (int s = 1; s <= 20; ++s) {
-      ASSERT_GE(c.CriterionScore[s], 0.2) << "score " << s << " year " << p.birthYear;
+      ASSERT_GE(c.CriterionScore[s], kScoreMin) << "score " << s << " year " << p.birthYear;
       ASSERT_LE(c.CriterionScore[s], kScoreMax) << "score " << s << " year " << p.birthYear;
     }
     for (int v = 1; v <= 8; ++v) {
@@ -109,8 +115,8 @@ TEST(ComputeChart, ManyChartsStayInTheirRanges) {
     }
   }
   // The rules are exercised, not idle: planets go backwards, marks are hit, all verdicts occur.
-  EXPECT_GT(retrograde, 3000);
-  EXPECT_GT(marked, 100);
+  EXPECT_GT(retrograde, kRetrogradeAtLeast);
+  EXPECT_GT(marked, kMarkedAtLeast);
   EXPECT_GT(verdictSeen[7], 0);
   EXPECT_GT(verdictSeen[10], 0);
   EXPECT_GT(verdictSeen[2], 0);

@@ -8,8 +8,6 @@
 namespace zodrin {
 namespace {
 
-constexpr double kScoreMin = 0.2;
-
 // The values a criterion reads for one body.
 struct BodyView {
   int k;

@@ -13,8 +13,9 @@ inline constexpr int16_t kVerdictUnfavourable = 7;
 inline constexpr int16_t kVerdictFavourable = 10;
 inline constexpr int16_t kVerdictMixed = 2;
 
-// The highest criterion score: every score is held at or below it (and the summary screen's
-// bars are drawn full at it).
+// The criterion scores' range: every score lies between kScoreMin and kScoreMax (the
+// summary screen's bars are drawn full at kScoreMax).
+inline constexpr double kScoreMin = 0.2;
 inline constexpr double kScoreMax = 1.97;
 
 // What a criterion judges and where it leaves its results. Criterion 7 keeps its

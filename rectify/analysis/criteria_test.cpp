@@ -6,6 +6,8 @@
 
 #include <functional>
 
+#include "tests/support/tolerances.h"
+
 namespace zodrin {
 namespace {
 
@@ -160,7 +162,8 @@ TEST(Criteria, ConstructedCharts) {
     tc.setUp(c);
     evaluateCriteria(c, tc.sex);
     for (const Expect& e : tc.scores)
-      EXPECT_NEAR(c.CriterionScore[e.slot], e.score, 1e-9) << tc.what << ": score " << e.slot;
+      EXPECT_NEAR(c.CriterionScore[e.slot], e.score, tolerance::kWeights)
+          << tc.what << ": score " << e.slot;
     for (const auto& [slot, verdict] : tc.verdicts)
       EXPECT_EQ(c.CriterionVerdict[slot], verdict) << tc.what << ": verdict " << slot;
   }

@@ -2,9 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "rectify/analysis/test_charts.h"
 #include "rectify/ephemeris/degrees_per_radian.h"
 #include "rectify/ephemeris/ephemeris.h"
+#include "tests/support/test_charts.h"
+#include "tests/support/tolerances.h"
 
 #include <array>
 #include <cmath>
@@ -53,6 +54,8 @@ TEST(HouseOf, SideOfTheHalfTurnAtTheBordersAsReduced) {
       if (behind[n] < 180 && behind[n + 1] > 180) house = n;
     return house;  // 0: the disordered case, tested above
   };
+  // Distances from the borders: none, subnormal, a few units of the last place, and either
+  // side of the 1e-6 within which the house test reduces the distance itself.
   const double offsets[] = {0, 1e-310, -1e-310, 1e-13, -1e-13, 1e-7, -1e-7, 2e-6, -2e-6};
   for (double first : {0.0, 15.0, 179.5, 359.9}) {
     BodyTable cusp = evenCusps(first);
@@ -112,8 +115,8 @@ TEST(AspectSums, WindowsAndPartners) {
   for (const auto& c : cases) {
     BodyTable lon = clustered(0);
     lon[c.partner] = c.at;
-    EXPECT_NEAR(HarmonySum(lon, c.a), c.harmony, 1e-9) << c.what;
-    EXPECT_NEAR(TensionSum(lon, c.a), c.tension, 1e-9) << c.what;
+    EXPECT_NEAR(HarmonySum(lon, c.a), c.harmony, tolerance::kWeights) << c.what;
+    EXPECT_NEAR(TensionSum(lon, c.a), c.tension, tolerance::kWeights) << c.what;
   }
   // Venus paired with itself (and with bodies on it) gets nothing.
   EXPECT_EQ(HarmonySum(clustered(0), Venus), 0.0001);

@@ -185,8 +185,8 @@ std::string plainSpelling(std::string_view utf8) {
       out += '-';
     } else {
       // The letter and its accents apart; the accents dropped.
-      std::unique_ptr<gchar, decltype(&g_free)> d(
-          g_utf8_normalize(p, next - p, G_NORMALIZE_NFD), g_free);
+      std::unique_ptr<gchar, decltype(&g_free)> d(g_utf8_normalize(p, next - p, G_NORMALIZE_NFD),
+                                                  g_free);
       std::string base;
       for (const gchar* q = d ? d.get() : ""; *q; q = g_utf8_next_char(q)) {
         const gunichar b = g_utf8_get_char(q);

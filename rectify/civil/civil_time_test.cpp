@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 namespace zodrin::civil {
 namespace {
@@ -31,7 +32,9 @@ struct Oracle {
 };
 
 std::vector<Oracle> zoneinfoOracle(const std::vector<std::pair<std::string, DateTime>>& cases) {
-  const auto script = std::filesystem::temp_directory_path() / "zodrin_zoneinfo_oracle.py";
+  // Named by the process: builds and test runs side by side must not share the script.
+  const auto script = std::filesystem::temp_directory_path() /
+                      ("zodrin_zoneinfo_oracle_" + std::to_string(::getpid()) + ".py");
   {
     std::ofstream py(script);
     py << "import datetime, zoneinfo\n"

@@ -4,14 +4,16 @@
 #include <cctype>
 #include <cmath>
 
-#include "rectify/documents/document_test_support.h"
+#include "tests/support/documents.h"
 #include "rectify/documents/glyphs.h"
 #include "rectify/documents/vector_wheel.h"
+#include "tests/support/installation.h"
+#include "tests/support/tolerances.h"
 
 namespace zodrin::documents {
 namespace {
 
-using namespace testing;
+using namespace zodrin::test;
 
 struct WheelCase {
   const char* description;
@@ -39,8 +41,13 @@ double angularDistance(double a, double b) {
 
 class WheelCases : public ::testing::TestWithParam<WheelCase> {
  protected:
-  static void SetUpTestSuite() { loadStrokedGlyphs(ZODRIN_TEST_FONT_DIR); }
+  static void SetUpTestSuite() { loadStrokedGlyphs(zodrin::test::fontFolder().string()); }
 };
+
+// The screen's least distance between two body glyphs, degrees: a body with no other within
+// two of them keeps its place. Spread places are built from the gap and reduced, so two may
+// stand a few units of the last place closer; a millionth of a degree is far below a pixel.
+constexpr double kGlyphGap = 8, kAloneBeyond = 2 * kGlyphGap, kGapSlack = 1e-6;
 
 // The glyphs keep the screen's rule: a body alone stands at its longitude, crowded ones
 // are spread at least the screen's eight degrees apart, and no label covers a glyph or
@@ -63,14 +70,15 @@ TEST_P(WheelCases, GlyphsStandAtTheirAnglesAndLabelsStayClear) {
     labels.push_back({p.label.x - w / 2, p.label.y - 1.6, p.label.x + w / 2, p.label.y + 1.6});
     bool alone = true;
     for (int o = 1; o <= kBodies; ++o)
-      if (o != b && angularDistance(g.body[o].trueAngle, p.trueAngle) < 16) alone = false;
+      if (o != b && angularDistance(g.body[o].trueAngle, p.trueAngle) < kAloneBeyond) alone = false;
     if (alone) {
-      EXPECT_NEAR(p.shownAngle, p.trueAngle, 1e-9) << k.description << ", body " << b;
+      EXPECT_NEAR(p.shownAngle, p.trueAngle, tolerance::kDegrees)
+          << k.description << ", body " << b;
     }
   }
   for (int a = 1; a <= kBodies; ++a)
     for (int b = a + 1; b <= kBodies; ++b) {
-      EXPECT_GE(angularDistance(g.body[a].shownAngle, g.body[b].shownAngle), 8 - 1e-6)
+      EXPECT_GE(angularDistance(g.body[a].shownAngle, g.body[b].shownAngle), kGlyphGap - kGapSlack)
           << k.description << ", bodies " << a << " and " << b;
       EXPECT_FALSE(overlap(labels[a - 1], labels[b - 1]))
           << k.description << ": labels of bodies " << a << " and " << b;
@@ -81,6 +89,10 @@ TEST_P(WheelCases, GlyphsStandAtTheirAnglesAndLabelsStayClear) {
 
 // The wheel drawn on a PDF page and rendered by pdftoppm has its black glyph strokes along
 // the ring exactly where the chart puts the bodies, and nowhere else.
+// The angle read from a glyph's rendered pixels wanders with the shape of its strokes; 1.5
+// degrees is under a fifth of the gap between glyphs, so a glyph found there is the body's own.
+constexpr double kFoundWithin = 1.5;
+
 TEST_P(WheelCases, RenderedGlyphsLieAtTheChartsAngles) {
   const WheelCase& k = GetParam();
   const ChartRecord c = constructedChart(k.longitudes, k.ascendant);
@@ -107,7 +119,7 @@ TEST_P(WheelCases, RenderedGlyphsLieAtTheChartsAngles) {
   for (int b = 1; b <= kBodies; ++b) {
     double nearest = 360;
     for (double a : found) nearest = std::min(nearest, angularDistance(a, g.body[b].shownAngle));
-    EXPECT_LT(nearest, 1.5) << k.description << ": no glyph at the angle of body " << b;
+    EXPECT_LT(nearest, kFoundWithin) << k.description << ": no glyph at the angle of body " << b;
   }
 }
 
@@ -121,11 +133,11 @@ std::string caseName(const ::testing::TestParamInfo<WheelCase>& info) {
 INSTANTIATE_TEST_SUITE_P(Charts, WheelCases, ::testing::ValuesIn(kCases), caseName);
 
 TEST(WheelSvg, ParsesAndHasOneElementPerBodyAndSign) {
-  loadStrokedGlyphs(ZODRIN_TEST_FONT_DIR);
+  loadStrokedGlyphs(zodrin::test::fontFolder().string());
   const ChartRecord c = constructedChart(kCases[1].longitudes, kCases[1].ascendant);
   TempFolder dir("wheel-svg");
   const fs::path svg = dir.path / "wheel.svg";
-  spit(svg, wheelSvg(c, "Анна & <Соколова>"));
+  writeWhole(svg, wheelSvg(c, "Анна & <Соколова>"));
   std::vector<std::string> paths = {".//g[@class='body']", ".//g[@class='sign']",
                                     ".//g[@id='aspects']/line"};
   for (int b = 1; b <= kBodies; ++b)
@@ -137,7 +149,7 @@ TEST(WheelSvg, ParsesAndHasOneElementPerBodyAndSign) {
   EXPECT_EQ(counts[1], 12);
   EXPECT_EQ(counts[2], static_cast<int>(wheelGeometry(c).aspects.size()));
   for (int b = 1; b <= kBodies; ++b) EXPECT_EQ(counts[2 + b], 1) << "the glyph of body " << b;
-  EXPECT_NE(slurp(svg).find("<title>Анна &amp; &lt;Соколова&gt;</title>"), std::string::npos);
+  EXPECT_NE(readWhole(svg).find("<title>Анна &amp; &lt;Соколова&gt;</title>"), std::string::npos);
 }
 
 // The aspect lines are the analysis's (the aspect grid's windows), one for every pair that

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "rectify/ephemeris/ephemeris.h"
+#include "tests/support/tolerances.h"
 
 namespace zodrin {
 namespace {
@@ -28,7 +29,7 @@ TEST(Norm360, ReducesAsTheProgramAlwaysHas) {
                         {1e6, 280},
                         {-1e6, 80}};
   for (const Case& c : cases) {
-    EXPECT_NEAR(Norm360(c.x), c.expected, 1e-9) << "Norm360(" << c.x << ")";
+    EXPECT_NEAR(Norm360(c.x), c.expected, tolerance::kDegrees) << "Norm360(" << c.x << ")";
   }
   EXPECT_EQ(Norm360(-360), 360.0) << "a negative whole turn gives 360, not 0";
   EXPECT_EQ(Norm360(-720), 360.0);
@@ -41,11 +42,15 @@ TEST(Norm360, HugeAndNonFiniteArgumentsDoNotCrash) {
   EXPECT_FALSE(std::isfinite(Norm360(inf)));
 }
 
+// SolveKepler stops once the residual of the equation is below this (degrees): the method's
+// own bound, not a tolerance of the test.
+constexpr double kKeplerResidual = 0.0001;
+
 TEST(SolveKepler, MeetsItsResidualForEveryPlanetEccentricity) {
   for (double e : {0.0068, 0.0167, 0.0933, 0.2056}) {
     for (double M = 0; M < 360; M += 7.5) {
       double E = SolveKepler(M, e);
-      EXPECT_LT(std::fabs(E - M - e * DegPerRad * std::sin(E / DegPerRad)), 0.0001)
+      EXPECT_LT(std::fabs(E - M - e * DegPerRad * std::sin(E / DegPerRad)), kKeplerResidual)
           << "M " << M << " e " << e;
     }
   }
@@ -60,9 +65,12 @@ TEST(SolveKepler, NonFiniteOrRunawayArgumentsReturn) {
 }
 
 TEST(Sun, AtTheEpoch) {
-  // 1899 December 31, 12h: the Sun near 279.64 and the Earth near perihelion.
-  EXPECT_NEAR(SunLongitude(0), 279.64, 0.01);
-  EXPECT_NEAR(SunDistance(0), 0.98327, 0.00002);
+  // 1899 December 31, 12h: the Sun near 279.64 and the Earth near perihelion. The worked
+  // values are given to two decimals of a degree and five of an astronomical unit; the
+  // tolerances are one and two units of those last places.
+  constexpr double kLongitudePlaces = 0.01, kDistancePlaces = 0.00002;
+  EXPECT_NEAR(SunLongitude(0), 279.64, kLongitudePlaces);
+  EXPECT_NEAR(SunDistance(0), 0.98327, kDistancePlaces);
 }
 
 TEST(SouthNode, IsTheOppositePointInZeroExclusiveTo360) {
@@ -122,9 +130,13 @@ TEST(Mars, AtConjunctionStaysNearTheSunAndAtOppositionOppositeIt) {
       {"2023-11-18 conjunction", 1.238850, 0},  {"2018-07-27 opposition", 1.185681, 180},
       {"2020-10-13 opposition", 1.207830, 180}, {"2022-12-08 opposition", 1.229350, 180},
   };
+  // The dates are whole days: around opposition Mars and the Sun move apart by about 1.4
+  // degrees a day, so half a day and the theory's tenth of a degree stay within 2 degrees,
+  // while the wrong half-plane puts Mars 180 degrees off.
+  constexpr double kWithinTheDay = 2.0;
   for (const Case& c : cases) {
     double elongation = std::fabs(std::remainder(MarsLongitude(c.T) - SunLongitude(c.T), 360.0));
-    EXPECT_NEAR(elongation, c.elongation, 2.0)
+    EXPECT_NEAR(elongation, c.elongation, kWithinTheDay)
         << c.date << ": Mars " << MarsLongitude(c.T) << " Sun " << SunLongitude(c.T);
   }
 }
@@ -138,7 +150,7 @@ TEST(Pluto, SectorStartsGiveTheirBaseLongitude) {
                       {0.9572518, 240}, {1.085626, 270},  {1.2406, 300},   {1.4349, 330},
                       {1.67177, 0}};
   for (const Row& r : rows) {
-    EXPECT_NEAR(std::remainder(PlutoHelioLongitude(r.T0) - r.beta, 360.0), 0, 1e-9)
+    EXPECT_NEAR(std::remainder(PlutoHelioLongitude(r.T0) - r.beta, 360.0), 0, tolerance::kDegrees)
         << "T0 " << r.T0;
   }
 }
@@ -146,11 +158,12 @@ TEST(Pluto, SectorStartsGiveTheirBaseLongitude) {
 TEST(Pluto, TimesOutsideTheTableShiftByWholeRevolutions) {
   // Before the table: one revolution earlier gives the same place.
   for (double T : {-0.5, 0.3, 1.2}) {
-    EXPECT_NEAR(PlutoHelioLongitude(T - 2.4376153), PlutoHelioLongitude(T), 1e-9) << T;
+    EXPECT_NEAR(PlutoHelioLongitude(T - 2.4376153), PlutoHelioLongitude(T), tolerance::kDegrees)
+        << T;
   }
   // After the table's end the time is taken back by 2.42967 centuries.
   for (double T : {-0.4, 0.0, 0.8}) {
-    EXPECT_NEAR(PlutoHelioLongitude(T + 2.42967), PlutoHelioLongitude(T), 1e-9) << T;
+    EXPECT_NEAR(PlutoHelioLongitude(T + 2.42967), PlutoHelioLongitude(T), tolerance::kDegrees) << T;
   }
   // Several revolutions away (the years -20000 and 30000) still give a longitude.
   for (double T : {-219.0, 281.0}) {

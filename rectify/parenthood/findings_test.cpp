@@ -9,6 +9,7 @@
 #include "rectify/analysis/house_value.h"
 #include "rectify/ephemeris/degrees_per_radian.h"
 #include "rectify/houses/houses.h"
+#include "tests/support/tolerances.h"
 
 namespace zodrin {
 namespace {
@@ -135,18 +136,18 @@ TEST(Parenthood, RulersAndAspectTests) {
   }
   Chart c;
   c.at(Mars, 100);  // 90 ahead of the cluster: hard sum 5 (1 + cos 0) from each of 9 partners
-  EXPECT_NEAR(HardSum(c.lon, Mars), 9 * 10, 1e-9);
+  EXPECT_NEAR(HardSum(c.lon, Mars), 9 * 10, tolerance::kWeights);
   EXPECT_EQ(SoftSum(c.lon, Mars), 0);
   EXPECT_FALSE(WellAspected(c.lon, Mars));
   c.at(Mars, 70);  // sextile: soft only, and the sextile scale is 180 here
-  EXPECT_NEAR(SoftSum(c.lon, Mars), 9 * 10, 1e-9);
+  EXPECT_NEAR(SoftSum(c.lon, Mars), 9 * 10, tolerance::kWeights);
   EXPECT_EQ(HardSum(c.lon, Mars), 0);
   EXPECT_TRUE(WellAspected(c.lon, Mars));  // no hard aspect at all counts as well aspected
   c.at(Mars, 192);  // 2 from the South node: a hard conjunction, and opposite the cluster
   EXPECT_NEAR(
       HardSum(c.lon, Mars),
       3 * (1 + std::cos(72 / degreesPerRadian)) + 9 * 5 * (1 + std::cos(36 * 2 / degreesPerRadian)),
-      1e-9);
+      tolerance::kWeights);
 }
 
 TEST(Parenthood, FromTheMomentUsesAFreshChart) {

@@ -10,12 +10,12 @@
 #include "platform/graphics.h"
 #include "rectify/analysis/chart.h"
 #include "rectify/parenthood/panel.h"
-#include "rectify/shell/test_install.h"
+#include "tests/support/installation.h"
 
 namespace zodrin {
 namespace {
 
-using namespace testsupport;
+using namespace test;
 
 std::unique_ptr<Installation> install;  // removed when the process ends
 
@@ -41,7 +41,7 @@ class ParenthoodPanel : public ::testing::Test {
     computeChart(p, c);
     f = parenthoodFindings(c.T, c.RAMC, p.latitudeDeg, p.latitudeMin, sex);
     drawParenthoodPanel(f);
-    return parseTextLog(slurp(*install / "text.log").substr(start));
+    return parseTextLog(readWhole(*install / "text.log").substr(start));
   }
 
   // The box's blue frame ends on y = 15n + 203, the Esc button on 15n + 193.

@@ -10,21 +10,16 @@
 #include <iterator>
 
 #include "platform/files/files.h"
+#include "tests/support/files.h"
 
 namespace zodrin {
 namespace {
 
 namespace fs = std::filesystem;
+using test::readWhole;
+using test::writeWhole;
 
 const fs::path kFixtures = fs::path(ZODRIN_SOURCE_DIR) / "data/fixtures/records";
-
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-void spit(const fs::path& p, std::string_view bytes) {
-  std::ofstream(p, std::ios::binary) << bytes;
-}
 
 // A fresh folder per test under the build tree.
 class RecordFiles : public ::testing::Test {
@@ -40,7 +35,7 @@ class RecordFiles : public ::testing::Test {
 };
 
 TEST(PersonRecordFormat, FixtureReadsFieldByField) {
-  const PersonRecord p = parsePersonRecord(slurp(kFixtures / "0001"));
+  const PersonRecord p = parsePersonRecord(readWhole(kFixtures / "0001"));
   // "Иванова Мария Петровна" in CP866, cut to its first 16 characters.
   EXPECT_EQ(p.name, "\x88\xa2\xa0\xad\xae\xa2\xa0\x20\x8c\xa0\xe0\xa8\xef\x20\x8f\xa5");
   EXPECT_EQ(p.sex, kSexFemale);
@@ -56,7 +51,7 @@ TEST(PersonRecordFormat, FixtureReadsFieldByField) {
   EXPECT_EQ(p.longitudeMin, 37);
   EXPECT_EQ(p.extraText, std::string(15, ' '));  // the line begins with a space
 
-  const PersonRecord q = parsePersonRecord(slurp(kFixtures / "0002"));
+  const PersonRecord q = parsePersonRecord(readWhole(kFixtures / "0002"));
   EXPECT_EQ(q.name, "Petrov");
   EXPECT_EQ(q.sex, kSexMale);
   EXPECT_EQ(q.latitudeDeg, -33);
@@ -133,7 +128,7 @@ TEST(ExchangeFileFormat, OnlyLineTwoSurvives) {
 }
 
 TEST_F(RecordFiles, SaveThenReadGivesBackTheThirteenFields) {
-  PersonRecord p = parsePersonRecord(slurp(kFixtures / "0002"));
+  PersonRecord p = parsePersonRecord(readWhole(kFixtures / "0002"));
   p.birthHour = 7;
   std::array<double, 13> g{};
   g.fill(3.25);
@@ -154,13 +149,13 @@ TEST_F(RecordFiles, SaveThenReadGivesBackTheThirteenFields) {
   EXPECT_EQ(back.longitudeMin, p.longitudeMin);
   EXPECT_EQ(back.extraText, p.extraText);
   // 25 lines on disk, nothing else left behind in the folder.
-  const std::string bytes = slurp(archives / "0002");
+  const std::string bytes = readWhole(archives / "0002");
   EXPECT_EQ(std::count(bytes.begin(), bytes.end(), '\n'), 25);
   EXPECT_EQ(std::distance(fs::directory_iterator(archives), fs::directory_iterator()), 1);
 }
 
 TEST_F(RecordFiles, OneLineExchangeFileLeavesNothingToRead) {
-  spit(dir / "UTIL/BUF", "G\r\n");
+  writeWhole(dir / "UTIL/BUF", "G\r\n");
   std::string name = "old";
   EXPECT_EQ(readExchangeFile(dir / "UTIL/BUF", name), DosCode::Ok);
   EXPECT_EQ(name, "");
@@ -192,32 +187,32 @@ TEST_F(RecordFiles, NamesLeadingOutOfTheArchiveAreNeverOpened) {
     EXPECT_EQ(p.name, "") << name;  // read as a missing record
     EXPECT_NE(writePersonRecord(archives, name, p, {}), DosCode::Ok) << name;
   }
-  EXPECT_EQ(slurp(dir / "UTIL/X"), slurp(kFixtures / "0002"));
+  EXPECT_EQ(readWhole(dir / "UTIL/X"), readWhole(kFixtures / "0002"));
   EXPECT_EQ(std::distance(fs::directory_iterator(archives), fs::directory_iterator()), 1);
 }
 
 TEST_F(RecordFiles, FailedWriteLeavesTheOldFileIntact) {
   const fs::path buf = dir / "UTIL/BUF";
-  spit(buf, "G\r\n0001\r\n");
+  writeWhole(buf, "G\r\n0001\r\n");
   // The new bytes cannot be written beside the old file (a folder that is not empty stands at
   // the temporary's name): the old one must survive whole, and the temporary is named.
   const std::string temporary = files::temporaryPath(buf.string());
   fs::create_directory(temporary);
-  spit(fs::path(temporary) / "inside", "x");
+  writeWhole(fs::path(temporary) / "inside", "x");
   std::string failed;
   EXPECT_NE(writeExchangeFile(buf, 'Q', "0002", true, &failed), DosCode::Ok);
   EXPECT_EQ(failed, temporary);
-  EXPECT_EQ(slurp(buf), "G\r\n0001\r\n");
+  EXPECT_EQ(readWhole(buf), "G\r\n0001\r\n");
   EXPECT_EQ(writeExchangeFile(dir / "MISSING/BUF", 'E', "", false), DosCode::PathNotFound);
 }
 
 TEST_F(RecordFiles, WriteReplacesTheExchangeFile) {
   const fs::path buf = dir / "UTIL/BUF";
-  spit(buf, "G\r\n0001\r\nmore old text\r\n");
+  writeWhole(buf, "G\r\n0001\r\nmore old text\r\n");
   EXPECT_EQ(writeExchangeFile(buf, 'Q', "0001", true), DosCode::Ok);
-  EXPECT_EQ(slurp(buf), "Q\r\n0001\r\n");
+  EXPECT_EQ(readWhole(buf), "Q\r\n0001\r\n");
   EXPECT_EQ(writeExchangeFile(buf, 'E', "0001", false), DosCode::Ok);
-  EXPECT_EQ(slurp(buf), "E\r\n");
+  EXPECT_EQ(readWhole(buf), "E\r\n");
 }
 
 }  // namespace
@@ -248,20 +243,20 @@ TEST_F(RecordFiles, NewRecordsSavedAtOnceByTwoProcessesEachGetTheirOwnName) {
     }
   }
   std::set<std::string> persons;
-  for (const auto& e : fs::directory_iterator(archives)) persons.insert(slurp(e.path()));
+  for (const auto& e : fs::directory_iterator(archives)) persons.insert(readWhole(e.path()));
   EXPECT_EQ(persons.size(), 2u * kRounds);  // every person kept, no temporary left
   EXPECT_TRUE(fs::exists(archives / "0040"));
   EXPECT_FALSE(fs::exists(archives / "0041"));
 }
 
 TEST_F(RecordFiles, ANewRecordSkipsTakenNamesInAnyCase) {
-  spit(archives / "0001", "kept");
-  spit(archives / "0002", "kept");
+  writeWhole(archives / "0001", "kept");
+  writeWhole(archives / "0002", "kept");
   std::string name;
   EXPECT_EQ(createPersonRecord(archives, "new", name), DosCode::Ok);
   EXPECT_EQ(name, "0003");
-  EXPECT_EQ(slurp(archives / "0001"), "kept");
-  EXPECT_EQ(slurp(archives / "0003"), "new");
+  EXPECT_EQ(readWhole(archives / "0001"), "kept");
+  EXPECT_EQ(readWhole(archives / "0003"), "new");
 }
 
 TEST(PersonRecordFormat, OnlyTextOfThirteenOrTwentyFiveLinesLooksLikeARecord) {

@@ -25,29 +25,45 @@ namespace {
 
 constexpr int kLeaveLoop = 1000;
 
+using wheel::kAcceptButton;
 using wheel::kAnalysisFButton;
 using wheel::kEscButton;
+using wheel::kEscZone;
+using wheel::kReportButton;
 using wheel::kSaveButton;
+using wheel::kStepBackButton;
+using wheel::kStepForwardButton;
 using wheel::kSweepButton;
-using wheel::Rect;
-constexpr Rect kStepBack{525, 100, 545, 118};
-constexpr Rect kAcceptButton{550, 100, 605, 118};
-constexpr Rect kStepForward{610, 100, 630, 118};
+using wheel::Round;
+using wheel::roundZone;
 constexpr Rect kSetTimeArea{500, 65, 640, 90};
 
 struct Zone {
   Rect r;
   int code;
 };
-// The mouse zones in the order they are tested; a later zone overrides an earlier one. The
-// sweep's zone comes after the sixteen of the chart screen, so that their order stays.
+// The mouse zones in the order they are tested; a later zone overrides an earlier one. Each
+// is the rectangle of the button drawn there (the leave zone one row taller: kEscZone) with
+// the code of one of its command's keys. The sweep's zone comes after the sixteen of the
+// chart screen, so that their order stays.
 constexpr Zone kZones[17] = {
-    {{570, 436, 620, 457}, 27},  {{294, 4, 346, 56}, 144},    {{447, 64, 499, 116}, 36},
-    {{504, 214, 556, 266}, 131}, {{146, 66, 198, 118}, 46},   {{86, 214, 136, 266}, 67},
-    {{20, 407, 90, 427}, 65},    {{447, 362, 499, 414}, 130}, {{294, 424, 346, 476}, 33},
-    {{146, 362, 198, 414}, 146}, {{294, 214, 346, 266}, 42},  {{20, 437, 90, 457}, 70},
-    {{525, 100, 545, 118}, 75},  {{550, 100, 605, 118}, 13},  {{610, 100, 630, 118}, 77},
-    {{20, 377, 90, 397}, 133},   {kSweepButton, 159},
+    {kEscZone, 27},
+    {roundZone(Round::Top), 144},         // Р
+    {roundZone(Round::UpperRight), 36},   // $
+    {roundZone(Round::Right), 131},       // Г
+    {roundZone(Round::UpperLeft), 46},    // .
+    {roundZone(Round::Left), 67},         // C
+    {kReportButton, 65},                  // A
+    {roundZone(Round::LowerRight), 130},  // В
+    {roundZone(Round::Bottom), 33},       // !
+    {roundZone(Round::LowerLeft), 146},   // Т
+    {roundZone(Round::Centre), 42},       // *
+    {kAnalysisFButton, 70},               // F
+    {kStepBackButton, 75},                // K, the left arrow's scan code
+    {kAcceptButton, 13},                  // Enter
+    {kStepForwardButton, 77},             // M, the right arrow's scan code
+    {kSaveButton, 133},                   // Е
+    {kSweepButton, 159},                  // Я
 };
 
 // The command table: key codes (CP866 for the Cyrillic layout) and their command; the
@@ -207,9 +223,9 @@ void buildChartScreen() {
   shell.reportFileName = birthTexts.hour + "-" + birthTexts.minute + "-" + birthTexts.second;
   drawSetMoment(shell.setTexts);
 
-  stepButton(kStepBack, "\x1B");
+  stepButton(kStepBackButton, "\x1B");
   stepButton(kAcceptButton, "Enter");
-  stepButton(kStepForward, "\x1A");
+  stepButton(kStepForwardButton, "\x1A");
   mouse::mouseShow();
   shell.timeStepped = 0;
 }
@@ -220,7 +236,7 @@ int readCommandCode() {
   if (con::keyPressed()) code = con::readKey();
   if (mouse::mouseButtonDown()) {
     for (const Zone& z : kZones)
-      if (mouse::mouseInRect(z.r.x1, z.r.y1, z.r.x2, z.r.y2)) code = z.code;
+      if (mouse::mouseInRect(z.r)) code = z.code;
   }
   return code;
 }
@@ -233,7 +249,7 @@ Command commandFor(int code) {
 }
 
 void stepCommand(int minutes) {
-  const Rect& r = minutes < 0 ? kStepBack : kStepForward;
+  const Rect& r = minutes < 0 ? kStepBackButton : kStepForwardButton;
   shellState.timeStepped = 1;
   mouse::mouseHide();
   outline(r, gfx::Green);

@@ -9,18 +9,19 @@
 #include <memory>
 
 #include "platform/app.h"
+#include "platform/cp866.h"
 #include "platform/graphics.h"
 #include "platform/pointer.h"
 #include "rectify/records/records.h"
 #include "rectify/reports/reports.h"
 #include "rectify/reports/wheel.h"
 #include "rectify/shell/shell.h"
-#include "rectify/shell/test_install.h"
+#include "tests/support/installation.h"
 
 namespace zodrin {
 namespace {
 
-using namespace testsupport;
+using namespace test;
 
 std::unique_ptr<Installation> install;  // removed when the process ends
 
@@ -36,14 +37,14 @@ class ChartScreen : public ::testing::Test {
   void SetUp() override {
     shellState = {};
     runRecords = {};
-    spit(*install / "UTIL/BUF", "G\r\n0001\r\n");
-    spit(*install / "UTIL/ARCHIVES/0001", crlf(recordLines(PersonFields{})));
+    writeWhole(*install / "UTIL/BUF", "G\r\n0001\r\n");
+    writeWhole(*install / "UTIL/ARCHIVES/0001", crlf(recordLines(PersonFields{})));
     logStart_ = fs::exists(*install / "text.log") ? fs::file_size(*install / "text.log") : 0;
     pointer::feedButtons(0);
   }
 
   std::vector<DrawnText> texts() const {
-    return parseTextLog(slurp(*install / "text.log").substr(logStart_));
+    return parseTextLog(readWhole(*install / "text.log").substr(logStart_));
   }
 
   void startScreen() {
@@ -235,7 +236,7 @@ TEST_F(ChartScreen, TheReportsMessageAreaLeavesTheCommandButtonsOnScreen) {
   startScreen();
   std::vector<std::uint8_t> before(gfx::frameBuffer().begin(), gfx::frameBuffer().end());
   reportCommand();
-  for (const wheel::Rect& r : {wheel::kSweepButton, wheel::kSaveButton, wheel::kReportButton})
+  for (const Rect& r : {wheel::kSweepButton, wheel::kSaveButton, wheel::kReportButton})
     for (int y = r.y1; y <= r.y2; ++y)
       for (int x = r.x1; x <= r.x2; ++x)
         ASSERT_EQ(gfx::getPixel(x, y), before[y * gfx::kWidth + x]) << x << "," << y;
@@ -246,7 +247,7 @@ TEST_F(ChartScreen, TheReportsMessageAreaLeavesTheCommandButtonsOnScreen) {
     ++lines;
     const int chars = static_cast<int>(
         std::count_if(t.text.begin(), t.text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
-    for (const wheel::Rect& r : {wheel::kSweepButton, wheel::kSaveButton})
+    for (const Rect& r : {wheel::kSweepButton, wheel::kSaveButton})
       EXPECT_TRUE(t.x + 8 * chars <= r.x1 || t.x > r.x2 || t.y < r.y1 || t.y - 7 > r.y2)
           << t.text << " over the button at " << r.x1 << "," << r.y1;
   }
@@ -256,12 +257,16 @@ TEST_F(ChartScreen, TheReportsMessageAreaLeavesTheCommandButtonsOnScreen) {
 // The house numbers stand between the inner circle and the body glyphs: no number's box
 // reaches into the inner circle or holds a pixel of a (black) body glyph; and no line runs
 // through a glyph.
+// The inner circle is drawn at its radius; a box whose nearest point lies more than half a
+// pixel beyond that radius touches none of the circle's pixels.
+constexpr double kClearOfTheInnerCircle = wheel::kInnerRadius + 0.5;
+
 TEST_F(ChartScreen, HouseNumbersAndBodyGlyphsStandClearOfEachOtherAndOfTheLines) {
   for (int hour = 0; hour < 24; ++hour) {
     SetUp();
     PersonFields p;
     p.hour = hour;
-    spit(*install / "UTIL/ARCHIVES/0001", crlf(recordLines(p)));
+    writeWhole(*install / "UTIL/ARCHIVES/0001", crlf(recordLines(p)));
     startScreen();
     int numbers = 0;
     for (const DrawnText& t : texts()) {
@@ -270,7 +275,7 @@ TEST_F(ChartScreen, HouseNumbersAndBodyGlyphsStandClearOfEachOtherAndOfTheLines)
       const int half = 4 * static_cast<int>(t.text.size());
       const int x1 = t.x - half, x2 = t.x + half - 1, y1 = t.y - 4, y2 = t.y + 3;
       const int nx = std::clamp(320, x1, x2), ny = std::clamp(240, y1, y2);
-      EXPECT_GT(std::hypot(nx - 320, ny - 240), 107.5)
+      EXPECT_GT(std::hypot(nx - 320, ny - 240), kClearOfTheInnerCircle)
           << "house " << t.text << " at " << t.x << "," << t.y << ", hour " << hour;
       for (int y = y1 - 1; y <= y2 + 1; ++y)
         for (int x = x1 - 1; x <= x2 + 1; ++x)
@@ -310,17 +315,17 @@ TEST_F(ChartScreen, UnreadFilesAndThePolarLatitudeAreNoticedOnScreen) {
   // A record outside the archive folder that an unsafe name would reach.
   PersonFields outside;
   outside.name = "Чужой";
-  spit(*install / "UTIL/0", crlf(recordLines(outside)));
+  writeWhole(*install / "UTIL/0", crlf(recordLines(outside)));
   for (const Case& c : cases) {
     SetUp();
     if (c.buf)
-      spit(*install / "UTIL/BUF", c.buf);
+      writeWhole(*install / "UTIL/BUF", c.buf);
     else
       fs::remove(*install / "UTIL/BUF");
     PersonFields p;
     p.latDeg = c.latitude;
     p.latMin = c.latitude < 0 ? -30 : 45;  // both parts carry the sign
-    spit(*install / "UTIL/ARCHIVES/0001", crlf(recordLines(p)));
+    writeWhole(*install / "UTIL/ARCHIVES/0001", crlf(recordLines(p)));
     startScreen();
     std::vector<std::string> shown;
     for (size_t i = 0; i < 3; ++i)

@@ -8,6 +8,7 @@
 #include "platform/files/files.h"
 #include "platform/graphics.h"
 #include "rectify/reports/reports.h"
+#include "rectify/reports/wheel.h"
 #include "rectify/shell/shell.h"
 #include "shared/mouse/mouse.h"
 
@@ -20,7 +21,8 @@ constexpr std::string_view kPortraitFolder = "PORTRAIT";
 void outlineReportButton(int colour) {
   gfx::setLineStyle(gfx::LineStyle::Solid);
   gfx::setColor(colour);
-  gfx::rectangle(20, 407, 90, 427);
+  const Rect& r = wheel::kReportButton;
+  gfx::rectangle(r.x1, r.y1, r.x2, r.y2);
 }
 
 void message(int x, int y, int colour, std::string_view s) {

@@ -24,7 +24,7 @@ TEST_F(MouseUnit, WithoutDriverEverythingIsFalseOrZeroAndNothingIsCalled) {
   EXPECT_FALSE(mouseAvailable());
   pointer::feedPosition(10, 10);
   pointer::feedButtons(1);
-  EXPECT_FALSE(mouseInRect(-1, -1, 639, 479));
+  EXPECT_FALSE(mouseInRect({-1, -1, 639, 479}));
   EXPECT_FALSE(mouseButtonDown());
   int b = 9, x = 9, y = 9;
   mouseRead(b, x, y);
@@ -82,7 +82,7 @@ TEST_F(MouseUnit, RectangleBounds) {
   };
   for (const Case& c : cases) {
     pointer::feedPosition(c.x, c.y);
-    EXPECT_EQ(mouseInRect(c.x1, c.y1, c.x2, c.y2), c.inside)
+    EXPECT_EQ(mouseInRect({c.x1, c.y1, c.x2, c.y2}), c.inside)
         << "(" << c.x << "," << c.y << ") in (" << c.x1 << "," << c.y1 << ")-(" << c.x2 << ","
         << c.y2 << ")";
   }
@@ -107,7 +107,7 @@ TEST_F(MouseUnit, AQuickClickIsLatchedUntilAReadHasSeenIt) {
   pointer::feedButtons(1);
   pointer::feedButtons(0);
   EXPECT_TRUE(mouseButtonDown());
-  EXPECT_TRUE(mouseInRect(-1, -1, 639, 479));
+  EXPECT_TRUE(mouseInRect({-1, -1, 639, 479}));
   EXPECT_TRUE(mouseButtonDown());  // every read of this poll sees it
   pointer::beginEventBatch();      // the next poll
   EXPECT_FALSE(mouseButtonDown());

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "rectify/records/records.h"
+#include "tests/support/files.h"
 #include "tools/zodrin-chart/sweep_json.h"
 
 namespace zodrin {
@@ -90,9 +91,7 @@ TEST(SweepCommand, PrintsTheSweepOfTheRecord) {
   std::ostringstream out, err;
   ASSERT_EQ(sweepCommand(kRecord, out, err), 0) << err.str();
   EXPECT_TRUE(err.str().empty());
-  std::ifstream in(kRecord, std::ios::binary);
-  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  const PersonRecord p = parsePersonRecord(bytes);
+  const PersonRecord p = parsePersonRecord(test::readWhole(kRecord));
   const auto printed = nlohmann::ordered_json::parse(out.str());
   EXPECT_EQ(printed, sweepJson(computeSweep(p)));
   EXPECT_EQ(printed["date"], "1963-03-17");

@@ -17,21 +17,17 @@
 #include "rectify/ephemeris/ephemeris.h"
 #include "rectify/houses/houses.h"
 #include "rectify/records/records.h"
+#include "tests/support/files.h"
 #include "tools/zodrin-chart/chart_json.h"
 
 namespace {
+
+using zodrin::test::readWhole;
 
 struct ProgramRun {
   int exitCode;
   std::string out, err;
 };
-
-std::string slurp(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // Runs the program with the given arguments (fixed test strings, quoted for the shell).
 ProgramRun runChart(const std::string& arguments) {
@@ -43,7 +39,7 @@ ProgramRun runChart(const std::string& arguments) {
   std::string command =
       std::string("'") + ZODRIN_CHART_PROGRAM + "' " + arguments + " >" + out + " 2>" + err;
   int status = std::system(command.c_str());
-  ProgramRun run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(out), slurp(err)};
+  ProgramRun run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, readWhole(out), readWhole(err)};
   std::remove(out.c_str());
   std::remove(err.c_str());
   return run;
@@ -127,7 +123,7 @@ TEST(ZodrinChart, RecordFileGivesTheAnalysedChartOfTheRecord) {
   ProgramRun run = runChart("'" + kRecord + "'");
   ASSERT_EQ(run.exitCode, 0) << run.err;
   nlohmann::ordered_json j = nlohmann::ordered_json::parse(run.out);
-  zodrin::PersonRecord p = zodrin::parsePersonRecord(slurp(kRecord));
+  zodrin::PersonRecord p = zodrin::parsePersonRecord(readWhole(kRecord));
   zodrin::ChartRecord c;
   zodrin::computeChart(p, c);
   EXPECT_EQ(j["T"].get<double>(), c.T);
@@ -181,7 +177,7 @@ TEST(ZodrinChart, SweepPrintsTheBirthDaysStepsAndVariants) {
   nlohmann::ordered_json j = nlohmann::ordered_json::parse(run.out);
   ASSERT_EQ(j["steps"].size(), 96u);
   // The record's own time is a step, and that step is the chart of the record.
-  zodrin::PersonRecord p = zodrin::parsePersonRecord(slurp(kRecord));
+  zodrin::PersonRecord p = zodrin::parsePersonRecord(readWhole(kRecord));
   zodrin::ChartRecord c;
   zodrin::computeChart(p, c);
   char birth[16];

@@ -47,7 +47,6 @@ void drawScreenFrame(std::string_view title) {
 }
 
 int16_t waitForLeave() {
-  const wheel::Rect& esc = wheel::kEscButton;
   mouse::mouseShow();
   bool wasDown = mouse::mouseButtonDown();  // a press carried over from the chart screen
   for (;;) {
@@ -58,7 +57,7 @@ int16_t waitForLeave() {
       continue;
     }
     const bool down = mouse::mouseButtonDown();
-    if (down && !wasDown && mouse::mouseInRect(esc.x1, esc.y1, esc.x2, esc.y2)) break;
+    if (down && !wasDown && mouse::mouseInRect(wheel::kEscButton)) break;
     wasDown = down;
   }
   while (mouse::mouseButtonDown()) con::keyPressed();  // an idle poll until it is released

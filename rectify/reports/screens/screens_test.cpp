@@ -11,15 +11,15 @@
 #include "platform/internal.h"
 #include "platform/pointer.h"
 #include "rectify/reports/reports.h"
-#include "rectify/reports/screens/screen_expectations.h"
-#include "rectify/reports/screens/screen_test_support.h"
 #include "rectify/reports/wheel.h"
 #include "shared/mouse/mouse.h"
+#include "tests/support/screen_expectations.h"
+#include "tests/support/screen_test_support.h"
 
 namespace zodrin {
 namespace {
 
-using namespace screentest;
+using namespace test;
 
 class Screens : public ::testing::Test {
  protected:
@@ -28,7 +28,7 @@ class Screens : public ::testing::Test {
   static void SetUpTestSuite() {
     dir = fs::temp_directory_path() / ("zodrin-screens-" + std::to_string(::getpid()));
     fs::create_directories(dir);
-    ::setenv("ZODRIN_UTIL", ZODRIN_BINARY_DIR "/zodrin/UTIL", 1);
+    ::setenv("ZODRIN_UTIL", fontFolder().c_str(), 1);
     ::setenv("ZODRIN_TEXTLOG", (dir / "text.log").c_str(), 1);
     ::setenv("ZODRIN_SHOTS", (dir / "shots").c_str(), 1);
   }
@@ -41,7 +41,7 @@ class Screens : public ::testing::Test {
 
   // A fresh headless screen with its own script; the text log from here on.
   void start(const std::string& script) {
-    spit(dir / "script.txt", script);
+    writeWhole(dir / "script.txt", script);
     ::setenv("ZODRIN_SCRIPT", (dir / "script.txt").c_str(), 1);
     detail::backend().shutdown();  // removes the old script state folder
     ::unsetenv("ZODRIN_SCRIPT_STATE");
@@ -53,7 +53,7 @@ class Screens : public ::testing::Test {
   }
 
   std::vector<Drawn> texts() const {
-    return parseTextLog(slurp(dir / "text.log").substr(logStart_));
+    return parseTextLog(readWhole(dir / "text.log").substr(logStart_));
   }
 
   // Runs the entry of one screen with the values the chart screen hands it.
@@ -143,7 +143,7 @@ TEST_F(Screens, HelpListsEveryChartScreenZone) {
   open(Screen::Help);
   const std::vector<Drawn> all = texts();
   // The text log keeps the arrow codes 27 and 26 as they are.
-  const std::pair<wheel::Rect, const char*> zones[] = {
+  const std::pair<Rect, const char*> zones[] = {
       {{570, 436, 620, 457}, "Esc"},     {{20, 377, 90, 397}, "Е е T t"},
       {{294, 4, 346, 56}, "Р р H h"},    {{447, 64, 499, 116}, "$ 4"},
       {{504, 214, 556, 266}, "Г г U u"}, {{146, 66, 198, 118}, "Ю ю . >"},

@@ -296,30 +296,26 @@ void drawVariantList(const SweepView& view) {
   }
 }
 
-void drawButton(const int (&r)[4], std::string_view label) {
-  fill(r[0], r[1], r[2], r[3], kButtonColour);
-  fill(r[0] + 1, r[1] + 1, r[2] - 1, r[3] - 1, g::Black);
-  fill(r[0] + 2, r[1] + 2, r[2] - 2, r[3] - 2, kButtonColour);
+void drawButton(const Rect& r, std::string_view label) {
+  fill(r.x1, r.y1, r.x2, r.y2, kButtonColour);
+  fill(r.x1 + 1, r.y1 + 1, r.x2 - 1, r.y2 - 1, g::Black);
+  fill(r.x1 + 2, r.y1 + 2, r.x2 - 2, r.y2 - 2, kButtonColour);
   g::setTextJustify(g::HJust::Centre, g::VJust::Centre);
-  text((r[0] + r[2]) / 2, (r[1] + r[3]) / 2 + 1, g::Black, label);
+  text((r.x1 + r.x2) / 2, (r.y1 + r.y2) / 2 + 1, g::Black, label);
   g::setTextJustify(g::HJust::Left, g::VJust::Top);
 }
 
 // A chosen button flashes: its inner outline white for a moment.
-void flashButton(const int (&r)[4]) {
+void flashButton(const Rect& r) {
   mouse::mouseHide();
   g::setColor(g::White);
-  g::rectangle(r[0] + 1, r[1] + 1, r[2] - 1, r[3] - 1);
+  g::rectangle(r.x1 + 1, r.y1 + 1, r.x2 - 1, r.y2 - 1);
   mouse::mouseShow();
   con::delay(300);
   mouse::mouseHide();
   g::setColor(g::Black);
-  g::rectangle(r[0] + 1, r[1] + 1, r[2] - 1, r[3] - 1);
+  g::rectangle(r.x1 + 1, r.y1 + 1, r.x2 - 1, r.y2 - 1);
   mouse::mouseShow();
-}
-
-bool inRect(const int (&r)[4], int x, int y) {
-  return x >= r[0] && x <= r[2] && y >= r[1] && y <= r[3];
 }
 
 void redraw(const SweepView& view) {
@@ -436,16 +432,16 @@ std::optional<SetMoment> sweepScreen(const PersonRecord& person, const Sweep& sw
     mouse::mouseRead(buttons, x, y);
     const bool down = buttons & 1;
     if (down && action == SweepAction::None) {
-      if (x >= kChartX && x <= chartRight() && y >= kChartTop && y <= chartBottom()) {
+      if (chartArea().contains(x, y)) {
         const int step = (x - kChartX) / kColumnWidth;
         if (step != view.cursor) {
           view.cursor = step;
           action = SweepAction::Moved;
         }
-      } else if (!wasDown && inRect(kEnterButton, x, y)) {
+      } else if (!wasDown && kEnterButton.contains(x, y)) {
         action = SweepAction::Accept;
         byMouse = true;
-      } else if (!wasDown && inRect(kEscButton, x, y)) {
+      } else if (!wasDown && kEscButton.contains(x, y)) {
         action = SweepAction::Leave;
         byMouse = true;
       }

@@ -17,7 +17,9 @@
 #include <cstdint>
 #include <optional>
 
+#include "platform/rect.h"
 #include "rectify/analysis/chart.h"
+#include "rectify/reports/wheel.h"
 #include "rectify/sweep/sweep.h"
 
 namespace zodrin {
@@ -71,14 +73,16 @@ inline constexpr int kCellHeight = 12;
 inline constexpr int kAscendantRow = 8;  // rows 0..7 are criteria 1..8
 inline constexpr int kMidheavenRow = 9;
 inline constexpr int kAngleGap = 4;  // extra space above the two sign rows
-inline constexpr int kEnterButton[4] = {500, 437, 560, 457};
-inline constexpr int kEscButton[4] = {570, 437, 620, 457};
+inline constexpr Rect kEnterButton{500, 437, 560, 457};
+inline constexpr Rect kEscButton = wheel::kEscButton;  // where the chart screen has its own
 constexpr int columnX(int step) { return kChartX + step * kColumnWidth; }
 constexpr int rowY(int row) {
   return kChartTop + row * kRowPitch + (row >= kAscendantRow ? kAngleGap : 0);
 }
 constexpr int chartRight() { return columnX(kSweepSteps) - 1; }
 constexpr int chartBottom() { return rowY(kMidheavenRow) + kCellHeight - 1; }
+// Where a press puts the cursor on a column.
+constexpr Rect chartArea() { return {kChartX, kChartTop, chartRight(), chartBottom()}; }
 }  // namespace sweeplayout
 
 }  // namespace zodrin

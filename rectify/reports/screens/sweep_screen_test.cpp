@@ -17,6 +17,7 @@
 #include "platform/internal.h"
 #include "platform/pointer.h"
 #include "rectify/analysis/criteria.h"
+#include "tests/support/installation.h"
 
 namespace zodrin {
 namespace {
@@ -47,7 +48,7 @@ SetMoment birthMoment(const PersonRecord& p) {
 class SweepScreen : public ::testing::Test {
  protected:
   void SetUp() override {
-    ::setenv("ZODRIN_UTIL", ZODRIN_BINARY_DIR "/zodrin/UTIL", 1);
+    ::setenv("ZODRIN_UTIL", test::fontFolder().c_str(), 1);
     ::setenv("ZODRIN_TEXTLOG", kTextLog.c_str(), 1);
     std::ofstream(kTextLog, std::ios::trunc);
     gfx::initGraph();
@@ -82,18 +83,9 @@ class SweepScreen : public ::testing::Test {
 
   // The texts of the last frame drawn at height y (the log holds every frame).
   static std::string lastTextAt(int y) {
-    std::ifstream in(kTextLog);
-    std::string line, found;
-    while (std::getline(in, line)) {
-      std::istringstream fields(line);
-      std::string program, x, ly, rest;
-      std::getline(fields, program, '\t');
-      std::getline(fields, x, '\t');
-      std::getline(fields, ly, '\t');
-      if (ly != std::to_string(y)) continue;
-      for (int i = 0; i < 6; ++i) std::getline(fields, rest, '\t');
-      found = rest;
-    }
+    std::string found;
+    for (const test::DrawnText& d : test::parseTextLog(test::readWhole(kTextLog)))
+      if (d.y == y) found = d.text;
     return found;
   }
 
@@ -192,23 +184,16 @@ TEST_F(SweepScreen, EveryBoundarysChangesStayOnTheScreen) {
   std::string script = "key Home\n";
   for (size_t i = 0; i < sweep.boundaries.size(); ++i) script += "key PgDn\n";
   EXPECT_EQ(run(script + "key Esc\n"), std::nullopt);
-  std::ifstream in(kTextLog);
-  std::string line;
   int items = 0;
-  while (std::getline(in, line)) {
-    std::istringstream fields(line);
-    std::string program, x, y, text;
-    std::getline(fields, program, '\t');
-    std::getline(fields, x, '\t');
-    std::getline(fields, y, '\t');
-    for (int i = 0; i < 6; ++i) std::getline(fields, text, '\t');
-    const int top = std::stoi(y);
+  for (const test::DrawnText& d : test::parseTextLog(test::readWhole(kTextLog))) {
+    const int top = d.y;
     if (top < chartBottom() + 65 || top >= chartBottom() + 119) continue;
     ++items;
     // Characters of eight pixels: count the UTF-8 lead bytes.
+    const std::string& text = d.text;
     const long chars =
         std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; });
-    EXPECT_LE(std::stoi(x) + 8 * chars, 640) << text << " at " << x << "," << y;
+    EXPECT_LE(d.x + 8 * chars, gfx::kWidth) << text << " at " << d.x << "," << d.y;
     EXPECT_LE(top + 8, chartBottom() + 115) << text;
   }
   EXPECT_GE(items, static_cast<int>(sweep.boundaries.size()));

@@ -10,6 +10,7 @@
 
 #include "platform/cp866.h"
 #include "rectify/reports/texts/words.h"
+#include "tests/support/files.h"
 
 namespace zodrin {
 namespace {
@@ -206,10 +207,7 @@ class PortraitFile : public ::testing::Test {
       runReportGenerators(f, p, c);
       EXPECT_TRUE(f.ok());
     }
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    return test::readWhole(path);
   }
 };
 

@@ -1,4 +1,5 @@
-// Shared by the platform tests: fonts from the build's UTIL, a cleared screen.
+// Test support for the platform's drawing tests: the fonts of the build's installation and a
+// cleared screen.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -6,15 +7,14 @@
 #include <cstdlib>
 
 #include "platform/graphics.h"
+#include "tests/support/installation.h"
 
-namespace zodrin::testing {
+namespace zodrin::test {
 
-inline void useBuildUtil() { ::setenv("ZODRIN_UTIL", ZODRIN_BINARY_DIR "/zodrin/UTIL", 1); }
-
-class Screen : public ::testing::Test {
+class ScreenFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    useBuildUtil();
+    ::setenv("ZODRIN_UTIL", fontFolder().c_str(), 1);
     gfx::initGraph();
   }
   static int at(int x, int y) { return gfx::getPixel(x, y); }
@@ -35,4 +35,4 @@ class Screen : public ::testing::Test {
   }
 };
 
-}  // namespace zodrin::testing
+}  // namespace zodrin::test

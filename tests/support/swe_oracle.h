@@ -1,6 +1,7 @@
 // Swiss Ephemeris as the accuracy oracle of the tests and the peer of the benchmark (target
 // zodrin_swe_oracle; never linked into a program). Random birth moments, the oracle's body
-// numbers in our body order, and the signed difference of two longitudes.
+// numbers in our body order, the signed difference of two longitudes, and the worst case
+// of a comparison.
 #pragma once
 
 #include <swephexp.h>
@@ -8,7 +9,9 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace zodrin::oracle {
@@ -65,5 +68,37 @@ inline double angleDifference(double a, double b) {
   if (d >= 180) d -= 360;
   return d;
 }
+
+// The largest difference from the oracle over a run of comparisons, and where it was: the
+// moment, and the place when the comparison has one.
+struct Worst {
+  double difference = 0;
+  Moment moment{};
+  bool hasPlace = false;
+  double latitude = 0, longitude = 0;
+
+  void offer(double d, const Moment& m) {
+    if (std::fabs(d) > difference) *this = {std::fabs(d), m};
+  }
+  void offer(double d, const Moment& m, double lat, double lon) {
+    if (std::fabs(d) > difference) *this = {std::fabs(d), m, true, lat, lon};
+  }
+  // "<name>: largest difference from Swiss Ephemeris 0.0123 deg at 1963-03-17 04:35:20 UT"
+  // (and the place), for the printed summary and the failure message alike.
+  std::string describe(const char* name) const {
+    char text[256];
+    std::snprintf(text, sizeof text,
+                  "%s: largest difference from Swiss Ephemeris %.4f deg at %04d-%02d-%02d "
+                  "%02d:%02d:%02d UT",
+                  name, difference, moment.year, moment.month, moment.day, moment.hour,
+                  moment.minute, moment.second);
+    std::string out = text;
+    if (hasPlace) {
+      std::snprintf(text, sizeof text, ", latitude %.2f, longitude %.2f", latitude, longitude);
+      out += text;
+    }
+    return out;
+  }
+};
 
 }  // namespace zodrin::oracle

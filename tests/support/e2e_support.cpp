@@ -1,4 +1,4 @@
-#include "launcher/e2e_support.h"
+#include "tests/support/e2e_support.h"
 
 #include <png.h>
 #include <sys/wait.h>
@@ -6,46 +6,22 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <sstream>
 #include <stdexcept>
 
-namespace zodrin::e2e {
+namespace zodrin::test {
 
-namespace fs = std::filesystem;
-
-Installation::Installation() {
-  char tmpl[] = "/tmp/zodrin-e2e-XXXXXX";
-  if (!::mkdtemp(tmpl)) throw std::runtime_error("cannot make a temporary folder");
-  work_ = tmpl;
-  root_ = work_ / "zodrin";
-  fs::copy(fs::path(ZODRIN_BINARY_DIR) / "zodrin", root_, fs::copy_options::recursive);
-  // The demo files as they stand in the sources, whatever was done to the build's copy.
-  const fs::path demo = fs::path(ZODRIN_SOURCE_DIR) / "data" / "demo";
-  fs::remove_all(root_ / "UTIL" / "ARCHIVES");
-  fs::remove_all(root_ / "PORTRAIT");
-  fs::copy(demo / "ARCHIVES", root_ / "UTIL" / "ARCHIVES", fs::copy_options::recursive);
-  fs::copy_file(demo / "BUF", root_ / "UTIL" / "BUF", fs::copy_options::overwrite_existing);
-  fs::create_directories(root_ / "PORTRAIT");
-  fs::create_directories(work_ / "shots");
-}
-
-Installation::~Installation() {
-  std::error_code ec;
-  fs::remove_all(work_, ec);
-}
-
-RunResult Installation::run(const std::string& program, const std::string& script) {
+RunResult DemoInstallation::run(const std::string& program, const std::string& script) {
   write("../script.txt", script);
-  fs::remove_all(work_ / "shots");
-  fs::create_directories(work_ / "shots");
-  fs::remove(work_ / "textlog.txt");
+  fs::remove_all(work() / "shots");
+  fs::create_directories(work() / "shots");
+  fs::remove(work() / "textlog.txt");
   const std::string command =
-      "cd '" + root_.string() +
+      "cd '" + root().string() +
       "' && env -u ZODRIN_SCRIPT_STATE -u ZODRIN_UTIL -u ZODRIN_NO_MOUSE" +
-      " ZODRIN_HEADLESS=1 ZODRIN_SCRIPT='" + (work_ / "script.txt").string() + "' ZODRIN_SHOTS='" +
-      (work_ / "shots").string() + "' ZODRIN_TEXTLOG='" + (work_ / "textlog.txt").string() +
-      "' './" + program + "' 2>'" + (work_ / "stderr.txt").string() + "'";
+      " ZODRIN_HEADLESS=1 ZODRIN_SCRIPT='" + (work() / "script.txt").string() + "' ZODRIN_SHOTS='" +
+      (work() / "shots").string() + "' ZODRIN_TEXTLOG='" + (work() / "textlog.txt").string() +
+      "' './" + program + "' 2>'" + (work() / "stderr.txt").string() + "'";
   const int status = std::system(command.c_str());
   RunResult r;
   r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -53,8 +29,8 @@ RunResult Installation::run(const std::string& program, const std::string& scrip
   return r;
 }
 
-Shot Installation::shot(const std::string& name) const {
-  const std::string path = (work_ / "shots" / (name + ".png")).string();
+Shot DemoInstallation::shot(const std::string& name) const {
+  const std::string path = (work() / "shots" / (name + ".png")).string();
   Shot s;
   FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) throw std::runtime_error("no screenshot " + path);
@@ -82,29 +58,17 @@ Shot Installation::shot(const std::string& name) const {
   return s;
 }
 
-std::vector<std::string> Installation::textLog() const {
+std::vector<std::string> DemoInstallation::textLog() const {
   std::vector<std::string> out;
-  std::ifstream in(work_ / "textlog.txt");
+  std::istringstream in(readWhole(work() / "textlog.txt"));
   for (std::string line; std::getline(in, line);) out.push_back(line);
   return out;
 }
 
-bool Installation::logged(const std::string& fragment) const {
+bool DemoInstallation::logged(const std::string& fragment) const {
   for (const auto& l : textLog())
     if (l.find(fragment) != std::string::npos) return true;
   return false;
-}
-
-std::string Installation::read(const std::string& relativePath) const {
-  std::ifstream in(root_ / relativePath, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-void Installation::write(const std::string& relativePath, const std::string& bytes) const {
-  std::ofstream out(root_ / relativePath, std::ios::binary | std::ios::trunc);
-  out << bytes;
 }
 
 std::vector<std::string> lines(const std::string& bytes) {
@@ -122,4 +86,4 @@ std::vector<std::string> lines(const std::string& bytes) {
   return out;
 }
 
-}  // namespace zodrin::e2e
+}  // namespace zodrin::test

@@ -11,7 +11,7 @@
 #include "rectify/reports/screens/chart_views.h"
 #include "rectify/reports/texts/words.h"
 
-namespace zodrin::screentest {
+namespace zodrin::test {
 
 enum class Screen { Summary, Bodies, Houses, Astronomy, Aspects, Balance, Help, Centre };
 
@@ -85,4 +85,4 @@ inline std::vector<std::string> expectedTexts(Screen s, const PersonRecord& p,
   return {};
 }
 
-}  // namespace zodrin::screentest
+}  // namespace zodrin::test

@@ -1,6 +1,6 @@
 // Test support for the analysis screens: texts drawn off their panel, pixels of
 // screenshots, and a fixture person with the chart computed for it. The fixture
-// installation and the text log come from the shell's test support.
+// installation and the text log come from installation.h.
 #pragma once
 
 #include <png.h>
@@ -10,14 +10,10 @@
 
 #include "platform/cp866.h"
 #include "rectify/analysis/chart.h"
-#ifndef ZODRIN_TEST_FONT_DIR
-#define ZODRIN_TEST_FONT_DIR ZODRIN_BINARY_DIR "/zodrin/UTIL"
-#endif
-#include "rectify/shell/test_install.h"
+#include "tests/support/installation.h"
 
-namespace zodrin::screentest {
+namespace zodrin::test {
 
-using namespace testsupport;
 using Drawn = DrawnText;
 
 inline bool drawn(const std::vector<Drawn>& all, std::string_view utf8) {
@@ -82,4 +78,4 @@ inline PersonFields fixtureFields() {
   return f;
 }
 
-}  // namespace zodrin::screentest
+}  // namespace zodrin::test

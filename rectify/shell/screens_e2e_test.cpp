@@ -7,15 +7,15 @@
 #include <cstdlib>
 #include <map>
 
-#include "rectify/reports/screens/screen_expectations.h"
-#include "rectify/reports/screens/screen_test_support.h"
+#include "tests/support/screen_expectations.h"
+#include "tests/support/screen_test_support.h"
 
 namespace zodrin {
 namespace {
 
-using namespace screentest;
+using namespace test;
 
-const fs::path kMeran = ZODRIN_BINARY_DIR "/zodrin/UTIL/MERAN.EXE";
+const fs::path kMeran = MERAN_EXE;
 
 // The texts drawn before each screenshot, by the shot's name.
 std::map<std::string, std::vector<Drawn>> textsBeforeShots(const std::string& log) {
@@ -47,13 +47,13 @@ std::vector<unsigned char> rgb(const fs::path& png) {
 class ScreenInMeran : public ::testing::TestWithParam<ScreenCase> {
  protected:
   ScreenInMeran() : install_(std::string("screens-e2e-") + GetParam().name) {
-    spit(install_ / "UTIL/BUF", "G\r\n0001\r\n");
-    spit(install_ / "UTIL/ARCHIVES/0001", crlf(recordLines(fixtureFields())));
+    writeWhole(install_ / "UTIL/BUF", "G\r\n0001\r\n");
+    writeWhole(install_ / "UTIL/ARCHIVES/0001", crlf(recordLines(fixtureFields())));
   }
 
   int run(const std::string& script) {
-    spit(install_ / "script.txt", script);
-    const std::string cmd = "cd '" + install_.root.string() +
+    writeWhole(install_ / "script.txt", script);
+    const std::string cmd = "cd '" + install_.root().string() +
                             "' && env -u DISPLAY -u ZODRIN_SCRIPT_STATE ZODRIN_HEADLESS=1 "
                             "ZODRIN_UTIL= ZODRIN_SCRIPT=script.txt ZODRIN_SHOTS=shots "
                             "ZODRIN_TEXTLOG=text.log '" +
@@ -74,13 +74,13 @@ TEST_P(ScreenInMeran, OpensFromKeyAndZoneShowsTheChartAndReturns) {
       run(std::string("shot chart\n") + c.keyLine + "\nshot key\nkey Esc\nshot back1\n" + "click " +
           std::to_string(c.zoneX) + " " + std::to_string(c.zoneY) +
           "\nshot zone\nclick 595 447\nshot back2\nkey Esc\n");
-  ASSERT_EQ(code, 0) << slurp(install_ / "stderr.txt");
-  EXPECT_EQ(slurp(install_ / "UTIL/BUF"), "E\r\n");  // left with Esc on the chart screen
+  ASSERT_EQ(code, 0) << readWhole(install_ / "stderr.txt");
+  EXPECT_EQ(readWhole(install_ / "UTIL/BUF"), "E\r\n");  // left with Esc on the chart screen
 
   PersonRecord p = fixturePerson();
   ChartRecord chartOfPerson;
   computeChart(p, chartOfPerson);
-  auto phases = textsBeforeShots(slurp(install_ / "text.log"));
+  auto phases = textsBeforeShots(readWhole(install_ / "text.log"));
   const bool rebuilt = c.screen != Screen::Centre;
   for (const char* opened : {"key", "zone"}) {
     SCOPED_TRACE(opened);
@@ -102,7 +102,7 @@ TEST_P(ScreenInMeran, OpensFromKeyAndZoneShowsTheChartAndReturns) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllScreens, ScreenInMeran, ::testing::ValuesIn(screenCases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 }  // namespace
 }  // namespace zodrin

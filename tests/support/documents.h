@@ -9,16 +9,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "rectify/analysis/chart.h"
+#include "tests/support/files.h"
 
-namespace zodrin::documents::testing {
-
-namespace fs = std::filesystem;
+namespace zodrin::test {
 
 // A fresh folder for one test, removed afterwards.
 struct TempFolder {
@@ -33,17 +31,6 @@ struct TempFolder {
     fs::remove_all(path, ec);
   }
 };
-
-inline std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-inline void spit(const fs::path& p, const std::string& bytes) {
-  std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
-}
 
 // Runs a command line built by the test from its own paths; its standard output.
 inline std::string run(const std::string& command, int* status = nullptr) {
@@ -85,7 +72,7 @@ inline Image renderPage(const fs::path& pdf, int page, int dpi) {
   const fs::path stem = pdf.parent_path() / ("page-" + std::to_string(page));
   run("pdftoppm -r " + std::to_string(dpi) + " -f " + std::to_string(page) + " -l " +
       std::to_string(page) + " -singlefile " + quoted(pdf) + " " + quoted(stem));
-  const std::string bytes = slurp(stem.string() + ".ppm");
+  const std::string bytes = readWhole(stem.string() + ".ppm");
   Image img;
   std::istringstream in(bytes);
   std::string magic;
@@ -148,7 +135,7 @@ inline std::vector<int> svgCounts(const fs::path& svg, const std::vector<std::st
       "for p in sys.argv[2:]:\n"
       "    print(len(t.findall(p)))\n";
   const fs::path py = svg.parent_path() / "count.py";
-  spit(py, script);
+  writeWhole(py, script);
   std::string command = "python3 " + quoted(py) + " " + quoted(svg);
   for (const std::string& p : paths) command += " \"" + p + "\"";
   int status = 0;
@@ -182,4 +169,4 @@ inline ChartRecord constructedChart(const std::array<double, 12>& longitudes, do
   return c;
 }
 
-}  // namespace zodrin::documents::testing
+}  // namespace zodrin::test
