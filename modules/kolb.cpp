@@ -4,13 +4,15 @@
 // zone, and the zone, offset, summer time and the resulting Universal Time show live under the
 // form. The record is saved in UT under the next free name in UTIL\ARCHIVES only when every
 // field is valid, with the person's side file beside it; UTIL\BUF then says "P" and that name.
-// Esc leaves with "E".
+// Esc leaves with "E". In the rectification chain the archive is offered first
+// (modules/archive_list.h).
 #include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "archive_list.h"
 #include "module_screen.h"
 #include "person_form.h"
 #include "platform/app.h"
@@ -412,6 +414,7 @@ void onPress(Form& form) {
 
 int main(int argc, char** argv) {
   platformStart(argc, argv, "KOLB");
+  offerArchiveInChain();
   Form form;
   drawForm(form);
   for (;;) {
