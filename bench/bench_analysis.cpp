@@ -10,7 +10,7 @@
 
 #include "bench/bench_moments.h"
 #include "rectify/analysis/chart.h"
-#include "rectify/ephemeris/swe_oracle.h"
+#include "tests/support/swe_oracle.h"
 
 namespace {
 
@@ -26,7 +26,8 @@ void BM_ComputeChart(benchmark::State& state) {
     zodrin::PersonRecord p;
     p.birthDay = m.day, p.birthMonth = m.month, p.birthYear = m.year;
     p.birthHour = m.hour, p.birthMinute = m.minute, p.birthSecond = m.second;
-    p.latitudeDeg = kLatDeg, p.latitudeMin = kLatMin, p.longitudeDeg = kLonDeg, p.longitudeMin = kLonMin;
+    p.latitudeDeg = kLatDeg, p.latitudeMin = kLatMin, p.longitudeDeg = kLonDeg,
+    p.longitudeMin = kLonMin;
     p.sex = persons.size() % 2 ? zodrin::kSexMale : zodrin::kSexFemale;
     persons.push_back(p);
   }

@@ -10,8 +10,8 @@
 
 #include "bench/bench_moments.h"
 #include "rectify/ephemeris/ephemeris.h"
-#include "rectify/ephemeris/swe_oracle.h"
 #include "rectify/houses/houses.h"
+#include "tests/support/swe_oracle.h"
 
 namespace {
 
@@ -28,8 +28,8 @@ void BM_ZodrinChart(benchmark::State& state) {
   for (auto _ : state) {
     const Moment& m = ms[k++ % ms.size()];
     double T = zodrin::DayT(m.day, m.month, m.year, m.hour, m.minute, m.second);
-    double ramc = zodrin::SiderealTime(m.day, m.month, m.year, m.hour, m.minute, m.second,
-                                       kLonDeg, kLonMin);
+    double ramc =
+        zodrin::SiderealTime(m.day, m.month, m.year, m.hour, m.minute, m.second, kLonDeg, kLonMin);
     zodrin::AllLongitudes(T, longitude);
     zodrin::AllCusps(ramc, kLatDeg, kLatMin, cusp);
     benchmark::DoNotOptimize(longitude);
@@ -39,9 +39,8 @@ void BM_ZodrinChart(benchmark::State& state) {
 BENCHMARK(BM_ZodrinChart);
 
 // Sun, Moon, true node, Mercury to Pluto (the south node is the true node's opposite).
-constexpr int kSweBodies[] = {SE_SUN,    SE_MOON,    SE_TRUE_NODE, SE_MERCURY,
-                              SE_VENUS,  SE_MARS,    SE_JUPITER,   SE_SATURN,
-                              SE_URANUS, SE_NEPTUNE, SE_PLUTO};
+constexpr int kSweBodies[] = {SE_SUN,     SE_MOON,   SE_TRUE_NODE, SE_MERCURY, SE_VENUS, SE_MARS,
+                              SE_JUPITER, SE_SATURN, SE_URANUS,    SE_NEPTUNE, SE_PLUTO};
 
 void sweChart(benchmark::State& state, int32_t flags) {
   const auto& ms = moments();

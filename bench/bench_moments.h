@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "rectify/ephemeris/swe_oracle.h"
+#include "tests/support/swe_oracle.h"
 
 namespace zodrin::bench {
 

@@ -1,4 +1,4 @@
-// bench-libs: zodrin_sweep zodrin_sweep_screen zodrin_platform
+// bench-libs: zodrin_sweep zodrin_reports zodrin_platform
 // The sweep screen's cost when it opens: the 96 charts of the birth day with their variants
 // and boundaries, the drawing of the whole screen, and both together (the pause the user
 // waits through; goal under 5 ms).
@@ -7,8 +7,8 @@
 #include <cstdlib>
 
 #include "platform/graphics.h"
+#include "rectify/reports/screens/sweep_screen.h"
 #include "rectify/sweep/sweep.h"
-#include "rectify/sweep/sweep_screen.h"
 
 namespace {
 

@@ -5,11 +5,13 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "fuzz/fake_os.h"
+#include "platform/files/files.h"
 #include "platform/headless/script.h"
 #include "rectify/analysis/chart.h"
 #include "rectify/houses/houses.h"
 #include "rectify/parenthood/findings.h"
-#include "rectify/shell/records.h"
+#include "rectify/records/records.h"
 
 namespace zodrin::fuzz {
 namespace {
@@ -26,16 +28,17 @@ bool holdsLineBreak(std::string_view field) {
 
 bool sameRecord(const PersonRecord& a, const PersonRecord& b) {
   return a.name == b.name && a.sex == b.sex && a.birthDay == b.birthDay &&
-         a.birthMonth == b.birthMonth && a.birthYear == b.birthYear &&
-         a.birthHour == b.birthHour && a.birthMinute == b.birthMinute &&
-         a.birthSecond == b.birthSecond && a.latitudeDeg == b.latitudeDeg &&
-         a.latitudeMin == b.latitudeMin && a.longitudeDeg == b.longitudeDeg &&
-         a.longitudeMin == b.longitudeMin && a.extraText == b.extraText;
+         a.birthMonth == b.birthMonth && a.birthYear == b.birthYear && a.birthHour == b.birthHour &&
+         a.birthMinute == b.birthMinute && a.birthSecond == b.birthSecond &&
+         a.latitudeDeg == b.latitudeDeg && a.latitudeMin == b.latitudeMin &&
+         a.longitudeDeg == b.longitudeDeg && a.longitudeMin == b.longitudeMin &&
+         a.extraText == b.extraText;
 }
 
 size_t countLines(std::string_view bytes) {
   size_t n = 0;
-  for (size_t at = bytes.find("\r\n"); at != std::string_view::npos; at = bytes.find("\r\n", at + 2))
+  for (size_t at = bytes.find("\r\n"); at != std::string_view::npos;
+       at = bytes.find("\r\n", at + 2))
     ++n;
   return n;
 }
@@ -53,8 +56,8 @@ PersonRecord personFromFields(const uint8_t* data, size_t size) {
     return static_cast<int16_t>(static_cast<uint16_t>(bytes[2 * k] | (bytes[2 * k + 1] << 8)));
   };
   PersonRecord p;
-  int16_t* fields[] = {&p.birthDay,    &p.birthMonth,  &p.birthYear,   &p.birthHour,
-                       &p.birthMinute, &p.birthSecond, &p.latitudeDeg, &p.latitudeMin,
+  int16_t* fields[] = {&p.birthDay,     &p.birthMonth,  &p.birthYear,   &p.birthHour,
+                       &p.birthMinute,  &p.birthSecond, &p.latitudeDeg, &p.latitudeMin,
                        &p.longitudeDeg, &p.longitudeMin};
   for (int k = 0; k < 10; ++k) *fields[k] = field(k);
   p.sex = static_cast<char>(bytes[20]);
@@ -76,7 +79,8 @@ std::string checkChart(const PersonRecord& p, const ChartRecord& c) {
     if (!std::isfinite(c.TensionSum[b])) return badValue("TensionSum", b, c.TensionSum[b]);
   }
   for (int k = 1; k <= 20; ++k)
-    if (!std::isfinite(c.CriterionScore[k])) return badValue("CriterionScore", k, c.CriterionScore[k]);
+    if (!std::isfinite(c.CriterionScore[k]))
+      return badValue("CriterionScore", k, c.CriterionScore[k]);
   for (int k = 1; k <= 8; ++k) {
     const int16_t v = c.CriterionVerdict[k];
     if (v != 2 && v != 7 && v != 10) return badValue("CriterionVerdict", k, v);
@@ -99,22 +103,26 @@ std::string exchangeFileInput(const uint8_t* data, size_t size) {
   if (name.size() > 4) return "person file name longer than 4: " + name;
   if (holdsLineBreak(name)) return "person file name holds a line break";
   const std::string written = formatExchangeFile('Q', name, true);
-  if (parseExchangeFile(written) != name) return "person file name does not survive a save: " + name;
+  if (parseExchangeFile(written) != name)
+    return "person file name does not survive a save: " + name;
   return {};
 }
 
 std::string personRecordInput(const uint8_t* data, size_t size) {
   const PersonRecord p = parsePersonRecord(asText(data, size));
   if (p.name.size() > 16) return "name longer than 16: " + p.name;
-  if (p.extraText.empty() || p.extraText.size() > 15) return "extraText of " + std::to_string(p.extraText.size());
-  if (p.extraText[0] == ' ' && p.extraText != std::string(15, ' ')) return "extraText begins with a space";
+  if (p.extraText.empty() || p.extraText.size() > 15)
+    return "extraText of " + std::to_string(p.extraText.size());
+  if (p.extraText[0] == ' ' && p.extraText != std::string(15, ' '))
+    return "extraText begins with a space";
   if (holdsLineBreak(p.name) || holdsLineBreak(p.extraText) || p.sex == '\r' || p.sex == '\n' ||
       p.sex == '\x1A')
     return "a field holds a line break";
   std::array<double, 13> grades{};
   for (int b = 1; b <= kBodies; ++b) grades[b] = b - 6.5;
   const std::string saved = formatPersonRecord(p, grades);
-  if (countLines(saved) != 25) return "a save writes " + std::to_string(countLines(saved)) + " lines";
+  if (countLines(saved) != 25)
+    return "a save writes " + std::to_string(countLines(saved)) + " lines";
   if (!sameRecord(parsePersonRecord(saved), p)) return "the record does not survive a save";
   return {};
 }
@@ -156,7 +164,8 @@ std::string scriptInput(const uint8_t* data, size_t size) {
       const std::string at = "line " + std::to_string(a.line) + ": ";
       switch (a.kind) {
         case script::Action::Key:
-          if (a.codes.empty() && (a.a < 0 || a.a > 255)) return at + "key code " + std::to_string(a.a);
+          if (a.codes.empty() && (a.a < 0 || a.a > 255))
+            return at + "key code " + std::to_string(a.a);
           for (int code : a.codes)
             if (code < 0 || code > 255) return at + "typed code " + std::to_string(code);
           break;
@@ -175,6 +184,136 @@ std::string scriptInput(const uint8_t* data, size_t size) {
           break;
       }
     }
+  }
+  return {};
+}
+
+namespace {
+
+using Kind = FakeOs::Kind;
+constexpr const char* kTarget = "D/BUF";
+constexpr const char* kTemporary = "D/BUF.zodrin-new";
+constexpr const char* kOutside = "O/OUTSIDE";
+
+// What stands at a name before the operation: none, or a node of the fuzzer's choice.
+void plant(FakeOs& fs, const std::string& path, uint8_t choice, const std::string& bytes) {
+  FakeOs::Node n;
+  switch (choice % 9) {
+    case 0:
+      return;
+    case 1:
+      *n.bytes = bytes;
+      break;
+    case 2:
+      n = fs.nodes[kOutside];
+      break;  // a hard link to the file outside
+    case 3:
+      n.kind = Kind::Link;
+      n.linkTarget = kOutside;
+      break;
+    case 4:
+      n.kind = Kind::Fifo;
+      break;
+    case 5:
+      n.kind = Kind::Folder;
+      break;
+    case 6:  // a folder that is not empty
+      n.kind = Kind::Folder;
+      fs.nodes[path + "/inside"] = FakeOs::Node{};
+      break;
+    case 7:
+      n.kind = Kind::Device;
+      break;
+    case 8:  // 3 GB, sparse
+      *n.bytes = bytes;
+      n.apparentSize = size_t{3} << 30;
+      break;
+  }
+  fs.nodes[path] = n;
+}
+
+std::string describeNode(const FakeOs::Node& n) {
+  return std::to_string(static_cast<int>(n.kind)) + ":" + *n.bytes + ":" + n.linkTarget;
+}
+
+std::string outsideSnapshot(const FakeOs& fs) {
+  std::string s;
+  for (const auto& [path, node] : fs.nodes)
+    if (path.rfind("D/", 0) != 0 && path != "D") s += path + "=" + describeNode(node) + ";";
+  return s;
+}
+
+}  // namespace
+
+std::string fileLayerInput(const uint8_t* data, size_t size) {
+  auto take = [&]() -> uint8_t {
+    if (size == 0) return 0;
+    --size;
+    return *data++;
+  };
+  const uint8_t targetKind = take(), temporaryKind = take(), flags = take(), op = take();
+  const std::string oldBytes(take() % 64, 'o'),
+      newBytes(take() % 64 + (flags & 0x80 ? 70000 : 0), 'n');
+  FakeOs fs(data, size);
+  fs.nodes["D"].kind = Kind::Folder;
+  fs.nodes["O"].kind = Kind::Folder;
+  *fs.nodes[kOutside].bytes = "outside";
+  plant(fs, kTarget, targetKind, oldBytes);
+  if (fs.nodes.count(kTarget) && (flags & 1)) fs.nodes[kTarget].mode = 0444;
+  plant(fs, kTemporary, temporaryKind, "leftover");
+  const bool targetWasFile = fs.nodes.count(kTarget) && fs.nodes[kTarget].kind == Kind::File;
+  const std::string before = outsideSnapshot(fs);
+  const std::string oldTarget = targetWasFile ? *fs.nodes[kTarget].bytes : std::string();
+  // What a read may give: the plain file the name leads to, through a link or not.
+  const FakeOs::Node* readable = fs.nodes.count(kTarget) ? &fs.nodes[kTarget] : nullptr;
+  if (readable && readable->kind == Kind::Link) readable = &fs.nodes[readable->linkTarget];
+  const bool readsAFile = readable && readable->kind == Kind::File;
+  const std::string readableBytes = readsAFile ? *readable->bytes : std::string();
+
+  DosCode code = DosCode::Ok;
+  {
+    files::ScopedOs scoped(fs);
+    switch (op % 4) {
+      case 0:
+        code = files::replaceFile(kTarget, newBytes);
+        break;
+      case 1: {
+        std::string bytes;
+        code = files::readFile(kTarget, bytes);
+        if (code == DosCode::Ok && (!readsAFile || bytes != readableBytes))
+          return "a read gave what the file does not hold";
+        if (code == DosCode::Ok && bytes.size() > files::kSmallFileLimit)
+          return "a read went past its limit";
+        break;
+      }
+      case 2: {
+        bool taken = false;
+        code = files::createFile(kTarget, newBytes, taken);
+        if (code == DosCode::Ok && fs.nodes.count(kTarget) && targetWasFile)
+          return "an existing name was taken";
+        break;
+      }
+      case 3: {
+        std::string name;
+        code = readExchangeFile(kTarget, name);
+        if (name.size() > 4) return "a person file name longer than 4";
+        break;
+      }
+    }
+  }
+  if (fs.openDescriptors() != 0) return "a descriptor left open";
+  if (outsideSnapshot(fs) != before) return "something outside the folder changed";
+  const auto target = fs.nodes.find(kTarget);
+  const bool writes = op % 4 == 0 || op % 4 == 2;
+  if (writes && code == DosCode::Ok &&
+      (target == fs.nodes.end() || target->second.kind != Kind::File ||
+       *target->second.bytes != newBytes))
+    return "a success without the new bytes in place";
+  if (targetWasFile) {
+    if (target == fs.nodes.end() || target->second.kind != Kind::File) return "the target went";
+    const std::string& now = *target->second.bytes;
+    if (now != oldTarget && now != newBytes) return "the target is neither old nor new";
+    if (op % 4 == 2 && now != oldTarget) return "an exclusive creation replaced a file";
   }
   return {};
 }

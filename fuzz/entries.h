@@ -23,15 +23,20 @@ std::string chartInput(const uint8_t* data, size_t size);
 // The bytes as a headless script.
 std::string scriptInput(const uint8_t* data, size_t size);
 
+// The whole-file reader, the replacement and the exclusive creation (and the exchange-file
+// reader above them) on a file system in memory whose calls fail, come back short or find
+// FIFOs, devices, links and huge files as the bytes say: an existing target is always its old
+// or its new bytes, a success means the new ones, nothing outside the folder changes and no
+// descriptor is left open.
+std::string fileLayerInput(const uint8_t* data, size_t size);
+
 struct Target {
   const char* name;  // folder of its stored inputs under fuzz/corpus/
   std::string (*run)(const uint8_t* data, size_t size);
 };
 inline constexpr Target kTargets[] = {
-    {"exchange", exchangeFileInput},
-    {"person", personRecordInput},
-    {"chart", chartInput},
-    {"script", scriptInput},
+    {"exchange", exchangeFileInput}, {"person", personRecordInput}, {"chart", chartInput},
+    {"script", scriptInput},         {"files", fileLayerInput},
 };
 
 }  // namespace zodrin::fuzz

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "fuzz/entries.h"
+#include "tests/support/files.h"
 
 namespace zodrin::fuzz {
 namespace {
@@ -33,8 +34,7 @@ TEST_P(StoredInputs, ReplayCleanly) {
     if (entry.is_regular_file()) inputs.push_back(entry.path());
   ASSERT_FALSE(inputs.empty()) << "no stored inputs in " << dir;
   for (const fs::path& input : inputs) {
-    std::ifstream in(input, std::ios::binary);
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string bytes = zodrin::test::readWhole(input);
     const std::string fault =
         GetParam().run(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
     EXPECT_EQ(fault, "") << input;
@@ -42,7 +42,9 @@ TEST_P(StoredInputs, ReplayCleanly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fuzz, StoredInputs, testing::ValuesIn(kTargets),
-                         [](const testing::TestParamInfo<Target>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<Target>& info) {
+                           return info.param.name;
+                         });
 
 }  // namespace
 }  // namespace zodrin::fuzz

@@ -5,12 +5,12 @@
 #include <filesystem>
 #include <string>
 
-#include "launcher/e2e_support.h"
+#include "tests/support/e2e_support.h"
 
 namespace {
 
-using zodrin::e2e::Installation;
-using zodrin::e2e::lines;
+using zodrin::test::DemoInstallation;
+using zodrin::test::lines;
 
 // A person entered in KOLB: 28.02.2000, 23:05:00 UT, 33°52' S, 151°12' E.
 const std::string kNewPerson =
@@ -27,15 +27,16 @@ class Chain : public ::testing::Test {
   void SetUp() override {
     if (!std::filesystem::exists(inst_.util() / "MERAN.EXE")) GTEST_SKIP() << "MERAN is not built";
   }
-  Installation inst_;
+  DemoInstallation inst_;
 };
 
 TEST_F(Chain, SteppedAcceptedAndSavedTimeGoesOnToKolvAndBackToTheMenu) {
-  const auto r = inst_.run("zodrin",
-                           "[LAUNCHER]\nshot menu\nkey t\nkey h\n" + kNewPerson +
-                               "[MERAN]\nkey Right\nkey Enter\nkey t\n"  // +15 minutes, accept, save
-                               "[KOLV]\nkey Enter\n"
-                               "[LAUNCHER]\nshot menu-again\nkey Esc\n");
+  const auto r =
+      inst_.run("zodrin",
+                "[LAUNCHER]\nshot menu\nkey t\nkey h\n" + kNewPerson +
+                    "[MERAN]\nkey Right\nkey Enter\nkey t\n"  // +15 minutes, accept, save
+                    "[KOLV]\nkey Enter\n"
+                    "[LAUNCHER]\nshot menu-again\nkey Esc\n");
   EXPECT_EQ(r.exitCode, 0) << r.errors;
   EXPECT_TRUE(inst_.logged("Модуль KOLV не входит в эту установку."));
   const auto record = lines(inst_.read("UTIL/ARCHIVES/0006"));
@@ -48,10 +49,9 @@ TEST_F(Chain, SteppedAcceptedAndSavedTimeGoesOnToKolvAndBackToTheMenu) {
 }
 
 TEST_F(Chain, MeranLeftWithEscEndsTheChainAndTheMenuComesBack) {
-  const auto r = inst_.run("zodrin",
-                           "[LAUNCHER]\nshot menu\nkey t\nkey h\n" + kNewPerson +
-                               "[MERAN]\nkey Right\nkey Esc\n"
-                               "[LAUNCHER]\nshot menu-again\nkey Esc\n");
+  const auto r = inst_.run("zodrin", "[LAUNCHER]\nshot menu\nkey t\nkey h\n" + kNewPerson +
+                                         "[MERAN]\nkey Right\nkey Esc\n"
+                                         "[LAUNCHER]\nshot menu-again\nkey Esc\n");
   EXPECT_EQ(r.exitCode, 0) << r.errors;
   EXPECT_FALSE(inst_.logged("KOLV"));
   EXPECT_EQ(lines(inst_.read("UTIL/ARCHIVES/0006")).size(), 13u);  // as KOLB wrote it
@@ -59,8 +59,20 @@ TEST_F(Chain, MeranLeftWithEscEndsTheChainAndTheMenuComesBack) {
   EXPECT_EQ(inst_.read("UTIL/BUF"), "W\r\n");
 }
 
+TEST_F(Chain, ClosingMeransWindowLeavesEveryFileAsEscWouldAndClosesThePackage) {
+  const std::string demo = inst_.read("UTIL/ARCHIVES/0001");
+  const auto r = inst_.run("zodrin", "[LAUNCHER]\nkey t\nkey h\n" + kNewPerson +
+                                         "[MERAN]\nkey Right\nkey Enter\nclose\n");
+  EXPECT_EQ(r.exitCode, 0) << r.errors;
+  EXPECT_EQ(lines(inst_.read("UTIL/ARCHIVES/0006")).size(), 13u);  // as KOLB wrote it
+  EXPECT_EQ(inst_.read("UTIL/ARCHIVES/0001"), demo);
+  EXPECT_FALSE(inst_.logged("KOLV"));
+  EXPECT_EQ(inst_.read("UTIL/BUF"), "W\r\n");
+}
+
 TEST_F(Chain, KolbLeftWithEscEndsTheChainBeforeMeran) {
-  const auto r = inst_.run("zodrin", "[LAUNCHER]\nkey t\nkey h\n[KOLB]\nkey Esc\n[LAUNCHER]\nkey Esc\n");
+  const auto r =
+      inst_.run("zodrin", "[LAUNCHER]\nkey t\nkey h\n[KOLB]\nkey Esc\n[LAUNCHER]\nkey Esc\n");
   EXPECT_EQ(r.exitCode, 0) << r.errors;
   EXPECT_FALSE(inst_.logged("MERAN"));
   EXPECT_EQ(inst_.read("UTIL/BUF"), "W\r\n");

@@ -9,12 +9,9 @@
 #include <string_view>
 
 #include "platform/dos.h"
+#include "platform/rect.h"
 
 namespace zodrin::launcher {
-
-struct Rect {
-  int x1, y1, x2, y2;
-};
 
 // A main-menu button. The caption is drawn in colour 0 with its hot letter blank, then the
 // hot letter alone over the blank in colour 12 (hot < 0: the whole caption in colour 15).
@@ -41,13 +38,13 @@ struct SubmenuItem {
 };
 
 struct Submenu {
-  ButtonId button;            // the main button it opens above
-  Rect savedArea;             // the screen under it, restored when it closes
-  Rect zone;                  // a press outside this closes the submenu
+  ButtonId button;  // the main button it opens above
+  Rect savedArea;   // the screen under it, restored when it closes
+  Rect zone;        // a press outside this closes the submenu
   std::array<SubmenuItem, 3> items;
-  bool ownKeyCloses;          // the main button's key closes it (Portrait) or not (Forecast)
+  bool ownKeyCloses;             // the main button's key closes it (Portrait) or not (Forecast)
   std::array<int, 4> inertKeys;  // keys that do nothing here (0: none)
-  int textBackground;         // text-screen background after Esc
+  int textBackground;            // text-screen background after Esc
 };
 extern const Submenu kPortraitMenu;
 extern const Submenu kForecastMenu;
@@ -65,7 +62,6 @@ inline constexpr std::string_view kQz = "UTIL\\QZ.EXE";
 inline constexpr std::string_view kYuh = "UTIL\\YUH.EXE";
 }  // namespace program
 
-inline constexpr std::string_view kExchangeFile = "UTIL\\BUF";
 inline constexpr std::string_view kTitlePicture = "UTIL\\AQ";
 
 // --- drawing (title_screen.cpp) ------------------------------------------------------------
@@ -90,6 +86,7 @@ enum class Next { StayInSubmenu, EndLauncher };
 Next moduleLoop();
 Next rectificationChain();
 [[noreturn]] void endLauncher();  // closes graphics, exit code 0
+void closeIfClosing();            // "W" into UTIL\BUF once a window of the package was closed
 
 // --- the menus (menus.cpp) ------------------------------------------------------------------
 // The launcher's whole run after platformStart: "E" into UTIL\BUF, the title screen, the

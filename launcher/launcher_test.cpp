@@ -8,17 +8,17 @@
 #include <memory>
 #include <set>
 
-#include "launcher/e2e_support.h"
 #include "launcher/launcher.h"
 #include "platform/app.h"
 #include "platform/graphics.h"
 #include "platform/pointer.h"
+#include "tests/support/e2e_support.h"
 
 namespace zodrin::launcher {
 namespace {
 
-using e2e::Installation;
-using e2e::Shot;
+using test::DemoInstallation;
+using test::Shot;
 
 std::set<int> coloursIn(const auto& at, int x1, int y1, int x2, int y2) {
   std::set<int> found;
@@ -41,7 +41,7 @@ std::pair<int, int> columnsOf(const Shot& s, int colour, const Rect& r) {
 class TitleScreen : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    install_ = std::make_unique<Installation>();
+    install_ = std::make_unique<DemoInstallation>();
     ASSERT_EQ(::chdir(install_->root().c_str()), 0);
     ::unsetenv("ZODRIN_SCRIPT");
     ::unsetenv("ZODRIN_UTIL");
@@ -52,26 +52,27 @@ class TitleScreen : public ::testing::Test {
     drawTitleScreen();
   }
   static int at(int x, int y) { return gfx::frameBuffer()[static_cast<std::size_t>(y) * 640 + x]; }
-  static inline std::unique_ptr<Installation> install_;
+  static inline std::unique_ptr<DemoInstallation> install_;
 };
 
 TEST_F(TitleScreen, BandsFrameAndPalette) {
   EXPECT_EQ(gfx::paletteEntry(3), (gfx::Rgb{0, 0, 48}));
   EXPECT_EQ(gfx::paletteEntry(5), (gfx::Rgb{0, 0, 45}));
-  EXPECT_EQ(at(300, 0), gfx::Blue);     // the last line along y = 0
+  EXPECT_EQ(at(300, 0), gfx::Blue);  // the last line along y = 0
   EXPECT_EQ(at(300, 1), gfx::White);
   EXPECT_EQ(at(300, 4), gfx::Blue);
-  EXPECT_EQ(coloursIn(at, 0, 7, 639, 19), (std::set<int>{gfx::Black, gfx::LightCyan}));  // interleave
+  EXPECT_EQ(coloursIn(at, 0, 7, 639, 19),
+            (std::set<int>{gfx::Black, gfx::LightCyan}));  // interleave
   EXPECT_EQ(coloursIn(at, 0, 90, 639, 92), std::set<int>{gfx::Blue});
-  EXPECT_EQ(at(10, 100), gfx::LightCyan);   // the notice strip, its text in colour 0
+  EXPECT_EQ(at(10, 100), gfx::LightCyan);  // the notice strip, its text in colour 0
   EXPECT_TRUE(coloursIn(at, 84, 93, 560, 105).count(gfx::Black));
-  EXPECT_EQ(at(2, 200), gfx::Blue);         // frame on the left and right
+  EXPECT_EQ(at(2, 200), gfx::Blue);  // frame on the left and right
   EXPECT_EQ(at(637, 200), gfx::Blue);
   EXPECT_EQ(at(638, 412), gfx::LightCyan);  // the banner strip, lettering in colour 1
   EXPECT_TRUE(coloursIn(at, 3, 408, 600, 419).count(gfx::Blue));
-  EXPECT_EQ(at(320, 240), gfx::Yellow);     // the sun
+  EXPECT_EQ(at(320, 240), gfx::Yellow);                                              // the sun
   EXPECT_EQ(coloursIn(at, 100, 150, 200, 200), (std::set<int>{3, gfx::LightBlue}));  // line fans
-  EXPECT_EQ(at(10, 430), gfx::Blue);        // bottom band
+  EXPECT_EQ(at(10, 430), gfx::Blue);                                                 // bottom band
   EXPECT_EQ(at(300, 479), gfx::White);
   EXPECT_EQ(coloursIn(at, 1, 474, 639, 478), (std::set<int>{gfx::Black, gfx::LightCyan}));
 }
@@ -85,7 +86,8 @@ TEST_F(TitleScreen, ButtonsWithShadowsOutlinesAndHotLetters) {
     EXPECT_EQ(at(r.x1 + 1, r.y1 + 5), gfx::Black);  // inner outline
     EXPECT_EQ(at(r.x2 - 1, r.y2 - 1), gfx::Black);
     EXPECT_EQ(at(r.x1 + 2, r.y1 + 2), b.colour);
-    EXPECT_EQ(coloursIn(at, r.x2 + 1, r.y1 + 2, r.x2 + 2, r.y2 + 2), (std::set<int>{gfx::Black, gfx::Blue}));
+    EXPECT_EQ(coloursIn(at, r.x2 + 1, r.y1 + 2, r.x2 + 2, r.y2 + 2),
+              (std::set<int>{gfx::Black, gfx::Blue}));
     const auto inside = coloursIn(at, r.x1 + 2, r.y1 + 2, r.x2 - 2, r.y2 - 2);
     if (b.hot < 0) {
       EXPECT_TRUE(inside.count(gfx::White));  // "Esc" in colour 15
@@ -100,7 +102,8 @@ TEST_F(TitleScreen, PictureRowsFromTheBottomUp) {
   ASSERT_EQ(aq.size(), 44870u);
   int wrong = 0;
   for (int r = 0; r < 70; ++r)
-    for (int x = 0; x < 640; ++x) wrong += at(x, 89 - r) != static_cast<unsigned char>(aq[r * 641 + x]);
+    for (int x = 0; x < 640; ++x)
+      wrong += at(x, 89 - r) != static_cast<unsigned char>(aq[r * 641 + x]);
   EXPECT_EQ(wrong, 0);
 }
 
@@ -115,7 +118,7 @@ TEST_F(TitleScreen, MouseAt500By350AndShownOnce) {
 constexpr const char* kBuf = "UTIL/BUF";
 
 TEST(MainMenu, KeysOutsideTheTableAreIgnoredAndEscWritesW) {
-  Installation inst;
+  DemoInstallation inst;
   const auto r = inst.run("launcher",
                           "shot before\n"
                           "type xyzQ1 \nkey Enter\nkey Left\nkey Home\nkey F1\nkey Tab\n"
@@ -126,11 +129,11 @@ TEST(MainMenu, KeysOutsideTheTableAreIgnoredAndEscWritesW) {
 }
 
 TEST(Submenus, PortraitOpensByKeyAndClickAndRestoresTheScreen) {
-  Installation inst;
+  DemoInstallation inst;
   const auto r = inst.run("launcher",
                           "shot before\n"
                           "key t\nshot open\n"
-                          "key n\nshot inert\n"            // N does nothing here
+                          "key n\nshot inert\n"  // N does nothing here
                           "key x\nshot closed-by-key\n"
                           "click 60 447\nshot open-by-click\n"
                           "click 60 447\nshot own-button\n"  // stays open
@@ -150,7 +153,8 @@ TEST(Submenus, PortraitOpensByKeyAndClickAndRestoresTheScreen) {
     EXPECT_GE(lo, item.rect.x1 + 15 + 8 * column);
     EXPECT_LT(hi, item.rect.x1 + 15 + 8 * column + 8);
     EXPECT_TRUE(coloursIn([&](int x, int y) { return open.at(x, y); }, item.rect.x1, item.rect.y1,
-                          item.rect.x2, item.rect.y2).count(gfx::Black));
+                          item.rect.x2, item.rect.y2)
+                    .count(gfx::Black));
   }
   EXPECT_TRUE(inst.shot("inert") == open);
   EXPECT_TRUE(inst.shot("closed-by-key") == before);
@@ -161,18 +165,20 @@ TEST(Submenus, PortraitOpensByKeyAndClickAndRestoresTheScreen) {
 }
 
 TEST(Submenus, ForecastStaysOpenOnItsOwnKeyAndClosesOnAnyOther) {
-  Installation inst;
-  const auto r = inst.run("launcher",
-                          "shot before\n"
-                          "key g\nshot open\n"
-                          "key п\nshot own-key\n"
-                          "key t\nshot closed\n"
-                          "click 200 447\nshot open-by-click\n"
-                          "click 100 447\nshot closed-by-click\n"  // on the Portrait button: outside
-                          "key Esc\n");
+  DemoInstallation inst;
+  const auto r =
+      inst.run("launcher",
+               "shot before\n"
+               "key g\nshot open\n"
+               "key п\nshot own-key\n"
+               "key t\nshot closed\n"
+               "click 200 447\nshot open-by-click\n"
+               "click 100 447\nshot closed-by-click\n"  // on the Portrait button: outside
+               "key Esc\n");
   EXPECT_EQ(r.exitCode, 0) << r.errors;
   const Shot before = inst.shot("before"), open = inst.shot("open");
-  for (const auto& item : kForecastMenu.items) EXPECT_EQ(open.at(item.rect.x2 - 2, item.rect.y1 + 1), gfx::Yellow);
+  for (const auto& item : kForecastMenu.items)
+    EXPECT_EQ(open.at(item.rect.x2 - 2, item.rect.y1 + 1), gfx::Yellow);
   EXPECT_TRUE(inst.shot("own-key") == open);
   EXPECT_TRUE(inst.shot("closed") == before);
   EXPECT_TRUE(inst.shot("open-by-click") == open);
@@ -187,7 +193,7 @@ TEST(Submenus, EscEndsTheLauncherWithoutRewritingTheExchangeFile) {
     const char* colours;
   };
   for (const Case c : {Case{"t", "textcolours 11 0"}, Case{"g", "textcolours 11 1"}}) {
-    Installation inst;
+    DemoInstallation inst;
     const auto r = inst.run("launcher", std::string("key ") + c.openKey + "\nkey Esc\n");
     EXPECT_EQ(r.exitCode, 0) << r.errors;
     EXPECT_EQ(inst.read(kBuf), "E\r\n");
@@ -198,7 +204,7 @@ TEST(Submenus, EscEndsTheLauncherWithoutRewritingTheExchangeFile) {
 // --- modules ---------------------------------------------------------------------------------
 
 TEST(ModuleLoop, AModuleLeavingEEndsTheLauncher) {
-  Installation inst;
+  DemoInstallation inst;
   // New person, left with Esc: "E" ends the launcher (the script has nothing more for it).
   const auto r = inst.run("launcher", "[LAUNCHER]\nkey t\nkey y\n[KOLB]\nkey Esc\n");
   EXPECT_EQ(r.exitCode, 0) << r.errors;
@@ -206,11 +212,11 @@ TEST(ModuleLoop, AModuleLeavingEEndsTheLauncher) {
 }
 
 TEST(ModuleLoop, NewFromTheArchiveStartsItAgainAndAChosenPersonGoesToWems) {
-  Installation inst;
+  DemoInstallation inst;
   const auto r = inst.run("launcher",
                           "[LAUNCHER]\nkey t\nkey f\n"
-                          "[KOLT]\nkey n\n"                 // "N": the loop starts KOLT again
-                          "[KOLT]\nkey Down\nkey Enter\n"   // "P" and the second person
+                          "[KOLT]\nkey n\n"                // "N": the loop starts KOLT again
+                          "[KOLT]\nkey Down\nkey Enter\n"  // "P" and the second person
                           "[WEMS]\nshot wems\nkey Enter\n");
   EXPECT_EQ(r.exitCode, 0) << r.errors;
   EXPECT_TRUE(inst.logged("Модуль WEMS не входит в эту установку."));
@@ -218,8 +224,9 @@ TEST(ModuleLoop, NewFromTheArchiveStartsItAgainAndAChosenPersonGoesToWems) {
 }
 
 TEST(ModuleLoop, ForecastAndCompatibilityModulesEndTheLauncher) {
-  for (const char* keys : {"key g\nkey u\n[QF]", "key g\nkey м\n[QJ]", "key g\nkey L\n[QZ]", "key с\n[YUH]"}) {
-    Installation inst;
+  for (const char* keys :
+       {"key g\nkey u\n[QF]", "key g\nkey м\n[QJ]", "key g\nkey L\n[QZ]", "key с\n[YUH]"}) {
+    DemoInstallation inst;
     const auto r = inst.run("launcher", std::string("[LAUNCHER]\n") + keys + "\nkey Esc\n");
     EXPECT_EQ(r.exitCode, 0) << keys << r.errors;
     EXPECT_EQ(inst.read(kBuf), "E\r\n") << keys;
@@ -227,13 +234,13 @@ TEST(ModuleLoop, ForecastAndCompatibilityModulesEndTheLauncher) {
 }
 
 TEST(ModuleLoop, AMissingModuleSaysSoAndTheSubmenuStaysOpen) {
-  Installation inst;
+  DemoInstallation inst;
   std::filesystem::remove(inst.util() / "KOLB.EXE");
   const auto r = inst.run("launcher",
                           "key t\nshot open\n"
                           "key y\nshot message\n"
                           "key Enter\nshot after\n"
-                          "key h\nshot chain\n"   // the chain, too, stops at the missing KOLB
+                          "key h\nshot chain\n"  // the chain, too, stops at the missing KOLB
                           "click 320 240\nshot after-click\n"
                           "key Esc\n");
   EXPECT_EQ(r.exitCode, 0) << r.errors;
@@ -246,25 +253,41 @@ TEST(ModuleLoop, AMissingModuleSaysSoAndTheSubmenuStaysOpen) {
 // --- the package start -------------------------------------------------------------------
 
 TEST(PackageStart, RunsTheLauncherAgainUntilItSaysW) {
-  Installation inst;
+  DemoInstallation inst;
   // Esc from a submenu leaves "E": the launcher starts again, and its Esc closes the package.
-  const auto r = inst.run("zodrin", "[LAUNCHER]\nkey t\nkey Esc\n[LAUNCHER]\nshot second\nkey Esc\n");
+  const auto r =
+      inst.run("zodrin", "[LAUNCHER]\nkey t\nkey Esc\n[LAUNCHER]\nshot second\nkey Esc\n");
   EXPECT_EQ(r.exitCode, 0) << r.errors;
   EXPECT_NO_THROW(inst.shot("second"));
   EXPECT_EQ(inst.read(kBuf), "W\r\n");
 }
 
+TEST(PackageStart, ClosingAWindowClosesThePackage) {
+  // The launcher's window with a submenu open, and a module's: each program leaves as its
+  // Esc does, the launcher writes "W" and is not started again (its script has no second
+  // section, which would end the run with code 3).
+  for (const char* script :
+       {"[LAUNCHER]\nkey t\nclose\n", "[LAUNCHER]\nkey t\nkey f\n[KOLT]\nclose\n",
+        "[LAUNCHER]\nkey g\nkey u\n[QF]\nclose\n"}) {
+    DemoInstallation inst;
+    const auto r = inst.run("zodrin", script);
+    EXPECT_EQ(r.exitCode, 0) << script << r.errors;
+    EXPECT_EQ(inst.read(kBuf), "W\r\n") << script;
+  }
+}
+
 TEST(PackageStart, EndsWithAMessageWhenTheLauncherFails) {
   {
-    Installation inst;
+    DemoInstallation inst;
     std::filesystem::remove(inst.util() / "AQ");
     const auto r = inst.run("zodrin", "key Esc\n");
     EXPECT_EQ(r.exitCode, 2);
     EXPECT_NE(r.errors.find("launcher: run-time error 2"), std::string::npos) << r.errors;
-    EXPECT_NE(r.errors.find("zodrin: the launcher ended with run-time error 2"), std::string::npos) << r.errors;
+    EXPECT_NE(r.errors.find("zodrin: the launcher ended with run-time error 2"), std::string::npos)
+        << r.errors;
   }
   {
-    Installation inst;
+    DemoInstallation inst;
     std::filesystem::remove(inst.root() / "launcher");
     const auto r = inst.run("zodrin", "key Esc\n");
     EXPECT_NE(r.exitCode, 0);

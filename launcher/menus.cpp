@@ -15,7 +15,7 @@ bool hasKey(const std::array<int, 4>& keys, int key) {
   return key > 0 && std::find(keys.begin(), keys.end(), key) != keys.end();
 }
 
-bool pointerIn(const Rect& r) { return mouse::mouseInRect(r.x1, r.y1, r.x2, r.y2); }
+bool pointerIn(const Rect& r) { return mouse::mouseInRect(r); }
 
 bool leftButtonDown() {
   int buttons = 0, x = 0, y = 0;
@@ -51,6 +51,7 @@ void startItem(const SubmenuItem& item) {
 // the menu again, so UTIL\BUF is left as it is.
 [[noreturn]] void leaveFromSubmenu(const Submenu& menu) {
   flashButton(button(ButtonId::Esc));
+  closeIfClosing();
   gfx::closeGraph();
   con::setTextColours(gfx::LightCyan, menu.textBackground);
   dos::exitProgram(0);

@@ -2,10 +2,11 @@
 #include <string>
 
 #include "launcher/launcher.h"
+#include "platform/app.h"
 #include "platform/console.h"
 #include "platform/cp866.h"
 #include "platform/graphics.h"
-#include "rectify/shell/records.h"
+#include "rectify/records/records.h"
 #include "shared/mouse/mouse.h"
 
 namespace zodrin::launcher {
@@ -16,10 +17,10 @@ namespace {
 
 std::string failureText(std::string_view programPath, const dos::ExecResult& r) {
   const std::string name(programPath);
-  if (r.dosError == dos::kFileNotFound || r.dosError == dos::kPathNotFound)
+  if (r.dosError == DosCode::FileNotFound || r.dosError == DosCode::PathNotFound)
     return std::string("Нет программы "_cp866) + name;
-  if (r.dosError == dos::kAccessDenied) return std::string("Нельзя запустить "_cp866) + name;
-  if (r.dosError != 0) return std::string("Не удалось запустить "_cp866) + name;
+  if (r.dosError == DosCode::AccessDenied) return std::string("Нельзя запустить "_cp866) + name;
+  if (r.dosError != DosCode::Ok) return std::string("Не удалось запустить "_cp866) + name;
   return name + std::string(": ошибка "_cp866) + std::to_string(r.exitCode);
 }
 
@@ -76,14 +77,18 @@ Next backToSubmenu() { return gfx::graphicsOpen() ? Next::StayInSubmenu : Next::
 }  // namespace
 
 void writeStatusLetter(char letter) {
-  if (int err = dos::replaceFile(kExchangeFile, formatExchangeFile(letter, {}, false)))
-    dos::runtimeError(err, kExchangeFile);
+  std::string failed;
+  if (const DosCode err =
+          dos::replaceFile(kExchangeFile, formatExchangeFile(letter, {}, false), &failed);
+      err != DosCode::Ok)
+    dos::runtimeError(err, failed);
 }
 
 char readStatusLetter() {
   std::string bytes;
-  if (int err = dos::readBytes(kExchangeFile, bytes)) dos::runtimeError(err, kExchangeFile);
-  if (bytes.empty()) dos::runtimeError(dos::kDiskRead, kExchangeFile);
+  if (const DosCode err = dos::readBytes(kExchangeFile, bytes); err != DosCode::Ok)
+    dos::runtimeError(err, kExchangeFile);
+  if (bytes.empty()) dos::runtimeError(DosCode::DiskRead, kExchangeFile);
   return bytes[0];
 }
 
@@ -91,12 +96,21 @@ char readStatusLetter() {
 // own screen); the interrupt vectors of the original machine need no swapping here.
 bool startModule(std::string_view programPath) {
   const dos::ExecResult r = dos::exec(programPath, "EXE");
-  if (r.dosError == 0 && r.exitCode == 0) return true;
+  if (r.dosError == DosCode::Ok && r.exitCode == 0) return true;
   reportFailure(programPath, r);
   return false;
 }
 
-void endLauncher() { dos::exitProgram(0); }
+void endLauncher() {
+  closeIfClosing();
+  dos::exitProgram(0);
+}
+
+// A window of the package was closed: the launcher ends as its Esc from the main menu does,
+// with "W", so the package start closes the package.
+void closeIfClosing() {
+  if (packageClosing()) writeStatusLetter('W');
+}
 
 // After a data-entry module: "N" asks for the archive, "R" for the next module, "E" ends
 // and "P" (a person chosen) hands over to the portrait.

@@ -2,6 +2,7 @@
 // module chosen, a chain finished); this program starts it again until the launcher has
 // written "W" into UTIL/BUF, the sign that the user closed the package.
 #include <spawn.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +14,8 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "platform/files/files.h"
 
 extern char** environ;
 
@@ -26,15 +29,15 @@ int fail(const std::string& message, int code) {
 }
 
 // Several starts of the launcher in one headless run take successive script sections; the
-// platform counts the starts in a folder named by the environment, made here once for all.
-std::string shareScriptState() {
+// platform counts the starts in an anonymous file named by the environment (its descriptor,
+// inherited by every program started from here), made here once for all. Being anonymous, it
+// goes with the last process that holds it, even when the run is killed.
+void shareScriptState() {
   const char* headless = std::getenv("ZODRIN_HEADLESS");
   const char* state = std::getenv("ZODRIN_SCRIPT_STATE");
-  if (!headless || std::strcmp(headless, "1") != 0 || (state && *state)) return {};
-  char folder[] = "/tmp/zodrin-run-XXXXXX";
-  if (!::mkdtemp(folder)) return {};
-  ::setenv("ZODRIN_SCRIPT_STATE", folder, 1);
-  return folder;
+  if (!headless || std::strcmp(headless, "1") != 0 || (state && *state)) return;
+  const int fd = ::memfd_create("zodrin-script-state", 0);
+  if (fd >= 0) ::setenv("ZODRIN_SCRIPT_STATE", ("fd:" + std::to_string(fd)).c_str(), 1);
 }
 
 struct Run {
@@ -54,17 +57,18 @@ Run runLauncher(const std::vector<std::string>& args) {
   int status = 0;
   while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
-  if (WIFSIGNALED(status)) run.signal = WTERMSIG(status);
-  else run.exitCode = WEXITSTATUS(status);
+  if (WIFSIGNALED(status))
+    run.signal = WTERMSIG(status);
+  else
+    run.exitCode = WEXITSTATUS(status);
   return run;
 }
 
-// The first byte of UTIL/BUF, or 0 when it cannot be read.
+// The first byte of UTIL/BUF, or 0 when it cannot be read (a FIFO or a huge file included).
 char statusLetter() {
-  std::ifstream in("UTIL/BUF", std::ios::binary);
-  char c = 0;
-  if (!in.get(c)) return 0;
-  return c;
+  std::string bytes;
+  if (zodrin::files::readFile("UTIL/BUF", bytes) != zodrin::DosCode::Ok || bytes.empty()) return 0;
+  return bytes[0];
 }
 
 int runPackage(int argc, char** argv) {
@@ -77,11 +81,14 @@ int runPackage(int argc, char** argv) {
   for (;;) {
     const Run run = runLauncher(args);
     if (run.spawnError != 0)
-      return fail("cannot start " + (home / "launcher").string() + ": " + std::strerror(run.spawnError), 1);
+      return fail(
+          "cannot start " + (home / "launcher").string() + ": " + std::strerror(run.spawnError), 1);
     if (run.signal != 0)
-      return fail("the launcher was stopped by signal " + std::to_string(run.signal), 128 + run.signal);
+      return fail("the launcher was stopped by signal " + std::to_string(run.signal),
+                  128 + run.signal);
     if (run.exitCode != 0)
-      return fail("the launcher ended with run-time error " + std::to_string(run.exitCode), run.exitCode);
+      return fail("the launcher ended with run-time error " + std::to_string(run.exitCode),
+                  run.exitCode);
     const char letter = statusLetter();
     if (letter == 0) return fail("cannot read " + (home / "UTIL" / "BUF").string(), 2);
     if (letter == 'W') return 0;
@@ -91,11 +98,6 @@ int runPackage(int argc, char** argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::string state = shareScriptState();
-  const int code = runPackage(argc, argv);
-  if (!state.empty()) {
-    std::error_code ec;
-    fs::remove_all(state, ec);
-  }
-  return code;
+  shareScriptState();
+  return runPackage(argc, argv);
 }

@@ -16,9 +16,10 @@ using gfx::FillPattern;
 // Keys: the Latin letter, its small form, and the Cyrillic capital and small letter on the
 // same key of a Russian keyboard.
 const std::array<MenuButton, 4> kMainButtons = {{
-    {{20, 437, 150, 457}, "Портрет"_cp866, 5, gfx::LightGreen, {84, 116, 133, 165}},        // T t Е е
-    {{170, 437, 300, 457}, "Прогноз"_cp866, 0, gfx::LightGreen, {71, 103, 143, 175}},       // G g П п
-    {{320, 437, 450, 457}, "Совместимость"_cp866, 0, gfx::LightGreen, {67, 99, 145, 225}},  // C c С с
+    {{20, 437, 150, 457}, "Портрет"_cp866, 5, gfx::LightGreen, {84, 116, 133, 165}},   // T t Е е
+    {{170, 437, 300, 457}, "Прогноз"_cp866, 0, gfx::LightGreen, {71, 103, 143, 175}},  // G g П п
+    {{320, 437, 450, 457}, "Совместимость"_cp866, 0, gfx::LightGreen, {67, 99, 145, 225}},  // C c С
+                                                                                            // с
     {{570, 437, 620, 457}, "Esc"_cp866, -1, gfx::LightRed, {27, 27, 27, 27}},
 }};
 
@@ -27,9 +28,21 @@ const Submenu kPortraitMenu = {
     {20, 330, 150, 450},
     {20, 373, 150, 457},
     {{
-        {{20, 376, 150, 394}, " овый"_cp866, "Н    "_cp866, {89, 121, 141, 173}, ItemAction::NewPerson},
-        {{20, 396, 150, 414}, "Из  рхива"_cp866, "   а     "_cp866, {70, 102, 128, 160}, ItemAction::FromArchive},
-        {{20, 416, 150, 434}, " ектификация"_cp866, "Р "_cp866, {72, 104, 144, 224}, ItemAction::Rectification},
+        {{20, 376, 150, 394},
+         " овый"_cp866,
+         "Н    "_cp866,
+         {89, 121, 141, 173},
+         ItemAction::NewPerson},
+        {{20, 396, 150, 414},
+         "Из  рхива"_cp866,
+         "   а     "_cp866,
+         {70, 102, 128, 160},
+         ItemAction::FromArchive},
+        {{20, 416, 150, 434},
+         " ектификация"_cp866,
+         "Р "_cp866,
+         {72, 104, 144, 224},
+         ItemAction::Rectification},
     }},
     true,
     {78, 110, 146, 226},  // N n Т т
@@ -41,9 +54,21 @@ const Submenu kForecastMenu = {
     {170, 330, 300, 450},
     {170, 373, 300, 457},
     {{
-        {{170, 376, 300, 394}, "Дол осрочный"_cp866, "   г"_cp866, {85, 117, 131, 163}, ItemAction::LongTerm},
-        {{170, 396, 300, 414}, "На  есяц"_cp866, "   м"_cp866, {86, 118, 140, 172}, ItemAction::ForAMonth},
-        {{170, 416, 300, 434}, "На  ень"_cp866, "   д"_cp866, {76, 108, 132, 164}, ItemAction::ForADay},
+        {{170, 376, 300, 394},
+         "Дол осрочный"_cp866,
+         "   г"_cp866,
+         {85, 117, 131, 163},
+         ItemAction::LongTerm},
+        {{170, 396, 300, 414},
+         "На  есяц"_cp866,
+         "   м"_cp866,
+         {86, 118, 140, 172},
+         ItemAction::ForAMonth},
+        {{170, 416, 300, 434},
+         "На  ень"_cp866,
+         "   д"_cp866,
+         {76, 108, 132, 164},
+         ItemAction::ForADay},
     }},
     false,
     {0, 0, 0, 0},
@@ -98,8 +123,8 @@ void drawBanner() {
   gfx::setTextStyle(gfx::Font::Default, gfx::Direction::Horizontal, 1);
   gfx::setTextJustify(gfx::HJust::Left, gfx::VJust::Bottom);
   gfx::setColor(gfx::Blue);
-  gfx::outTextXY(3, 418,
-                 "Z o d r i n 2.2   З о д р и н 2.2   ZоDрIн 2.2   Зодрин 2.2   Zodrin 2.2 *"_cp866);
+  gfx::outTextXY(
+      3, 418, "Z o d r i n 2.2   З о д р и н 2.2   ZоDрIн 2.2   Зодрин 2.2   Zodrin 2.2 *"_cp866);
   // The decorations between the names, a pixel higher than the text.
   for (int column : {16, 34, 47, 60}) gfx::outTextXY(3 + 8 * column, 417, "*");
   // Accent dots over the mixed lettering's capitals.
@@ -139,7 +164,8 @@ void drawButtonRings(const MenuButton& b, int outer, int inner) {
 void drawBottomBand() {
   fillBar(FillPattern::Solid, gfx::Blue, 1, 420, 640, 480);
   for (const auto& b : kMainButtons) {
-    fillBar(FillPattern::Interleave, gfx::Blue, b.rect.x1 + 2, b.rect.y1 + 2, b.rect.x2 + 2, b.rect.y2 + 2);
+    fillBar(FillPattern::Interleave, gfx::Blue, b.rect.x1 + 2, b.rect.y1 + 2, b.rect.x2 + 2,
+            b.rect.y2 + 2);
     drawButton(b);
   }
 }
@@ -166,7 +192,8 @@ void drawTopBand() {
   gfx::setTextStyle(gfx::Font::Default, gfx::Direction::Horizontal, 1);
   gfx::setTextJustify(gfx::HJust::Left, gfx::VJust::Top);
   gfx::setColor(gfx::Black);
-  constexpr std::string_view kNotice = "Zodrin 2.2  Астрологический пакет    2024 Мастерская Zodrin"_cp866;
+  constexpr std::string_view kNotice =
+      "Zodrin 2.2  Астрологический пакет    2024 Мастерская Zodrin"_cp866;
   constexpr int kNoticeX = 84;
   gfx::outTextXY(kNoticeX, 95, kNotice);
   drawCircledLetter(kNoticeX + 8 * 35 + 4, 98);  // in the blanks before the year
@@ -176,9 +203,11 @@ void drawTopBand() {
 // The picture is read as text, byte by byte: a CR or LF byte is a colour like any other.
 void drawTitlePicture() {
   std::string bytes;
-  if (int err = dos::readBytes(kTitlePicture, bytes)) dos::runtimeError(err, kTitlePicture);
+  if (const DosCode err = dos::readBytes(kTitlePicture, bytes); err != DosCode::Ok)
+    dos::runtimeError(err, kTitlePicture);
   constexpr int kColumns = 641, kRows = 70;
-  if (bytes.size() < static_cast<std::size_t>(kColumns * kRows)) dos::runtimeError(dos::kDiskRead, kTitlePicture);
+  if (bytes.size() < static_cast<std::size_t>(kColumns * kRows))
+    dos::runtimeError(DosCode::DiskRead, kTitlePicture);
   for (int r = 0; r < kRows; ++r)
     for (int x = 0; x < kColumns; ++x)
       gfx::putPixel(x, 89 - r, static_cast<unsigned char>(bytes[r * kColumns + x]));

@@ -33,7 +33,9 @@ int main(int argc, char** argv) {
   modules::drawModuleFrame(std::string("Модуль "_cp866) + name);
   gfx::setTextJustify(gfx::HJust::Centre, gfx::VJust::Centre);
   gfx::setColor(gfx::White);
-  gfx::outTextXY(320, 200, std::string("Модуль "_cp866) + name + std::string(" не входит в эту установку."_cp866));
+  gfx::outTextXY(
+      320, 200,
+      std::string("Модуль "_cp866) + name + std::string(" не входит в эту установку."_cp866));
   gfx::setColor(gfx::Yellow);
   gfx::outTextXY(320, 240, "Нажмите любую клавишу или кнопку мыши"_cp866);
   mouse::mouseShow();

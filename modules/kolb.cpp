@@ -20,11 +20,11 @@ using namespace zodrin::modules;
 namespace {
 
 constexpr int kRowTop = 48, kRowStep = 24, kBoxX = 330, kBoxHeight = 17;
-constexpr Box kSaveButton{180, 410, 330, 429};
-constexpr Box kEscButton{440, 410, 500, 429};
+constexpr Rect kSaveButton{180, 410, 330, 429};
+constexpr Rect kEscButton{440, 410, 500, 429};
 constexpr int kF2 = kExtended + 60;
 
-Box fieldBox(int i) {
+Rect fieldBox(int i) {
   const int y = kRowTop + i * kRowStep;
   return {kBoxX, y, kBoxX + (formFields()[i].maxLength + 1) * 8 + 10, y + kBoxHeight - 1};
 }
@@ -35,7 +35,7 @@ struct Form {
 };
 
 void drawField(const Form& form, int i) {
-  const Box b = fieldBox(i);
+  const Rect b = fieldBox(i);
   const bool current = i == form.current;
   mouse::mouseHide();
   gfx::setFillStyle(gfx::FillPattern::Solid, gfx::Black);
@@ -55,7 +55,7 @@ void drawForm(const Form& form) {
   drawModuleFrame("Новая персона"_cp866);
   gfx::setTextJustify(gfx::HJust::Left, gfx::VJust::Centre);
   for (int i = 0; i < kFieldCount; ++i) {
-    const Box b = fieldBox(i);
+    const Rect b = fieldBox(i);
     gfx::setColor(gfx::White);
     gfx::outTextXY(40, (b.y1 + b.y2 + 1) / 2, formFields()[i].label);
     drawField(form, i);
@@ -84,26 +84,20 @@ bool checkUpTo(Form& form, int last) {
   return false;
 }
 
-// The next free four-character name: 0001, 0002, ...
-std::string nextFreeName() {
-  char name[8];
-  for (int n = 1; n <= 9999; ++n) {
-    std::snprintf(name, sizeof name, "%04d", n);
-    if (!dos::fileExists(std::string(kArchiveFolder) + name)) return name;
-  }
-  return {};
-}
-
 void save(Form& form) {
   if (!checkUpTo(form, kFieldCount - 1)) return;
-  const std::string name = nextFreeName();
-  if (name.empty()) {
+  // The next free name, claimed atomically: a second data-entry window saving at the same
+  // moment takes the name after it.
+  std::string name;
+  const DosCode err =
+      createPersonRecord(dos::hostPath(kArchiveFolder),
+                         dos::joinLines(personRecordLines(personFromForm(form.values))), name);
+  if (err != DosCode::Ok && name.empty() && err == DosCode::AccessDenied &&
+      dos::fileExists(std::string(kArchiveFolder) + "9999")) {
     showMessage("Архив полон: нет свободного имени файла"_cp866, gfx::LightRed);
     return;
   }
-  const std::string path = std::string(kArchiveFolder) + name;
-  if (int err = dos::replaceLines(path, personRecordLines(personFromForm(form.values))))
-    dos::runtimeError(err, path);
+  if (err != DosCode::Ok) dos::runtimeError(err, kArchiveFolder);
   writeStatus('P', name);
   dos::exitProgram(0);
 }
@@ -118,7 +112,8 @@ void typeKey(Form& form, int key) {
   const FormField& f = formFields()[form.current];
   switch (f.kind) {
     case FieldKind::Number:
-      if (key >= '0' && key <= '9' && static_cast<int>(v.size()) < f.maxLength) v += static_cast<char>(key);
+      if (key >= '0' && key <= '9' && static_cast<int>(v.size()) < f.maxLength)
+        v += static_cast<char>(key);
       break;
     case FieldKind::Sex:
     case FieldKind::NorthSouth:
@@ -145,7 +140,8 @@ void onKey(Form& form, int key) {
   }
   if (key == con::kTab || key == kExtended + con::scan::kDown)
     return moveTo(form, (form.current + 1) % kFieldCount);
-  if (key == kExtended + con::scan::kUp) return moveTo(form, (form.current + kFieldCount - 1) % kFieldCount);
+  if (key == kExtended + con::scan::kUp)
+    return moveTo(form, (form.current + kFieldCount - 1) % kFieldCount);
   if (key == con::kBackspace) {
     std::string& v = form.values[form.current];
     if (!v.empty()) v.pop_back();

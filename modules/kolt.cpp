@@ -13,7 +13,7 @@
 #include "platform/cp866.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
-#include "rectify/shell/records.h"
+#include "rectify/records/records.h"
 #include "shared/mouse/mouse.h"
 
 using namespace zodrin;
@@ -23,8 +23,8 @@ using namespace zodrin::modules;
 namespace {
 
 constexpr int kListTop = 62, kRowHeight = 18, kVisibleRows = 18, kListLeft = 40, kListRight = 600;
-constexpr Box kNewButton{150, 410, 300, 429};
-constexpr Box kEscButton{440, 410, 500, 429};
+constexpr Rect kNewButton{150, 410, 300, 429};
+constexpr Rect kEscButton{440, 410, 500, 429};
 constexpr std::array<int, 4> kNewKeys = {'N', 'n', 146, 226};  // N n Т т
 
 struct Entry {
@@ -44,31 +44,46 @@ std::string describe(const std::string& file, const PersonRecord& p) {
   std::string f = file;
   f.resize(6, ' ');
   return f + name + "  " + twoDigits(p.birthDay) + "." + twoDigits(p.birthMonth) + "." +
-         std::to_string(p.birthYear) + "  " + twoDigits(p.birthHour) + ":" + twoDigits(p.birthMinute) + ":" +
-         twoDigits(p.birthSecond);
-}
-
-// The person records: files of up to four characters whose names stay inside the folder.
-std::vector<Entry> readArchive() {
-  std::vector<Entry> entries;
-  std::error_code ec;
-  for (const auto& e : std::filesystem::directory_iterator(dos::hostPath(kArchiveFolder), ec)) {
-    const std::string file = e.path().filename().string();
-    if (!e.is_regular_file() || file.size() > 4 || !isSafePersonFileName(file)) continue;
-    std::string bytes;
-    dos::readBytes(std::string(kArchiveFolder) + file, bytes);
-    entries.push_back({file, describe(file, parsePersonRecord(bytes))});
-  }
-  std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.file < b.file; });
-  return entries;
+         std::to_string(p.birthYear) + "  " + twoDigits(p.birthHour) + ":" +
+         twoDigits(p.birthMinute) + ":" + twoDigits(p.birthSecond);
 }
 
 struct List {
   std::vector<Entry> entries;
   int selected = 0, first = 0;
+  std::string folderProblem;  // why the archive folder could not be listed, or empty
 };
 
-Box rowBox(int visibleRow) {
+// The person records: files of up to four characters whose names stay inside the folder and
+// whose contents read as a record (other files there are not persons).
+List readArchive() {
+  List list;
+  std::error_code ec;
+  const std::string folder = dos::hostPath(kArchiveFolder);
+  std::filesystem::directory_iterator it(folder, ec);
+  if (ec) {
+    const bool missing =
+        ec == std::errc::no_such_file_or_directory || ec == std::errc::not_a_directory;
+    list.folderProblem =
+        std::string(missing ? "Нет папки архива: "_cp866 : "Папка архива не читается: "_cp866) +
+        "UTIL/ARCHIVES";
+    return list;
+  }
+  for (const auto& e : it) {
+    const std::string file = e.path().filename().string();
+    if (!e.is_regular_file(ec) || file.size() > 4 || !isSafePersonFileName(file)) continue;
+    std::string bytes;
+    if (dos::readBytes(std::string(kArchiveFolder) + file, bytes) != DosCode::Ok ||
+        !looksLikePersonRecord(bytes))
+      continue;
+    list.entries.push_back({file, describe(file, parsePersonRecord(bytes))});
+  }
+  std::sort(list.entries.begin(), list.entries.end(),
+            [](const Entry& a, const Entry& b) { return a.file < b.file; });
+  return list;
+}
+
+Rect rowBox(int visibleRow) {
   const int y = kListTop + visibleRow * kRowHeight;
   return {kListLeft, y, kListRight, y + kRowHeight - 2};
 }
@@ -77,7 +92,7 @@ void drawRows(const List& list) {
   mouse::mouseHide();
   gfx::setTextJustify(gfx::HJust::Left, gfx::VJust::Centre);
   for (int r = 0; r < kVisibleRows; ++r) {
-    const Box b = rowBox(r);
+    const Rect b = rowBox(r);
     const int i = list.first + r;
     const bool chosen = i == list.selected;
     gfx::setFillStyle(gfx::FillPattern::Solid, chosen ? gfx::Yellow : gfx::Blue);
@@ -100,7 +115,10 @@ void drawScreen(const List& list) {
   gfx::setTextJustify(gfx::HJust::Centre, gfx::VJust::Centre);
   gfx::setColor(gfx::LightGray);
   gfx::outTextXY(320, 466, "↑↓ PgUp PgDn - выбор   Enter - взять   N - новая   Esc - выход"_cp866);
-  if (list.entries.empty()) showMessage("Архив пуст"_cp866, gfx::Yellow);
+  if (!list.folderProblem.empty())
+    showMessage(list.folderProblem, gfx::LightRed);
+  else if (list.entries.empty())
+    showMessage("Архив пуст"_cp866, gfx::Yellow);
   mouse::mouseShow();
 }
 
@@ -127,12 +145,18 @@ void onKey(List& list, int key) {
   if (key == con::kEnter) return choose(list);
   if (std::find(kNewKeys.begin(), kNewKeys.end(), key) != kNewKeys.end()) finish('N');
   switch (key - kExtended) {
-    case con::scan::kUp: return select(list, list.selected - 1);
-    case con::scan::kDown: return select(list, list.selected + 1);
-    case con::scan::kPgUp: return select(list, list.selected - kVisibleRows);
-    case con::scan::kPgDn: return select(list, list.selected + kVisibleRows);
-    case con::scan::kHome: return select(list, 0);
-    case con::scan::kEnd: return select(list, static_cast<int>(list.entries.size()) - 1);
+    case con::scan::kUp:
+      return select(list, list.selected - 1);
+    case con::scan::kDown:
+      return select(list, list.selected + 1);
+    case con::scan::kPgUp:
+      return select(list, list.selected - kVisibleRows);
+    case con::scan::kPgDn:
+      return select(list, list.selected + kVisibleRows);
+    case con::scan::kHome:
+      return select(list, 0);
+    case con::scan::kEnd:
+      return select(list, static_cast<int>(list.entries.size()) - 1);
   }
 }
 
@@ -151,8 +175,7 @@ void onPress(List& list) {
 
 int main(int argc, char** argv) {
   platformStart(argc, argv, "KOLT");
-  List list;
-  list.entries = readArchive();
+  List list = readArchive();
   drawScreen(list);
   for (;;) {
     if (con::keyPressed())

@@ -4,14 +4,16 @@
 #include "platform/cp866.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
-#include "rectify/shell/records.h"
+#include "rectify/records/records.h"
 #include "shared/mouse/mouse.h"
 
 namespace zodrin::modules {
 
 void writeStatus(char letter, std::string_view personFileName) {
   const std::string bytes = formatExchangeFile(letter, personFileName, !personFileName.empty());
-  if (int err = dos::replaceFile(kExchangeFile, bytes)) dos::runtimeError(err, kExchangeFile);
+  std::string failed;
+  if (const DosCode err = dos::replaceFile(kExchangeFile, bytes, &failed); err != DosCode::Ok)
+    dos::runtimeError(err, failed);
 }
 
 void drawModuleFrame(std::string_view title) {
@@ -40,7 +42,7 @@ void showMessage(std::string_view text, int colour) {
   mouse::mouseShow();
 }
 
-void drawButton(const Box& b, std::string_view caption, int colour) {
+void drawButton(const Rect& b, std::string_view caption, int colour) {
   mouse::mouseHide();
   gfx::setFillStyle(gfx::FillPattern::Solid, colour);
   gfx::bar(b.x1, b.y1, b.x2, b.y2);
@@ -55,9 +57,7 @@ void drawButton(const Box& b, std::string_view caption, int colour) {
   mouse::mouseShow();
 }
 
-bool pressedIn(const Box& b) {
-  return mouse::mouseButtonDown() && mouse::mouseInRect(b.x1, b.y1, b.x2, b.y2);
-}
+bool pressedIn(const Rect& b) { return mouse::mouseButtonDown() && mouse::mouseInRect(b); }
 
 int readKeyCode() {
   const int key = con::readKey();

@@ -5,10 +5,10 @@
 #include <string>
 #include <string_view>
 
-namespace zodrin::modules {
+#include "platform/rect.h"
+#include "rectify/records/records.h"  // kExchangeFile, kArchiveFolder
 
-inline constexpr std::string_view kExchangeFile = "UTIL\\BUF";
-inline constexpr std::string_view kArchiveFolder = "UTIL\\ARCHIVES\\";
+namespace zodrin::modules {
 
 // Rewrites UTIL\BUF: the letter, and the person file name when one is given. A failure ends
 // the program with its DOS code.
@@ -20,13 +20,9 @@ void drawModuleFrame(std::string_view title);
 // A message line near the bottom (empty text clears it).
 void showMessage(std::string_view text, int colour);
 
-struct Box {
-  int x1, y1, x2, y2;
-  bool contains(int x, int y) const { return x >= x1 && x <= x2 && y >= y1 && y <= y2; }
-};
 // A button as the package draws them: bar, black inner outline, caption in colour 0.
-void drawButton(const Box& box, std::string_view caption, int colour);
-bool pressedIn(const Box& box);  // the left button is down with the pointer in the box
+void drawButton(const Rect& box, std::string_view caption, int colour);
+bool pressedIn(const Rect& box);  // the left button is down with the pointer in the box
 
 // Extended keys come as 0 and then the scan code; this gives the scan code + 256.
 int readKeyCode();

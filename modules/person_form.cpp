@@ -63,7 +63,8 @@ std::optional<std::string> checkNumber(int index, const FormValues& values) {
   if (index == kDay && numberValid(kMonth, values) && numberValid(kYear, values)) {
     const int days = daysInMonth(*number(values[kMonth]), *number(values[kYear]));
     if (v > days)
-      return std::string("День: в этом месяце "_cp866) + std::to_string(days) + std::string(" дней"_cp866);
+      return std::string("День: в этом месяце "_cp866) + std::to_string(days) +
+             std::string(" дней"_cp866);
   }
   if (index == kLonMin && numberValid(kLonDeg, values) && *number(values[kLonDeg]) == 180 && v > 0)
     return std::string("Долгота: не больше 180 градусов"_cp866);
@@ -81,7 +82,8 @@ std::optional<std::string> checkField(int index, const FormValues& values) {
       if (v.find_first_not_of(' ') == std::string::npos) return std::string("Введите имя"_cp866);
       return std::nullopt;
     case FieldKind::Sex:
-      if (v != "М"_cp866 && v != "Ж"_cp866) return std::string("Пол: М (мужской) или Ж (женский)"_cp866);
+      if (v != "М"_cp866 && v != "Ж"_cp866)
+        return std::string("Пол: М (мужской) или Ж (женский)"_cp866);
       return std::nullopt;
     case FieldKind::NorthSouth:
       if (v.size() != 1 || (v[0] != kNorth && v[0] != kSouth))

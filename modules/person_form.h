@@ -17,13 +17,27 @@ enum class FieldKind { Name, Sex, Number, NorthSouth, EastWest, Text };
 struct FormField {
   std::string_view label;  // CP866
   FieldKind kind;
-  int maxLength;           // characters the field takes
-  int min, max;            // range of a number field
+  int maxLength;  // characters the field takes
+  int min, max;   // range of a number field
 };
 
 enum FieldIndex : int {
-  kName, kSex, kDay, kMonth, kYear, kHour, kMinute, kSecond,
-  kLatDeg, kLatMin, kLatSide, kLonDeg, kLonMin, kLonSide, kExtraText, kFieldCount
+  kName,
+  kSex,
+  kDay,
+  kMonth,
+  kYear,
+  kHour,
+  kMinute,
+  kSecond,
+  kLatDeg,
+  kLatMin,
+  kLatSide,
+  kLonDeg,
+  kLonMin,
+  kLonSide,
+  kExtraText,
+  kFieldCount
 };
 
 const std::array<FormField, kFieldCount>& formFields();

@@ -82,9 +82,19 @@ TEST(PersonForm, LetterFieldsTakeTheCyrillicLetterOrItsLatinKey) {
 // South and west give negative degrees and minutes, as the chart adds minutes / 60.
 TEST(PersonForm, TheRecordHasThirteenLinesWithSignedPlaces) {
   const auto lines = personRecordLines(personFromForm(validForm()));
-  const std::vector<std::string> expected = {
-      std::string("Вера Тестова"_cp866), std::string("Ж"_cp866), "29", "2", "2000", "23", "59", "0",
-      "-33", "-52", "-180", "0", ""};
+  const std::vector<std::string> expected = {std::string("Вера Тестова"_cp866),
+                                             std::string("Ж"_cp866),
+                                             "29",
+                                             "2",
+                                             "2000",
+                                             "23",
+                                             "59",
+                                             "0",
+                                             "-33",
+                                             "-52",
+                                             "-180",
+                                             "0",
+                                             ""};
   EXPECT_EQ(lines, expected);
 }
 

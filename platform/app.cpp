@@ -35,6 +35,7 @@ void shutdownOnce() {
   if (a.shutDown || !a.backend) return;
   a.shutDown = true;
   a.backend->shutdown();
+  detail::endSession();
 }
 
 }  // namespace
@@ -47,7 +48,8 @@ void platformStart(int argc, char** argv, std::string_view name) {
   pointer::setInstalled(!envIs("ZODRIN_NO_MOUSE", "1"));
   a.utilChosen = false;
   detail::loadFonts(utilDir());
-  a.backend = envIs("ZODRIN_HEADLESS", "1") ? detail::makeHeadlessBackend() : detail::makeSdlBackend();
+  a.backend =
+      envIs("ZODRIN_HEADLESS", "1") ? detail::makeHeadlessBackend() : detail::makeSdlBackend();
   std::atexit(shutdownOnce);
 }
 

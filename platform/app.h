@@ -26,4 +26,8 @@ std::string_view programName();
 bool headless();
 const std::string& utilDir();  // host path of the folder the fonts come from
 
+// True once the user closed a window of the package (this program's or a child's): every
+// program then leaves as Esc leaves it, and the launcher closes the package (platform/session.cpp).
+bool packageClosing();
+
 }  // namespace zodrin

@@ -16,12 +16,13 @@
 #include "platform/app.h"
 #include "platform/cp866.h"
 #include "platform/internal.h"
-#include "shared/files/files.h"
 
 extern char** environ;
 
 namespace zodrin::dos {
 namespace {
+
+using enum DosCode;
 
 bool exists(const std::string& p) {
   struct stat sb;
@@ -43,30 +44,44 @@ std::string matchEntry(const std::string& dir, const std::string& name) {
   return found;
 }
 
+}  // namespace
+
 std::string joinLines(const std::vector<std::string>& lines) {
   std::string text;
   for (const auto& l : lines) text += l + "\r\n";
   return text;
 }
 
-}  // namespace
-
-std::string_view errorMessage(int code) {
+std::string_view errorMessage(DosCode code) {
   switch (code) {
-    case kFileNotFound: return "file not found";
-    case kPathNotFound: return "path not found";
-    case kTooManyOpenFiles: return "too many open files";
-    case kAccessDenied: return "file access denied";
-    case kNotEnoughMemory: return "not enough memory";
-    case kDiskRead: return "disk read error";
-    case kDiskWrite: return "disk write error";
-    case kFileNotAssigned: return "file not assigned";
-    case kFileNotOpen: return "file not open";
-    case kDivisionByZero: return "division by zero";
-    case kRangeCheck: return "range check error";
-    case kFloatOverflow: return "floating point overflow";
-    case kInvalidFloat: return "invalid floating point operation";
-    default: return "error";
+    case FileNotFound:
+      return "file not found";
+    case PathNotFound:
+      return "path not found";
+    case TooManyOpenFiles:
+      return "too many open files";
+    case AccessDenied:
+      return "file access denied";
+    case NotEnoughMemory:
+      return "not enough memory";
+    case DiskRead:
+      return "disk read error";
+    case DiskWrite:
+      return "disk write error";
+    case FileNotAssigned:
+      return "file not assigned";
+    case FileNotOpen:
+      return "file not open";
+    case DivisionByZero:
+      return "division by zero";
+    case RangeCheck:
+      return "range check error";
+    case FloatOverflow:
+      return "floating point overflow";
+    case InvalidFloat:
+      return "invalid floating point operation";
+    default:
+      return "error";
   }
 }
 
@@ -93,16 +108,15 @@ std::string hostPath(std::string_view dosPath) {
 }
 
 // --- reading ---------------------------------------------------------------------------
-int readBytes(std::string_view dosPath, std::string& bytes) {
+DosCode readBytes(std::string_view dosPath, std::string& bytes) {
   return files::readFile(hostPath(dosPath), bytes);
 }
 
 // Lines end at CR LF, LF or CR; a Ctrl-Z ends the text, as in DOS text files.
-int readLines(std::string_view dosPath, std::vector<std::string>& lines) {
+DosCode readLines(std::string_view dosPath, std::vector<std::string>& lines) {
   lines.clear();
   std::string bytes;
-  int err = readBytes(dosPath, bytes);
-  if (err) return err;
+  if (const DosCode err = readBytes(dosPath, bytes); err != Ok) return err;
   if (auto eof = bytes.find('\x1A'); eof != std::string::npos) bytes.resize(eof);
   std::string cur;
   for (size_t i = 0; i < bytes.size(); ++i) {
@@ -116,7 +130,7 @@ int readLines(std::string_view dosPath, std::vector<std::string>& lines) {
     }
   }
   if (!cur.empty()) lines.push_back(cur);
-  return kOk;
+  return Ok;
 }
 
 std::vector<std::string> readLines(std::string_view dosPath) {
@@ -129,7 +143,8 @@ std::vector<std::string> readLines(std::string_view dosPath) {
 TextFile::~TextFile() {
   if (fd_ >= 0) ::close(fd_);
 }
-TextFile::TextFile(TextFile&& o) noexcept : fd_(o.fd_), error_(o.error_), dosPath_(std::move(o.dosPath_)) {
+TextFile::TextFile(TextFile&& o) noexcept
+    : fd_(o.fd_), error_(o.error_), dosPath_(std::move(o.dosPath_)) {
   o.fd_ = -1;
 }
 TextFile& TextFile::operator=(TextFile&& o) noexcept {
@@ -143,87 +158,99 @@ TextFile& TextFile::operator=(TextFile&& o) noexcept {
   return *this;
 }
 
-int TextFile::rewrite(std::string_view dosPath) {
+DosCode TextFile::rewrite(std::string_view dosPath) {
   if (fd_ >= 0) close();
   dosPath_ = dosPath;
   std::string host = hostPath(dosPath);
   fd_ = ::open(host.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  error_ = fd_ < 0 ? files::openErrorCode(errno, host) : kOk;
+  error_ = fd_ < 0 ? files::openErrorCode(errno, host) : Ok;
   return error_;
 }
 
-int TextFile::append(std::string_view dosPath) {
+DosCode TextFile::append(std::string_view dosPath) {
   if (fd_ >= 0) close();
   dosPath_ = dosPath;
   std::string host = hostPath(dosPath);
   fd_ = ::open(host.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
-  error_ = fd_ < 0 ? files::openErrorCode(errno, host) : kOk;
+  error_ = fd_ < 0 ? files::openErrorCode(errno, host) : Ok;
   return error_;
 }
 
-int TextFile::write(std::string_view bytes) {
-  if (fd_ < 0) return error_ ? error_ : kFileNotOpen;
-  if (error_) return error_;
+DosCode TextFile::write(std::string_view bytes) {
+  if (fd_ < 0) return error_ != Ok ? error_ : FileNotOpen;
+  if (error_ != Ok) return error_;
   error_ = files::writeAll(fd_, bytes);
   return error_;
 }
 
-int TextFile::writeLine(std::string_view bytes) {
+DosCode TextFile::writeLine(std::string_view bytes) {
   std::string l(bytes);
   l += "\r\n";
   return write(l);
 }
 
-int TextFile::close() {
-  if (fd_ < 0) return error_ ? error_ : kFileNotOpen;
-  if (::close(fd_) != 0 && !error_) error_ = kDiskWrite;
+DosCode TextFile::close() {
+  if (fd_ < 0) return error_ != Ok ? error_ : FileNotOpen;
+  if (::close(fd_) != 0 && error_ == Ok) error_ = DiskWrite;
   fd_ = -1;
   return error_;
 }
 
-int writeLines(std::string_view dosPath, const std::vector<std::string>& lines) {
+DosCode writeLines(std::string_view dosPath, const std::vector<std::string>& lines) {
   TextFile f;
-  if (int e = f.rewrite(dosPath)) return e;
+  if (const DosCode e = f.rewrite(dosPath); e != Ok) return e;
   f.write(joinLines(lines));
   return f.close();
 }
 
-int appendLines(std::string_view dosPath, const std::vector<std::string>& lines) {
+DosCode appendLines(std::string_view dosPath, const std::vector<std::string>& lines) {
   TextFile f;
-  if (int e = f.append(dosPath)) return e;
+  if (const DosCode e = f.append(dosPath); e != Ok) return e;
   f.write(joinLines(lines));
   return f.close();
 }
 
-int replaceFile(std::string_view dosPath, std::string_view bytes) {
-  return files::replaceFile(hostPath(dosPath), bytes);
+DosCode replaceFile(std::string_view dosPath, std::string_view bytes, std::string* failedPath) {
+  std::string failedHost;
+  const DosCode code = files::replaceFile(hostPath(dosPath), bytes, &failedHost);
+  if (failedPath) *failedPath = faultPath(dosPath, failedHost);
+  return code;
 }
 
-int replaceLines(std::string_view dosPath, const std::vector<std::string>& lines) {
+std::string faultPath(std::string_view dosPath, std::string_view failedHostPath) {
+  std::string path(dosPath);
+  if (files::isTemporaryPath(failedHostPath)) path += files::kTemporarySuffix;
+  return path;
+}
+
+DosCode replaceLines(std::string_view dosPath, const std::vector<std::string>& lines) {
   return replaceFile(dosPath, joinLines(lines));
 }
 
 // --- folders ---------------------------------------------------------------------------
-int mkDir(std::string_view dosPath) {
+DosCode mkDir(std::string_view dosPath) {
   std::string host = hostPath(dosPath);
-  if (::mkdir(host.c_str(), 0755) == 0) return kOk;
-  return errno == ENOENT || errno == ENOTDIR ? kPathNotFound : kAccessDenied;
+  if (::mkdir(host.c_str(), 0755) == 0) return Ok;
+  return errno == ENOENT || errno == ENOTDIR ? PathNotFound : AccessDenied;
 }
 
-int chDir(std::string_view dosPath) {
+DosCode chDir(std::string_view dosPath) {
   std::string host = hostPath(dosPath);
-  if (::chdir(host.c_str()) == 0) return kOk;
-  return errno == EACCES ? kAccessDenied : kPathNotFound;
+  if (::chdir(host.c_str()) == 0) return Ok;
+  return errno == EACCES ? AccessDenied : PathNotFound;
 }
 
 bool fileExists(std::string_view dosPath) { return exists(hostPath(dosPath)); }
 
 // --- child programs ----------------------------------------------------------------------
 ExecResult exec(std::string_view programPath, std::string_view commandLine) {
+  // The user closed the package: no window opens again. The caller reads the letters the
+  // closed program left, as after a run.
+  if (detail::closeRequested()) return {};
   std::string host = hostPath(programPath);
   struct stat sb;
   if (::stat(host.c_str(), &sb) != 0) return {files::openErrorCode(errno, host), 0};
-  if (!S_ISREG(sb.st_mode) || ::access(host.c_str(), X_OK) != 0) return {kAccessDenied, 0};
+  if (!S_ISREG(sb.st_mode) || ::access(host.c_str(), X_OK) != 0) return {AccessDenied, 0};
   if (host.find('/') == std::string::npos) host = "./" + host;  // never a search of PATH
 
   std::vector<std::string> args{host};
@@ -241,33 +268,38 @@ ExecResult exec(std::string_view programPath, std::string_view commandLine) {
   argv.push_back(nullptr);
 
   std::fflush(nullptr);
+  detail::prepareChildSession();
   detail::backend().beforeChild();
   pid_t pid;
   int rc = ::posix_spawn(&pid, host.c_str(), nullptr, nullptr, argv.data(), environ);
   ExecResult result;
   if (rc != 0) {
-    result.dosError = rc == ENOENT ? kFileNotFound : rc == EACCES ? kAccessDenied : kNotEnoughMemory;
+    result.dosError = rc == ENOENT ? FileNotFound : rc == EACCES ? AccessDenied : NotEnoughMemory;
   } else {
     int status = 0;
     while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
     result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   }
+  detail::noteChildEnded();
   detail::backend().afterChild();
   return result;
 }
 
 // --- the end -------------------------------------------------------------------------------
-void runtimeError(int code, std::string_view dosPath) {
+void runtimeError(DosCode code, std::string_view dosPath) {
   std::string where;
   if (!dosPath.empty()) {
     for (char c : dosPath) where += c == '\\' ? '/' : c;
     where = cp866ToUtf8(where) + ": ";
   }
   gfx::closeGraph();
-  std::fprintf(stderr, "%s: run-time error %d: %s%s\n", std::string(programName()).c_str(), code,
-               where.c_str(), std::string(errorMessage(code)).c_str());
-  detail::terminate(code);
+  // A leftover temporary that could not be cleared is named as such, not by its DOS code.
+  const std::string what = files::isTemporaryPath(dosPath) ? std::string("cannot be replaced")
+                                                           : std::string(errorMessage(code));
+  std::fprintf(stderr, "%s: run-time error %d: %s%s\n", std::string(programName()).c_str(),
+               codeNumber(code), where.c_str(), what.c_str());
+  detail::terminate(codeNumber(code));
 }
 
 void exitProgram(int code) { detail::terminate(code); }

@@ -1,4 +1,5 @@
 // Loading the fonts from UTIL: the PSF console font and the Hershey .jhf stroke files.
+#include <sys/stat.h>
 #include <zlib.h>
 
 #include <array>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "platform/cp866.h"
+#include "platform/files/files.h"
 #include "platform/font_data.h"
 #include "platform/internal.h"
 
@@ -22,12 +24,12 @@ constexpr const char* kCyrillicFile = "cyrillic.jhf";
 
 // The Cyrillic Hershey face keeps its letters at ASCII positions: the position of
 // А..Я and а..я in that file.
-constexpr unsigned char kCyrillicCapitals[32] = {
-    65, 66, 86, 71, 68, 91, 72, 90, 73, 69, 75, 76, 77, 78, 79, 80,
-    82, 83, 84, 89, 70, 88, 96, 74, 81, 87, 93, 36, 95, 67, 85, 94};
-constexpr unsigned char kCyrillicSmall[32] = {
-    97,  98,  118, 103, 100, 123, 104, 122, 105, 101, 107, 108, 109, 110, 111, 112,
-    114, 115, 116, 121, 102, 120, 37,  106, 113, 119, 124, 38,  126, 99,  117, 125};
+constexpr unsigned char kCyrillicCapitals[32] = {65, 66, 86, 71, 68, 91, 72, 90, 73, 69, 75,
+                                                 76, 77, 78, 79, 80, 82, 83, 84, 89, 70, 88,
+                                                 96, 74, 81, 87, 93, 36, 95, 67, 85, 94};
+constexpr unsigned char kCyrillicSmall[32] = {97,  98,  118, 103, 100, 123, 104, 122, 105, 101, 107,
+                                              108, 109, 110, 111, 112, 114, 115, 116, 121, 102, 120,
+                                              37,  106, 113, 119, 124, 38,  126, 99,  117, 125};
 
 // The file's capital Й is a copy of И: the breve of й, raised to capital height.
 constexpr const char* kCapitalShortIBreve = " ROBOANANBODQESEUDVB";
@@ -49,15 +51,41 @@ Fonts& fonts() {
 }
 
 // --- PSF version 1 ------------------------------------------------------------------------
+// The whole font file through the one whole-file reader: never waits on a FIFO or a device,
+// and refuses a file far larger than any font.
+std::string readFontFile(const std::string& path) {
+  std::string bytes;
+  switch (files::readFile(path, bytes, files::kFontFileLimit)) {
+    case DosCode::Ok:
+      return bytes;
+    case DosCode::FileNotFound:
+    case DosCode::PathNotFound:
+      missing(path, "not found");
+    case DosCode::DiskRead:
+      missing(path, "is not readable (a read error, or larger than a font)");
+    default:
+      missing(path, "is not readable");
+  }
+}
+
 std::string gunzipFile(const std::string& path) {
-  gzFile f = gzopen(path.c_str(), "rb");
-  if (!f) missing(path, "not found");
+  const std::string packed = readFontFile(path);
+  z_stream z{};
+  if (inflateInit2(&z, 16 + MAX_WBITS) != Z_OK) missing(path, "is not readable");
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
+  z.avail_in = static_cast<uInt>(packed.size());
   std::string data;
   char buf[8192];
-  int n;
-  while ((n = gzread(f, buf, sizeof buf)) > 0) data.append(buf, n);
-  gzclose(f);
-  if (n < 0) missing(path, "is not readable");
+  int rc = Z_OK;
+  while (rc == Z_OK) {
+    z.next_out = reinterpret_cast<Bytef*>(buf);
+    z.avail_out = sizeof buf;
+    rc = inflate(&z, Z_NO_FLUSH);
+    data.append(buf, sizeof buf - z.avail_out);
+    if (data.size() > files::kFontFileLimit) rc = Z_MEM_ERROR;  // a packed bomb
+  }
+  inflateEnd(&z);
+  if (rc != Z_STREAM_END) missing(path, "is not readable");
   return data;
 }
 
@@ -110,7 +138,8 @@ StrokeGlyph parseGlyph(const std::string& body, int vertices) {
       penUp = true;
       continue;
     }
-    g.points.push_back({static_cast<std::int8_t>(a - 'R'), static_cast<std::int8_t>(b - 'R'), penUp});
+    g.points.push_back(
+        {static_cast<std::int8_t>(a - 'R'), static_cast<std::int8_t>(b - 'R'), penUp});
     penUp = false;
   }
   return g;
@@ -135,8 +164,7 @@ std::vector<StrokeGlyph> parseJhf(std::istream& in, const std::string& path) {
 }
 
 std::vector<StrokeGlyph> loadJhf(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) missing(path, "not found");
+  std::istringstream in(readFontFile(path));
   auto glyphs = parseJhf(in, path);
   if (glyphs.size() < 95) missing(path, "has too few glyphs");
   return glyphs;
@@ -148,8 +176,8 @@ StrokeGlyph parseOne(const std::string& text) {
 }
 
 // Files hold the glyphs of codes 32, 33, ... in order.
-void placeAscii(const std::vector<StrokeGlyph>& file, std::array<StrokeGlyph, 256>& font,
-                int from, int to) {
+void placeAscii(const std::vector<StrokeGlyph>& file, std::array<StrokeGlyph, 256>& font, int from,
+                int to) {
   for (int code = from; code <= to && code - 32 < static_cast<int>(file.size()); ++code)
     font[code] = file[code - 32];
 }
@@ -178,8 +206,8 @@ void loadFonts(const std::string& utilDir) {
   auto in = [&](const char* name) { return utilDir + "/" + name; };
   // Check every file first so that the message names the first missing one.
   for (const char* name : {kBitmapFile, kRomanFile, kAstrologyFile, kCyrillicFile}) {
-    std::ifstream probe(in(name));
-    if (!probe) missing(in(name), "not found");
+    struct stat sb {};
+    if (::stat(in(name).c_str(), &sb) != 0) missing(in(name), "not found");
   }
   loadBitmapFont(in(kBitmapFile), f.bitmap);
   auto roman = loadJhf(in(kRomanFile));
@@ -206,9 +234,12 @@ const BitmapGlyph& bitmapGlyph(unsigned char code) { return fonts().bitmap[code]
 const StrokeGlyph& strokeGlyph(gfx::Font font, unsigned char code) {
   Fonts& f = fonts();
   switch (font) {
-    case gfx::Font::Astrology: return f.astrology[code];
-    case gfx::Font::Cyrillic: return f.cyrillic[code];
-    default: return f.triplex[code];
+    case gfx::Font::Astrology:
+      return f.astrology[code];
+    case gfx::Font::Cyrillic:
+      return f.cyrillic[code];
+    default:
+      return f.triplex[code];
   }
 }
 

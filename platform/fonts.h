@@ -13,18 +13,18 @@ namespace zodrin::gfx {
 
 // Astrology font: the character code of each zodiac sign, 0 Aries … 11 Pisces.
 inline constexpr char kSignGlyph[12] = {
-    '@',   // Aries
-    '[',   // Taurus
-    ']',   // Gemini
-    '^',   // Cancer
-    '_',   // Leo
-    '`',   // Virgo
+    '@',     // Aries
+    '[',     // Taurus
+    ']',     // Gemini
+    '^',     // Cancer
+    '_',     // Leo
+    '`',     // Virgo
     '\x7F',  // Libra (the layer's own glyph)
-    '{',   // Scorpio
-    '|',   // Sagittarius
-    '}',   // Capricorn
-    '~',   // Aquarius
-    '!',   // Pisces
+    '{',     // Scorpio
+    '|',     // Sagittarius
+    '}',     // Capricorn
+    '~',     // Aquarius
+    '!',     // Pisces
 };
 
 // Astrology font: the code of each body glyph, in body index order less one.

@@ -19,10 +19,22 @@ namespace {
 using detail::bitmapGlyph;
 using detail::strokeGlyph;
 
-constexpr std::array<Rgb, 16> kDefaultPalette = {{
-    {0, 0, 0},    {0, 0, 42},   {0, 42, 0},   {0, 42, 42},  {42, 0, 0},   {42, 0, 42},
-    {42, 21, 0},  {42, 42, 42}, {21, 21, 21}, {21, 21, 63}, {21, 63, 21}, {21, 63, 63},
-    {63, 21, 21}, {63, 21, 63}, {63, 63, 21}, {63, 63, 63}}};
+constexpr std::array<Rgb, 16> kDefaultPalette = {{{0, 0, 0},
+                                                  {0, 0, 42},
+                                                  {0, 42, 0},
+                                                  {0, 42, 42},
+                                                  {42, 0, 0},
+                                                  {42, 0, 42},
+                                                  {42, 21, 0},
+                                                  {42, 42, 42},
+                                                  {21, 21, 21},
+                                                  {21, 21, 63},
+                                                  {21, 63, 21},
+                                                  {21, 63, 63},
+                                                  {63, 21, 21},
+                                                  {63, 21, 63},
+                                                  {63, 63, 21},
+                                                  {63, 63, 63}}};
 
 // Fill patterns, one byte per row, bit 7 = leftmost pixel.
 constexpr std::uint8_t kPatterns[12][8] = {
@@ -81,8 +93,7 @@ void fillSpan(int y, int x1, int x2) {
     std::memset(row + x1, bits ? s.fillColour : kBackground, x2 - x1 + 1);
     return;
   }
-  for (int x = x1; x <= x2; ++x)
-    row[x] = (bits >> (7 - (x & 7))) & 1 ? s.fillColour : kBackground;
+  for (int x = x1; x <= x2; ++x) row[x] = (bits >> (7 - (x & 7))) & 1 ? s.fillColour : kBackground;
 }
 
 void resetState() {
@@ -136,7 +147,8 @@ int lengthOf(std::string_view text) {
 }
 int heightOf() {
   if (!stroked()) return 8 * st().size;
-  return static_cast<int>(std::lround((detail::kStrokeBaseline - detail::kStrokeCapTop) * strokeScale()));
+  return static_cast<int>(
+      std::lround((detail::kStrokeBaseline - detail::kStrokeCapTop) * strokeScale()));
 }
 
 // Where the text starts along its direction and where its baseline (stroked) or cell top
@@ -154,20 +166,34 @@ Placement place(int x, int y, std::string_view text) {
     double sx = hj == 0 ? x : hj == 1 ? x - len / 2.0 : x - (len - 1.0);
     double top;  // y of the cell top / capital top
     switch (s.vjust) {
-      case VJust::Top: top = y; break;
-      case VJust::Centre: top = y - h / 2.0; break;
-      default: top = stroked() ? y - h : y - (h - 1.0); break;
+      case VJust::Top:
+        top = y;
+        break;
+      case VJust::Centre:
+        top = y - h / 2.0;
+        break;
+      default:
+        top = stroked() ? y - h : y - (h - 1.0);
+        break;
     }
     return {std::round(sx), stroked() ? top + h : std::round(top)};
   }
   // Vertical: the text runs upwards and the glyphs' tops point left; VJust places its
   // length along y, HJust its height across x.
-  double sy = s.vjust == VJust::Bottom ? y : s.vjust == VJust::Centre ? y + len / 2.0 : y + (len - 1.0);
+  double sy = s.vjust == VJust::Bottom   ? y
+              : s.vjust == VJust::Centre ? y + len / 2.0
+                                         : y + (len - 1.0);
   double left;
   switch (s.hjust) {
-    case HJust::Left: left = x; break;
-    case HJust::Centre: left = x - h / 2.0; break;
-    default: left = stroked() ? x - h : x - (h - 1.0); break;
+    case HJust::Left:
+      left = x;
+      break;
+    case HJust::Centre:
+      left = x - h / 2.0;
+      break;
+    default:
+      left = stroked() ? x - h : x - (h - 1.0);
+      break;
   }
   return {std::round(sy), stroked() ? left + h : std::round(left)};
 }
@@ -203,8 +229,8 @@ void drawStrokeText(const Placement& p, std::string_view text) {
     const auto& g = strokeGlyph(s.font, c);
     int px = 0, py = 0;
     for (const auto& pt : g.points) {
-      double u = (pen + pt.x - g.left) * k;               // along the text
-      double v = (pt.y - detail::kStrokeBaseline) * k;    // across, negative = up
+      double u = (pen + pt.x - g.left) * k;             // along the text
+      double v = (pt.y - detail::kStrokeBaseline) * k;  // across, negative = up
       int sx = static_cast<int>(std::lround(vertical ? p.across + v : p.along + u));
       int sy = static_cast<int>(std::lround(vertical ? p.along - u : p.across + v));
       if (!pt.penUp) styledLine(px, py, sx, sy, 0xFFFF, s.colour);
@@ -217,10 +243,14 @@ void drawStrokeText(const Placement& p, std::string_view text) {
 
 const char* fontName(Font f) {
   switch (f) {
-    case Font::Triplex: return "triplex";
-    case Font::Astrology: return "astrology";
-    case Font::Cyrillic: return "cyrillic";
-    default: return "default";
+    case Font::Triplex:
+      return "triplex";
+    case Font::Astrology:
+      return "astrology";
+    case Font::Cyrillic:
+      return "cyrillic";
+    default:
+      return "default";
   }
 }
 
@@ -229,11 +259,11 @@ void logText(int x, int y, std::string_view text) {
   static constexpr const char* kH[] = {"left", "centre", "right"};
   static constexpr const char* kV[] = {"bottom", "centre", "top"};
   const State& s = st();
-  std::string line = std::string(programName()) + "\t" + std::to_string(x) + "\t" + std::to_string(y) + "\t" +
-                     std::to_string(s.colour) + "\t" + kH[static_cast<int>(s.hjust)] + "-" +
-                     kV[static_cast<int>(s.vjust)] + "\t" + fontName(s.font) + "\t" +
-                     std::to_string(s.size) + "\t" + (s.direction == Direction::Vertical ? "v" : "h") +
-                     "\t" + cp866ToUtf8(text);
+  std::string line = std::string(programName()) + "\t" + std::to_string(x) + "\t" +
+                     std::to_string(y) + "\t" + std::to_string(s.colour) + "\t" +
+                     kH[static_cast<int>(s.hjust)] + "-" + kV[static_cast<int>(s.vjust)] + "\t" +
+                     fontName(s.font) + "\t" + std::to_string(s.size) + "\t" +
+                     (s.direction == Direction::Vertical ? "v" : "h") + "\t" + cp866ToUtf8(text);
   detail::appendTextLog(line);
 }
 
@@ -329,8 +359,10 @@ void circle(int cx, int cy, int r) {
   const int c = st().colour;
   int x = r, y = 0, d = 1 - r;
   while (x >= y) {
-    plot(cx + x, cy + y, c), plot(cx - x, cy + y, c), plot(cx + x, cy - y, c), plot(cx - x, cy - y, c);
-    plot(cx + y, cy + x, c), plot(cx - y, cy + x, c), plot(cx + y, cy - x, c), plot(cx - y, cy - x, c);
+    plot(cx + x, cy + y, c), plot(cx - x, cy + y, c), plot(cx + x, cy - y, c),
+        plot(cx - x, cy - y, c);
+    plot(cx + y, cy + x, c), plot(cx - y, cy + x, c), plot(cx + y, cy - x, c),
+        plot(cx - y, cy - x, c);
     ++y;
     if (d < 0) {
       d += 2 * y + 1;
@@ -426,14 +458,16 @@ SavedArea saveArea(int x1, int y1, int x2, int y2) {
   a.height = std::max(0, std::min(y2, kMaxY) - a.y1 + 1);
   a.pixels.resize(static_cast<size_t>(a.width) * a.height);
   for (int r = 0; r < a.height; ++r)
-    std::memcpy(a.pixels.data() + r * a.width, st().pixels.data() + (a.y1 + r) * kWidth + a.x1, a.width);
+    std::memcpy(a.pixels.data() + r * a.width, st().pixels.data() + (a.y1 + r) * kWidth + a.x1,
+                a.width);
   return a;
 }
 
 void restoreArea(const SavedArea& a) {
   if (a.pixels.size() != static_cast<size_t>(a.width) * a.height) return;
   for (int r = 0; r < a.height; ++r)
-    std::memcpy(st().pixels.data() + (a.y1 + r) * kWidth + a.x1, a.pixels.data() + r * a.width, a.width);
+    std::memcpy(st().pixels.data() + (a.y1 + r) * kWidth + a.x1, a.pixels.data() + r * a.width,
+                a.width);
   detail::screenDirty = true;
 }
 

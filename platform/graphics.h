@@ -23,26 +23,39 @@ inline constexpr int kMaxY = kHeight - 1;
 
 // The standard colour numbers.
 enum Colour : int {
-  Black = 0, Blue = 1, Green = 2, Cyan = 3, Red = 4, Magenta = 5, Brown = 6, LightGray = 7,
-  DarkGray = 8, LightBlue = 9, LightGreen = 10, LightCyan = 11, LightRed = 12,
-  LightMagenta = 13, Yellow = 14, White = 15
+  Black = 0,
+  Blue = 1,
+  Green = 2,
+  Cyan = 3,
+  Red = 4,
+  Magenta = 5,
+  Brown = 6,
+  LightGray = 7,
+  DarkGray = 8,
+  LightBlue = 9,
+  LightGreen = 10,
+  LightCyan = 11,
+  LightRed = 12,
+  LightMagenta = 13,
+  Yellow = 14,
+  White = 15
 };
 
 // Fill patterns: 8×8 bit masks aligned to the screen (pixel (x, y) uses row y mod 8, bit
 // 7 − x mod 8). Set bits take the fill colour, clear bits the background colour 0.
 enum class FillPattern : int {
-  Empty = 0,      // all background
-  Solid = 1,      // all fill colour
-  Line = 2,       // horizontal lines (every other pair of rows)
-  LtSlash = 3,    // thin  ///
-  Slash = 4,      // thick ///
-  BkSlash = 5,    // thick \\\ .
-  LtBkSlash = 6,  // thin  \\\ .
-  Hatch = 7,      // +++
-  XHatch = 8,     // xxx
-  Interleave = 9, // rows alternate 11001100 / 00110011
-  WideDot = 10,   // sparse dots
-  CloseDot = 11   // dense dots
+  Empty = 0,       // all background
+  Solid = 1,       // all fill colour
+  Line = 2,        // horizontal lines (every other pair of rows)
+  LtSlash = 3,     // thin  ///
+  Slash = 4,       // thick ///
+  BkSlash = 5,     // thick \\\ .
+  LtBkSlash = 6,   // thin  \\\ .
+  Hatch = 7,       // +++
+  XHatch = 8,      // xxx
+  Interleave = 9,  // rows alternate 11001100 / 00110011
+  WideDot = 10,    // sparse dots
+  CloseDot = 11    // dense dots
 };
 
 // Line styles for line and rectangle: a 16-pixel mask repeated from each line's first
@@ -84,15 +97,16 @@ void setTextStyle(Font font, Direction direction, int size);  // size 1..10
 void setTextJustify(HJust h, VJust v);
 
 // --- primitives --------------------------------------------------------------------------
-void clearDevice();                          // whole screen colour 0
+void clearDevice();  // whole screen colour 0
 void putPixel(int x, int y, int colour);
-int getPixel(int x, int y);                  // 0 outside the screen
-void line(int x1, int y1, int x2, int y2);   // current colour and line style, both ends drawn
+int getPixel(int x, int y);                      // 0 outside the screen
+void line(int x1, int y1, int x2, int y2);       // current colour and line style, both ends drawn
 void rectangle(int x1, int y1, int x2, int y2);  // outline, current colour and line style
-void bar(int x1, int y1, int x2, int y2);    // filled with the fill style, corners inclusive, no outline
-void circle(int x, int y, int radius);       // outline in the current colour (always solid)
-void floodFill(int x, int y, int border);    // fills the 4-connected region around (x, y) that
-                                             // is not colour `border`, with the fill style
+void bar(int x1, int y1, int x2,
+         int y2);                       // filled with the fill style, corners inclusive, no outline
+void circle(int x, int y, int radius);  // outline in the current colour (always solid)
+void floodFill(int x, int y, int border);  // fills the 4-connected region around (x, y) that
+                                           // is not colour `border`, with the fill style
 // --- text ---------------------------------------------------------------------------------
 // `text` is CP866. Default font: 8×8 cells scaled by the size. Stroked fonts: Hershey
 // strokes scaled by size / 4 (size 4 is the font's own size), drawn in the current colour.

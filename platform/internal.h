@@ -43,15 +43,28 @@ bool backendChosen();
 
 // The screen memory and palette (graphics.cpp).
 std::uint8_t* pixels();
-extern bool screenDirty;           // set by every drawing call, cleared by the window
+extern bool screenDirty;  // set by every drawing call, cleared by the window
 const std::array<gfx::Rgb, 16>& palette();
 std::uint32_t paletteArgb(int entry);  // 8-bit per channel, for the window
 
-// Keyboard queue (console.cpp): a CP866 code, or an extended key's scan code.
-void pushKey(int code);
-void pushExtendedKey(int scan);
+// The keyboard buffer (console.cpp): kKeyBufferSize keys, each a CP866 code or an extended
+// key's scan code. A key that finds the buffer full is dropped (false), and so is an
+// auto-repeat that finds any key waiting.
+inline constexpr int kKeyBufferSize = 15;
+bool pushKey(int code, bool repeat = false);
+bool pushExtendedKey(int scan, bool repeat = false);
 bool keyQueueEmpty();
+int keyBufferRoom();
+size_t keyQueueSize();
 void clearKeys();
+
+// Closing the package from a window (session.cpp).
+void requestClose();         // the window's close button, or the script's "close"
+bool closeRequested();       // in this program, or in a child it ran
+int escForClosing();         // the Esc a waiting program reads while closing
+void prepareChildSession();  // before a child starts: the folder where it leaves its mark
+void noteChildEnded();       // after: did the child's window close?
+void endSession();           // the program ends: its folder goes
 
 // Fonts (fonts.cpp).
 void loadFonts(const std::string& utilDir);  // ends the program when a file is missing

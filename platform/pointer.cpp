@@ -14,6 +14,8 @@ struct Driver {
   bool installed = true;
   int counter = 0;
   int x = 0, y = 0, buttons = 0;
+  // Presses that a read has not reported yet, and latched presses a read has reported.
+  int latched = 0, reported = 0;
   std::array<long, 8> calls{};
 };
 Driver& drv() {
@@ -42,7 +44,8 @@ void interrupt33(Registers& r) {
       break;
     case 3:
       detail::backend().pollPointer();
-      r.bx = static_cast<std::uint16_t>(d.buttons);
+      r.bx = static_cast<std::uint16_t>(d.buttons | d.latched);
+      d.reported |= d.latched;
       r.cx = static_cast<std::uint16_t>(d.x);
       r.dx = static_cast<std::uint16_t>(d.y);
       break;
@@ -57,9 +60,7 @@ void interrupt33(Registers& r) {
 }
 
 int showCounter() { return drv().counter; }
-long serviceCalls(int service) {
-  return service >= 0 && service < 8 ? drv().calls[service] : 0;
-}
+long serviceCalls(int service) { return service >= 0 && service < 8 ? drv().calls[service] : 0; }
 void setInstalled(bool installed) { drv().installed = installed; }
 void resetDriver() {
   bool installed = drv().installed;
@@ -70,7 +71,20 @@ void feedPosition(int x, int y) {
   drv().x = std::clamp(x, 0, gfx::kMaxX);
   drv().y = std::clamp(y, 0, gfx::kMaxY);
 }
-void feedButtons(int bits) { drv().buttons = bits & 7; }
+// A press is kept until a read has reported it, as a PC's driver counts the presses between
+// polls: a quick click (press and release in one batch of events) is then seen once.
+void feedButtons(int bits) {
+  Driver& d = drv();
+  beginEventBatch();
+  bits &= 7;
+  d.latched |= bits & ~d.buttons;
+  d.buttons = bits;
+}
+void beginEventBatch() {
+  Driver& d = drv();
+  d.latched &= ~d.reported;
+  d.reported = 0;
+}
 int x() { return drv().x; }
 int y() { return drv().y; }
 int buttons() { return drv().buttons; }

@@ -29,11 +29,16 @@ void interrupt33(Registers& r);
 int showCounter();
 long serviceCalls(int service);  // how many calls of that service since the start
 void setInstalled(bool installed);
-void resetDriver();              // counter 0, position (0, 0), no buttons, call counts 0
-void feedPosition(int x, int y); // the back ends report the host pointer
+void resetDriver();               // counter 0, position (0, 0), no buttons, call counts 0
+void feedPosition(int x, int y);  // the back ends report the host pointer
+// The buttons as they are now. A press stays latched (reads report it down) until a read has
+// reported it and the next batch of events begins, so a press and a release that arrive in
+// one batch, before the program polls, are still seen once.
 void feedButtons(int bits);
+// The back ends call this before they feed the events of one poll; so does every feed.
+void beginEventBatch();
 int x();
 int y();
-int buttons();
+int buttons();  // as they are now, without the latched presses
 
 }  // namespace zodrin::pointer

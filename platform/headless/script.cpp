@@ -20,14 +20,28 @@ struct Named {
   const char* name;
   int code;
 };
-constexpr Named kPlain[] = {{"ESC", 27},   {"ESCAPE", 27}, {"ENTER", 13}, {"RETURN", 13},
-                            {"BACKSPACE", 8}, {"TAB", 9},  {"SPACE", 32}};
-constexpr Named kExtended[] = {
-    {"LEFT", con::scan::kLeft}, {"RIGHT", con::scan::kRight}, {"UP", con::scan::kUp},
-    {"DOWN", con::scan::kDown}, {"HOME", con::scan::kHome},   {"END", con::scan::kEnd},
-    {"PGUP", con::scan::kPgUp}, {"PGDN", con::scan::kPgDn},   {"INS", con::scan::kIns},
-    {"DEL", con::scan::kDel},   {"F1", 59},  {"F2", 60},  {"F3", 61}, {"F4", 62}, {"F5", 63},
-    {"F6", 64},  {"F7", 65},  {"F8", 66},  {"F9", 67},  {"F10", 68}};
+constexpr Named kPlain[] = {{"ESC", 27},      {"ESCAPE", 27}, {"ENTER", 13}, {"RETURN", 13},
+                            {"BACKSPACE", 8}, {"TAB", 9},     {"SPACE", 32}};
+constexpr Named kExtended[] = {{"LEFT", con::scan::kLeft},
+                               {"RIGHT", con::scan::kRight},
+                               {"UP", con::scan::kUp},
+                               {"DOWN", con::scan::kDown},
+                               {"HOME", con::scan::kHome},
+                               {"END", con::scan::kEnd},
+                               {"PGUP", con::scan::kPgUp},
+                               {"PGDN", con::scan::kPgDn},
+                               {"INS", con::scan::kIns},
+                               {"DEL", con::scan::kDel},
+                               {"F1", 59},
+                               {"F2", 60},
+                               {"F3", 61},
+                               {"F4", 62},
+                               {"F5", 63},
+                               {"F6", 64},
+                               {"F7", 65},
+                               {"F8", 66},
+                               {"F9", 67},
+                               {"F10", 68}};
 
 bool parseInt(const std::string& s, int& out) {
   if (s.empty()) return false;
@@ -94,23 +108,36 @@ std::vector<Section> parseScript(const std::string& text, const std::string& fil
       if (!parseInt(a[0], act.a) || (need == 2 && !parseInt(a[1], act.b)))
         fail(word + ": not a number: " + rest);
     };
-    if (cmd == "KEY") {
-      if (a.size() != 1) fail("key takes one key name or code");
+    // A key by name, code or character: its code, or its scan code for an extended key.
+    auto keyOf = [&](const std::string& k) {
       int v;
-      if (parseInt(a[0], v)) {
-        if (v < 0 || v > 255) fail("key code outside 0..255: " + a[0]);
+      if (parseInt(k, v)) {
+        if (v < 0 || v > 255) fail("key code outside 0..255: " + k);
         act.a = v;
-      } else if ((v = plainKeyCode(a[0])) >= 0) {
+      } else if ((v = plainKeyCode(k)) >= 0) {
         act.a = v;
-      } else if ((v = extendedKeyScan(a[0])) >= 0) {
-        act.kind = Action::ExtendedKey;
+      } else if ((v = extendedKeyScan(k)) >= 0) {
+        act.extended = true;
         act.a = v;
-      } else if (size_t i = 0; (v = unicodeToCp866(cp866detail::decodeUtf8(a[0], i))) > 32 &&
-                                  i == a[0].size()) {
+      } else if (size_t i = 0;
+                 (v = unicodeToCp866(cp866detail::decodeUtf8(k, i))) > 32 && i == k.size()) {
         act.a = v;  // one character stands for itself
       } else {
-        fail("unknown key name: " + a[0]);
+        fail("unknown key name: " + k);
       }
+    };
+    if (cmd == "KEY") {
+      if (a.size() != 1) fail("key takes one key name or code");
+      keyOf(a[0]);
+      if (act.extended) act.kind = Action::ExtendedKey;
+    } else if (cmd == "HOLD") {
+      if (a.size() != 2) fail("hold takes a key and milliseconds");
+      keyOf(a[0]);
+      act.kind = Action::Hold;
+      if (!parseInt(a[1], act.b) || act.b < 0) fail("hold: milliseconds >= 0: " + a[1]);
+    } else if (cmd == "CLOSE") {
+      if (!a.empty()) fail("close takes nothing");
+      act.kind = Action::Close;
     } else if (cmd == "TYPE") {
       if (rest.empty()) fail("type needs text");
       act.kind = Action::Key;

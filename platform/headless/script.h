@@ -8,7 +8,10 @@
 //   type Фф Aa                  UTF-8 text typed as CP866 keys (everything after "type ")
 //   move X Y                    the pointer moves
 //   press X Y / release X Y     the left button goes down / up at a point
-//   click X Y                   press, then release once the program has polled again
+//   click X Y                   a quick click: press and release in one batch of events
+//   hold KEY MS                 a key held down for MS milliseconds (KEY as for "key"): it
+//                               repeats after 500 ms, every 33 ms, as a keyboard does
+//   close                       the window's close button
 //   wait MS                     nothing happens for MS milliseconds of virtual time
 //   shot NAME                   NAME.png of the screen into $ZODRIN_SHOTS
 //   [MERAN]                     the lines below belong to a start of program MERAN
@@ -24,11 +27,12 @@
 namespace zodrin::script {
 
 struct Action {
-  enum Kind { Key, ExtendedKey, Move, Press, Release, Click, Wait, Shot } kind = Key;
-  int a = 0, b = 0;           // code / scan / x, y / milliseconds
-  std::vector<int> codes;     // type: the keys
-  std::string name;           // shot
-  int line = 0;               // where it came from
+  enum Kind { Key, ExtendedKey, Move, Press, Release, Click, Wait, Shot, Hold, Close } kind = Key;
+  int a = 0, b = 0;        // code / scan / x, y / milliseconds; hold: code or scan, ms
+  bool extended = false;   // hold: a is a scan code
+  std::vector<int> codes;  // type: the keys
+  std::string name;        // shot
+  int line = 0;            // where it came from
 };
 
 struct Section {

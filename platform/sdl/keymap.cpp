@@ -10,15 +10,30 @@ struct Key {
   SDL_Keycode sym;
   int code;
 };
-constexpr Key kExtendedKeys[] = {
-    {SDLK_LEFT, con::scan::kLeft}, {SDLK_RIGHT, con::scan::kRight}, {SDLK_UP, con::scan::kUp},
-    {SDLK_DOWN, con::scan::kDown}, {SDLK_HOME, con::scan::kHome},   {SDLK_END, con::scan::kEnd},
-    {SDLK_PAGEUP, con::scan::kPgUp}, {SDLK_PAGEDOWN, con::scan::kPgDn},
-    {SDLK_INSERT, con::scan::kIns}, {SDLK_DELETE, con::scan::kDel},
-    {SDLK_F1, 59}, {SDLK_F2, 60}, {SDLK_F3, 61}, {SDLK_F4, 62}, {SDLK_F5, 63},
-    {SDLK_F6, 64}, {SDLK_F7, 65}, {SDLK_F8, 66}, {SDLK_F9, 67}, {SDLK_F10, 68}};
-constexpr Key kPlainKeys[] = {{SDLK_ESCAPE, con::kEsc},   {SDLK_RETURN, con::kEnter},
-                              {SDLK_KP_ENTER, con::kEnter}, {SDLK_BACKSPACE, con::kBackspace},
+constexpr Key kExtendedKeys[] = {{SDLK_LEFT, con::scan::kLeft},
+                                 {SDLK_RIGHT, con::scan::kRight},
+                                 {SDLK_UP, con::scan::kUp},
+                                 {SDLK_DOWN, con::scan::kDown},
+                                 {SDLK_HOME, con::scan::kHome},
+                                 {SDLK_END, con::scan::kEnd},
+                                 {SDLK_PAGEUP, con::scan::kPgUp},
+                                 {SDLK_PAGEDOWN, con::scan::kPgDn},
+                                 {SDLK_INSERT, con::scan::kIns},
+                                 {SDLK_DELETE, con::scan::kDel},
+                                 {SDLK_F1, 59},
+                                 {SDLK_F2, 60},
+                                 {SDLK_F3, 61},
+                                 {SDLK_F4, 62},
+                                 {SDLK_F5, 63},
+                                 {SDLK_F6, 64},
+                                 {SDLK_F7, 65},
+                                 {SDLK_F8, 66},
+                                 {SDLK_F9, 67},
+                                 {SDLK_F10, 68}};
+constexpr Key kPlainKeys[] = {{SDLK_ESCAPE, con::kEsc},
+                              {SDLK_RETURN, con::kEnter},
+                              {SDLK_KP_ENTER, con::kEnter},
+                              {SDLK_BACKSPACE, con::kBackspace},
                               {SDLK_TAB, con::kTab}};
 
 int find(const Key* begin, const Key* end, SDL_Keycode sym) {
@@ -29,8 +44,12 @@ int find(const Key* begin, const Key* end, SDL_Keycode sym) {
 
 }  // namespace
 
-int plainKeyCode(SDL_Keycode sym) { return find(std::begin(kPlainKeys), std::end(kPlainKeys), sym); }
-int extendedScan(SDL_Keycode sym) { return find(std::begin(kExtendedKeys), std::end(kExtendedKeys), sym); }
+int plainKeyCode(SDL_Keycode sym) {
+  return find(std::begin(kPlainKeys), std::end(kPlainKeys), sym);
+}
+int extendedScan(SDL_Keycode sym) {
+  return find(std::begin(kExtendedKeys), std::end(kExtendedKeys), sym);
+}
 
 std::vector<int> textKeys(std::string_view utf8) {
   std::vector<int> codes;

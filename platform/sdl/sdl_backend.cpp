@@ -1,5 +1,10 @@
 // The window back end: SDL2, 640×480 scaled by a whole factor with nearest-neighbour pixels.
 //
+// The window is titled "Zodrin — <program>" and opens where the package's last window was
+// (sdl/window_place.h): its size and place are written when the program ends and before a
+// child starts, and read again when the child returns. Its close button closes the package
+// (platform/session.cpp).
+//
 // Keys come through text input (so Russian and Latin layouts both give the right CP866
 // codes); control, arrow and function keys come from key events as extended keys. An idle
 // keyboard poll presents the screen and waits up to kIdleWaitMs for the next event, so an
@@ -9,6 +14,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <clocale>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -20,6 +26,7 @@
 #include "platform/internal.h"
 #include "platform/pointer.h"
 #include "platform/sdl/keymap.h"
+#include "platform/sdl/window_place.h"
 
 namespace zodrin::detail {
 namespace {
@@ -42,14 +49,10 @@ class SdlBackend : public Backend {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");  // the window surface without GL
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     if (SDL_Init(SDL_INIT_VIDEO) != 0) cannotOpen();
-    int scale = 1;
-    SDL_DisplayMode mode;
-    if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.w >= 2 * gfx::kWidth + 64 &&
-        mode.h >= 2 * gfx::kHeight + 96)
-      scale = 2;
-    window_ = SDL_CreateWindow(std::string(programName()).c_str(), SDL_WINDOWPOS_CENTERED,
-                               SDL_WINDOWPOS_CENTERED, gfx::kWidth * scale, gfx::kHeight * scale,
+    const WindowPlace place = initialPlace();
+    window_ = SDL_CreateWindow("Zodrin", place.x, place.y, place.w, place.h,
                                SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+    if (window_) setTitle("Zodrin \u2014 " + std::string(programName()));
     if (!window_) cannotOpen();
     SDL_SetWindowMinimumSize(window_, gfx::kWidth / 2, gfx::kHeight / 2);
     // The software renderer: scaling 640×480 is cheap, and it keeps the GPU driver (tens of
@@ -69,7 +72,12 @@ class SdlBackend : public Backend {
   bool isHeadless() const override { return false; }
 
   void openGraphics() override {
+    const bool first = !everShown_;
+    everShown_ = true;
     SDL_ShowWindow(window_);
+    // Placed again once shown: a window manager may put the frame, not the inside, at the
+    // place asked for at creation, which would move the window a title bar down every start.
+    if (first) takePlace();
     SDL_RaiseWindow(window_);
     SDL_StartTextInput();
     shown_ = true;
@@ -121,12 +129,15 @@ class SdlBackend : public Backend {
     int w, h;
     SDL_GetWindowSize(window_, &w, &h);
     double k = std::min(w / double(gfx::kWidth), h / double(gfx::kHeight));
-    int ox = static_cast<int>((w - gfx::kWidth * k) / 2), oy = static_cast<int>((h - gfx::kHeight * k) / 2);
-    SDL_WarpMouseInWindow(window_, ox + static_cast<int>(x * k + k / 2), oy + static_cast<int>(y * k + k / 2));
+    int ox = static_cast<int>((w - gfx::kWidth * k) / 2),
+        oy = static_cast<int>((h - gfx::kHeight * k) / 2);
+    SDL_WarpMouseInWindow(window_, ox + static_cast<int>(x * k + k / 2),
+                          oy + static_cast<int>(y * k + k / 2));
   }
 
   void beforeChild() override {
     noSound();
+    keepPlace();
     if (shown_) SDL_HideWindow(window_);
     SDL_StopTextInput();
     pump(0);
@@ -143,7 +154,8 @@ class SdlBackend : public Backend {
     const int held = buttonBits(SDL_GetGlobalMouseState(nullptr, nullptr));
     staleButtons_ = buttonBits(SDL_GetMouseState(nullptr, nullptr)) & ~held;
     pointer::feedButtons(held);
-    if (shown_) {
+    if (shown_ && !closeRequested()) {
+      takePlace();  // where the child's window was left
       SDL_ShowWindow(window_);
       SDL_RaiseWindow(window_);
       SDL_StartTextInput();
@@ -152,6 +164,7 @@ class SdlBackend : public Backend {
   }
 
   void shutdown() override {
+    keepPlace();
     if (audio_) SDL_CloseAudioDevice(audio_);
     if (texture_) SDL_DestroyTexture(texture_);
     if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -170,6 +183,55 @@ class SdlBackend : public Backend {
     startFailure("cannot open a window (" + why + "); set ZODRIN_HEADLESS=1 to run without one");
   }
 
+  // X11 converts a title through the character type of the C library's locale, which is
+  // "C" in these programs (nothing in them may depend on the user's locale): a title with
+  // a dash outside ASCII would reach the desktop without its UTF-8 name. The locale is a
+  // UTF-8 one only while the title is set.
+  void setTitle(const std::string& utf8) {
+    const char* was = std::setlocale(LC_CTYPE, nullptr);
+    const std::string before = was ? was : "C";
+    if (!std::setlocale(LC_CTYPE, "C.UTF-8")) std::setlocale(LC_CTYPE, "");
+    SDL_SetWindowTitle(window_, utf8.c_str());
+    std::setlocale(LC_CTYPE, before.c_str());
+  }
+
+  // The remembered place if it still lies on a display, else the first size, centred.
+  static WindowPlace initialPlace() {
+    if (auto kept = readWindowPlace(windowPlaceFile()); kept && onSomeDisplay(*kept)) return *kept;
+    SDL_Rect usable{0, 0, gfx::kWidth, gfx::kHeight + kTitleBarAllowance};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) SDL_GetDisplayBounds(0, &usable);
+    const int k = firstScale(usable.w, usable.h);
+    return {static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED),
+            gfx::kWidth * k, gfx::kHeight * k};
+  }
+
+  // A display that holds the window's title bar, so the user can reach it.
+  static bool onSomeDisplay(const WindowPlace& p) {
+    const SDL_Rect top{p.x, p.y, p.w, 32};
+    for (int i = 0, n = SDL_GetNumVideoDisplays(); i < n; ++i) {
+      SDL_Rect d, overlap;
+      if (SDL_GetDisplayBounds(i, &d) == 0 && SDL_IntersectRect(&top, &d, &overlap) &&
+          overlap.w >= 32)
+        return true;
+    }
+    return false;
+  }
+
+  void keepPlace() {
+    if (!window_ || !everShown_) return;
+    WindowPlace p;
+    SDL_GetWindowPosition(window_, &p.x, &p.y);
+    SDL_GetWindowSize(window_, &p.w, &p.h);
+    writeWindowPlace(windowPlaceFile(), p);
+  }
+
+  void takePlace() {
+    auto kept = readWindowPlace(windowPlaceFile());
+    if (!kept || !onSomeDisplay(*kept)) return;
+    SDL_SetWindowSize(window_, kept->w, kept->h);
+    SDL_SetWindowPosition(window_, kept->x, kept->y);
+  }
+
   void present(bool force) {
     if (!shown_ || !renderer_ || (!screenDirty && !force)) return;
     screenDirty = false;
@@ -186,6 +248,7 @@ class SdlBackend : public Backend {
 
   // Handles every waiting event; waits up to waitMs for the first one.
   void pump(int waitMs) {
+    pointer::beginEventBatch();
     SDL_Event e;
     bool got = waitMs > 0 ? SDL_WaitEventTimeout(&e, waitMs) : SDL_PollEvent(&e);
     while (got) {
@@ -201,15 +264,19 @@ class SdlBackend : public Backend {
   void handle(const SDL_Event& e) {
     switch (e.type) {
       case SDL_QUIT:
-        pushKey(con::kEsc);  // closing the window asks the screen to leave, like Esc
+        requestClose();
         break;
-      case SDL_TEXTINPUT:
-        for (int code : sdlkeys::textKeys(e.text.text)) pushKey(code);
+      case SDL_TEXTINPUT:  // follows the key down that typed it, a repeat or not
+        for (int code : sdlkeys::textKeys(e.text.text)) pushKey(code, lastKeyRepeated_);
         break;
-      case SDL_KEYDOWN:
-        if (int code = sdlkeys::plainKeyCode(e.key.keysym.sym); code >= 0) pushKey(code);
-        if (int scan = sdlkeys::extendedScan(e.key.keysym.sym); scan >= 0) pushExtendedKey(scan);
+      case SDL_KEYDOWN: {
+        const bool repeat = e.key.repeat != 0;
+        lastKeyRepeated_ = repeat;
+        if (int code = sdlkeys::plainKeyCode(e.key.keysym.sym); code >= 0) pushKey(code, repeat);
+        if (int scan = sdlkeys::extendedScan(e.key.keysym.sym); scan >= 0)
+          pushExtendedKey(scan, repeat);
         break;
+      }
       case SDL_MOUSEMOTION:
         pointer::feedPosition(e.motion.x, e.motion.y);
         break;
@@ -223,7 +290,8 @@ class SdlBackend : public Backend {
         break;
       }
       case SDL_WINDOWEVENT:
-        if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+        if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+            e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
           present(true);
         break;
       default:
@@ -277,7 +345,8 @@ class SdlBackend : public Backend {
   std::vector<std::uint32_t> argb_;
   int staleButtons_ = 0;  // buttons SDL counts as down that were let go in a child
   Uint64 start_ = 0;
-  bool shown_ = false;
+  bool shown_ = false, everShown_ = false;
+  bool lastKeyRepeated_ = false;
   int pointerPolls_ = 0;
   SDL_AudioDeviceID audio_ = 0;
   bool audioFailed_ = false;

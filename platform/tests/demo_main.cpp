@@ -2,7 +2,8 @@
 //
 // Parent (no arguments): draws a screen and polls keys and the pointer.
 //   a, Ф, ...    a printable key writes "key" and the character on the screen
-//   → ...        an extended key writes "extended" and its scan code
+//   → ...        an extended key writes "extended" and its scan code; → then pauses 650 ms,
+//                as long as a step of the set time takes
 //   c            starts itself as a child with the command line "EXE"; shows its exit code
 //   b            a 700 Hz tone for 100 ms
 //   Esc          ends with exit code 5
@@ -74,8 +75,13 @@ int main(int argc, char** argv) {
     if (con::keyPressed()) {
       int k = con::readKey();
       if (k == con::kEsc) dos::exitProgram(5);
-      if (k == 0) say("extended " + std::to_string(con::readKey()));
-      if (k >= 32 && k != 'b' && k != 'c' && k != 'm') say("key " + std::string(1, static_cast<char>(k)));
+      if (k == 0) {
+        const int scan = con::readKey();
+        say("extended " + std::to_string(scan));
+        if (scan == con::scan::kRight) con::delay(650);
+      }
+      if (k >= 32 && k != 'b' && k != 'c' && k != 'm')
+        say("key " + std::string(1, static_cast<char>(k)));
       if (k == 'b') {
         con::sound(700);
         con::delay(100);
@@ -83,11 +89,11 @@ int main(int argc, char** argv) {
       }
       if (k == 'c') {
         dos::ExecResult r = dos::exec(argv[0], "EXE");
-        say("child " + std::to_string(r.dosError) + " " + std::to_string(r.exitCode));
+        say("child " + std::to_string(codeNumber(r.dosError)) + " " + std::to_string(r.exitCode));
       }
       if (k == 'm') {
         dos::ExecResult r = dos::exec("NOSUCH.EXE", "EXE");
-        say("missing " + std::to_string(r.dosError));
+        say("missing " + std::to_string(codeNumber(r.dosError)));
       }
     }
     if (buttonIn(100, 100, 200, 150)) {

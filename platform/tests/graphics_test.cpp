@@ -7,12 +7,12 @@
 #include "platform/cp866.h"
 #include "platform/fonts.h"
 #include "platform/graphics.h"
-#include "platform/tests/test_support.h"
+#include "tests/support/platform_screen.h"
 
 namespace zodrin::gfx {
 namespace {
 
-using Graphics = zodrin::testing::Screen;
+using Graphics = zodrin::test::ScreenFixture;
 
 TEST_F(Graphics, BarCornersAreInclusiveAndClippedAtTheScreenEdge) {
   setFillStyle(FillPattern::Solid, Red);
@@ -39,7 +39,8 @@ TEST_F(Graphics, CircleHasItsRadiusAndEightfoldSymmetry) {
   for (int y = 70; y <= 130; ++y)
     for (int x = 70; x <= 130; ++x)
       if (at(x, y) == Yellow) pts.insert({x - 100, y - 100});
-  for (auto [dx, dy] : {std::pair{19, 0}, {-19, 0}, {0, 19}, {0, -19}}) EXPECT_TRUE(pts.count({dx, dy}));
+  for (auto [dx, dy] : {std::pair{19, 0}, {-19, 0}, {0, 19}, {0, -19}})
+    EXPECT_TRUE(pts.count({dx, dy}));
   for (auto [dx, dy] : pts) {
     EXPECT_LE(dx * dx + dy * dy, 20 * 20);
     EXPECT_GE(dx * dx + dy * dy, 18 * 18);
@@ -65,10 +66,13 @@ TEST_F(Graphics, FloodFillStopsAtTheBorderAndLeavesTheOutside) {
   EXPECT_EQ(at(320, 59), LightGray);
   EXPECT_EQ(at(0, 0), LightGray);
   EXPECT_EQ(at(639, 479), LightGray);
+  // A circle of radius 180 has about 2 pi 180 = 1131 pixels and its disc about
+  // pi 180^2 = 101 788 (less the blue line): a fill that leaks or stops short misses these.
+  constexpr int kCirclePixelsAtLeast = 1000, kDiscPixelsAtLeast = 100000;
   int border = 0, inside = 0;
   for (int v : frameBuffer()) border += v == DarkGray, inside += v == Cyan;
-  EXPECT_GT(border, 1000);
-  EXPECT_GT(inside, 100000);
+  EXPECT_GT(border, kCirclePixelsAtLeast);
+  EXPECT_GT(inside, kDiscPixelsAtLeast);
 
   // The fill colour may equal the border colour (the sun of the title screen).
   setColor(Yellow);
@@ -121,7 +125,8 @@ TEST_F(Graphics, FloodFillMatchesAPlainFillOnAMaze) {
   floodFill(320, 240, White);
   EXPECT_GT(queue.size(), 1000u);
   auto got = frameBuffer();
-  for (int i = 0; i < kWidth * kHeight; ++i) ASSERT_EQ(got[i], want[i]) << i % kWidth << "," << i / kWidth;
+  for (int i = 0; i < kWidth * kHeight; ++i)
+    ASSERT_EQ(got[i], want[i]) << i % kWidth << "," << i / kWidth;
 }
 
 TEST_F(Graphics, InterleaveAndDottedPatterns) {
@@ -214,8 +219,10 @@ TEST_F(Graphics, DefaultFontJustification) {
     EXPECT_LE(b.x2, c.x2) << int(c.h) << int(c.v);
     EXPECT_GE(b.y1, c.y1) << int(c.h) << int(c.v);
     EXPECT_LE(b.y2, c.y2) << int(c.h) << int(c.v);
-    EXPECT_GE(b.x2 - b.x1, 12);  // the two glyphs span their cells
-    EXPECT_GE(b.y2 - b.y1, 5);
+    // The two glyphs span most of their two 8 x 8 cells (drawn, not clipped away).
+    constexpr int kInkedWidthAtLeast = 12, kInkedHeightAtLeast = 5;
+    EXPECT_GE(b.x2 - b.x1, kInkedWidthAtLeast);
+    EXPECT_GE(b.y2 - b.y1, kInkedHeightAtLeast);
   }
 }
 
@@ -232,8 +239,12 @@ TEST_F(Graphics, DefaultFontScalesAndTurns) {
   EXPECT_LE(b.x2, 207);
   EXPECT_LE(b.y2, 200);
   EXPECT_GE(b.y1, 200 - 31);
-  EXPECT_GT(b.y2 - b.y1, 24);
+  constexpr int kMoreThanThreeCells = 24;  // of the four 8-pixel cells the text runs through
+  EXPECT_GT(b.y2 - b.y1, kMoreThanThreeCells);
 }
+
+// A stroke's end in scaled font units is rounded to a pixel, which may fall either side.
+constexpr int kStrokeEndRounding = 1;
 
 TEST_F(Graphics, StrokedFontSitsOnItsBaseline) {
   setTextStyle(Font::Triplex, Direction::Horizontal, 8);  // twice the font's own size
@@ -244,10 +255,8 @@ TEST_F(Graphics, StrokedFontSitsOnItsBaseline) {
     VJust vj;
     int top, bottom;  // of the capital H, anchored at (300, 200)
   } cases[] = {
-      {HJust::Left, VJust::Bottom, 158, 200},
-      {HJust::Left, VJust::Top, 200, 242},
-      {HJust::Left, VJust::Centre, 179, 221},
-      {HJust::Centre, VJust::Bottom, 158, 200},
+      {HJust::Left, VJust::Bottom, 158, 200},  {HJust::Left, VJust::Top, 200, 242},
+      {HJust::Left, VJust::Centre, 179, 221},  {HJust::Centre, VJust::Bottom, 158, 200},
       {HJust::Right, VJust::Bottom, 158, 200},
   };
   for (const Case& c : cases) {
@@ -256,10 +265,11 @@ TEST_F(Graphics, StrokedFontSitsOnItsBaseline) {
     setTextJustify(c.hj, c.vj);
     outTextXY(300, 200, "H");
     auto b = inked();
-    EXPECT_NEAR(b.y1, c.top, 1) << int(c.hj) << int(c.vj);
-    EXPECT_NEAR(b.y2, c.bottom, 1) << int(c.hj) << int(c.vj);
+    EXPECT_NEAR(b.y1, c.top, kStrokeEndRounding) << int(c.hj) << int(c.vj);
+    EXPECT_NEAR(b.y2, c.bottom, kStrokeEndRounding) << int(c.hj) << int(c.vj);
     const int w = textWidth("H");
-    const int start = c.hj == HJust::Left ? 300 : (c.hj == HJust::Centre ? 300 - w / 2 : 300 - w + 1);
+    const int start =
+        c.hj == HJust::Left ? 300 : (c.hj == HJust::Centre ? 300 - w / 2 : 300 - w + 1);
     EXPECT_GE(b.x1, start - 1);
     EXPECT_LE(b.x2, start + w);
   }

@@ -12,9 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/installation.h"
+
 namespace {
 
 namespace fs = std::filesystem;
+using zodrin::test::readWhole;
 
 struct Outcome {
   int exitCode = -1;
@@ -22,13 +25,6 @@ struct Outcome {
   std::vector<std::string> texts;  // the text drawn: the last field of each text-log line
   std::vector<std::string> tones;
 };
-
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
 
 std::vector<std::string> lastFields(const std::string& log, bool all = false) {
   std::vector<std::string> out;
@@ -41,26 +37,29 @@ std::vector<std::string> lastFields(const std::string& log, bool all = false) {
 class Headless : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("zodrin-run-" + std::to_string(::getpid()) + "-" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    dir_ = fs::temp_directory_path() /
+           ("zodrin-run-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }
   void TearDown() override { fs::remove_all(dir_); }
 
   Outcome run(const std::string& script, const std::string& env = "ZODRIN_HEADLESS=1",
-          const std::string& args = "") {
+              const std::string& args = "") {
     std::ofstream(dir_ / "script.txt") << script;
-    std::string cmd = "cd '" + dir_.string() + "' && env -u DISPLAY -u ZODRIN_SCRIPT_STATE -u ZODRIN_HEADLESS " +
-                      "ZODRIN_UTIL='" ZODRIN_BINARY_DIR "/zodrin/UTIL' ZODRIN_SCRIPT=script.txt "
+    std::string cmd = "cd '" + dir_.string() +
+                      "' && env -u DISPLAY -u ZODRIN_SCRIPT_STATE -u ZODRIN_HEADLESS " +
+                      "ZODRIN_UTIL='" + zodrin::test::fontFolder().string() +
+                      "' ZODRIN_SCRIPT=script.txt "
                       "ZODRIN_SHOTS=shots ZODRIN_TEXTLOG=text.log ZODRIN_TONELOG=tone.log " +
                       env + " '" ZODRIN_DEMO "' " + args + " 2>stderr.txt";
     int status = std::system(cmd.c_str());
     Outcome r;
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.err = slurp(dir_ / "stderr.txt");
-    r.texts = lastFields(slurp(dir_ / "text.log"));
-    r.tones = lastFields(slurp(dir_ / "tone.log"), true);
+    r.err = readWhole(dir_ / "stderr.txt");
+    r.texts = lastFields(readWhole(dir_ / "text.log"));
+    r.tones = lastFields(readWhole(dir_ / "tone.log"), true);
     return r;
   }
 
@@ -87,7 +86,8 @@ class Headless : public ::testing::Test {
 };
 
 TEST_F(Headless, ScriptDrivesKeysAndPointerThenScreenshotAndExitCode) {
-  Outcome r = run("key a\nkey Right\ntype Ф\nshot first\nclick 150 120\nwait 100\nshot clicked\nkey Esc\n");
+  Outcome r =
+      run("key a\nkey Right\ntype Ф\nshot first\nclick 150 120\nwait 100\nshot clicked\nkey Esc\n");
   EXPECT_EQ(r.exitCode, 5) << r.err;
   EXPECT_EQ(count(r.texts, "key a"), 1);
   EXPECT_EQ(count(r.texts, "extended 77"), 1);
@@ -97,9 +97,37 @@ TEST_F(Headless, ScriptDrivesKeysAndPointerThenScreenshotAndExitCode) {
   EXPECT_EQ(pixel("first", 150, 120), 0x55FF55u);  // light green bar
   EXPECT_EQ(pixel("first", 5, 470), 0x0000C3u);    // palette entry 3 set to (0, 0, 48)
   EXPECT_EQ(pixel("first", 320, 240), 0xFFFF55u);  // the filled sun
-  bool written = false;  // "clicked" in white on the fourth line
+  bool written = false;                            // "clicked" in white on the fourth line
   for (int x = 420; x < 476 && !written; ++x) written = pixel("clicked", x, 139) == 0xFFFFFFu;
   EXPECT_TRUE(written);
+}
+
+TEST_F(Headless, AQuickClickIsSeenOnceAndAHeldKeyStopsWhenLetGo) {
+  // Each click is a press and a release in one step; each is seen, once.
+  Outcome r = run("click 150 120\nclick 150 120\nclick 150 120\nkey Esc\n");
+  EXPECT_EQ(r.exitCode, 5) << r.err;
+  EXPECT_EQ(count(r.texts, "clicked"), 3);
+  // → pauses 650 ms: held for two seconds, it steps four times at most (at 0, 650, 1300
+  // and 1950 ms), and the key after it comes next, not behind forty-five repeats.
+  r = run("hold Right 2000\nkey x\nkey Esc\n");
+  EXPECT_EQ(r.exitCode, 5) << r.err;
+  // Four steps fit the two seconds; one either way for where the hold begins and ends
+  // against the pauses. Forty-five repeats would show far above.
+  constexpr int kStepsAtLeast = 3, kStepsAtMost = 5;
+  EXPECT_GE(count(r.texts, "extended 77"), kStepsAtLeast);
+  EXPECT_LE(count(r.texts, "extended 77"), kStepsAtMost);
+  EXPECT_EQ(count(r.texts, "key x"), 1);
+}
+
+TEST_F(Headless, ClosingAChildsWindowClosesItsParentAsEscWould) {
+  // The child leaves as its Esc does (code 0), the parent learns it and leaves with its Esc
+  // (code 5); nothing else starts.
+  Outcome r = run("key c\nkey c\n[DEMO]\nclose\n");
+  EXPECT_EQ(r.exitCode, 5) << r.err;
+  EXPECT_EQ(count(r.texts, "child 0 0"), 2);  // the second start is not made
+  EXPECT_EQ(count(r.texts, "ДОЧЕРНЯЯ ПРОГРАММА"), 1);
+  r = run("key a\nclose\n");  // its own window
+  EXPECT_EQ(r.exitCode, 5) << r.err;
 }
 
 TEST_F(Headless, ChildStartedWithExeAndItsExitCodeSeenByTheParent) {
@@ -134,7 +162,8 @@ TEST_F(Headless, TonesAreLoggedOnTheVirtualClock) {
   ASSERT_EQ(r.tones.size(), 2u);
   long on = std::stol(r.tones[0].substr(r.tones[0].find('\t') + 1));
   long off = std::stol(r.tones[1].substr(r.tones[1].find('\t') + 1));
-  EXPECT_GE(on, 1000);
+  constexpr long kAfterTheWait = 1000;  // ms: the script's "wait 1000" comes first
+  EXPECT_GE(on, kAfterTheWait);
   EXPECT_EQ(off - on, 100);
   EXPECT_NE(r.tones[0].find("\tsound\t700"), std::string::npos);
   EXPECT_NE(r.tones[1].find("\tnosound"), std::string::npos);

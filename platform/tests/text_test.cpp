@@ -60,9 +60,9 @@ TEST(Keys, LatinAndCyrillicLettersOfOneKeyAndControlKeys) {
   struct Named {
     const char* name;
     int plain, scan;
-  } named[] = {{"Esc", 27, -1}, {"Enter", 13, -1}, {"Left", -1, 75}, {"Right", -1, 77},
-               {"Home", -1, 71}, {"End", -1, 79}, {"PgUp", -1, 73}, {"PgDn", -1, 81},
-               {"Del", -1, 83}, {"F1", -1, 59}, {"Tab", 9, -1}, {"Backspace", 8, -1}};
+  } named[] = {{"Esc", 27, -1},  {"Enter", 13, -1}, {"Left", -1, 75}, {"Right", -1, 77},
+               {"Home", -1, 71}, {"End", -1, 79},   {"PgUp", -1, 73}, {"PgDn", -1, 81},
+               {"Del", -1, 83},  {"F1", -1, 59},    {"Tab", 9, -1},   {"Backspace", 8, -1}};
   for (const Named& n : named) {
     EXPECT_EQ(script::plainKeyCode(n.name), n.plain) << n.name;
     EXPECT_EQ(script::extendedKeyScan(n.name), n.scan) << n.name;

@@ -11,15 +11,25 @@ namespace zodrin {
 // Body index: 1 Sun, 2 Moon, 3 North node, 4 South node, 5 Mercury, 6 Venus, 7 Mars,
 // 8 Jupiter, 9 Saturn, 10 Uranus, 11 Neptune, 12 Pluto.
 enum Body : int {
-  Sun = 1, Moon, NorthNodeBody, SouthNodeBody, Mercury, Venus, Mars,
-  Jupiter, Saturn, Uranus, Neptune, Pluto
+  Sun = 1,
+  Moon,
+  NorthNodeBody,
+  SouthNodeBody,
+  Mercury,
+  Venus,
+  Mars,
+  Jupiter,
+  Saturn,
+  Uranus,
+  Neptune,
+  Pluto
 };
 inline constexpr int kBodies = 12;
 
 // The current person as the record file holds it. Texts are CP866 bytes.
 struct PersonRecord {
-  std::string name;       // at most 16 characters
-  char sex = 0;           // CP866 'М' (0x8C) or 'Ж' (0x86); anything else is read as a man
+  std::string name;  // at most 16 characters
+  char sex = 0;      // CP866 'М' (0x8C) or 'Ж' (0x86); anything else is read as a man
   int16_t birthDay = 0;
   int16_t birthMonth = 0;
   int16_t birthYear = 0;
@@ -30,7 +40,7 @@ struct PersonRecord {
   int16_t latitudeMin = 0;
   int16_t longitudeDeg = 0;  // east positive
   int16_t longitudeMin = 0;
-  std::string extraText;     // at most 15 characters
+  std::string extraText;  // at most 15 characters
 };
 
 inline constexpr char kSexMale = static_cast<char>(0x8C);    // CP866 'М'
@@ -48,8 +58,8 @@ struct ChartRecord {
   std::array<int16_t, 13> houseValue{};
   std::array<double, 13> HarmonySum{};
   std::array<double, 13> TensionSum{};
-  std::array<double, 21> CriterionScore{};   // 1..20
-  std::array<int16_t, 9> CriterionVerdict{}; // 1..8: 7 unfavourable, 10 favourable, 2 mixed
+  std::array<double, 21> CriterionScore{};    // 1..20
+  std::array<int16_t, 9> CriterionVerdict{};  // 1..8: 7 unfavourable, 10 favourable, 2 mixed
 };
 
 // Computes the whole chart for the person's stored birth moment and place.

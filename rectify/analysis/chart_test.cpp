@@ -23,12 +23,14 @@ PersonRecord person(int16_t d, int16_t m, int16_t y, int16_t h, int16_t mi, int1
 // Random birth data 1900..2080 between the polar circles.
 std::vector<PersonRecord> randomPersons(int count) {
   std::mt19937 rng(20240601);
-  auto in = [&](int lo, int hi) { return static_cast<int16_t>(std::uniform_int_distribution<>(lo, hi)(rng)); };
+  auto in = [&](int lo, int hi) {
+    return static_cast<int16_t>(std::uniform_int_distribution<>(lo, hi)(rng));
+  };
   std::vector<PersonRecord> out;
   for (int i = 0; i < count; ++i) {
     const int16_t latD = in(-66, 66), lonD = in(-179, 179);
-    out.push_back(person(in(1, 28), in(1, 12), in(1900, 2080), in(0, 23), in(0, 59), in(0, 59), latD,
-                         static_cast<int16_t>(latD < 0 ? -in(0, 59) : in(0, 59)), lonD,
+    out.push_back(person(in(1, 28), in(1, 12), in(1900, 2080), in(0, 23), in(0, 59), in(0, 59),
+                         latD, static_cast<int16_t>(latD < 0 ? -in(0, 59) : in(0, 59)), lonD,
                          static_cast<int16_t>(lonD < 0 ? -in(0, 59) : in(0, 59)),
                          i % 2 ? kSexMale : kSexFemale));
   }
@@ -75,6 +77,12 @@ TEST(ComputeChart, OneSecondChangesTheMoment) {
   EXPECT_NE(a.Cusp[1], b.Cusp[1]);
 }
 
+// A strength grade's ends: StrengthGrade gives 1.0 below a total of 0 and at most 5.9.
+constexpr double kLowestGrade = 1.0, kHighestGrade = 5.9;
+// In these 3000 charts 6901 places of Mercury to Pluto are retrograde and 927 bodies stand on
+// a marked degree; bounds well below those fail only when a rule never acts at all.
+constexpr int kRetrogradeAtLeast = 3000, kMarkedAtLeast = 100;
+
 TEST(ComputeChart, ManyChartsStayInTheirRanges) {
   int retrograde = 0, marked = 0;
   std::array<int, 11> verdictSeen{};
@@ -84,8 +92,8 @@ TEST(ComputeChart, ManyChartsStayInTheirRanges) {
     for (int b = 1; b <= 12; ++b) {
       ASSERT_GE(c.HousePosition[b], 1) << "body " << b << " year " << p.birthYear;
       ASSERT_LE(c.HousePosition[b], 12) << "body " << b << " year " << p.birthYear;
-      ASSERT_GE(c.BodyStrength[b], 1.0);
-      ASSERT_LE(c.BodyStrength[b], 5.9);
+      ASSERT_GE(c.BodyStrength[b], kLowestGrade);
+      ASSERT_LE(c.BodyStrength[b], kHighestGrade);
       ASSERT_GE(c.houseValue[b], b >= Mercury ? -1 : 0) << "body " << b;
       ASSERT_LE(c.houseValue[b], 11);
       // Only a sum of exactly 0 becomes 0.0001: a partner at the very edge of a window whose
@@ -96,18 +104,19 @@ TEST(ComputeChart, ManyChartsStayInTheirRanges) {
       marked += BodyStrengthParts(c, b, c.T).Y == 3;
     }
     for (int s = 1; s <= 20; ++s) {
-      ASSERT_GE(c.CriterionScore[s], 0.2) << "score " << s << " year " << p.birthYear;
-      ASSERT_LE(c.CriterionScore[s], 1.97) << "score " << s << " year " << p.birthYear;
+      ASSERT_GE(c.CriterionScore[s], kScoreMin) << "score " << s << " year " << p.birthYear;
+      ASSERT_LE(c.CriterionScore[s], kScoreMax) << "score " << s << " year " << p.birthYear;
     }
     for (int v = 1; v <= 8; ++v) {
       const int16_t verdict = c.CriterionVerdict[v];
-      ASSERT_TRUE(verdict == 7 || verdict == 10 || verdict == 2) << "verdict " << v << " = " << verdict;
+      ASSERT_TRUE(verdict == 7 || verdict == 10 || verdict == 2)
+          << "verdict " << v << " = " << verdict;
       ++verdictSeen[verdict];
     }
   }
   // The rules are exercised, not idle: planets go backwards, marks are hit, all verdicts occur.
-  EXPECT_GT(retrograde, 3000);
-  EXPECT_GT(marked, 100);
+  EXPECT_GT(retrograde, kRetrogradeAtLeast);
+  EXPECT_GT(marked, kMarkedAtLeast);
   EXPECT_GT(verdictSeen[7], 0);
   EXPECT_GT(verdictSeen[10], 0);
   EXPECT_GT(verdictSeen[2], 0);
@@ -121,14 +130,15 @@ TEST(HouseValue, SignOrRetrograde) {
   EXPECT_EQ(houseValue(Mars, december), static_cast<int>(MarsLongitude(december) / 30));
   for (int b : {Sun, Moon, NorthNodeBody, SouthNodeBody}) {
     for (double T : {-0.3, 0.1, 0.63, 1.05}) {
-      EXPECT_EQ(houseValue(b, T), static_cast<int>(BodyLongitudeAt(b, T) / 30) % 12) << "body " << b;
+      EXPECT_EQ(houseValue(b, T), static_cast<int>(BodyLongitudeAt(b, T) / 30) % 12)
+          << "body " << b;
     }
   }
   // A longitude of exactly 360 is the start of Aries; backwards means more than half a turn
   // back over the two days.
   EXPECT_EQ(houseValueFrom(SouthNodeBody, 360, 10, 5), 0);
   EXPECT_EQ(houseValueFrom(Mars, 360, 10, 5), -1);
-  EXPECT_EQ(houseValueFrom(Mars, 0.5, 359.8, 1.2), 0);  // forward across 0
+  EXPECT_EQ(houseValueFrom(Mars, 0.5, 359.8, 1.2), 0);     // forward across 0
   EXPECT_EQ(houseValueFrom(Mars, 359.9, 0.2, 359.7), -1);  // backward across 0
 }
 

@@ -8,9 +8,6 @@
 namespace zodrin {
 namespace {
 
-constexpr double kScoreMax = 1.97;
-constexpr double kScoreMin = 0.2;
-
 // The values a criterion reads for one body.
 struct BodyView {
   int k;
@@ -227,8 +224,10 @@ int16_t criterion6(ChartRecord& c, char sex) {
     const BodyView b = view(c, k);
     if (!(b.G >= 2 && b.house == 5)) continue;
     const double w = childrenDivisor(k, sex, kSexMale, kSexFemale);
-    if (k == Saturn) A -= b.G / w;
-    else if (k != SouthNodeBody) A += b.G / w;
+    if (k == Saturn)
+      A -= b.G / w;
+    else if (k != SouthNodeBody)
+      A += b.G / w;
     houseVotes(k, v);
     tallyWeighted(c, b, v);
     B += (k == Saturn) ? -b.G / w : b.G / w;
@@ -276,8 +275,10 @@ int16_t criterion8(ChartRecord& c, char sex) {
   for (int k = 1; k <= 12; ++k) {
     const BodyView b = view(c, k);
     if (!(b.G >= 2 && b.house == 7)) continue;
-    if (k == Saturn) A -= b.G / 3;
-    else if (k != SouthNodeBody) A += b.G / 3;
+    if (k == Saturn)
+      A -= b.G / 3;
+    else if (k != SouthNodeBody)
+      A += b.G / 3;
     houseVotes(k, v);
     tallyWeighted(c, b, v);
     B += (k == Saturn) ? -b.G / 3 : b.G / 3;

@@ -13,14 +13,19 @@ inline constexpr int16_t kVerdictUnfavourable = 7;
 inline constexpr int16_t kVerdictFavourable = 10;
 inline constexpr int16_t kVerdictMixed = 2;
 
+// The criterion scores' range: every score lies between kScoreMin and kScoreMax (the
+// summary screen's bars are drawn full at kScoreMax).
+inline constexpr double kScoreMin = 0.2;
+inline constexpr double kScoreMax = 1.97;
+
 // What a criterion judges and where it leaves its results. Criterion 7 keeps its
 // verdict in slot 8 and criterion 8 in slot 7; score slots 16-17 belong to criterion 8.
 struct CriterionInfo {
-  int8_t number;                // 1..8, evaluation order
-  std::array<int8_t, 2> houses; // the houses judged (second 0 when only one)
-  int8_t firstScore;            // first CriterionScore slot
-  int8_t scoreCount;            // 2 or 3
-  int8_t verdictSlot;           // CriterionVerdict slot
+  int8_t number;                 // 1..8, evaluation order
+  std::array<int8_t, 2> houses;  // the houses judged (second 0 when only one)
+  int8_t firstScore;             // first CriterionScore slot
+  int8_t scoreCount;             // 2 or 3
+  int8_t verdictSlot;            // CriterionVerdict slot
 };
 inline constexpr std::array<CriterionInfo, 9> kCriteria = {{
     {0, {0, 0}, 0, 0, 0},

@@ -65,14 +65,22 @@ constexpr DegreeWindow kSaturnWindows[] = {
 
 std::span<const DegreeWindow> MarkedWindows(int b) {
   switch (b) {
-    case Sun: return kSunWindows;
-    case Moon: return kMoonWindows;
-    case Mercury: return kMercuryWindows;
-    case Venus: return kVenusWindows;
-    case Mars: return kMarsWindows;
-    case Jupiter: return kJupiterWindows;
-    case Saturn: return kSaturnWindows;
-    default: return {};
+    case Sun:
+      return kSunWindows;
+    case Moon:
+      return kMoonWindows;
+    case Mercury:
+      return kMercuryWindows;
+    case Venus:
+      return kVenusWindows;
+    case Mars:
+      return kMarsWindows;
+    case Jupiter:
+      return kJupiterWindows;
+    case Saturn:
+      return kSaturnWindows;
+    default:
+      return {};
   }
 }
 

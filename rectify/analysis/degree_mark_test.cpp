@@ -8,16 +8,19 @@
 namespace zodrin {
 namespace {
 
+// The tables' narrowest window is a tenth of a degree and their widest 2.22 degrees (Mars,
+// 79.95 to 82.17): a bound typed wrong, or swapped, falls outside these.
+constexpr double kNarrowerThanAnyWindow = 0.09, kWiderThanAnyWindow = 2.23;
+
 TEST(MarkedDegrees, WindowCountsPerBody) {
-  const std::pair<int, size_t> counts[] = {{Sun, 1},      {Moon, 8},    {NorthNodeBody, 0},
-                                           {SouthNodeBody, 0}, {Mercury, 34}, {Venus, 29},
-                                           {Mars, 40},    {Jupiter, 23}, {Saturn, 37},
-                                           {Uranus, 0},   {Neptune, 0}, {Pluto, 0}};
+  const std::pair<int, size_t> counts[] = {
+      {Sun, 1},   {Moon, 8},     {NorthNodeBody, 0}, {SouthNodeBody, 0}, {Mercury, 34}, {Venus, 29},
+      {Mars, 40}, {Jupiter, 23}, {Saturn, 37},       {Uranus, 0},        {Neptune, 0},  {Pluto, 0}};
   for (const auto& [b, n] : counts) EXPECT_EQ(MarkedWindows(b).size(), n) << "body " << b;
   for (int b = 1; b <= 12; ++b)
     for (const DegreeWindow& w : MarkedWindows(b)) {
-      EXPECT_GT(w.upper - w.lower, 0.09) << "body " << b << " at " << w.lower;
-      EXPECT_LT(w.upper - w.lower, 2.23) << "body " << b << " at " << w.lower;
+      EXPECT_GT(w.upper - w.lower, kNarrowerThanAnyWindow) << "body " << b << " at " << w.lower;
+      EXPECT_LT(w.upper - w.lower, kWiderThanAnyWindow) << "body " << b << " at " << w.lower;
     }
 }
 

@@ -8,8 +8,18 @@
 namespace zodrin {
 
 enum Sign : int8_t {
-  Aries, Taurus, Gemini, Cancer, Leo, Virgo, Libra, Scorpio, Sagittarius, Capricorn,
-  Aquarius, Pisces
+  Aries,
+  Taurus,
+  Gemini,
+  Cancer,
+  Leo,
+  Virgo,
+  Libra,
+  Scorpio,
+  Sagittarius,
+  Capricorn,
+  Aquarius,
+  Pisces
 };
 
 // Signs first..last (one range, 30*first up to 30*(last+1)) give the value; 0 = unused.
@@ -17,7 +27,9 @@ struct SignRule {
   int8_t first = 0, last = 0, value = 0;
 };
 constexpr SignRule in(Sign s, int v) { return {s, s, static_cast<int8_t>(v)}; }
-constexpr SignRule in(Sign first, Sign last, int v) { return {first, last, static_cast<int8_t>(v)}; }
+constexpr SignRule in(Sign first, Sign last, int v) {
+  return {first, last, static_cast<int8_t>(v)};
+}
 
 using SignRules = std::array<SignRule, 4>;  // applied in order, a later match overwrites
 using Houses = std::array<int8_t, 4>;       // 0 = unused
@@ -26,10 +38,10 @@ struct DignityRow {
   SignRules A;  // the Sun's longitude, half-open
   SignRules B;  // the Sun's longitude, closed (half-open where bHalfOpen)
   bool bHalfOpen;
-  SignRules C;  // the Ascendant, half-open
-  SignRules D;  // the Midheaven, half-open
-  SignRules E;  // the body's own longitude, half-open
-  SignRules F;  // the body's own longitude, closed
+  SignRules C;               // the Ascendant, half-open
+  SignRules D;               // the Midheaven, half-open
+  SignRules E;               // the body's own longitude, half-open
+  SignRules F;               // the body's own longitude, closed
   Houses plusOne, minusOne;  // term G
 };
 

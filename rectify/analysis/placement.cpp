@@ -2,13 +2,12 @@
 
 #include <cmath>
 
+#include "rectify/ephemeris/degrees_per_radian.h"
 #include "rectify/ephemeris/ephemeris.h"
 
 namespace zodrin {
 namespace {
 
-// The aspect sums of the placement code convert with the ephemeris's own constant.
-constexpr double kPlacementDegPerRad = 57.29577951290412;
 constexpr double kNoAspects = 0.0001;
 
 bool isNode(int b) { return b == NorthNodeBody || b == SouthNodeBody; }
@@ -16,30 +15,15 @@ bool isNode(int b) { return b == NorthNodeBody || b == SouthNodeBody; }
 using Aspect = AspectWindow;
 double weight(const Aspect& a, double d) { return AspectWeight(a, d, kPlacementDegPerRad); }
 
-// clang-format off
-constexpr Aspect kHarmonious[] = {
-    {30, 29, 31, 180, 1},        // semi-sextile
-    {60, 56.5, 63.5, 45, 5},     // sextile
-    {120, 116, 124, 45, 5},      // trine
-    {150, 149, 151, 180, 1},     // quincunx
-};
-constexpr Aspect kHarmoniousConjunction = {0, 0, 5, 36, 5};  // with Venus or Jupiter
-constexpr Aspect kTense[] = {
-    {45, 44, 46, 180, 1},        // semi-square
-    {90, 86.5, 93.5, 45, 5},     // square
-    {135, 134, 136, 180, 1},     // sesquiquadrate
-    {180, 175.5, 184.5, 36, 5},  // opposition
-};
-constexpr Aspect kSouthNodeConjunction = {0, 0, 4, 36, 3};
-// clang-format on
-
+// The windows: kHarmonious, kHarmoniousConjunction, kTense and kSouthNodeConjunction
+// (rectify/analysis/aspect_windows.h).
 constexpr WindowCells kHarmoniousCells = windowCells(kHarmonious);
 constexpr WindowCells kTenseCells = windowCells(kTense);
 
 }  // namespace
 
 double Separation(double x, double y) {
-  // Either side is as likely: a selection, not a branch the processor guesses wrong.
+  // Either side is as likely: a selection (see rectify/ephemeris/ephemeris.h).
   const double d = Norm360(x - y);
   return branchlessSelect(d > 180, std::fabs(d - 360), d);
 }
@@ -58,10 +42,10 @@ HalfTurnSide sideOf180(double z) {
   const double a = std::fabs(z);
   if ((a > 1e-6 || z == 0) && a < 359 && std::fabs(a - 180) > 1e-6) {
     const double turn = z < 0 ? -180.0 : 180.0;  // z < turn: Norm360(z) < 180
-    return {z < turn, z > turn};
+    return {z<turn, z> turn};
   }
   const double r = Norm360(z);
-  return {r < 180, r > 180};
+  return {r<180, r> 180};
 }
 
 }  // namespace
@@ -92,7 +76,9 @@ int16_t HouseOf(double x, const BodyTable& cusp) {
   return house;
 }
 
-int16_t HouseOf(const ChartRecord& chart, int b) { return HouseOf(chart.BodyLongitude[b], chart.Cusp); }
+int16_t HouseOf(const ChartRecord& chart, int b) {
+  return HouseOf(chart.BodyLongitude[b], chart.Cusp);
+}
 
 SeparationRow SeparationsFrom(const BodyTable& longitude, int a) {
   SeparationRow d{};
@@ -130,7 +116,9 @@ double TensionSum(const BodyTable& longitude, int a) {
   return TensionSumFrom(SeparationsFrom(longitude, a), a);
 }
 
-double HarmonyRatio(const ChartRecord& chart, int k) { return chart.HarmonySum[k] / chart.TensionSum[k]; }
+double HarmonyRatio(const ChartRecord& chart, int k) {
+  return chart.HarmonySum[k] / chart.TensionSum[k];
+}
 
 void Tally(const ChartRecord& chart, int k, double& good, double& bad) {
   const double r = HarmonyRatio(chart, k);
@@ -150,10 +138,16 @@ void TallyWeighted(const ChartRecord& chart, int16_t mark, int k, double grade, 
   if (r < 0.3 || r > 3) return;
   const bool strongAndDirect = grade >= 3 && mark >= 0;
   switch (k) {
-    case Sun: case NorthNodeBody: case Mercury: case Venus: case Jupiter:
+    case Sun:
+    case NorthNodeBody:
+    case Mercury:
+    case Venus:
+    case Jupiter:
       if (strongAndDirect) good += 1;
       break;
-    case Moon: case Mars: case Neptune:
+    case Moon:
+    case Mars:
+    case Neptune:
       if (strongAndDirect) good += 1;
       bad += 1;
       break;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "rectify/analysis/aspect_windows.h"
 #include "rectify/analysis/chart.h"
 
 namespace zodrin {
@@ -15,15 +16,6 @@ using BodyTable = std::array<double, 13>;
 
 // Angular separation of two longitudes folded into 0..180.
 double Separation(double x, double y);
-
-// One aspect: exact angle E, open window lo < d < hi, weight W * (1 + cos(K * (d - E)))
-// with the angle in degrees turned into radians by dividing by degPerRad.
-struct AspectWindow {
-  double E, lo, hi, K, W;
-};
-inline double AspectWeight(const AspectWindow& a, double d, double degPerRad) {
-  return (a.lo < d && d < a.hi) ? a.W * (1 + std::cos(a.K * (d - a.E) / degPerRad)) : 0;
-}
 
 // The windows of an aspect list by whole degree of separation 0..180: the index of the one
 // window that meets [n, n + 1), or -1. The windows of each list lie degrees apart, so a chart
@@ -72,7 +64,7 @@ double HarmonyRatio(const ChartRecord& chart, int k);
 // Votes from the stored ratio of body k: above 3 good, below 0.3 bad, between both.
 void Tally(const ChartRecord& chart, int k, double& good, double& bad);
 // The same with the mixed case decided by the body, its grade and its houseValue mark.
-void TallyWeighted(const ChartRecord& chart, int16_t mark, int k, double grade,
-                   double& good, double& bad);
+void TallyWeighted(const ChartRecord& chart, int16_t mark, int k, double grade, double& good,
+                   double& bad);
 
 }  // namespace zodrin

@@ -2,15 +2,16 @@
 
 #include <gtest/gtest.h>
 
-#include "rectify/analysis/test_charts.h"
+#include "rectify/ephemeris/degrees_per_radian.h"
 #include "rectify/ephemeris/ephemeris.h"
+#include "tests/support/test_charts.h"
+#include "tests/support/tolerances.h"
 
 #include <array>
 #include <cmath>
 
 namespace zodrin {
 namespace {
-
 
 BodyTable evenCusps(double first) {
   BodyTable c{};
@@ -19,18 +20,23 @@ BodyTable evenCusps(double first) {
 }
 
 TEST(Separation, FoldsIntoHalfCircle) {
-  const struct { double x, y, d; } cases[] = {
-      {10, 350, 20}, {350, 10, 20}, {0, 180, 180}, {0, 360, 0}, {359.5, 0.5, 1}, {100, 100, 0}};
+  const struct {
+    double x, y, d;
+  } cases[] = {{10, 350, 20}, {350, 10, 20},   {0, 180, 180},
+               {0, 360, 0},   {359.5, 0.5, 1}, {100, 100, 0}};
   for (const auto& c : cases) EXPECT_DOUBLE_EQ(Separation(c.x, c.y), c.d) << c.x << " " << c.y;
 }
 
 TEST(HouseOf, CuspsAndBoundaries) {
   const BodyTable cusp = evenCusps(15);  // house n runs from 15 + 30(n-1)
-  const struct { double x; int house; } cases[] = {
-      {15, 1},        // exactly on a cusp: the house that begins there
-      {44.999, 1},    {45, 2},   {344.999, 11}, {345, 12},
-      {0, 12},        {14.999, 12},               // house 12 runs across 0
-      {359.999, 12},  {195, 7},
+  const struct {
+    double x;
+    int house;
+  } cases[] = {
+      {15, 1},  // exactly on a cusp: the house that begins there
+      {44.999, 1},   {45, 2},  {344.999, 11},
+      {345, 12},     {0, 12},  {14.999, 12},  // house 12 runs across 0
+      {359.999, 12}, {195, 7},
   };
   for (const auto& c : cases) EXPECT_EQ(HouseOf(c.x, cusp), c.house) << c.x;
 }
@@ -48,6 +54,8 @@ TEST(HouseOf, SideOfTheHalfTurnAtTheBordersAsReduced) {
       if (behind[n] < 180 && behind[n + 1] > 180) house = n;
     return house;  // 0: the disordered case, tested above
   };
+  // Distances from the borders: none, subnormal, a few units of the last place, and either
+  // side of the 1e-6 within which the house test reduces the distance itself.
   const double offsets[] = {0, 1e-310, -1e-310, 1e-13, -1e-13, 1e-7, -1e-7, 2e-6, -2e-6};
   for (double first : {0.0, 15.0, 179.5, 359.9}) {
     BodyTable cusp = evenCusps(first);
@@ -85,19 +93,21 @@ TEST(AspectSums, WindowsAndPartners) {
   } cases[] = {
       {"exact sextile", Sun, Mars, 60, 10, 0.0001},
       {"sextile window open at 56.5", Sun, Mars, 56.5, 0.0001, 0.0001},
-      {"just inside 56.5", Sun, Mars, 56.6, 5 * (1 + std::cos(-153 / 57.29577951290412)), 0.0001},
+      {"just inside 56.5", Sun, Mars, 56.6, 5 * (1 + std::cos(-153 / kPlacementDegPerRad)), 0.0001},
       {"exact trine", Sun, Saturn, 240, 10, 0.0001},
       {"semi-sextile", Sun, Moon, 30, 2, 0.0001},
       {"quincunx", Sun, Moon, 150, 2, 0.0001},
-      {"Venus conjunction", Sun, Venus, 2, 5 * (1 + std::cos(72 / 57.29577951290412)), 0.0001},
-      {"Jupiter conjunction", Sun, Jupiter, 358, 5 * (1 + std::cos(72 / 57.29577951290412)), 0.0001},
+      {"Venus conjunction", Sun, Venus, 2, 5 * (1 + std::cos(72 / kPlacementDegPerRad)), 0.0001},
+      {"Jupiter conjunction", Sun, Jupiter, 358, 5 * (1 + std::cos(72 / kPlacementDegPerRad)),
+       0.0001},
       {"Mars conjunction counts nowhere", Sun, Mars, 2, 0.0001, 0.0001},
       {"square", Sun, Mars, 90, 0.0001, 10},
       {"semi-square", Sun, Mars, 45, 0.0001, 2},
       {"sesquiquadrate", Sun, Mars, 135, 0.0001, 2},
       {"exact opposition", Sun, Mars, 180, 0.0001, 10},
       {"opposition window open at 175.5", Sun, Mars, 175.5, 0.0001, 0.0001},
-      {"South node conjunction", Sun, SouthNodeBody, 2, 0.0001, 3 * (1 + std::cos(72 / 57.29577951290412))},
+      {"South node conjunction", Sun, SouthNodeBody, 2, 0.0001,
+       3 * (1 + std::cos(72 / kPlacementDegPerRad))},
       {"South node square adds nothing", Sun, SouthNodeBody, 90, 0.0001, 0.0001},
       {"North node adds nothing", Sun, NorthNodeBody, 60, 0.0001, 0.0001},
       {"a node has no sums", NorthNodeBody, Mars, 60, 0.0001, 0.0001},
@@ -105,8 +115,8 @@ TEST(AspectSums, WindowsAndPartners) {
   for (const auto& c : cases) {
     BodyTable lon = clustered(0);
     lon[c.partner] = c.at;
-    EXPECT_NEAR(HarmonySum(lon, c.a), c.harmony, 1e-9) << c.what;
-    EXPECT_NEAR(TensionSum(lon, c.a), c.tension, 1e-9) << c.what;
+    EXPECT_NEAR(HarmonySum(lon, c.a), c.harmony, tolerance::kWeights) << c.what;
+    EXPECT_NEAR(TensionSum(lon, c.a), c.tension, tolerance::kWeights) << c.what;
   }
   // Venus paired with itself (and with bodies on it) gets nothing.
   EXPECT_EQ(HarmonySum(clustered(0), Venus), 0.0001);
@@ -120,8 +130,9 @@ ChartRecord withRatio(int k, double harmony, double tension) {
 }
 
 TEST(Tally, RatioVotes) {
-  const struct { double h, t, good, bad; } cases[] = {
-      {4, 1, 1, 0}, {3, 1, 1, 1}, {0.3, 1, 1, 1}, {0.2, 1, 0, 1}, {0.0001, 0.0001, 1, 1}};
+  const struct {
+    double h, t, good, bad;
+  } cases[] = {{4, 1, 1, 0}, {3, 1, 1, 1}, {0.3, 1, 1, 1}, {0.2, 1, 0, 1}, {0.0001, 0.0001, 1, 1}};
   for (const auto& c : cases) {
     double good = 0, bad = 0;
     Tally(withRatio(Sun, c.h, c.t), Sun, good, bad);
@@ -137,12 +148,11 @@ TEST(TallyWeighted, MixedRatioIsDecidedByTheBody) {
     int16_t mark;
     double good, bad;
   } cases[] = {
-      {Sun, 5, 1, -1, 1, 0},       {Saturn, 0.1, 5, 0, 0, 1},  // clear ratios ignore the body
-      {Sun, 1, 3, 0, 1, 0},        {Sun, 1, 2.9, 0, 0, 0},     {Jupiter, 1, 4, -1, 0, 0},
-      {NorthNodeBody, 1, 3, 5, 1, 0},
-      {Moon, 1, 3, 0, 1, 1},       {Mars, 1, 2, 0, 0, 1},      {Neptune, 1, 5, -1, 0, 1},
-      {SouthNodeBody, 1, 5, 0, 0, 1}, {Saturn, 1, 5, 0, 0, 1}, {Uranus, 1, 5, 0, 0, 1},
-      {Pluto, 1, 5, 0, 0, 1},
+      {Sun, 5, 1, -1, 1, 0},          {Saturn, 0.1, 5, 0, 0, 1},  // clear ratios ignore the body
+      {Sun, 1, 3, 0, 1, 0},           {Sun, 1, 2.9, 0, 0, 0},         {Jupiter, 1, 4, -1, 0, 0},
+      {NorthNodeBody, 1, 3, 5, 1, 0}, {Moon, 1, 3, 0, 1, 1},          {Mars, 1, 2, 0, 0, 1},
+      {Neptune, 1, 5, -1, 0, 1},      {SouthNodeBody, 1, 5, 0, 0, 1}, {Saturn, 1, 5, 0, 0, 1},
+      {Uranus, 1, 5, 0, 0, 1},        {Pluto, 1, 5, 0, 0, 1},
   };
   for (const auto& c : cases) {
     double good = 0, bad = 0;

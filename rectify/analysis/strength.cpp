@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "rectify/analysis/aspect_windows.h"
 #include "rectify/analysis/degree_mark.h"
 #include "rectify/analysis/dignity.h"
 #include "rectify/analysis/house_value.h"
@@ -13,23 +14,8 @@ namespace {
 
 using Aspect = AspectWindow;
 
-// clang-format off
-constexpr Aspect kConjunctionLuminary = {0, 0, 6, 30, 2};
-constexpr Aspect kConjunctionPlanet   = {0, 0, 5, 36, 1.5};
-constexpr Aspect kConjunctionNode     = {0, 0, 4, 36, 1.5};
-constexpr Aspect kEightAspects[] = {
-    {30, 29, 31, 180, 0.75},      // semi-sextile
-    {45, 44, 46, 180, 0.75},      // semi-square
-    {60, 56.5, 63.5, 45, 1.5},    // sextile
-    {90, 86.5, 93.5, 45, 1.5},    // square
-    {120, 116, 124, 45, 1.5},     // trine
-    {135, 134, 136, 180, 0.75},   // sesquiquadrate
-    {150, 149, 151, 180, 0.75},   // quincunx
-    {180, 175.5, 184.5, 36, 1.5}, // opposition
-};
-// clang-format on
-
-constexpr WindowCells kEightAspectCells = windowCells(kEightAspects);
+// The windows are kStrengthConjunction* and kStrengthAspects (rectify/analysis/aspect_windows.h).
+constexpr WindowCells kStrengthAspectCells = windowCells(kStrengthAspects);
 
 double weight(const Aspect& a, double d) { return AspectWeight(a, d, degreesPerRadian); }
 
@@ -73,26 +59,32 @@ double AspectSumFrom(const SeparationRow& row, int p) {
   for (int i = 1; i <= 12; ++i) {
     const double d = row[i];
     if (isNode(p)) {
-      if (isLuminary(i)) sum += weight(kConjunctionLuminary, d);
-      else if (!isNode(i)) sum += weight(kConjunctionPlanet, d);
+      if (isLuminary(i))
+        sum += weight(kStrengthConjunctionLuminary, d);
+      else if (!isNode(i))
+        sum += weight(kStrengthConjunctionPlanet, d);
       continue;
     }
     if (isNode(i)) {
-      sum += weight(kConjunctionNode, d);
+      sum += weight(kStrengthConjunctionNode, d);
       continue;
     }
-    sum += weight(isLuminary(i) ? kConjunctionLuminary : kConjunctionPlanet, d);
-    sum += CellWeight(kEightAspects, kEightAspectCells, d, degreesPerRadian);
+    sum += weight(isLuminary(i) ? kStrengthConjunctionLuminary : kStrengthConjunctionPlanet, d);
+    sum += CellWeight(kStrengthAspects, kStrengthAspectCells, d, degreesPerRadian);
   }
   return sum;
 }
 
 double StrengthGrade(double total) {
   double grade;
-  if (total < 0) grade = 1.0;
-  else if (total == 0) grade = 2.0;
-  else if (total <= 3) grade = 3 + total / 3;
-  else grade = 4 + 1.9 * total / 10;
+  if (total < 0)
+    grade = 1.0;
+  else if (total == 0)
+    grade = 2.0;
+  else if (total <= 3)
+    grade = 3 + total / 3;
+  else
+    grade = 4 + 1.9 * total / 10;
   return std::min(grade, 5.9);
 }
 
@@ -123,9 +115,12 @@ StrengthParts BodyStrengthParts(const ChartRecord& chart, int b, double T, doubl
   // 3. Aspect term: a node gains from every conjunction; any other body is judged by
   // how strongly it is aspected, and an unaspected one loses.
   s.aspectSum = aspectSum;
-  if (isNode(b)) s.X = s.aspectSum + 1;
-  else if (s.aspectSum > 0) s.X = std::min(s.aspectSum / 2, 3.0);
-  else s.X = -3;
+  if (isNode(b))
+    s.X = s.aspectSum + 1;
+  else if (s.aspectSum > 0)
+    s.X = std::min(s.aspectSum / 2, 3.0);
+  else
+    s.X = -3;
 
   // 4. Marked degree. The marked-degree test takes the body's longitude at T; for the
   // chart's own T that is the stored longitude, so it is not computed twice.

@@ -5,11 +5,9 @@
 
 #include "rectify/analysis/chart.h"
 #include "rectify/analysis/placement.h"
+#include "rectify/ephemeris/degrees_per_radian.h"
 
 namespace zodrin {
-
-// The conversion factor of the main program's chart code (the six-byte Real nearest 180/pi).
-inline constexpr double degreesPerRadian = 57.29577951307874;
 
 // Sum of the aspect weights between body p and all twelve bodies (>= 0).
 double AspectSum(const BodyTable& longitude, int p);
@@ -17,15 +15,15 @@ double AspectSumFrom(const SeparationRow& d, int p);
 
 // Everything that makes up a grade, so that a screen can show why a body got it.
 struct StrengthParts {
-  int16_t house = 0;                                 // HouseOf the body
+  int16_t house = 0;                                        // HouseOf the body
   int16_t A = 0, B = 0, C = 0, D = 0, E = 0, F = 0, G = 0;  // the dignity terms
-  int16_t dignityScore = 0;                          // A + ... + G
-  double aspectSum = 0;                              // AspectSum of the body
-  double X = 0;                                      // aspect term
-  double Y = 0;                                      // marked-degree term (0 or 3)
-  double Z = 0;                                      // angle term (0, 2 Ascendant, 1 Midheaven)
-  double total = 0;                                  // ((dignityScore + X) + Y) + Z
-  double grade = 0;                                  // 1.0 .. 5.9
+  int16_t dignityScore = 0;                                 // A + ... + G
+  double aspectSum = 0;                                     // AspectSum of the body
+  double X = 0;                                             // aspect term
+  double Y = 0;                                             // marked-degree term (0 or 3)
+  double Z = 0;      // angle term (0, 2 Ascendant, 1 Midheaven)
+  double total = 0;  // ((dignityScore + X) + Y) + Z
+  double grade = 0;  // 1.0 .. 5.9
 };
 
 // The parts of body b's grade in the chart's longitudes and cusps; T goes to the

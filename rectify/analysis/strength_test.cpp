@@ -2,15 +2,20 @@
 
 #include <gtest/gtest.h>
 
-#include "rectify/analysis/test_charts.h"
+#include "tests/support/test_charts.h"
+#include "tests/support/tolerances.h"
 
 #include <cmath>
 
 namespace zodrin {
 namespace {
 
-
 double cosDeg(double x) { return std::cos(x / degreesPerRadian); }
+
+// The worked aspect terms and totals below are exact but for one addition to values below 20
+// (a rounding of 4e-15) or the cosine of a window's edge at 90 degrees, which the factor's
+// last bits leave at 1e-13 instead of 0.
+constexpr double kNearlyExact = 1e-12;
 
 TEST(AspectSum, PairRows) {
   // Body p on the cluster, one partner moved to d.
@@ -34,15 +39,19 @@ TEST(AspectSum, PairRows) {
   for (const auto& c : cases) {
     BodyTable lon = clustered(100);
     lon[c.partner] = 100 + c.d;
-    EXPECT_NEAR(AspectSum(lon, c.p), c.sum, 1e-9) << c.what;
+    EXPECT_NEAR(AspectSum(lon, c.p), c.sum, tolerance::kWeights) << c.what;
   }
   EXPECT_EQ(AspectSum(clustered(100), Sun), 0);  // same longitude adds nothing
 }
 
 TEST(StrengthGrade, Mapping) {
-  const std::pair<double, double> cases[] = {{-0.5, 1.0}, {0, 2.0},   {1.5, 3.5},  {3, 4.0},
-                                             {3.5, 4.665}, {10, 5.9}, {14, 5.9}, {1e-9, 3.0}};
-  for (const auto& [total, grade] : cases) EXPECT_NEAR(StrengthGrade(total), grade, 1e-9) << total;
+  // A total just above 0 takes the rising branch 3 + total / 3, not the 2.0 of exactly 0.
+  constexpr double kJustAboveZero = 1e-9;
+  const std::pair<double, double> cases[] = {
+      {-0.5, 1.0},  {0, 2.0},  {1.5, 3.5}, {3, 4.0},
+      {3.5, 4.665}, {10, 5.9}, {14, 5.9},  {kJustAboveZero, 3.0}};
+  for (const auto& [total, grade] : cases)
+    EXPECT_NEAR(StrengthGrade(total), grade, tolerance::kWeights) << total;
 }
 
 // A chart whose cusps are 30-degree houses from first and whose bodies are given.
@@ -75,8 +84,8 @@ TEST(BodyStrength, AspectTerm) {
   lon[NorthNodeBody] = 50, lon[SouthNodeBody] = 230, lon[Sun] = 51, lon[Moon] = 49;
   c = chartOf(lon);
   const StrengthParts node = BodyStrengthParts(c, NorthNodeBody, 0);
-  EXPECT_NEAR(node.aspectSum, 4 * (1 + cosDeg(30)), 1e-9);
-  EXPECT_NEAR(node.X, node.aspectSum + 1, 1e-12);
+  EXPECT_NEAR(node.aspectSum, 4 * (1 + cosDeg(30)), tolerance::kWeights);
+  EXPECT_NEAR(node.X, node.aspectSum + 1, kNearlyExact);
 }
 
 TEST(BodyStrength, ClosedAndHalfOpenSignTests) {
@@ -117,10 +126,13 @@ TEST(BodyStrength, ClosedAndHalfOpenSignTests) {
 }
 
 TEST(BodyStrength, AngleTerm) {
-  const struct { double asc, mc, body; double Z; } cases[] = {
-      {1, 270, 358, 0},    // exactly 357 behind: not on the Ascendant
-      {1, 270, 358.5, 2},  {1, 270, 3.9, 2}, {1, 270, 4, 0},
-      {1, 270, 272, 1},    {1, 2, 2.5, 1},   // near both: the Midheaven wins
+  const struct {
+    double asc, mc, body;
+    double Z;
+  } cases[] = {
+      {1, 270, 358, 0},  // exactly 357 behind: not on the Ascendant
+      {1, 270, 358.5, 2}, {1, 270, 3.9, 2}, {1, 270, 4, 0},
+      {1, 270, 272, 1},   {1, 2, 2.5, 1},  // near both: the Midheaven wins
   };
   for (const auto& c : cases) {
     BodyTable lon = clustered(150);
@@ -149,10 +161,10 @@ TEST(BodyStrength, WholeGradeFromItsParts) {
   EXPECT_EQ(s.F, 0);
   EXPECT_EQ(s.G, 1);
   EXPECT_EQ(s.dignityScore, 13);
-  EXPECT_NEAR(s.X, 1, 1e-12);
+  EXPECT_NEAR(s.X, 1, kNearlyExact);
   EXPECT_EQ(s.Y, 0);
   EXPECT_EQ(s.Z, 0);
-  EXPECT_NEAR(s.total, 14, 1e-12);
+  EXPECT_NEAR(s.total, 14, kNearlyExact);
   EXPECT_EQ(s.grade, 5.9);
   EXPECT_EQ(BodyStrength(c, Sun, 0), s.grade);
   // On its marked degree at T = 0 the Sun gains 3; the outer bodies never do.

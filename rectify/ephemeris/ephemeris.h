@@ -6,6 +6,29 @@
 // the order of the steps and the quirks are kept as they are.
 //
 // Every routine is a pure function of its arguments (no state between calls).
+//
+// How the engine (these routines and the house cusps) is arranged for speed; the places that
+// do it refer here.
+// - Staged steps. Where values of one moment do not depend on each other (the planets, the
+//   cusps, the Moon's terms, the sines of the Sun and of the perturbations), each step is
+//   taken for all of them before the next, and each step first forms all its arguments, then
+//   makes all its library calls, then uses their results: the processor works on several
+//   calls at a time, and a call that lands on a wrongly guessed branch inside the library
+//   finds the next argument ready. Every value still goes through exactly the operations it
+//   would alone, in the same order.
+// - Selections without a branch. Where either outcome is as likely as the other (the side of
+//   a half-plane fix, the sign of an angle), branchlessSelect picks by a mask instead of a
+//   branch the processor would guess wrong half the time.
+// - Shared work. A whole chart (AllLongitudes) computes the Sun's place and the sines its
+//   planets have in common once, not once per routine.
+// - Compiler flags (the engine's CMakeLists files): with -fno-math-errno the library's sine,
+//   cosine and square root are plain calls without errno bookkeeping (repeated ones can be
+//   shared); with -fno-trapping-math the compiler may pick a side without a branch; -O3
+//   unrolls the short loops over the planets and cusps in optimised builds. None of them
+//   changes a result: there is no reassociation and no fused multiply-add.
+// That the results stay the same bit for bit is checked, not assumed: the golden file of
+// whole charts (data/golden/charts.txt, golden_test) and the plain one-step-after-another
+// planet method (planet_reference_test.cpp) hold the code to them.
 #pragma once
 
 #include <array>
@@ -13,11 +36,9 @@
 #include <cmath>
 #include <cstdint>
 
-namespace zodrin {
+#include "rectify/ephemeris/degrees_per_radian.h"
 
-// Degrees per radian of the ephemeris: slightly below 180/pi on purpose (it is the value the
-// program has always used; the house code has its own, closer value).
-inline constexpr double DegPerRad = 57.2957795129;
+namespace zodrin {
 
 // a when condition holds, else b, without a branch.
 inline double branchlessSelect(bool condition, double a, double b) {
@@ -35,17 +56,15 @@ inline double Norm360(double x) {
   // The whole turns are cut to a 64-bit integer (within the 32-bit range, where the program
   // has always cut them, this is the same cut); beyond that range, and for non-finite input,
   // the cut is made in floating point.
-  double k = std::fabs(q) < 9223372036854775808.0
-                 ? static_cast<double>(static_cast<long long>(q))
-                 : std::trunc(q);
+  double k = std::fabs(q) < 9223372036854775808.0 ? static_cast<double>(static_cast<long long>(q))
+                                                  : std::trunc(q);
   double r = (q - k) * 360;
   // The correction (|x| / 2 / x - 0.5) * 360 is 0 for positive and -360 for negative x, so a
   // negative angle lands in (0, 360]: a negative exact multiple of 360 gives 360, which
   // stored charts rely on. For normal x the quotient is exactly +-0.5, and taking away the
   // correction is adding 360 or nothing (r is never -0 for positive x); only a subnormal x
   // loses a bit in |x| / 2, so only there (and for a NaN, which stays NaN) is it worked out.
-  // The sign of an angle is as likely one way as the other, so the 360 or 0 is picked by a
-  // mask rather than a branch the processor would guess wrong half the time.
+  // The sign of an angle is as likely one way as the other: a selection (see above).
   double absX = std::fabs(x);
   if (!(absX >= 2.2250738585072014e-308)) return r - (absX / 2 / x - 0.5) * 360;
   return r + (x < 0 ? 360.0 : 0.0);
@@ -98,8 +117,7 @@ double HalfPlaneFix(double angle, double reference);
 
 // The common planet method: elements, Kepler, true anomaly, radius, argument of latitude,
 // heliocentric longitude, half-plane fix, latitude, the Sun's place, geocentric longitude.
-double PlanetLongitude(double T, const PlanetElements& elements, SunPlace sun,
-                       GeocentricFix fix);
+double PlanetLongitude(double T, const PlanetElements& elements, SunPlace sun, GeocentricFix fix);
 
 double MercuryLongitude(double T);  // [0, 360)
 double VenusLongitude(double T);    // [0, 360)
@@ -121,8 +139,8 @@ double PlutoLongitude(double T);
 // (element 0 is empty).
 using LongitudeRoutine = double (*)(double T);
 inline constexpr std::array<LongitudeRoutine, 13> kBodyLongitudeRoutine{
-    nullptr,          SunLongitude,     MoonLongitude,  NorthNode,       SouthNode,
-    MercuryLongitude, VenusLongitude,   MarsLongitude,  JupiterLongitude, SaturnLongitude,
+    nullptr,          SunLongitude,     MoonLongitude, NorthNode,        SouthNode,
+    MercuryLongitude, VenusLongitude,   MarsLongitude, JupiterLongitude, SaturnLongitude,
     UranusLongitude,  NeptuneLongitude, PlutoLongitude};
 
 // All twelve longitudes of one moment into longitude[1..12] (element 0 is left alone). The

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "rectify/ephemeris/ephemeris.h"
+#include "tests/support/tolerances.h"
 
 namespace zodrin {
 namespace {
@@ -17,11 +18,18 @@ TEST(Norm360, ReducesAsTheProgramAlwaysHas) {
     double x, expected;
   };
   // 370 comes out as 9.999999999999964 by the literal steps, hence the tolerance.
-  const Case cases[] = {{0, 0},       {370, 10},  {720, 0},          {-10, 350},
-                        {-360, 360},  {-725, 355}, {-0.000001, 359.999999},
-                        {359.5, 359.5}, {1e6, 280}, {-1e6, 80}};
+  const Case cases[] = {{0, 0},
+                        {370, 10},
+                        {720, 0},
+                        {-10, 350},
+                        {-360, 360},
+                        {-725, 355},
+                        {-0.000001, 359.999999},
+                        {359.5, 359.5},
+                        {1e6, 280},
+                        {-1e6, 80}};
   for (const Case& c : cases) {
-    EXPECT_NEAR(Norm360(c.x), c.expected, 1e-9) << "Norm360(" << c.x << ")";
+    EXPECT_NEAR(Norm360(c.x), c.expected, tolerance::kDegrees) << "Norm360(" << c.x << ")";
   }
   EXPECT_EQ(Norm360(-360), 360.0) << "a negative whole turn gives 360, not 0";
   EXPECT_EQ(Norm360(-720), 360.0);
@@ -34,11 +42,15 @@ TEST(Norm360, HugeAndNonFiniteArgumentsDoNotCrash) {
   EXPECT_FALSE(std::isfinite(Norm360(inf)));
 }
 
+// SolveKepler stops once the residual of the equation is below this (degrees): the method's
+// own bound, not a tolerance of the test.
+constexpr double kKeplerResidual = 0.0001;
+
 TEST(SolveKepler, MeetsItsResidualForEveryPlanetEccentricity) {
   for (double e : {0.0068, 0.0167, 0.0933, 0.2056}) {
     for (double M = 0; M < 360; M += 7.5) {
       double E = SolveKepler(M, e);
-      EXPECT_LT(std::fabs(E - M - e * DegPerRad * std::sin(E / DegPerRad)), 0.0001)
+      EXPECT_LT(std::fabs(E - M - e * DegPerRad * std::sin(E / DegPerRad)), kKeplerResidual)
           << "M " << M << " e " << e;
     }
   }
@@ -53,9 +65,12 @@ TEST(SolveKepler, NonFiniteOrRunawayArgumentsReturn) {
 }
 
 TEST(Sun, AtTheEpoch) {
-  // 1899 December 31, 12h: the Sun near 279.64 and the Earth near perihelion.
-  EXPECT_NEAR(SunLongitude(0), 279.64, 0.01);
-  EXPECT_NEAR(SunDistance(0), 0.98327, 0.00002);
+  // 1899 December 31, 12h: the Sun near 279.64 and the Earth near perihelion. The worked
+  // values are given to two decimals of a degree and five of an astronomical unit; the
+  // tolerances are one and two units of those last places.
+  constexpr double kLongitudePlaces = 0.01, kDistancePlaces = 0.00002;
+  EXPECT_NEAR(SunLongitude(0), 279.64, kLongitudePlaces);
+  EXPECT_NEAR(SunDistance(0), 0.98327, kDistancePlaces);
 }
 
 TEST(SouthNode, IsTheOppositePointInZeroExclusiveTo360) {
@@ -70,10 +85,10 @@ TEST(SouthNode, IsTheOppositePointInZeroExclusiveTo360) {
 
 // Largest plausible daily motion of each body in degrees (the Moon's 15.4 plus a margin;
 // the nodes' true-node swing; the planets' fastest geocentric motion).
-constexpr double kMaxDailyMotion[13] = {0, 1.1, 16.5, 0.5, 0.5, 2.3, 1.3, 0.9,
-                                        0.3, 0.2, 0.1, 0.05, 0.05};
-const char* const kBodyName[13] = {"",       "Sun",     "Moon",   "North node", "South node",
-                                   "Mercury", "Venus",  "Mars",   "Jupiter",    "Saturn",
+constexpr double kMaxDailyMotion[13] = {0,   1.1, 16.5, 0.5, 0.5,  2.3, 1.3,
+                                        0.9, 0.3, 0.2,  0.1, 0.05, 0.05};
+const char* const kBodyName[13] = {"",        "Sun",     "Moon", "North node", "South node",
+                                   "Mercury", "Venus",   "Mars", "Jupiter",    "Saturn",
                                    "Uranus",  "Neptune", "Pluto"};
 
 // Every day from 1900 to 2100: each body stays in its range and moves less than its
@@ -111,13 +126,17 @@ TEST(Mars, AtConjunctionStaysNearTheSunAndAtOppositionOppositeIt) {
     double elongation;  // expected distance from the Sun, degrees
   };
   const Case cases[] = {
-      {"2019-09-02 conjunction", 1.196718, 0},   {"2021-10-08 conjunction", 1.217782, 0},
-      {"2023-11-18 conjunction", 1.238850, 0},   {"2018-07-27 opposition", 1.185681, 180},
-      {"2020-10-13 opposition", 1.207830, 180},  {"2022-12-08 opposition", 1.229350, 180},
+      {"2019-09-02 conjunction", 1.196718, 0},  {"2021-10-08 conjunction", 1.217782, 0},
+      {"2023-11-18 conjunction", 1.238850, 0},  {"2018-07-27 opposition", 1.185681, 180},
+      {"2020-10-13 opposition", 1.207830, 180}, {"2022-12-08 opposition", 1.229350, 180},
   };
+  // The dates are whole days: around opposition Mars and the Sun move apart by about 1.4
+  // degrees a day, so half a day and the theory's tenth of a degree stay within 2 degrees,
+  // while the wrong half-plane puts Mars 180 degrees off.
+  constexpr double kWithinTheDay = 2.0;
   for (const Case& c : cases) {
     double elongation = std::fabs(std::remainder(MarsLongitude(c.T) - SunLongitude(c.T), 360.0));
-    EXPECT_NEAR(elongation, c.elongation, 2.0)
+    EXPECT_NEAR(elongation, c.elongation, kWithinTheDay)
         << c.date << ": Mars " << MarsLongitude(c.T) << " Sun " << SunLongitude(c.T);
   }
 }
@@ -126,12 +145,12 @@ TEST(Pluto, SectorStartsGiveTheirBaseLongitude) {
   struct Row {
     double T0, beta;
   };
-  const Row rows[] = {{-0.7658453, 0}, {-0.4785, 30},      {-0.1636, 60},   {0.138634, 90},
-                      {0.3878163, 120}, {0.5756886, 150},  {0.719206, 180}, {0.8404, 210},
-                      {0.9572518, 240}, {1.085626, 270},   {1.2406, 300},   {1.4349, 330},
+  const Row rows[] = {{-0.7658453, 0},  {-0.4785, 30},    {-0.1636, 60},   {0.138634, 90},
+                      {0.3878163, 120}, {0.5756886, 150}, {0.719206, 180}, {0.8404, 210},
+                      {0.9572518, 240}, {1.085626, 270},  {1.2406, 300},   {1.4349, 330},
                       {1.67177, 0}};
   for (const Row& r : rows) {
-    EXPECT_NEAR(std::remainder(PlutoHelioLongitude(r.T0) - r.beta, 360.0), 0, 1e-9)
+    EXPECT_NEAR(std::remainder(PlutoHelioLongitude(r.T0) - r.beta, 360.0), 0, tolerance::kDegrees)
         << "T0 " << r.T0;
   }
 }
@@ -139,11 +158,12 @@ TEST(Pluto, SectorStartsGiveTheirBaseLongitude) {
 TEST(Pluto, TimesOutsideTheTableShiftByWholeRevolutions) {
   // Before the table: one revolution earlier gives the same place.
   for (double T : {-0.5, 0.3, 1.2}) {
-    EXPECT_NEAR(PlutoHelioLongitude(T - 2.4376153), PlutoHelioLongitude(T), 1e-9) << T;
+    EXPECT_NEAR(PlutoHelioLongitude(T - 2.4376153), PlutoHelioLongitude(T), tolerance::kDegrees)
+        << T;
   }
   // After the table's end the time is taken back by 2.42967 centuries.
   for (double T : {-0.4, 0.0, 0.8}) {
-    EXPECT_NEAR(PlutoHelioLongitude(T + 2.42967), PlutoHelioLongitude(T), 1e-9) << T;
+    EXPECT_NEAR(PlutoHelioLongitude(T + 2.42967), PlutoHelioLongitude(T), tolerance::kDegrees) << T;
   }
   // Several revolutions away (the years -20000 and 30000) still give a longitude.
   for (double T : {-219.0, 281.0}) {

@@ -54,8 +54,7 @@ double MoonLongitude(double T) {
   double F = 11.250889 + 483202.0251 * T - 0.003211 * T * T;
   double E = 1 - 0.002495 * T;
 
-  // All arguments first, then all sines: a sine that lands on a wrongly guessed branch inside
-  // the library then finds the next argument ready.
+  // All arguments first, then all sines (staged, see ephemeris.h).
   std::array<double, kMoonTerms.size()> argument{}, sine{};
   for (std::size_t k = 0; k < kMoonTerms.size(); ++k) {
     const MoonTerm& t = kMoonTerms[k];

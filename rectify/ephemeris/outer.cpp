@@ -32,7 +32,7 @@ GreatInequality ephemeris_detail::greatInequality(double T) {
   auto [v, P, Q] = outerArguments(T);
   double V = 5 * Q - 2 * P;
   double zeta = Q - P;
-  // All arguments before the first call (see planetLongitudes); Saturn's sine of 3 zeta
+  // All arguments before the first call (staged, see ephemeris.h); Saturn's sine of 3 zeta
   // comes along.
   const double x[] = {rad(V), rad(Q), rad(zeta), rad(2 * zeta), rad(3 * zeta)};
   GreatInequality g{};
@@ -50,19 +50,20 @@ GreatInequality ephemeris_detail::greatInequality(double T) {
   return g;
 }
 
-double JupiterLongitude(double T) { return planetLongitude(jupiterJob(T, greatInequality(T)), sunView(T)); }
+double JupiterLongitude(double T) {
+  return planetLongitude(jupiterJob(T, greatInequality(T)), sunView(T));
+}
 
 PlanetJob ephemeris_detail::jupiterJob(double T, const GreatInequality& g) {
   double T2 = T * T;
   double T3 = T * T * T;
   const double v = g.upsilon, sinV = g.sinV, cosV = g.cosV, sinQ = g.sinQ, cosQ = g.cosQ;
   const double sinZ = g.sinZ, cosZ = g.cosZ, sin2Z = g.sin2Z;
-  double A = (0.331364 - 0.010281 * v - 0.004692 * v * v) * sinV +
-             0.013619 * sinZ + 0.018472 * sin2Z -
-             (0.033839 + 0.001125 * v) * cosZ * sinQ -
+  double A = (0.331364 - 0.010281 * v - 0.004692 * v * v) * sinV + 0.013619 * sinZ +
+             0.018472 * sin2Z - (0.033839 + 0.001125 * v) * cosZ * sinQ -
              (0.035681 + 0.001208 * v) * sinZ * cosQ;
-  double B = (-0.020428 - 0.000675 * v + 0.000197 * v * v) * cosV +
-             0.034036 * cosZ * sinQ + 0.037761 * sinZ * cosQ;
+  double B = (-0.020428 - 0.000675 * v + 0.000197 * v * v) * cosV + 0.034036 * cosZ * sinQ +
+             0.037761 * sinZ * cosQ;
 
   PlanetElements p{};
   p.L = 238.049257 + 3036.301987 * T + 0.0003347 * T2 - 0.00000165 * T3 + A;
@@ -74,7 +75,9 @@ PlanetJob ephemeris_detail::jupiterJob(double T, const GreatInequality& g) {
   return outerJob(p);
 }
 
-double SaturnLongitude(double T) { return planetLongitude(saturnJob(T, greatInequality(T)), sunView(T)); }
+double SaturnLongitude(double T) {
+  return planetLongitude(saturnJob(T, greatInequality(T)), sunView(T));
+}
 
 PlanetJob ephemeris_detail::saturnJob(double T, const GreatInequality& g) {
   double T2 = T * T;
@@ -83,18 +86,13 @@ PlanetJob ephemeris_detail::saturnJob(double T, const GreatInequality& g) {
   const double cosQ = g.cosQ, sinZ = g.sinZ, cosZ = g.cosZ, sin2Z = g.sin2Z, cos2Z = g.cos2Z;
   double v2 = v * v;
   double A = (-0.814181 + 0.01815 * v + 0.016714 * v2) * sinV +
-             (-0.010497 + 0.160906 * v - 0.0041 * v2) * cosV -
-             0.148811 * sinZ - 0.040786 * sin2Z -
-             0.015208 * g.sin3Z - 0.0165 * sin2Z * sinQ +
-             (0.081344 + 0.003206 * v) * cosZ * sinQ +
-             0.015019 * cos2Z * sinQ +
-             (0.085581 + 0.002494 * v) * sinZ * cosQ +
-             (0.025328 - 0.003117 * v) * cosZ * cosQ +
-             0.014394 * cos2Z * cosQ;
+             (-0.010497 + 0.160906 * v - 0.0041 * v2) * cosV - 0.148811 * sinZ - 0.040786 * sin2Z -
+             0.015208 * g.sin3Z - 0.0165 * sin2Z * sinQ + (0.081344 + 0.003206 * v) * cosZ * sinQ +
+             0.015019 * cos2Z * sinQ + (0.085581 + 0.002494 * v) * sinZ * cosQ +
+             (0.025328 - 0.003117 * v) * cosZ * cosQ + 0.014394 * cos2Z * cosQ;
   double B = (0.077108 + 0.007186 * v - 0.001533 * v2) * sinV +
-             (0.045803 - 0.014766 * v - 0.000536 * v2) * cosV -
-             0.075825 * sinZ * sinQ - 0.024839 * sin2Z * sinQ -
-             0.072586 * cosQ - 0.150383 * cosZ * cosQ +
+             (0.045803 - 0.014766 * v - 0.000536 * v2) * cosV - 0.075825 * sinZ * sinQ -
+             0.024839 * sin2Z * sinQ - 0.072586 * cosQ - 0.150383 * cosZ * cosQ +
              0.026897 * cos2Z * cosQ;
   double e0 = 0.05589232 - 0.0003455 * T - 0.000000728 * T2 + 0.00000000074 * T3;
 
@@ -102,8 +100,8 @@ PlanetJob ephemeris_detail::saturnJob(double T, const GreatInequality& g) {
   p.L = 266.564377 + 1223.509884 * T + 0.0003245 * T2 - 0.0000058 * T3 + A;
   p.a = 9.554747 + 0.033629 * cosZ;
   p.e = e0 + (-7927 + 2548 * v + 91 * v2) * 1e-7 * sinV +
-        (13381 + 1226 * v - 253 * v2) * 1e-7 * cosV + 0.0012415 * sinQ +
-        0.0026599 * cosZ * sinQ - 0.0012696 * sinZ * cosQ;
+        (13381 + 1226 * v - 253 * v2) * 1e-7 * cosV + 0.0012415 * sinQ + 0.0026599 * cosZ * sinQ -
+        0.0012696 * sinZ * cosQ;
   p.i = 2.492519 - 0.0039189 * T - 0.00001549 * T2 + 0.00000004 * T3;
   p.Omega = 112.790414 + 0.8731951 * T - 0.00015218 * T2 - 0.00000531 * T3;
   p.M = 175.46622 + 1221.55147 * T + 0.000502 * T2 + A - B / e0;
@@ -131,7 +129,9 @@ OuterResonance ephemeris_detail::outerResonance(double T) {
   return {std::sin(x[0]), std::cos(x[0]), std::sin(x[1]), std::cos(x[1])};
 }
 
-double UranusLongitude(double T) { return planetLongitude(uranusJob(T, outerResonance(T)), sunView(T)); }
+double UranusLongitude(double T) {
+  return planetLongitude(uranusJob(T, outerResonance(T)), sunView(T));
+}
 
 PlanetJob ephemeris_detail::uranusJob(double T, const OuterResonance& r) {
   double T2 = T * T;
@@ -140,15 +140,13 @@ PlanetJob ephemeris_detail::uranusJob(double T, const OuterResonance& r) {
   const double sinEta = r.sinEta, cosEta = r.cosEta;
   double A = (0.864319 - 0.001583 * v) * sinEta + (0.082222 - 0.006833 * v) * cosEta +
              0.036017 * r.sin2Eta;
-  double B = 0.120303 * sinEta + (0.019472 - 0.000947 * v) * cosEta +
-             0.006197 * r.sin2Eta;
+  double B = 0.120303 * sinEta + (0.019472 - 0.000947 * v) * cosEta + 0.006197 * r.sin2Eta;
   double e0 = 0.0463444 - 0.00002658 * T + 0.000000077 * T2;
 
   PlanetElements p{};
   p.L = 244.19747 + 429.863546 * T + 0.000316 * T2 - 0.0000006 * T * T * T + A;
   p.a = 19.21814 - 0.003825 * cosEta;
-  p.e = e0 + (-3349 + 163 * v) * 1e-7 * sinEta + 0.0020981 * cosEta +
-        0.0001311 * r.cos2Eta;
+  p.e = e0 + (-3349 + 163 * v) * 1e-7 * sinEta + 0.0020981 * cosEta + 0.0001311 * r.cos2Eta;
   p.i = 0.772464 + 0.0006253 * T - 0.0000395 * T2;
   p.Omega = 73.477111 + 0.4986678 * T + 0.0013117 * T2;
   p.M = 72.64878 + 428.37911 * T + 0.000079 * T2 + A - B / e0;
@@ -161,14 +159,16 @@ PlanetJob ephemeris_detail::uranusJob(double T, const OuterResonance& r) {
   return outerJob(p);
 }
 
-double NeptuneLongitude(double T) { return planetLongitude(neptuneJob(T, outerResonance(T)), sunView(T)); }
+double NeptuneLongitude(double T) {
+  return planetLongitude(neptuneJob(T, outerResonance(T)), sunView(T));
+}
 
 PlanetJob ephemeris_detail::neptuneJob(double T, const OuterResonance& r) {
   double T2 = T * T;
   double v = outerArguments(T).upsilon;
   const double sinEta = r.sinEta, cosEta = r.cosEta;
-  double A = (-0.589833 + 0.001089 * v) * sinEta +
-             (-0.056094 + 0.004685 * v) * cosEta - 0.024286 * r.sin2Eta;
+  double A = (-0.589833 + 0.001089 * v) * sinEta + (-0.056094 + 0.004685 * v) * cosEta -
+             0.024286 * r.sin2Eta;
   double B = 0.024039 * sinEta - 0.025303 * cosEta;
   double e0 = 0.00899704 + 0.00000633 * T - 0.000000002 * T2;
 

@@ -18,8 +18,8 @@ double ephemeris_detail::solveKepler(double M, double e, double sinM) {
   return E;
 }
 
-void ephemeris_detail::solveKeplers(const double* M, const double* e, const double* sinM,
-                                    double* E, std::size_t count) {
+void ephemeris_detail::solveKeplers(const double* M, const double* e, const double* sinM, double* E,
+                                    std::size_t count) {
   constexpr int kMaxSteps = 100;
   std::array<double, kMaxPlanetBatch> sinE{}, eK{}, x{};
   std::array<bool, kMaxPlanetBatch> done{};
@@ -29,8 +29,7 @@ void ephemeris_detail::solveKeplers(const double* M, const double* e, const doub
     eK[j] = e[j] * DegPerRad;
   }
   // Each equation takes its own steps until its own residual is small enough; the equations
-  // only share the loop, so that several are worked on at a time. Every step forms all the
-  // new arguments before it takes their sines (see planetLongitudes).
+  // only share the loop, so that several are worked on at a time (staged, see ephemeris.h).
   for (int step = 0; step < kMaxSteps; ++step) {
     for (std::size_t j = 0; j < count; ++j) {
       if (done[j]) continue;
@@ -53,7 +52,7 @@ void ephemeris_detail::solveKeplers(const double* M, const double* e, const doub
 
 double HalfPlaneFix(double angle, double reference) {
   double offset = Norm360(angle - reference);
-  // Either side is as likely as the other: picked without a branch.
+  // Either side is as likely as the other: a selection (see ephemeris.h).
   return branchlessSelect(offset > 90 && offset < 270, angle + 180, angle);
 }
 
@@ -81,18 +80,14 @@ double ephemeris_detail::planetLongitude(const PlanetJob& job, const SunView& su
   return longitude;
 }
 
-// The common method for several planets of one moment. The planets do not depend on each
-// other, so each step is taken for all of them before the next, and each step first forms
-// all its arguments, then makes all its library calls, then uses their results: the
-// processor then works on several calls at a time, and a call that lands on a wrongly
-// guessed branch inside the library finds the next argument ready. Every planet goes
-// through exactly the steps of the method.
+// The common method for several planets of one moment, staged (see ephemeris.h): every
+// planet goes through exactly the steps of the method.
 void ephemeris_detail::planetLongitudes(const PlanetJob* jobs, std::size_t count,
                                         const SunView& sun, double* longitude) {
   using Row = std::array<double, kMaxPlanetBatch>;
-  Row M{}, e{}, x{}, y{}, z{}, sinM{}, sinI{}, cosI{}, shape{}, E{}, sinHalfE{}, cosHalfE{},
-      cosE{}, atanNu{}, r{}, u{}, sinU{}, cosU{}, atanL{}, atanB{}, l{}, S{}, cosB{}, sinLS{},
-      cosLS{}, atanG{};
+  Row M{}, e{}, x{}, y{}, z{}, sinM{}, sinI{}, cosI{}, shape{}, E{}, sinHalfE{}, cosHalfE{}, cosE{},
+      atanNu{}, r{}, u{}, sinU{}, cosU{}, atanL{}, atanB{}, l{}, S{}, cosB{}, sinLS{}, cosLS{},
+      atanG{};
   // Elements: the mean anomaly's sine (Kepler's first step), the inclination's sine and
   // cosine and the eccentricity's factor of the true anomaly.
   for (std::size_t j = 0; j < count; ++j) {
@@ -195,17 +190,13 @@ PlanetJob ephemeris_detail::mercuryJob(double T) {
   double M = Norm360(p.M);
   double V = Norm360(212.60322 + 58517.80387 * T + 0.001286 * T2);
   double J = Norm360(225.32833 + 3034.69202 * T + 0.000722 * T2);
-  // All arguments before the first cosine (see planetLongitudes).
-  const double x[] = {2 * rad(J) - rad(M) + rad(53.013),
-                      5 * rad(V) - 3 * rad(M) - rad(259.918),
-                      2 * rad(V) - 2 * rad(M) - rad(71.188),
-                      5 * rad(V) - rad(M) - rad(77.75),
-                      5 * rad(V) - 2 * rad(M) + rad(12.22),
-                      2 * rad(V) - rad(M) - rad(160.692)};
+  // All arguments before the first cosine (staged, see ephemeris.h).
+  const double x[] = {2 * rad(J) - rad(M) + rad(53.013),     5 * rad(V) - 3 * rad(M) - rad(259.918),
+                      2 * rad(V) - 2 * rad(M) - rad(71.188), 5 * rad(V) - rad(M) - rad(77.75),
+                      5 * rad(V) - 2 * rad(M) + rad(12.22),  2 * rad(V) - rad(M) - rad(160.692)};
   std::array<double, std::size(x)> c{};
   for (std::size_t k = 0; k < c.size(); ++k) c[k] = std::cos(x[k]);
-  p.radiusTerms = 0.000007525 * c[0] + 0.000006802 * c[1] + 0.000005457 * c[2] +
-                  0.000003569 * c[3];
+  p.radiusTerms = 0.000007525 * c[0] + 0.000006802 * c[1] + 0.000005457 * c[2] + 0.000003569 * c[3];
   p.longitudeTerms = 0.00204 * c[4] + 0.00103 * c[5];
   return {p, SunPlace::Apparent, GeocentricFix::None};
 }

@@ -30,9 +30,8 @@ SunArguments sunArguments(double T) {
 
 // The sines and cosines the Sun takes: of the shared arguments the longitude takes one of
 // each pair and the distance the other (and Kepler's equation starts from the sine of M);
-// the rest belong to one place each. All arguments are formed before the first call, so that
-// a call that lands on a wrongly guessed branch inside the library finds the next argument
-// ready.
+// the rest belong to one place each. All arguments are formed before the first call (staged,
+// see ephemeris.h).
 struct SunTrig {
   double sinM, sinA, cosA, sinB, cosB, sinC, cosC, sinD, cosD;
   double sin2M, sin3M, sinE, sinOmega, sinH;
@@ -43,9 +42,15 @@ struct SunTrig {
 inline double nutationArgument(double T) { return 259.18 / DegPerRad - 1934.142 * T / DegPerRad; }
 
 inline SunTrig sunTrig(double T, const SunArguments& s) {
-  const double x[] = {rad(s.M),         rad(s.A),        rad(s.B),
-                      rad(s.C),         rad(s.D),        rad(2 * s.M),
-                      rad(3 * s.M),     rad(231.19 + 20.2 * T), nutationArgument(T),
+  const double x[] = {rad(s.M),
+                      rad(s.A),
+                      rad(s.B),
+                      rad(s.C),
+                      rad(s.D),
+                      rad(2 * s.M),
+                      rad(3 * s.M),
+                      rad(231.19 + 20.2 * T),
+                      nutationArgument(T),
                       rad(353.4 + 65928.7155 * T)};
   SunTrig t;
   t.sinM = std::sin(x[0]);

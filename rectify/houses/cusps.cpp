@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "rectify/ephemeris/degrees_per_radian.h"
 #include "rectify/ephemeris/ephemeris.h"
 #include "rectify/houses/houses.h"
 
@@ -12,9 +13,8 @@ namespace zodrin {
 
 namespace {
 
-// The house code converts with 180/pi itself, not with the ephemeris' DegPerRad.
-constexpr double kDegPerRad = 57.29577951308232;
-
+// The house code converts with its own kDegPerRad (180/pi), not with the ephemeris'
+// DegPerRad (see rectify/ephemeris/degrees_per_radian.h).
 double sinDeg(double degrees) { return std::sin(degrees / kDegPerRad); }
 double cosDeg(double degrees) { return std::cos(degrees / kDegPerRad); }
 double tanDeg(double degrees) { return std::tan(degrees / kDegPerRad); }
@@ -35,8 +35,8 @@ Site siteOf(int16_t latitudeDeg, int16_t latitudeMin) {
 
 // The arctangent only gives a half turn: adds 180 when the angle lies on the far side of its
 // reference direction (offset = Norm360(angle - reference) strictly between 90 and 270),
-// then takes back one turn if that went above 360. Either side is as likely as the other, so
-// both are picked without a branch.
+// then takes back one turn if that went above 360. Either side is as likely as the other:
+// both are selections (see rectify/ephemeris/ephemeris.h).
 double onSideOf(double angle, double offset) {
   angle = branchlessSelect(offset > 90 && offset < 270, angle + 180, angle);
   return branchlessSelect(angle > 360, angle - 360, angle);
@@ -70,16 +70,13 @@ const CuspRow& cuspRow(int n) {
 }
 
 // The estimates, the oblique ascensions and the cusps below are worked out for several cusps
-// at once, one stage for all before the next: each stage first forms every argument, then
-// makes all its library calls, then uses their results. The calls of one stage do not depend
-// on each other, so the processor overlaps them, and a call that lands on a wrongly guessed
-// branch inside the library finds the next argument ready. Every cusp goes through exactly
-// the steps it would alone.
+// at once, staged as the ephemeris is (see rectify/ephemeris/ephemeris.h): every cusp goes
+// through exactly the steps it would alone.
 constexpr std::size_t kMaxCusps = kCuspRows.size();
 
 // The closed estimate: the cusp from R + H through the ratio of its sine to a cosine term.
-void cuspEstimates(const CuspRow* const* rows, const double* R, std::size_t count,
-                   const Site& site, double* C) {
+void cuspEstimates(const CuspRow* const* rows, const double* R, std::size_t count, const Site& site,
+                   double* C) {
   std::array<double, kMaxCusps> x{}, s{}, c{}, q{}, a{};
   for (std::size_t k = 0; k < count; ++k) x[k] = (R[k] + rows[k]->H) / kDegPerRad;
   for (std::size_t k = 0; k < count; ++k) {
@@ -131,7 +128,7 @@ void obliqueAscensions(const double* lambda, const double* sinBeta, const double
     aG[k] = std::atan(gRatio[k]);
   }
   for (std::size_t k = 0; k < count; ++k) {
-    // The side of lambda is as likely one way as the other: picked without a branch.
+    // The side of lambda is as likely one way as the other: a selection.
     double near = kDegPerRad * aRatio[k];
     bool far = lambda[k] > 90 && lambda[k] < 270;
     double alpha = branchlessSelect(far, 180 - near, near);
@@ -192,8 +189,13 @@ double Ascendant(double RAMC, int16_t latitudeDeg, int16_t latitudeMin) {
 
 double OppositeCusp(int n, double RAMC, int16_t latitudeDeg, int16_t latitudeMin) {
   switch (n) {
-    case 4: return Norm360(MC(RAMC) + 180);
-    case 7: case 8: case 9: case 11: case 12:
+    case 4:
+      return Norm360(MC(RAMC) + 180);
+    case 7:
+    case 8:
+    case 9:
+    case 11:
+    case 12:
       return Norm360(HouseCusp(n - 6, RAMC, latitudeDeg, latitudeMin) + 180);
     default:
       throw std::out_of_range("house cusp " + std::to_string(n) +
@@ -201,8 +203,7 @@ double OppositeCusp(int n, double RAMC, int16_t latitudeDeg, int16_t latitudeMin
   }
 }
 
-void AllCusps(double RAMC, int16_t latitudeDeg, int16_t latitudeMin,
-              std::array<double, 13>& cusp) {
+void AllCusps(double RAMC, int16_t latitudeDeg, int16_t latitudeMin, std::array<double, 13>& cusp) {
   std::array<const CuspRow*, kCuspRows.size()> rows{};
   std::array<double, kCuspRows.size()> direct{};
   for (std::size_t k = 0; k < kCuspRows.size(); ++k) rows[k] = &kCuspRows[k];

@@ -14,9 +14,7 @@ namespace {
 // dates a day early; whole numbers give every step its value for every month.
 
 // Whole days before 1 January of year Y (day 1 = 0001-01-01 minus one).
-long long daysBeforeYear(long long Y) {
-  return 1461 * (Y - 1) / 4 - (Y - 1) / 100 + (Y - 1) / 400;
-}
+long long daysBeforeYear(long long Y) { return 1461 * (Y - 1) / 4 - (Y - 1) / 100 + (Y - 1) / 400; }
 
 // s: +1 for months 3..12 (and above), -1 for January, February (and below).
 long long monthSign(long long M) { return M >= 3 ? 1 : -1; }
@@ -41,10 +39,10 @@ long long leapYear(long long Y) {
 double DayT(int16_t day, int16_t month, int16_t year, int16_t hour, int16_t minute,
             int16_t second) {
   long long Y = year, M = month;
-  long long wholeDays = daysBeforeYear(Y) + leapYear(Y) * afterFebruary(M) + monthStart(M) -
-                        monthSign(M) - 2 + day;
-  double dayCount = static_cast<double>(wholeDays) + hour / 24.0 + minute / 1440.0 +
-                    second / 86400.0 - 693594.5;
+  long long wholeDays =
+      daysBeforeYear(Y) + leapYear(Y) * afterFebruary(M) + monthStart(M) - monthSign(M) - 2 + day;
+  double dayCount =
+      static_cast<double>(wholeDays) + hour / 24.0 + minute / 1440.0 + second / 86400.0 - 693594.5;
   return dayCount / 36525;
 }
 

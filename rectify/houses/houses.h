@@ -12,8 +12,7 @@ namespace zodrin {
 
 // Julian centuries from 1899 December 31, 12h, of a Gregorian (proleptic) date and time.
 // 1900-01-01 0h is day 0.5; 2000-01-01 12h gives exactly T = 1.
-double DayT(int16_t day, int16_t month, int16_t year, int16_t hour, int16_t minute,
-            int16_t second);
+double DayT(int16_t day, int16_t month, int16_t year, int16_t hour, int16_t minute, int16_t second);
 
 // Local sidereal time of the moment at the given longitude, as an angle in degrees
 // (Norm360 range).
@@ -44,7 +43,6 @@ double OppositeCusp(int n, double RAMC, int16_t latitudeDeg, int16_t latitudeMin
 
 // Fills cusp[1..12] (cusp[0] is left alone), each bit for bit as MC, HouseCusp and
 // OppositeCusp give it.
-void AllCusps(double RAMC, int16_t latitudeDeg, int16_t latitudeMin,
-              std::array<double, 13>& cusp);
+void AllCusps(double RAMC, int16_t latitudeDeg, int16_t latitudeMin, std::array<double, 13>& cusp);
 
 }  // namespace zodrin

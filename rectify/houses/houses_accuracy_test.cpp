@@ -10,43 +10,32 @@
 #include <cstdio>
 #include <random>
 
-#include "rectify/ephemeris/swe_oracle.h"
 #include "rectify/houses/houses.h"
+#include "tests/support/swe_oracle.h"
 
 namespace zodrin {
 namespace {
 
 auto moments() { return oracle::randomMoments(400, 1900, 2100, 19631122); }
 
+// The oracle's Julian day and ours (about 2.4e6 days, where a double resolves 5e-10 day;
+// 36525 T carries T's rounding up by the same factor) agree to a few units of that; 1e-6
+// day is 0.09 s, below the one second a stored time resolves.
+constexpr double kJulianDayTolerance = 1e-6;
+
 TEST(HousesAccuracy, DayCountIsTheJulianDay) {
   for (const oracle::Moment& m : moments()) {
     double T = DayT(m.day, m.month, m.year, m.hour, m.minute, m.second);
-    ASSERT_NEAR(2415020.0 + 36525 * T, m.jdUt, 1e-6)
-        << m.year << "-" << m.month << "-" << m.day << " " << m.hour << ":" << m.minute
-        << ":" << m.second;
+    ASSERT_NEAR(2415020.0 + 36525 * T, m.jdUt, kJulianDayTolerance)
+        << m.year << "-" << m.month << "-" << m.day << " " << m.hour << ":" << m.minute << ":"
+        << m.second;
   }
 }
 
-struct Worst {
-  double difference = 0;
-  oracle::Moment moment{};
-  double latitude = 0, longitude = 0;
-
-  void offer(double d, const oracle::Moment& m, double lat, double lon) {
-    if (std::fabs(d) > difference) *this = {std::fabs(d), m, lat, lon};
-  }
-  void report(const char* name, double bound) const {
-    std::printf("%-22s largest difference %.4f deg (bound %.2f) at %04d-%02d-%02d "
-                "%02d:%02d:%02d UT, latitude %.2f, longitude %.2f\n",
-                name, difference, bound, moment.year, moment.month, moment.day, moment.hour,
-                moment.minute, moment.second, latitude, longitude);
-    EXPECT_LT(difference, bound) << name << ": largest difference from Swiss Ephemeris "
-                                 << difference << " deg at " << moment.year << "-"
-                                 << moment.month << "-" << moment.day << " " << moment.hour
-                                 << ":" << moment.minute << ":" << moment.second
-                                 << " UT, latitude " << latitude << ", longitude " << longitude;
-  }
-};
+void report(const oracle::Worst& worst, const char* name, double bound) {
+  std::printf("%s (bound %.2f)\n", worst.describe(name).c_str(), bound);
+  EXPECT_LT(worst.difference, bound) << worst.describe(name);
+}
 
 TEST(HousesAccuracy, MidheavenAndAscendantWithinTheirBounds) {
   struct Latitude {
@@ -54,14 +43,18 @@ TEST(HousesAccuracy, MidheavenAndAscendantWithinTheirBounds) {
     double ascendantBound;
     const char* name;
   };
-  const Latitude latitudes[] = {{0, 0.8, "Ascendant at 0"},    {35, 1.1, "Ascendant at +35"},
-                                {-35, 1.1, "Ascendant at -35"}, {55, 1.8, "Ascendant at +55"},
+  // The bounds are what these formulas give (largest differences measured 0.54, 0.73 and
+  // 1.30 degrees at 0, 35 and 55) with a margin of a third or more.
+  const Latitude latitudes[] = {{0, 0.8, "Ascendant at 0"},
+                                {35, 1.1, "Ascendant at +35"},
+                                {-35, 1.1, "Ascendant at -35"},
+                                {55, 1.8, "Ascendant at +55"},
                                 {-55, 1.8, "Ascendant at -55"}};
   std::mt19937 rng(4);
   std::uniform_int_distribution<int> lonDeg(-179, 179), lonMin(0, 59);
-  Worst midheaven;
+  oracle::Worst midheaven;
   for (const Latitude& lat : latitudes) {
-    Worst ascendant;
+    oracle::Worst ascendant;
     for (const oracle::Moment& m : moments()) {
       int deg = lonDeg(rng), min = lonMin(rng);
       if (deg < 0) min = -min;  // both parts carry the sign
@@ -74,9 +67,11 @@ TEST(HousesAccuracy, MidheavenAndAscendantWithinTheirBounds) {
       ascendant.offer(oracle::angleDifference(cusp[1], ascmc[0]), m, lat.deg, lon);
       midheaven.offer(oracle::angleDifference(cusp[10], ascmc[1]), m, lat.deg, lon);
     }
-    ascendant.report(lat.name, lat.ascendantBound);
+    report(ascendant, lat.name, lat.ascendantBound);
   }
-  midheaven.report("Midheaven", 0.75);
+  // Likewise: 0.54 degrees measured.
+  constexpr double kMidheavenBound = 0.75;
+  report(midheaven, "Midheaven", kMidheavenBound);
   swe_close();
 }
 

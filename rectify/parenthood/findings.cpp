@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "rectify/analysis/aspect_windows.h"
 #include "rectify/analysis/house_value.h"
 #include "rectify/analysis/strength.h"
 #include "rectify/ephemeris/ephemeris.h"
@@ -15,19 +16,6 @@ namespace {
 using Aspect = AspectWindow;
 
 // clang-format off
-constexpr Aspect kHard[] = {
-    {45, 44, 46, 180, 1},             // semi-square
-    {90, 86.5, 93.5, 45, 5},          // square
-    {135, 134, 136, 180, 1},          // sesquiquadrate
-    {180, 175.5, 184.5, 36, 5},       // opposition (d never exceeds 180)
-};
-constexpr Aspect kHardSouthNode = {0, 0, 5, 36, 3};  // conjunction with the South node
-constexpr Aspect kSoft[] = {
-    {60, 56.5, 63.5, 180, 5},         // sextile
-    {120, 116, 124, 45, 5},           // trine
-    {30, 29, 31, 180, 1},             // semi-sextile
-};
-
 // Rulers R1, R2 by sign, Aries .. Pisces.
 constexpr std::pair<int, int> kRulers[12] = {
     {Mars, Mars},       {Venus, Venus},     {Mercury, Mercury}, {Moon, Moon},
@@ -69,9 +57,10 @@ double HardSum(const BodyTable& lon, int k) {
   double sum = 0;
   for (int i = 1; i <= 12; ++i) {
     const double d = Separation(lon[k], lon[i]);
-    if (i == SouthNodeBody) sum += weight(kHardSouthNode, d);
+    if (i == SouthNodeBody)
+      sum += weight(kParenthoodHardSouthNode, d);
     else if (isSunMoonOrPlanet(i))
-      for (const Aspect& a : kHard) sum += weight(a, d);
+      for (const Aspect& a : kParenthoodHard) sum += weight(a, d);
   }
   return sum;
 }
@@ -81,7 +70,7 @@ double SoftSum(const BodyTable& lon, int k) {
   for (int i = 1; i <= 12; ++i) {
     if (!isSunMoonOrPlanet(i)) continue;
     const double d = Separation(lon[k], lon[i]);
-    for (const Aspect& a : kSoft) sum += weight(a, d);
+    for (const Aspect& a : kParenthoodSoft) sum += weight(a, d);
   }
   return sum;
 }
@@ -135,14 +124,21 @@ ParenthoodFindings parenthoodFindingsFor(const BodyTable& lon, const BodyTable& 
   // 6-7. The houses of the rulers of the fifth.
   auto rulerLine = [&](int house) {
     switch (house) {
-      case 6: out.emplace_back(kSickly); break;
-      case 9: out.emplace_back(kClever); break;
-      case 10: out.emplace_back(kTalented); break;
+      case 6:
+        out.emplace_back(kSickly);
+        break;
+      case 9:
+        out.emplace_back(kClever);
+        break;
+      case 10:
+        out.emplace_back(kTalented);
+        break;
       case 12:
         if (!outOfWedlock) out.emplace_back(kOutOfWedlock);
         outOfWedlock = true;
         break;
-      default: break;
+      default:
+        break;
     }
   };
   rulerLine(h(R1));
@@ -150,8 +146,8 @@ ParenthoodFindings parenthoodFindingsFor(const BodyTable& lon, const BodyTable& 
   // 8. Trouble with a child unless the chart is free of it.
   bool free = !(SquaresOrOpposes(lon, Mars, R1) || SquaresOrOpposes(lon, Mars, R2) ||
                 SquaresOrOpposes(lon, Pluto, R1) || SquaresOrOpposes(lon, Pluto, R2));
-  for (int k : {Q1, Q2, static_cast<int>(Mars), static_cast<int>(Uranus),
-                static_cast<int>(Neptune), static_cast<int>(Pluto)})
+  for (int k : {Q1, Q2, static_cast<int>(Mars), static_cast<int>(Uranus), static_cast<int>(Neptune),
+                static_cast<int>(Pluto)})
     free = free && (!inFifth(k) || WellAspected(lon, k));
   free = free && !inFifth(SouthNodeBody) && h(R1) != 8 && h(R2) != 8;
   if (!free) {

@@ -7,7 +7,9 @@
 #include "platform/cp866.h"
 #include "rectify/analysis/chart.h"
 #include "rectify/analysis/house_value.h"
+#include "rectify/ephemeris/degrees_per_radian.h"
 #include "rectify/houses/houses.h"
+#include "tests/support/tolerances.h"
 
 namespace zodrin {
 namespace {
@@ -66,17 +68,23 @@ TEST(Parenthood, LinesForConstructedCharts) {
       {"Saturn just outside the square orb", Chart().at(Saturn, 103.5), kSexMale, {}},
       {"Uranus in the fifth of a woman", Chart().at(Uranus, 130), kSexFemale, {kUnwanted}},
       {"Uranus in the fifth of a man", Chart().at(Uranus, 130), kSexMale, {kUntimely1, kUntimely2}},
-      {"afflicted Uranus for a woman", Chart().at(Uranus, 145), kSexFemale,
+      {"afflicted Uranus for a woman",
+       Chart().at(Uranus, 145),
+       kSexFemale,
        {kUnwanted, kAbortion1, kAbortion2, kTrouble}},
-      {"afflicted Uranus for a man", Chart().at(Uranus, 145), kSexMale,
+      {"afflicted Uranus for a man",
+       Chart().at(Uranus, 145),
+       kSexMale,
        {kUntimely1, kUntimely2, kTrouble}},
       {"Neptune in the fifth", Chart().at(Neptune, 130), kSexMale, {kWedlock}},
       {"ruler in house 6", Chart().at(Sun, 160), kSexMale, {kSickly}},
       {"ruler in house 9", Chart().at(Sun, 250), kSexMale, {kClever}},
       {"ruler in house 10", Chart().at(Sun, 295), kSexMale, {kTalented}},
       {"ruler in house 12", Chart().at(Sun, 340), kSexMale, {kWedlock}},
-      {"Neptune in the fifth and the ruler in 12: once", Chart().at(Sun, 340).at(Neptune, 130),
-       kSexMale, {kWedlock}},
+      {"Neptune in the fifth and the ruler in 12: once",
+       Chart().at(Sun, 340).at(Neptune, 130),
+       kSexMale,
+       {kWedlock}},
       {"ruler in house 8", Chart().at(Sun, 220), kSexFemale, {kAbortion1, kAbortion2, kTrouble}},
       {"Mars square the ruler", Chart().at(Mars, 100), kSexMale, {kTrouble}},
       {"Pluto opposite the ruler", Chart().at(Pluto, 190), kSexMale, {kTrouble}},
@@ -84,20 +92,26 @@ TEST(Parenthood, LinesForConstructedCharts) {
       {"afflicted Mars (Q1) in the fifth", Chart().at(Mars, 145), kSexMale, {kTrouble}},
       {"well aspected Mars in the fifth", Chart().at(Mars, 130), kSexMale, {}},
       // Cusp 5 in Scorpio (houses from 90): R1 Mars, R2 Pluto; the cluster is in house 10.
-      {"two rulers in different houses", Chart(90).at(Mars, 250).at(Pluto, 335), kSexMale,
+      {"two rulers in different houses",
+       Chart(90).at(Mars, 250).at(Pluto, 335),
+       kSexMale,
        {kSickly, kClever}},
-      {"two rulers in one house: one line", Chart(90).at(Mars, 250).at(Pluto, 255), kSexMale,
+      {"two rulers in one house: one line",
+       Chart(90).at(Mars, 250).at(Pluto, 255),
+       kSexMale,
        {kSickly}},
       {"R1 = R2 in house 10 of the rotated chart", Chart(90), kSexMale, {kTalented}},
       {"everything at once for a woman",
        Chart().at(Jupiter, 130).at(Saturn, 131).at(Uranus, 132).at(Neptune, 133).at(Sun, 235),
-       kSexFemale, {kMany, kLate, kUnwanted, kWedlock, kAbortion1, kAbortion2, kTrouble}},
+       kSexFemale,
+       {kMany, kLate, kUnwanted, kWedlock, kAbortion1, kAbortion2, kTrouble}},
   };
   for (const auto& c : cases) {
     const ParenthoodFindings f = parenthoodFindingsFor(c.chart.lon, c.chart.cusp, c.sex);
     ASSERT_EQ(f.lines.size(), c.lines.size()) << c.what;
     EXPECT_EQ(f.n, static_cast<int>(c.lines.size())) << c.what;
-    for (size_t i = 0; i < c.lines.size(); ++i) EXPECT_EQ(f.lines[i], c.lines[i]) << c.what << " line " << i;
+    for (size_t i = 0; i < c.lines.size(); ++i)
+      EXPECT_EQ(f.lines[i], c.lines[i]) << c.what << " line " << i;
     EXPECT_EQ(f.heading, c.sex == kSexFemale ? "     ОСОБЕННОСТИ МАТЕРИНСТВА:"_cp866
                                              : "      ОСОБЕННОСТИ ОТЦОВСТВА:"_cp866)
         << c.what;
@@ -105,25 +119,35 @@ TEST(Parenthood, LinesForConstructedCharts) {
 }
 
 TEST(Parenthood, RulersAndAspectTests) {
-  const struct { double cusp; int r1, r2; } rulers[] = {
-      {0, Mars, Mars},      {29.99, Mars, Mars},   {30, Venus, Venus},    {215, Mars, Pluto},
-      {300, Uranus, Saturn}, {330, Neptune, Jupiter}, {359.99, Neptune, Jupiter}, {360, Neptune, Jupiter}};
+  const struct {
+    double cusp;
+    int r1, r2;
+  } rulers[] = {{0, Mars, Mars},
+                {29.99, Mars, Mars},
+                {30, Venus, Venus},
+                {215, Mars, Pluto},
+                {300, Uranus, Saturn},
+                {330, Neptune, Jupiter},
+                {359.99, Neptune, Jupiter},
+                {360, Neptune, Jupiter}};
   for (const auto& r : rulers) {
     EXPECT_EQ(SignRulers(r.cusp).first, r.r1) << r.cusp;
     EXPECT_EQ(SignRulers(r.cusp).second, r.r2) << r.cusp;
   }
   Chart c;
   c.at(Mars, 100);  // 90 ahead of the cluster: hard sum 5 (1 + cos 0) from each of 9 partners
-  EXPECT_NEAR(HardSum(c.lon, Mars), 9 * 10, 1e-9);
+  EXPECT_NEAR(HardSum(c.lon, Mars), 9 * 10, tolerance::kWeights);
   EXPECT_EQ(SoftSum(c.lon, Mars), 0);
   EXPECT_FALSE(WellAspected(c.lon, Mars));
   c.at(Mars, 70);  // sextile: soft only, and the sextile scale is 180 here
-  EXPECT_NEAR(SoftSum(c.lon, Mars), 9 * 10, 1e-9);
+  EXPECT_NEAR(SoftSum(c.lon, Mars), 9 * 10, tolerance::kWeights);
   EXPECT_EQ(HardSum(c.lon, Mars), 0);
   EXPECT_TRUE(WellAspected(c.lon, Mars));  // no hard aspect at all counts as well aspected
   c.at(Mars, 192);  // 2 from the South node: a hard conjunction, and opposite the cluster
-  EXPECT_NEAR(HardSum(c.lon, Mars), 3 * (1 + std::cos(72 / 57.29577951307874)) +
-                                        9 * 5 * (1 + std::cos(36 * 2 / 57.29577951307874)), 1e-9);
+  EXPECT_NEAR(
+      HardSum(c.lon, Mars),
+      3 * (1 + std::cos(72 / degreesPerRadian)) + 9 * 5 * (1 + std::cos(36 * 2 / degreesPerRadian)),
+      tolerance::kWeights);
 }
 
 TEST(Parenthood, FromTheMomentUsesAFreshChart) {

@@ -3,6 +3,7 @@
 
 #include "platform/console.h"
 #include "platform/graphics.h"
+#include "platform/rect.h"
 #include "shared/mouse/mouse.h"
 
 namespace zodrin {
@@ -25,6 +26,16 @@ void solidBar(int x1, int y1, int x2, int y2, int colour) {
   gfx::bar(x1, y1, x2, y2);
 }
 
+// The Esc button of a box of n lines.
+constexpr Rect escButton(int n) { return {400, 15 * n + 178, 434, 15 * n + 193}; }
+
+// Its mouse zone starts one row above the drawn button: the panel's press test is fixed so,
+// and a press on that row leaves as well.
+constexpr Rect escZone(int n) {
+  const Rect b = escButton(n);
+  return {b.x1, b.y1 - 1, b.x2, b.y2};
+}
+
 }  // namespace
 
 void drawParenthoodPanel(const ParenthoodFindings& f) {
@@ -34,8 +45,9 @@ void drawParenthoodPanel(const ParenthoodFindings& f) {
   drawBackground();
   solidBar(120, 114, 444, d + 203, gfx::Blue);
   solidBar(122, 117, 442, d + 200, gfx::LightGreen);
-  solidBar(400, d + 178, 434, d + 193, gfx::Blue);
-  solidBar(401, d + 179, 433, d + 192, gfx::LightRed);
+  const Rect esc = escButton(n);
+  solidBar(esc.x1, esc.y1, esc.x2, esc.y2, gfx::Blue);
+  solidBar(esc.x1 + 1, esc.y1 + 1, esc.x2 - 1, esc.y2 - 1, gfx::LightRed);
   gfx::setTextStyle(gfx::Font::Default, gfx::Direction::Horizontal, 1);
   gfx::setTextJustify(gfx::HJust::Left, gfx::VJust::Bottom);
   gfx::setColor(gfx::White);
@@ -43,15 +55,15 @@ void drawParenthoodPanel(const ParenthoodFindings& f) {
   gfx::setColor(gfx::Red);
   gfx::outTextXY(127, 143, f.heading);
   gfx::setColor(gfx::Black);
-  for (int j = 0; j < static_cast<int>(f.lines.size()); ++j) gfx::outTextXY(135, 15 * j + 172, f.lines[j]);
+  for (int j = 0; j < static_cast<int>(f.lines.size()); ++j)
+    gfx::outTextXY(135, 15 * j + 172, f.lines[j]);
 }
 
 void waitParenthoodPanel(int n) {
-  const int d = 15 * n;
   mouse::mouseShow();
   for (;;) {
     if (con::keyPressed() && con::readKey() == con::kEsc) break;
-    if (mouse::mouseButtonDown() && mouse::mouseInRect(400, d + 177, 434, d + 193)) break;
+    if (mouse::mouseButtonDown() && mouse::mouseInRect(escZone(n))) break;
   }
   mouse::mouseHide();
 }

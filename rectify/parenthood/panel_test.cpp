@@ -10,12 +10,12 @@
 #include "platform/graphics.h"
 #include "rectify/analysis/chart.h"
 #include "rectify/parenthood/panel.h"
-#include "rectify/shell/test_install.h"
+#include "tests/support/installation.h"
 
 namespace zodrin {
 namespace {
 
-using namespace testsupport;
+using namespace test;
 
 std::unique_ptr<Installation> install;  // removed when the process ends
 
@@ -31,7 +31,8 @@ class ParenthoodPanel : public ::testing::Test {
   // The panel for a birth on 1 January 1960 at Moscow at the given hour; returns the texts
   // it drew.
   std::vector<DrawnText> draw(int hour, char sex, ParenthoodFindings& f) {
-    const size_t start = fs::exists(*install / "text.log") ? fs::file_size(*install / "text.log") : 0;
+    const size_t start =
+        fs::exists(*install / "text.log") ? fs::file_size(*install / "text.log") : 0;
     PersonRecord p;
     p.sex = sex;
     p.birthDay = 1, p.birthMonth = 1, p.birthYear = 1960, p.birthHour = static_cast<int16_t>(hour);
@@ -40,7 +41,7 @@ class ParenthoodPanel : public ::testing::Test {
     computeChart(p, c);
     f = parenthoodFindings(c.T, c.RAMC, p.latitudeDeg, p.latitudeMin, sex);
     drawParenthoodPanel(f);
-    return parseTextLog(slurp(*install / "text.log").substr(start));
+    return parseTextLog(readWhole(*install / "text.log").substr(start));
   }
 
   // The box's blue frame ends on y = 15n + 203, the Esc button on 15n + 193.

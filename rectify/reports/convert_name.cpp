@@ -13,14 +13,14 @@ constexpr size_t kFolderNameLength = 8;
 
 // Latin spelling of А..Я (CP866 0x80..0x9F); the same spelling serves the small letters.
 constexpr std::string_view kLatin[32] = {
-    "A", "B", "V", "G", "D", "E", "ZH", "Z", "I", "Y", "K", "L", "M", "N", "O", "P",
-    "R", "S", "T", "U", "F", "KH", "TS", "CH", "SH", "SHCH", "", "Y", "", "E", "YU", "YA"};
+    "A", "B", "V", "G", "D", "E",  "ZH", "Z",  "I",  "Y",    "K", "L", "M", "N", "O",  "P",
+    "R", "S", "T", "U", "F", "KH", "TS", "CH", "SH", "SHCH", "",  "Y", "",  "E", "YU", "YA"};
 
 std::string_view latinOf(unsigned char c) {
-  if (c >= 0x80 && c <= 0x9F) return kLatin[c - 0x80];  // А..Я
-  if (c >= 0xA0 && c <= 0xAF) return kLatin[c - 0xA0];  // а..п
+  if (c >= 0x80 && c <= 0x9F) return kLatin[c - 0x80];       // А..Я
+  if (c >= 0xA0 && c <= 0xAF) return kLatin[c - 0xA0];       // а..п
   if (c >= 0xE0 && c <= 0xEF) return kLatin[c - 0xE0 + 16];  // р..я
-  if (c == 0xF0 || c == 0xF1) return "YO";              // Ё ё
+  if (c == 0xF0 || c == 0xF1) return "YO";                   // Ё ё
   if (c >= '0' && c <= '9') return {"0123456789" + (c - '0'), 1};
   return {};
 }

@@ -7,6 +7,7 @@
 #include "platform/cp866.h"
 #include "rectify/reports/reports.h"
 #include "rectify/reports/wheel.h"
+#include "tests/support/tolerances.h"
 
 namespace zodrin {
 namespace {
@@ -31,7 +32,8 @@ TEST(ConvertName, TransliteratesCyrillicKeepsDigitsDropsTheRestCutsToEight) {
   // Every CP866 code gives only capitals and digits.
   std::string all;
   for (int c = 1; c < 256; ++c) all += static_cast<char>(c);
-  for (char ch : convertName(all)) EXPECT_TRUE((ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9'));
+  for (char ch : convertName(all))
+    EXPECT_TRUE((ch >= 'A' && ch <= 'Z') || (ch >= '0' && ch <= '9'));
 }
 
 TEST(CriterionGroup, SlotsAndVerdictsInVerdictSlotOrder) {
@@ -61,12 +63,16 @@ TEST(SpreadApart, CrowdedGlyphsStandApartLoneOnesStay) {
   };
   const Case cases[] = {
       {{10, 11, 12, 100, 200}},
-      {{359, 0.5, 2, 180}},           // a crowd across 0
-      {{50, 50, 50, 50, 50, 50}},     // all on one point
+      {{359, 0.5, 2, 180}},        // a crowd across 0
+      {{50, 50, 50, 50, 50, 50}},  // all on one point
       {{0, 30, 60, 90, 120, 150, 180, 210, 240, 270, 300, 330}},
       {{5, 9, 13, 17, 21, 25, 29, 33, 37, 41, 45, 49}},  // a long run
   };
   const double minGap = 8;
+  // The spread places are built from the gap and reduced, so two of them may stand a few
+  // units of the last place closer than the gap; a millionth of a degree is still far below
+  // the third of a degree a pixel spans on the ring.
+  constexpr double kGapSlack = 1e-6;
   for (const Case& c : cases) {
     const auto shown = wheel::spreadApart(c.angles, minGap);
     ASSERT_EQ(shown.size(), c.angles.size());
@@ -74,18 +80,19 @@ TEST(SpreadApart, CrowdedGlyphsStandApartLoneOnesStay) {
       EXPECT_GE(shown[i], 0);
       EXPECT_LT(shown[i], 360);
       for (size_t j = i + 1; j < shown.size(); ++j)
-        EXPECT_GE(gap(shown[i], shown[j]), minGap - 1e-6) << i << " " << j;
+        EXPECT_GE(gap(shown[i], shown[j]), minGap - kGapSlack) << i << " " << j;
     }
   }
   // A lone point keeps its place; an evenly spaced ring is untouched.
-  EXPECT_NEAR(wheel::spreadApart({10, 11, 12, 100}, minGap)[3], 100, 1e-9);
+  EXPECT_NEAR(wheel::spreadApart({10, 11, 12, 100}, minGap)[3], 100, tolerance::kDegrees);
   const auto ring = wheel::spreadApart(cases[3].angles, minGap);
-  for (size_t i = 0; i < ring.size(); ++i) EXPECT_NEAR(ring[i], cases[3].angles[i], 1e-9);
+  for (size_t i = 0; i < ring.size(); ++i)
+    EXPECT_NEAR(ring[i], cases[3].angles[i], tolerance::kDegrees);
   // A crowd is spread around its mean: 10, 11, 12 become 3, 11, 19.
   const auto crowd = wheel::spreadApart({10, 11, 12, 100}, minGap);
-  EXPECT_NEAR(crowd[0], 3, 1e-9);
-  EXPECT_NEAR(crowd[1], 11, 1e-9);
-  EXPECT_NEAR(crowd[2], 19, 1e-9);
+  EXPECT_NEAR(crowd[0], 3, tolerance::kDegrees);
+  EXPECT_NEAR(crowd[1], 11, tolerance::kDegrees);
+  EXPECT_NEAR(crowd[2], 19, tolerance::kDegrees);
 }
 
 TEST(Wheel, AscendantAtTheLeftLongitudesCounterClockwise) {

@@ -12,14 +12,18 @@
 
 namespace zodrin {
 
-// ---- Run-wide records and the state shared between the chart screen and the entries ----
-// The one person and the one chart of the run. The shell fills them; entries only read.
-extern PersonRecord person;
-extern ChartRecord chart;
-
-extern int16_t commandActive;   // 1 while an analysis screen runs
-extern int16_t commandExitKey;  // an entry that leaves it at 27 keeps the chart screen as it is
-extern std::string sharedText;  // extraText, copied in before each analysis screen (<= 255)
+// ---- The run's records, shared between the chart screen and the entries ----
+// The one person and the one chart of the run and the state the spec shares with the
+// entries. The shell fills them; the entries' adapters read them and hand the screens and
+// generators what they draw from. A fresh run is `runRecords = {}`.
+struct RunRecords {
+  PersonRecord person;
+  ChartRecord chart;
+  std::string sharedText;      // extraText, copied in before each analysis screen (<= 255)
+  int16_t commandActive = 1;   // 1 while an analysis screen runs
+  int16_t commandExitKey = 0;  // an entry that leaves it at 27 keeps the chart screen as it is
+};
+extern RunRecords runRecords;
 
 // ---- Values handed to the entries ----
 struct Place {
@@ -56,6 +60,7 @@ class ReportFile {
   bool ok() const { return ok_; }
   void close();
   const std::string& path() const { return path_; }
+
  private:
   std::string path_;
   void* file_ = nullptr;
@@ -88,7 +93,8 @@ void reportGen1(ReportFile& f, char sex, const CriterionGroup& g1, const Positio
 void reportGen2(ReportFile& f, const CriterionGroup& g2, double T, double siderealTime, Place place,
                 const std::array<int16_t, 13>& houseValues, const std::array<double, 13>& cusps);
 void reportGen3(ReportFile& f, const CriterionGroup& g3);
-void reportGen4(ReportFile& f, const CriterionGroup& g4, double T, double siderealTime, Place place);
+void reportGen4(ReportFile& f, const CriterionGroup& g4, double T, double siderealTime,
+                Place place);
 void reportGen5(ReportFile& f, const CriterionGroup& g5, double T, double siderealTime, Place place,
                 const std::array<int16_t, 13>& houses, const Positions& pos);
 void reportGen8(ReportFile& f, char sex, double T, double siderealTime, const CriterionGroup& g8,

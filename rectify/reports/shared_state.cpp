@@ -5,11 +5,7 @@
 
 namespace zodrin {
 
-PersonRecord person;
-ChartRecord chart;
-int16_t commandActive = 1;
-int16_t commandExitKey = 0;
-std::string sharedText;
+RunRecords runRecords;
 
 Place placeOf(const PersonRecord& p) {
   return {p.latitudeDeg, p.latitudeMin, p.longitudeDeg, p.longitudeMin};
@@ -37,9 +33,7 @@ CriterionGroup criterionGroup(const ChartRecord& c, int k) {
   return g;
 }
 
-Positions positionsOf(const ChartRecord& c) {
-  return {c.BodyLongitude, c.Cusp, c.BodyStrength};
-}
+Positions positionsOf(const ChartRecord& c) { return {c.BodyLongitude, c.Cusp, c.BodyStrength}; }
 
 // Nothing needs preparing before a chart is computed: the chart record is filled whole
 // by computeChart.

@@ -13,22 +13,10 @@
 
 namespace zodrin::wheel {
 
-const std::array<RoundButton, 9> kRoundButtons = {{
-    {{294, 4, 346, 56}, 1, "Р"_cp866},
-    {{447, 64, 499, 116}, 2, "4"_cp866},
-    {{504, 214, 556, 266}, 3, "Г"_cp866},
-    {{146, 66, 198, 118}, 4, "Ю"_cp866},
-    {{86, 214, 136, 266}, 5, "С"_cp866},
-    {{447, 362, 499, 414}, 6, "В"_cp866},
-    {{294, 424, 346, 476}, 7, "1"_cp866},
-    {{146, 362, 198, 414}, 8, "Т"_cp866},
-    {{294, 214, 346, 266}, 0, "*"_cp866},
-}};
-
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr double kBodyGap = 8.0;  // degrees between body glyphs
+constexpr double kBodyGap = 8.0;    // degrees between body glyphs
 constexpr double kGlyphHalf = 6.0;  // half the side of a body glyph's box
 
 // Element colours of the signs: fire, earth, air, water.
@@ -80,8 +68,8 @@ void drawZodiacRing(double asc) {
     radialLine(screenAngle(d, asc), kRingRadius, d % 30 == 0 ? kOuterRadius : kRingRadius + 4,
                gfx::DarkGray);
   for (int s = 0; s < 12; ++s)
-    glyphAt(screenAngle(30 * s + 15, asc), kSignRadius, gfx::kSignGlyph[s],
-            kElementColour[s % 4], 2);
+    glyphAt(screenAngle(30 * s + 15, asc), kSignRadius, gfx::kSignGlyph[s], kElementColour[s % 4],
+            2);
 }
 
 // The cusps with their house numbers; the Ascendant-Descendant and Midheaven-IC axes in
@@ -289,28 +277,32 @@ void drawCommandButton(const Rect& r, std::string_view cp866, int hotIndex) {
   drawCaption((r.x1 + r.x2) / 2, (r.y1 + r.y2) / 2 + 1, cp866, hotIndex);
 }
 
-}  // namespace zodrin::wheel
-
-namespace zodrin {
-
-// Draws the wheel of the run-wide chart and the buttons; the verdicts colour the eight
-// outer buttons. Leaves the default font justified left and top.
-void drawWheel(std::array<double, 21>& /*scores*/, std::array<int16_t, 9> verdicts) {
-  using namespace wheel;
+// Leaves the default font justified left and top.
+void drawChartWheel(const ChartRecord& chart, const std::array<int16_t, 9>& verdicts) {
   drawZodiacRing(chart.Cusp[1]);
   drawCusps(chart);
   drawAspects(chart);
   drawAxisNames(chart);
   drawBodies(chart);
   for (const RoundButton& b : kRoundButtons)
-    drawRoundButton(b, b.verdictSlot == 0 ? kCentreButtonColour : verdictColour(verdicts[b.verdictSlot]));
-  drawCommandButton(kSweepButton, "ВРЕМЯ"_cp866, 4);     // Я: the sweep of the birth day
-  drawCommandButton(kSaveButton, "ЗАНЕСТИ"_cp866, 3);    // Е: save the time and leave
-  drawCommandButton(kReportButton, "ФАЙЛ"_cp866, 0);     // Ф: write the portrait file
+    drawRoundButton(
+        b, b.verdictSlot == 0 ? kCentreButtonColour : verdictColour(verdicts[b.verdictSlot]));
+  drawCommandButton(kSweepButton, "ВРЕМЯ"_cp866, 4);       // Я: the sweep of the birth day
+  drawCommandButton(kSaveButton, "ЗАНЕСТИ"_cp866, 3);      // Е: save the time and leave
+  drawCommandButton(kReportButton, "ФАЙЛ"_cp866, 0);       // Ф: write the portrait file
   drawCommandButton(kAnalysisFButton, "АНАЛИЗ"_cp866, 0);  // А: analysis screen F
   drawEscButton();
   defaultText(gfx::HJust::Left, gfx::VJust::Top);
   gfx::setColor(gfx::White);
+}
+
+}  // namespace zodrin::wheel
+
+namespace zodrin {
+
+// The wheel shows no scores: they reach the screen through the verdicts.
+void drawWheel(std::array<double, 21>& /*scores*/, std::array<int16_t, 9> verdicts) {
+  wheel::drawChartWheel(runRecords.chart, verdicts);
 }
 
 }  // namespace zodrin

@@ -24,8 +24,13 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string_view>
 #include <vector>
+
+#include "platform/cp866.h"
+#include "platform/rect.h"
+#include "rectify/analysis/chart.h"
 
 namespace zodrin::wheel {
 
@@ -34,16 +39,28 @@ inline constexpr int kOuterRadius = 180, kRingRadius = 150, kInnerRadius = 107;
 inline constexpr int kBodyOuterRadius = 145, kAspectRadius = 104, kSignRadius = 165;
 inline constexpr int kButtonRadius = 26;
 
-struct Rect {
-  int x1, y1, x2, y2;
-};
-
 struct RoundButton {
-  Rect zone;            // the mouse zone it fills
-  int verdictSlot;      // 1..8; 0 for the centre button
+  Rect zone;                 // the mouse zone it fills
+  int verdictSlot;           // 1..8; 0 for the centre button
   std::string_view caption;  // CP866: the Cyrillic key of the command
 };
-extern const std::array<RoundButton, 9> kRoundButtons;  // the eight outer ones, then the centre
+// The eight outer ones in the order of their zones, then the centre.
+inline constexpr std::array<RoundButton, 9> kRoundButtons = {{
+    {{294, 4, 346, 56}, 1, "Р"_cp866},
+    {{447, 64, 499, 116}, 2, "4"_cp866},
+    {{504, 214, 556, 266}, 3, "Г"_cp866},
+    {{146, 66, 198, 118}, 4, "Ю"_cp866},
+    {{86, 214, 136, 266}, 5, "С"_cp866},
+    {{447, 362, 499, 414}, 6, "В"_cp866},
+    {{294, 424, 346, 476}, 7, "1"_cp866},
+    {{146, 362, 198, 414}, 8, "Т"_cp866},
+    {{294, 214, 346, 266}, 0, "*"_cp866},
+}};
+// A round button by its place, as kRoundButtons lists them.
+enum class Round { Top, UpperRight, Right, UpperLeft, Left, LowerRight, Bottom, LowerLeft, Centre };
+constexpr const Rect& roundZone(Round place) {
+  return kRoundButtons[static_cast<size_t>(place)].zone;
+}
 
 // The left command buttons and the Esc button. The sweep's button "ВРЕМЯ" (hot letter Я,
 // on the key of Z) stands above the report's message area (0, 305)-(140, 375), which the
@@ -53,6 +70,19 @@ inline constexpr Rect kSaveButton{20, 377, 90, 397};
 inline constexpr Rect kReportButton{20, 407, 90, 427};
 inline constexpr Rect kAnalysisFButton{20, 437, 90, 457};
 inline constexpr Rect kEscButton{570, 437, 620, 457};
+// The leave zone starts one row above the Esc button, at y 436: the chart screen's zone
+// table is fixed so, and a press on that row leaves as well. The analysis screens, whose Esc
+// button stands in the same place, take presses on the button only.
+inline constexpr Rect kEscZone{kEscButton.x1, kEscButton.y1 - 1, kEscButton.x2, kEscButton.y2};
+
+// The time-setting buttons under the set time (drawn by the chart screen itself).
+inline constexpr Rect kStepBackButton{525, 100, 545, 118};
+inline constexpr Rect kAcceptButton{550, 100, 605, 118};
+inline constexpr Rect kStepForwardButton{610, 100, 630, 118};
+
+// The wheel of a chart with the buttons around it; the verdicts (slots 1..8) colour the
+// eight outer round buttons. drawWheel (reports.h) draws it for the run's chart.
+void drawChartWheel(const ChartRecord& chart, const std::array<int16_t, 9>& verdicts);
 
 // Screen angle (degrees, counter-clockwise from the right) of a longitude when the
 // Ascendant lies at the left.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/console.h"
 #include "platform/cp866.h"
@@ -11,11 +12,12 @@
 #include "platform/graphics.h"
 #include "rectify/houses/houses.h"
 #include "rectify/parenthood/panel.h"
+#include "rectify/records/records.h"
 #include "rectify/reports/reports.h"
+#include "rectify/reports/screens/sweep_screen.h"
 #include "rectify/reports/wheel.h"
-#include "rectify/shell/records.h"
 #include "rectify/shell/shell.h"
-#include "rectify/sweep/sweep_screen.h"
+#include "rectify/sweep/sweep.h"
 #include "shared/mouse/mouse.h"
 
 namespace zodrin {
@@ -23,29 +25,45 @@ namespace {
 
 constexpr int kLeaveLoop = 1000;
 
-using wheel::Rect;
+using wheel::kAcceptButton;
 using wheel::kAnalysisFButton;
 using wheel::kEscButton;
+using wheel::kEscZone;
+using wheel::kReportButton;
 using wheel::kSaveButton;
+using wheel::kStepBackButton;
+using wheel::kStepForwardButton;
 using wheel::kSweepButton;
-constexpr Rect kStepBack{525, 100, 545, 118};
-constexpr Rect kAcceptButton{550, 100, 605, 118};
-constexpr Rect kStepForward{610, 100, 630, 118};
+using wheel::Round;
+using wheel::roundZone;
 constexpr Rect kSetTimeArea{500, 65, 640, 90};
 
 struct Zone {
   Rect r;
   int code;
 };
-// The mouse zones in the order they are tested; a later zone overrides an earlier one. The
-// sweep's zone comes after the sixteen of the chart screen, so that their order stays.
+// The mouse zones in the order they are tested; a later zone overrides an earlier one. Each
+// is the rectangle of the button drawn there (the leave zone one row taller: kEscZone) with
+// the code of one of its command's keys. The sweep's zone comes after the sixteen of the
+// chart screen, so that their order stays.
 constexpr Zone kZones[17] = {
-    {{570, 436, 620, 457}, 27},  {{294, 4, 346, 56}, 144},    {{447, 64, 499, 116}, 36},
-    {{504, 214, 556, 266}, 131}, {{146, 66, 198, 118}, 46},   {{86, 214, 136, 266}, 67},
-    {{20, 407, 90, 427}, 65},    {{447, 362, 499, 414}, 130}, {{294, 424, 346, 476}, 33},
-    {{146, 362, 198, 414}, 146}, {{294, 214, 346, 266}, 42},  {{20, 437, 90, 457}, 70},
-    {{525, 100, 545, 118}, 75},  {{550, 100, 605, 118}, 13},  {{610, 100, 630, 118}, 77},
-    {{20, 377, 90, 397}, 133},  {kSweepButton, 159},
+    {kEscZone, 27},
+    {roundZone(Round::Top), 144},         // Р
+    {roundZone(Round::UpperRight), 36},   // $
+    {roundZone(Round::Right), 131},       // Г
+    {roundZone(Round::UpperLeft), 46},    // .
+    {roundZone(Round::Left), 67},         // C
+    {kReportButton, 65},                  // A
+    {roundZone(Round::LowerRight), 130},  // В
+    {roundZone(Round::Bottom), 33},       // !
+    {roundZone(Round::LowerLeft), 146},   // Т
+    {roundZone(Round::Centre), 42},       // *
+    {kAnalysisFButton, 70},               // F
+    {kStepBackButton, 75},                // K, the left arrow's scan code
+    {kAcceptButton, 13},                  // Enter
+    {kStepForwardButton, 77},             // M, the right arrow's scan code
+    {kSaveButton, 133},                   // Е
+    {kSweepButton, 159},                  // Я
 };
 
 // The command table: key codes (CP866 for the Cyrillic layout) and their command; the
@@ -75,10 +93,10 @@ constexpr Row kCommandTable[] = {
     {{159, 239, 90, 122}, 4, Command::Sweep},         // Я я Z z
 };
 
-constexpr std::string_view kMonthNames[12] = {
-    "января"_cp866,  "февраля"_cp866, "марта"_cp866,    "апреля"_cp866,
-    "мая"_cp866,     "июня"_cp866,    "июля"_cp866,     "августа"_cp866,
-    "сентября"_cp866, "октября"_cp866, "ноября"_cp866, "декабря"_cp866};
+constexpr std::string_view kMonthNames[12] = {"января"_cp866,  "февраля"_cp866, "марта"_cp866,
+                                              "апреля"_cp866,  "мая"_cp866,     "июня"_cp866,
+                                              "июля"_cp866,    "августа"_cp866, "сентября"_cp866,
+                                              "октября"_cp866, "ноября"_cp866,  "декабря"_cp866};
 
 void fill(const Rect& r, int colour) {
   gfx::setFillStyle(gfx::FillPattern::Solid, colour);
@@ -116,19 +134,19 @@ void stepButton(const Rect& r, std::string_view label) {
   text((r.x1 + r.x2) / 2, 110, gfx::Black, gfx::HJust::Centre, gfx::VJust::Centre, label);
 }
 
-void buildBirthTexts() {
-  birthTexts.day = std::to_string(person.birthDay);
-  birthTexts.month = paddedNumber(person.birthMonth);
-  birthTexts.year = std::to_string(person.birthYear);
-  birthTexts.hour = paddedNumber(person.birthHour);
-  birthTexts.minute = paddedNumber(person.birthMinute);
-  birthTexts.second = paddedNumber(person.birthSecond);
+MomentTexts birthTextsOf(const PersonRecord& p) {
+  return {std::to_string(p.birthDay), paddedNumber(p.birthMonth),  std::to_string(p.birthYear),
+          paddedNumber(p.birthHour),  paddedNumber(p.birthMinute), paddedNumber(p.birthSecond)};
+}
+
+SetMoment birthMomentOf(const PersonRecord& p) {
+  return {p.birthDay, p.birthMonth, p.birthYear, p.birthHour, p.birthMinute};
 }
 
 std::string timeText(const MomentTexts& t) { return t.hour + ":" + t.minute + ":" + t.second; }
 std::string dateText(const MomentTexts& t) { return t.day + "." + t.month + "." + t.year; }
 
-void drawSetMoment() {
+void drawSetMoment(const MomentTexts& setTexts) {
   text(550, 70, gfx::Red, gfx::HJust::Left, gfx::VJust::Top, timeText(setTexts));
   text(550, 83, gfx::Red, gfx::HJust::Left, gfx::VJust::Top, dateText(setTexts));
 }
@@ -138,7 +156,7 @@ void drawSetMoment() {
 // tests that button.
 void showMovedSetMoment() {
   fill(kSetTimeArea, gfx::LightGray);
-  drawSetMoment();
+  drawSetMoment(shellState.setTexts);
   fill(kSaveButton, gfx::LightGray);
 }
 
@@ -146,19 +164,18 @@ bool beyondPolarLimit(const PersonRecord& p) {
   return std::fabs(p.latitudeDeg + p.latitudeMin / 60.0) > PolarLimit;
 }
 
-void drawNoticeLine(size_t i) {
+void drawNoticeLine(const std::vector<std::string>& noticeLines, size_t i) {
   text(14, 34 + 12 * static_cast<int>(i), gfx::Red, gfx::HJust::Left, gfx::VJust::Top,
        noticeLines[i]);
 }
 
-void drawNoticeLines() {
-  for (size_t i = 0; i < noticeLines.size(); ++i) drawNoticeLine(i);
+void drawNoticeLines(const std::vector<std::string>& noticeLines) {
+  for (size_t i = 0; i < noticeLines.size(); ++i) drawNoticeLine(noticeLines, i);
 }
 
 // The polar notice stands for the chart last computed.
-void notePolarLimit() {
-  const std::string polar(
-      "ПОЛЯРНАЯ ШИРОТА: ДОМА ПО ЭКВАТОРУ"_cp866);
+void notePolarLimit(std::vector<std::string>& noticeLines, const PersonRecord& person) {
+  const std::string polar("ПОЛЯРНАЯ ШИРОТА: ДОМА ПО ЭКВАТОРУ"_cp866);
   std::erase(noticeLines, polar);
   if (beyondPolarLimit(person)) noticeLines.push_back(polar);
 }
@@ -166,18 +183,16 @@ void notePolarLimit() {
 }  // namespace
 
 void buildChartScreen() {
-  redrawRequested = 0;
-  setDay = person.birthDay;
-  setMonth = person.birthMonth;
-  setYear = person.birthYear;
-  setHour = person.birthHour;
-  setMinute = person.birthMinute;
+  ShellState& shell = shellState;
+  const PersonRecord& person = runRecords.person;
+  shell.redrawRequested = 0;
+  shell.set = birthMomentOf(person);
   mouse::mouseHide();
-  if (chartState < 2) {
+  if (shell.chartState < 2) {
     prepareChart();
-    computeChart(person, chart);
-    chartState = 2;
-    notePolarLimit();
+    computeChart(person, runRecords.chart);
+    shell.chartState = 2;
+    notePolarLimit(shell.noticeLines, person);
   }
   gfx::setRGBPalette(3, 63, 57, 63);
   fill({0, 0, 640, 480}, gfx::LightGray);
@@ -191,27 +206,28 @@ void buildChartScreen() {
   gfx::setFillStyle(gfx::FillPattern::Solid, gfx::LightCyan);
   gfx::floodFill(320, 240, gfx::DarkGray);
 
-  drawWheel(chart.CriterionScore, chart.CriterionVerdict);
+  drawWheel(runRecords.chart.CriterionScore, runRecords.chart.CriterionVerdict);
   mouse::mouseHide();
   drawNameBanner();
-  drawNoticeLines();
+  drawNoticeLines(shell.noticeLines);
 
   if (person.birthMonth >= 1 && person.birthMonth <= 12)
-    monthName = std::string(kMonthNames[person.birthMonth - 1]);
-  buildBirthTexts();
-  setTexts = birthTexts;
+    shell.monthName = std::string(kMonthNames[person.birthMonth - 1]);
+  shell.birthTexts = birthTextsOf(person);
+  shell.setTexts = shell.birthTexts;
+  const MomentTexts& birthTexts = shell.birthTexts;
   text(630, 10, gfx::Black, gfx::HJust::Right, gfx::VJust::Top, "ВРЕМЯ РОЖДЕНИЯ:"_cp866);
   text(630, 55, gfx::Black, gfx::HJust::Right, gfx::VJust::Top, "УСТАНОВИТЬ:"_cp866);
   text(550, 25, gfx::Blue, gfx::HJust::Left, gfx::VJust::Top, timeText(birthTexts));
   text(550, 38, gfx::Blue, gfx::HJust::Left, gfx::VJust::Top, dateText(birthTexts));
-  reportFileName = birthTexts.hour + "-" + birthTexts.minute + "-" + birthTexts.second;
-  drawSetMoment();
+  shell.reportFileName = birthTexts.hour + "-" + birthTexts.minute + "-" + birthTexts.second;
+  drawSetMoment(shell.setTexts);
 
-  stepButton(kStepBack, "\x1B");
+  stepButton(kStepBackButton, "\x1B");
   stepButton(kAcceptButton, "Enter");
-  stepButton(kStepForward, "\x1A");
+  stepButton(kStepForwardButton, "\x1A");
   mouse::mouseShow();
-  timeStepped = 0;
+  shell.timeStepped = 0;
 }
 
 int readCommandCode() {
@@ -220,7 +236,7 @@ int readCommandCode() {
   if (con::keyPressed()) code = con::readKey();
   if (mouse::mouseButtonDown()) {
     for (const Zone& z : kZones)
-      if (mouse::mouseInRect(z.r.x1, z.r.y1, z.r.x2, z.r.y2)) code = z.code;
+      if (mouse::mouseInRect(z.r)) code = z.code;
   }
   return code;
 }
@@ -233,8 +249,8 @@ Command commandFor(int code) {
 }
 
 void stepCommand(int minutes) {
-  const Rect& r = minutes < 0 ? kStepBack : kStepForward;
-  timeStepped = 1;
+  const Rect& r = minutes < 0 ? kStepBackButton : kStepForwardButton;
+  shellState.timeStepped = 1;
   mouse::mouseHide();
   outline(r, gfx::Green);
   mouse::mouseShow();
@@ -243,14 +259,14 @@ void stepCommand(int minutes) {
   con::noSound();
   mouse::mouseHide();
   outline(r, gfx::LightGreen);
-  stepSetMoment(minutes);
+  stepSetMoment(shellState.set, shellState.setTexts, minutes);
   showMovedSetMoment();
   mouse::mouseShow();
   con::delay(600);
 }
 
 After acceptCommand() {
-  if (timeStepped != 1) return After::Stay;
+  if (shellState.timeStepped != 1) return After::Stay;
   mouse::mouseHide();
   outline(kAcceptButton, gfx::Green);
   mouse::mouseShow();
@@ -260,14 +276,16 @@ After acceptCommand() {
   mouse::mouseShow();
   con::delay(700);
   mouse::mouseHide();
-  person.birthDay = setDay;
-  person.birthMonth = setMonth;
-  person.birthYear = setYear;
-  person.birthHour = setHour;
-  person.birthMinute = setMinute;
-  if (commandExitKey != 27) {
-    chartState = 1;
-    commandActive = 1;
+  PersonRecord& person = runRecords.person;
+  const SetMoment& set = shellState.set;
+  person.birthDay = set.day;
+  person.birthMonth = set.month;
+  person.birthYear = set.year;
+  person.birthHour = set.hour;
+  person.birthMinute = set.minute;
+  if (runRecords.commandExitKey != 27) {
+    shellState.chartState = 1;
+    runRecords.commandActive = 1;
   }
   return After::Rebuild;
 }
@@ -276,23 +294,30 @@ After saveAndLeaveCommand() {
   if (gfx::getPixel(22, 377) != gfx::LightGreen) return After::Stay;
   flash(kSaveButton, 500);
   prepareChart();
+  const std::string& personFileName = shellState.personFileName;
   if (!isSafePersonFileName(personFileName)) {
     // The name would lead out of the archive folder (or is empty): nothing is written.
     const std::string refused = std::string("ЗАПИСЬ НЕВОЗМОЖНА: "_cp866) + personRecordPath();
+    std::vector<std::string>& noticeLines = shellState.noticeLines;
     if (std::find(noticeLines.begin(), noticeLines.end(), refused) == noticeLines.end()) {
       noticeLines.push_back(refused);
-      drawNoticeLine(noticeLines.size() - 1);
+      drawNoticeLine(noticeLines, noticeLines.size() - 1);
     }
     mouse::mouseShow();
     return After::Stay;
   }
   // The record first, so that "Q" never announces a save that failed; each file is
   // replaced whole, so a failed write leaves the old one as it was.
-  if (int code = writePersonRecord(dos::hostPath(std::string(kArchiveFolder)), personFileName,
-                                   person, chart.BodyStrength))
-    dos::runtimeError(code, personRecordPath());
-  if (int code = writeExchangeFile(dos::hostPath(kExchangeFile), 'Q', personFileName, true))
-    dos::runtimeError(code, kExchangeFile);
+  std::string failed;
+  if (const DosCode code =
+          writePersonRecord(dos::hostPath(std::string(kArchiveFolder)), personFileName,
+                            runRecords.person, runRecords.chart.BodyStrength, &failed);
+      code != DosCode::Ok)
+    dos::runtimeError(code, dos::faultPath(personRecordPath(), failed));
+  if (const DosCode code =
+          writeExchangeFile(dos::hostPath(kExchangeFile), 'Q', personFileName, true, &failed);
+      code != DosCode::Ok)
+    dos::runtimeError(code, dos::faultPath(kExchangeFile, failed));
   return After::EndProgram;
 }
 
@@ -300,8 +325,11 @@ After leaveCommand() {
   mouse::mouseHide();
   outline(kEscButton, gfx::LightGray);
   con::delay(500);
-  if (int code = writeExchangeFile(dos::hostPath(kExchangeFile), 'E', personFileName, false))
-    dos::runtimeError(code, kExchangeFile);
+  std::string failed;
+  if (const DosCode code = writeExchangeFile(dos::hostPath(kExchangeFile), 'E',
+                                             shellState.personFileName, false, &failed);
+      code != DosCode::Ok)
+    dos::runtimeError(code, dos::faultPath(kExchangeFile, failed));
   return After::EndProgram;
 }
 
@@ -313,36 +341,40 @@ void beepCommand() {
 }
 
 void sweepCommand() {
-  const SetMoment before{setDay, setMonth, setYear, setHour, setMinute};
-  const bool stepped = timeStepped == 1;
+  const SetMoment before = shellState.set;
+  const bool stepped = shellState.timeStepped == 1;
   flash(kSweepButton, 300);
-  const std::optional<SetMoment> chosen = sweepScreen(person, before);
+  const PersonRecord& person = runRecords.person;
+  const std::optional<SetMoment> chosen = sweepScreen(person, computeSweep(person), before);
   // Rebuilt as after an analysis screen: the chart stays, the set moment starts again from
   // the birth moment, and then takes the chosen (or the earlier stepped) time.
   buildChartScreen();
   if (!chosen && !stepped) return;
-  const SetMoment m = chosen.value_or(before);
-  setDay = m.day, setMonth = m.month, setYear = m.year, setHour = m.hour, setMinute = m.minute;
-  normaliseSetMoment();
-  timeStepped = 1;
+  shellState.set = chosen.value_or(before);
+  normaliseSetMoment(shellState.set, shellState.setTexts);
+  shellState.timeStepped = 1;
   mouse::mouseHide();
   showMovedSetMoment();
   mouse::mouseShow();
 }
 
 After runCommand(Command c) {
+  PersonRecord& person = runRecords.person;
+  ChartRecord& chart = runRecords.chart;
   const Place place = placeOf(person);
   switch (c) {
-    case Command::None: return After::Stay;
-    case Command::Leave: return leaveCommand();
-    case Command::SaveAndLeave: return saveAndLeaveCommand();
+    case Command::None:
+      return After::Stay;
+    case Command::Leave:
+      return leaveCommand();
+    case Command::SaveAndLeave:
+      return saveAndLeaveCommand();
     case Command::ScreenH:
       runAnalysisScreen([&] { screenH(person.sex, chart, chart.T, chart.RAMC, place); });
       return After::Rebuild;
     case Command::Screen4:
-      runAnalysisScreen([&] {
-        screen4(chart.T, chart.RAMC, place, chart.HousePosition, positionsOf(chart));
-      });
+      runAnalysisScreen(
+          [&] { screen4(chart.T, chart.RAMC, place, chart.HousePosition, positionsOf(chart)); });
       return After::Rebuild;
     case Command::ScreenD:
       runAnalysisScreen([&] { screenD(chart.T, chart.RAMC, place); });
@@ -366,10 +398,17 @@ After runCommand(Command c) {
                         place.longitudeDeg, place.longitudeMin);
       });
       return After::Rebuild;
-    case Command::StepBack: stepCommand(-15); return After::Stay;
-    case Command::StepForward: stepCommand(15); return After::Stay;
-    case Command::Accept: return acceptCommand();
-    case Command::Beep: beepCommand(); return After::Stay;
+    case Command::StepBack:
+      stepCommand(-15);
+      return After::Stay;
+    case Command::StepForward:
+      stepCommand(15);
+      return After::Stay;
+    case Command::Accept:
+      return acceptCommand();
+    case Command::Beep:
+      beepCommand();
+      return After::Stay;
     case Command::WheelCentre: {
       // The chart screen is not rebuilt afterwards: whatever the entry covers is put back.
       mouse::mouseHide();
@@ -382,10 +421,14 @@ After runCommand(Command c) {
     }
     case Command::ScreenF:
       flash(kAnalysisFButton, 500);
-      runAnalysisScreen([&] { screenF(overlayCounter); });
+      runAnalysisScreen([&] { screenF(shellState.overlayCounter); });
       return After::Rebuild;
-    case Command::Report: reportCommand(); return After::Stay;
-    case Command::Sweep: sweepCommand(); return After::Stay;
+    case Command::Report:
+      reportCommand();
+      return After::Stay;
+    case Command::Sweep:
+      sweepCommand();
+      return After::Stay;
   }
   return After::Stay;
 }
@@ -396,8 +439,8 @@ void chartScreen() {
     code = readCommandCode();
     const After after = runCommand(commandFor(code));
     if (after == After::EndProgram) dos::exitProgram(0);
-    if (after == After::Rebuild && commandExitKey != 27) {
-      redrawRequested = 1;
+    if (after == After::Rebuild && runRecords.commandExitKey != 27) {
+      shellState.redrawRequested = 1;
       code = kLeaveLoop;
     }
   }

@@ -9,18 +9,19 @@
 #include <memory>
 
 #include "platform/app.h"
+#include "platform/cp866.h"
 #include "platform/graphics.h"
 #include "platform/pointer.h"
+#include "rectify/records/records.h"
 #include "rectify/reports/reports.h"
 #include "rectify/reports/wheel.h"
-#include "rectify/shell/records.h"
 #include "rectify/shell/shell.h"
-#include "rectify/shell/test_install.h"
+#include "tests/support/installation.h"
 
 namespace zodrin {
 namespace {
 
-using namespace testsupport;
+using namespace test;
 
 std::unique_ptr<Installation> install;  // removed when the process ends
 
@@ -34,15 +35,16 @@ class ChartScreen : public ::testing::Test {
   }
 
   void SetUp() override {
-    resetShellState();
-    spit(*install / "UTIL/BUF", "G\r\n0001\r\n");
-    spit(*install / "UTIL/ARCHIVES/0001", crlf(recordLines(PersonFields{})));
+    shellState = {};
+    runRecords = {};
+    writeWhole(*install / "UTIL/BUF", "G\r\n0001\r\n");
+    writeWhole(*install / "UTIL/ARCHIVES/0001", crlf(recordLines(PersonFields{})));
     logStart_ = fs::exists(*install / "text.log") ? fs::file_size(*install / "text.log") : 0;
     pointer::feedButtons(0);
   }
 
   std::vector<DrawnText> texts() const {
-    return parseTextLog(slurp(*install / "text.log").substr(logStart_));
+    return parseTextLog(readWhole(*install / "text.log").substr(logStart_));
   }
 
   void startScreen() {
@@ -53,8 +55,8 @@ class ChartScreen : public ::testing::Test {
   // A point on a circle of the wheel a quarter of the way into house 1, where no cusp,
   // glyph or number is drawn.
   static void circlePoint(int radius, int& x, int& y) {
-    const double asc = chart.Cusp[1];
-    double span = std::fmod(chart.Cusp[2] - chart.Cusp[1] + 360, 360);
+    const double asc = runRecords.chart.Cusp[1];
+    double span = std::fmod(runRecords.chart.Cusp[2] - runRecords.chart.Cusp[1] + 360, 360);
     wheel::pointAt(wheel::screenAngle(asc + span / 4, asc), radius, x, y);
   }
 
@@ -120,16 +122,16 @@ TEST_F(ChartScreen, AfterStartUpShowsTheWheelTheTimesAndTheSaveButton) {
   // The banner fits the name: 11 characters.
   EXPECT_EQ(gfx::getPixel(8 * 11 + 29, 9), gfx::Blue);
   EXPECT_EQ(gfx::getPixel(8 * 11 + 30, 9), gfx::LightGray);
-  EXPECT_EQ(reportFileName, "07-05-30");
-  EXPECT_EQ(cp866ToUtf8(monthName), "июня");
-  EXPECT_EQ(chartState, 2);
-  EXPECT_TRUE(noticeLines.empty());
+  EXPECT_EQ(shellState.reportFileName, "07-05-30");
+  EXPECT_EQ(cp866ToUtf8(shellState.monthName), "июня");
+  EXPECT_EQ(shellState.chartState, 2);
+  EXPECT_TRUE(shellState.noticeLines.empty());
 }
 
 TEST_F(ChartScreen, StepsShowTheSetTimeAndTakeTheSaveButtonAway) {
   startScreen();
   stepCommand(+15);
-  EXPECT_EQ(timeStepped, 1);
+  EXPECT_EQ(shellState.timeStepped, 1);
   EXPECT_EQ(gfx::getPixel(22, 377), gfx::LightGray);
   EXPECT_EQ(runCommand(commandFor('T')), After::Stay);  // save refused: no save button
   stepCommand(-15);
@@ -142,13 +144,13 @@ TEST_F(ChartScreen, StepsShowTheSetTimeAndTakeTheSaveButtonAway) {
   EXPECT_EQ(times[3].text, "06:50:30");
   EXPECT_EQ(times[3].colour, 4);
   EXPECT_EQ(textsAt(all, 550, 83).back().text, "15.06.1975");
-  EXPECT_EQ(person.birthHour, 7);  // only Accept moves the birth time
+  EXPECT_EQ(runRecords.person.birthHour, 7);  // only Accept moves the birth time
 }
 
 TEST_F(ChartScreen, AcceptActsOnlyAfterAStepAndRecomputesForTheSetMomentWithTheSecondKept) {
   startScreen();
   EXPECT_EQ(acceptCommand(), After::Stay);
-  EXPECT_EQ(person.birthMinute, 5);
+  EXPECT_EQ(runRecords.person.birthMinute, 5);
   stepCommand(-15);
   stepCommand(-15);
   stepCommand(-15);
@@ -157,23 +159,23 @@ TEST_F(ChartScreen, AcceptActsOnlyAfterAStepAndRecomputesForTheSetMomentWithTheS
   stepCommand(-15);  // 05:35:30 on the same day
   stepCommand(+15);
   ASSERT_EQ(acceptCommand(), After::Rebuild);
-  EXPECT_EQ(chartState, 1);
-  EXPECT_EQ(commandActive, 1);
-  EXPECT_EQ(person.birthHour, 5);
-  EXPECT_EQ(person.birthMinute, 50);
-  EXPECT_EQ(person.birthSecond, 30);
+  EXPECT_EQ(shellState.chartState, 1);
+  EXPECT_EQ(runRecords.commandActive, 1);
+  EXPECT_EQ(runRecords.person.birthHour, 5);
+  EXPECT_EQ(runRecords.person.birthMinute, 50);
+  EXPECT_EQ(runRecords.person.birthSecond, 30);
   buildChartScreen();
   PersonRecord expected = parsePersonRecord(crlf(recordLines(PersonFields{})));
   expected.birthHour = 5;
   expected.birthMinute = 50;
   ChartRecord want;
   computeChart(expected, want);
-  EXPECT_EQ(chart.T, want.T);
-  EXPECT_EQ(chart.Cusp, want.Cusp);
-  EXPECT_EQ(chart.BodyStrength, want.BodyStrength);
+  EXPECT_EQ(runRecords.chart.T, want.T);
+  EXPECT_EQ(runRecords.chart.Cusp, want.Cusp);
+  EXPECT_EQ(runRecords.chart.BodyStrength, want.BodyStrength);
   EXPECT_EQ(gfx::getPixel(22, 377), gfx::LightGreen);  // the rebuilt screen offers saving again
   EXPECT_EQ(textsAt(texts(), 550, 25).back().text, "05:50:30");
-  EXPECT_EQ(reportFileName, "05-50-30");
+  EXPECT_EQ(shellState.reportFileName, "05-50-30");
 }
 
 TEST_F(ChartScreen, MouseZonesGiveTheirCodesCornersIncluded) {
@@ -183,14 +185,22 @@ TEST_F(ChartScreen, MouseZonesGiveTheirCodesCornersIncluded) {
     Command command;
   };
   const Zone zones[] = {
-      {570, 436, 620, 457, 27, Command::Leave},     {294, 4, 346, 56, 144, Command::ScreenH},
-      {447, 64, 499, 116, 36, Command::Screen4},    {504, 214, 556, 266, 131, Command::Beep},
-      {146, 66, 198, 118, 46, Command::ScreenPeriod}, {86, 214, 136, 266, 67, Command::ScreenC},
-      {20, 407, 90, 427, 65, Command::Report},      {447, 362, 499, 414, 130, Command::ScreenD},
-      {294, 424, 346, 476, 33, Command::Screen1},   {146, 362, 198, 414, 146, Command::Parenthood},
-      {294, 214, 346, 266, 42, Command::WheelCentre}, {20, 437, 90, 457, 70, Command::ScreenF},
-      {525, 100, 545, 118, 75, Command::StepBack},  {550, 100, 605, 118, 13, Command::Accept},
-      {610, 100, 630, 118, 77, Command::StepForward}, {20, 377, 90, 397, 133, Command::SaveAndLeave},
+      {570, 436, 620, 457, 27, Command::Leave},
+      {294, 4, 346, 56, 144, Command::ScreenH},
+      {447, 64, 499, 116, 36, Command::Screen4},
+      {504, 214, 556, 266, 131, Command::Beep},
+      {146, 66, 198, 118, 46, Command::ScreenPeriod},
+      {86, 214, 136, 266, 67, Command::ScreenC},
+      {20, 407, 90, 427, 65, Command::Report},
+      {447, 362, 499, 414, 130, Command::ScreenD},
+      {294, 424, 346, 476, 33, Command::Screen1},
+      {146, 362, 198, 414, 146, Command::Parenthood},
+      {294, 214, 346, 266, 42, Command::WheelCentre},
+      {20, 437, 90, 457, 70, Command::ScreenF},
+      {525, 100, 545, 118, 75, Command::StepBack},
+      {550, 100, 605, 118, 13, Command::Accept},
+      {610, 100, 630, 118, 77, Command::StepForward},
+      {20, 377, 90, 397, 133, Command::SaveAndLeave},
       {20, 277, 90, 297, 159, Command::Sweep},
   };
   for (const Zone& z : zones) {
@@ -214,7 +224,8 @@ TEST_F(ChartScreen, EachOuterButtonShowsItsCriterionsVerdictColour) {
   startScreen();
   for (const auto& b : wheel::kRoundButtons) {
     const int cx = (b.zone.x1 + b.zone.x2) / 2, cy = (b.zone.y1 + b.zone.y2) / 2;
-    const int want = b.verdictSlot == 0 ? int{gfx::Yellow} : int{chart.CriterionVerdict[b.verdictSlot]};
+    const int want = b.verdictSlot == 0 ? int{gfx::Yellow}
+                                        : int{runRecords.chart.CriterionVerdict[b.verdictSlot]};
     EXPECT_EQ(gfx::getPixel(cx + 12, cy + 12), want) << "button at " << cx << "," << cy;
   }
 }
@@ -225,7 +236,7 @@ TEST_F(ChartScreen, TheReportsMessageAreaLeavesTheCommandButtonsOnScreen) {
   startScreen();
   std::vector<std::uint8_t> before(gfx::frameBuffer().begin(), gfx::frameBuffer().end());
   reportCommand();
-  for (const wheel::Rect& r : {wheel::kSweepButton, wheel::kSaveButton, wheel::kReportButton})
+  for (const Rect& r : {wheel::kSweepButton, wheel::kSaveButton, wheel::kReportButton})
     for (int y = r.y1; y <= r.y2; ++y)
       for (int x = r.x1; x <= r.x2; ++x)
         ASSERT_EQ(gfx::getPixel(x, y), before[y * gfx::kWidth + x]) << x << "," << y;
@@ -234,9 +245,9 @@ TEST_F(ChartScreen, TheReportsMessageAreaLeavesTheCommandButtonsOnScreen) {
   for (const DrawnText& t : texts()) {
     if (t.justify != "left-bottom") continue;
     ++lines;
-    const int chars = static_cast<int>(std::count_if(t.text.begin(), t.text.end(),
-                                                     [](char c) { return (c & 0xC0) != 0x80; }));
-    for (const wheel::Rect& r : {wheel::kSweepButton, wheel::kSaveButton})
+    const int chars = static_cast<int>(
+        std::count_if(t.text.begin(), t.text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+    for (const Rect& r : {wheel::kSweepButton, wheel::kSaveButton})
       EXPECT_TRUE(t.x + 8 * chars <= r.x1 || t.x > r.x2 || t.y < r.y1 || t.y - 7 > r.y2)
           << t.text << " over the button at " << r.x1 << "," << r.y1;
   }
@@ -246,12 +257,16 @@ TEST_F(ChartScreen, TheReportsMessageAreaLeavesTheCommandButtonsOnScreen) {
 // The house numbers stand between the inner circle and the body glyphs: no number's box
 // reaches into the inner circle or holds a pixel of a (black) body glyph; and no line runs
 // through a glyph.
+// The inner circle is drawn at its radius; a box whose nearest point lies more than half a
+// pixel beyond that radius touches none of the circle's pixels.
+constexpr double kClearOfTheInnerCircle = wheel::kInnerRadius + 0.5;
+
 TEST_F(ChartScreen, HouseNumbersAndBodyGlyphsStandClearOfEachOtherAndOfTheLines) {
   for (int hour = 0; hour < 24; ++hour) {
     SetUp();
     PersonFields p;
     p.hour = hour;
-    spit(*install / "UTIL/ARCHIVES/0001", crlf(recordLines(p)));
+    writeWhole(*install / "UTIL/ARCHIVES/0001", crlf(recordLines(p)));
     startScreen();
     int numbers = 0;
     for (const DrawnText& t : texts()) {
@@ -260,7 +275,7 @@ TEST_F(ChartScreen, HouseNumbersAndBodyGlyphsStandClearOfEachOtherAndOfTheLines)
       const int half = 4 * static_cast<int>(t.text.size());
       const int x1 = t.x - half, x2 = t.x + half - 1, y1 = t.y - 4, y2 = t.y + 3;
       const int nx = std::clamp(320, x1, x2), ny = std::clamp(240, y1, y2);
-      EXPECT_GT(std::hypot(nx - 320, ny - 240), 107.5)
+      EXPECT_GT(std::hypot(nx - 320, ny - 240), kClearOfTheInnerCircle)
           << "house " << t.text << " at " << t.x << "," << t.y << ", hour " << hour;
       for (int y = y1 - 1; y <= y2 + 1; ++y)
         for (int x = x1 - 1; x <= x2 + 1; ++x)
@@ -285,7 +300,7 @@ TEST_F(ChartScreen, HouseNumbersAndBodyGlyphsStandClearOfEachOtherAndOfTheLines)
 
 TEST_F(ChartScreen, UnreadFilesAndThePolarLatitudeAreNoticedOnScreen) {
   struct Case {
-    const char* buf;      // nullptr: no UTIL/BUF
+    const char* buf;  // nullptr: no UTIL/BUF
     int latitude;
     std::vector<std::string> notices;
   };
@@ -300,22 +315,25 @@ TEST_F(ChartScreen, UnreadFilesAndThePolarLatitudeAreNoticedOnScreen) {
   // A record outside the archive folder that an unsafe name would reach.
   PersonFields outside;
   outside.name = "Чужой";
-  spit(*install / "UTIL/0", crlf(recordLines(outside)));
+  writeWhole(*install / "UTIL/0", crlf(recordLines(outside)));
   for (const Case& c : cases) {
     SetUp();
-    if (c.buf) spit(*install / "UTIL/BUF", c.buf);
-    else fs::remove(*install / "UTIL/BUF");
+    if (c.buf)
+      writeWhole(*install / "UTIL/BUF", c.buf);
+    else
+      fs::remove(*install / "UTIL/BUF");
     PersonFields p;
     p.latDeg = c.latitude;
     p.latMin = c.latitude < 0 ? -30 : 45;  // both parts carry the sign
-    spit(*install / "UTIL/ARCHIVES/0001", crlf(recordLines(p)));
+    writeWhole(*install / "UTIL/ARCHIVES/0001", crlf(recordLines(p)));
     startScreen();
     std::vector<std::string> shown;
     for (size_t i = 0; i < 3; ++i)
-      for (const auto& t : textsAt(texts(), 14, 34 + 12 * static_cast<int>(i))) shown.push_back(t.text);
+      for (const auto& t : textsAt(texts(), 14, 34 + 12 * static_cast<int>(i)))
+        shown.push_back(t.text);
     EXPECT_EQ(shown, c.notices) << (c.buf ? c.buf : "no BUF");
     if (c.latitude == 55 && c.buf && std::string(c.buf) != "G\r\n0001\r\n") {
-      EXPECT_EQ(person.name, std::string(16, ' ')) << "fields stay empty";
+      EXPECT_EQ(runRecords.person.name, std::string(16, ' ')) << "fields stay empty";
     }
   }
   fs::remove(*install / "UTIL/0");

@@ -12,6 +12,15 @@ struct Moment {
   int day, month, year, hour, minute;
 };
 
+SetMoment setMoment(const Moment& m, int minuteStep = 0) {
+  return {static_cast<int16_t>(m.day), static_cast<int16_t>(m.month), static_cast<int16_t>(m.year),
+          static_cast<int16_t>(m.hour), static_cast<int16_t>(m.minute + minuteStep)};
+}
+
+std::string shown(const MomentTexts& t) {
+  return t.day + "." + t.month + "." + t.year + " " + t.hour + ":" + t.minute;
+}
+
 struct StepCase {
   Moment from;
   int step;
@@ -37,16 +46,12 @@ TEST(NormaliseSetMoment, QuarterHourStepsAcrossDaysMonthsAndYears) {
       {{15, 6, 1975, 7, 5}, -15, {15, 6, 1975, 6, 50}, "15.06.1975 06:50"},
   };
   for (const StepCase& c : cases) {
-    setDay = c.from.day, setMonth = c.from.month, setYear = c.from.year;
-    setHour = c.from.hour;
-    setMinute = static_cast<int16_t>(c.from.minute + c.step);
-    normaliseSetMoment();
-    const Moment got{setDay, setMonth, setYear, setHour, setMinute};
-    const std::string texts = setTexts.day + "." + setTexts.month + "." + setTexts.year + " " +
-                              setTexts.hour + ":" + setTexts.minute;
-    EXPECT_EQ(texts, c.texts) << "from " << c.from.day << "." << c.from.month << "."
-                              << c.from.year << " " << c.from.hour << ":" << c.from.minute
-                              << " step " << c.step;
+    SetMoment got = setMoment(c.from, c.step);
+    MomentTexts setTexts;
+    normaliseSetMoment(got, setTexts);
+    const std::string texts = shown(setTexts);
+    EXPECT_EQ(texts, c.texts) << "from " << c.from.day << "." << c.from.month << "." << c.from.year
+                              << " " << c.from.hour << ":" << c.from.minute << " step " << c.step;
     EXPECT_TRUE(got.day == c.to.day && got.month == c.to.month && got.year == c.to.year &&
                 got.hour == c.to.hour && got.minute == c.to.minute)
         << texts;
@@ -62,15 +67,12 @@ TEST(StepSetMoment, StaysInsideTheSixteenBitYear) {
       {{31, 12, 1990, 23, 50}, 15, {1, 1, 1991, 0, 5}, "1.01.1991 00:05"},
   };
   for (const StepCase& c : cases) {
-    setDay = c.from.day, setMonth = c.from.month, setYear = c.from.year;
-    setHour = c.from.hour, setMinute = c.from.minute;
-    stepSetMoment(c.step);
-    const std::string texts = setTexts.day + "." + setTexts.month + "." + setTexts.year + " " +
-                              setTexts.hour + ":" + setTexts.minute;
+    SetMoment set = setMoment(c.from);
+    MomentTexts setTexts;
+    stepSetMoment(set, setTexts, c.step);
+    const std::string texts = shown(setTexts);
     EXPECT_EQ(texts, c.texts);
-    EXPECT_TRUE(setDay == c.to.day && setMonth == c.to.month && setYear == c.to.year &&
-                setHour == c.to.hour && setMinute == c.to.minute)
-        << texts;
+    EXPECT_EQ(set, setMoment(c.to)) << texts;
   }
 }
 
@@ -96,8 +98,8 @@ TEST(CommandTable, EveryKeyOfEveryRowAndTheZoneCodes) {
       {{158, 238, 46, 62}, Command::ScreenPeriod},
       {{225, 145, 67, 99}, Command::ScreenC},
       {{146, 226, 78, 110}, Command::Parenthood},
-      {{75}, Command::StepBack},      // Left arrow's scan code and capital K
-      {{77}, Command::StepForward},   // Right arrow's scan code and capital M
+      {{75}, Command::StepBack},     // Left arrow's scan code and capital K
+      {{77}, Command::StepForward},  // Right arrow's scan code and capital M
       {{13}, Command::Accept},
       {{131, 163, 85, 117}, Command::Beep},
       {{42, 56}, Command::WheelCentre},

@@ -5,14 +5,15 @@
 
 #include <cstdlib>
 
+#include "platform/cp866.h"
 #include "rectify/analysis/chart.h"
-#include "rectify/shell/records.h"
-#include "rectify/shell/test_install.h"
+#include "rectify/records/records.h"
+#include "tests/support/installation.h"
 
 namespace zodrin {
 namespace {
 
-using namespace testsupport;
+using namespace test;
 
 struct Outcome {
   int exitCode = -1;
@@ -23,19 +24,21 @@ struct Outcome {
 
 class Meran : public ::testing::Test {
  protected:
-  Meran() : install_(std::string("meran-") + ::testing::UnitTest::GetInstance()->current_test_info()->name()) {
-    spit(install_ / "UTIL/BUF", "G\r\n0001\r\n");
+  Meran()
+      : install_(std::string("meran-") +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name()) {
+    writeWhole(install_ / "UTIL/BUF", "G\r\n0001\r\n");
     writePerson(PersonFields{});
   }
 
   void writePerson(const PersonFields& p, const std::string& file = "0001") {
-    spit(install_ / ("UTIL/ARCHIVES/" + file), crlf(recordLines(p)));
+    writeWhole(install_ / ("UTIL/ARCHIVES/" + file), crlf(recordLines(p)));
   }
 
   Outcome run(const std::string& script) {
-    spit(install_ / "script.txt", script);
+    writeWhole(install_ / "script.txt", script);
     for (const char* f : {"text.log", "tone.log"}) fs::remove(install_ / f);
-    const std::string cmd = "cd '" + install_.root.string() +
+    const std::string cmd = "cd '" + install_.root().string() +
                             "' && env -u DISPLAY -u ZODRIN_SCRIPT_STATE ZODRIN_HEADLESS=1 "
                             "ZODRIN_UTIL= ZODRIN_SCRIPT=script.txt ZODRIN_SHOTS=shots "
                             "ZODRIN_TEXTLOG=text.log ZODRIN_TONELOG=tone.log '" MERAN_EXE
@@ -43,9 +46,9 @@ class Meran : public ::testing::Test {
     const int status = std::system(cmd.c_str());
     Outcome r;
     r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    r.err = slurp(install_ / "stderr.txt");
-    r.texts = parseTextLog(slurp(install_ / "text.log"));
-    std::istringstream tones(slurp(install_ / "tone.log"));
+    r.err = readWhole(install_ / "stderr.txt");
+    r.texts = parseTextLog(readWhole(install_ / "text.log"));
+    std::istringstream tones(readWhole(install_ / "tone.log"));
     for (std::string line; std::getline(tones, line);) {
       const size_t t = line.find('\t', line.find('\t') + 1);
       std::string what = line.substr(t + 1);
@@ -55,7 +58,7 @@ class Meran : public ::testing::Test {
     return r;
   }
 
-  std::string file(const std::string& rel) { return slurp(install_ / rel); }
+  std::string file(const std::string& rel) { return readWhole(install_ / rel); }
 
   // The 25 lines a save must write for this person at this moment.
   static std::vector<std::string> savedLines(PersonFields p) {
@@ -73,7 +76,7 @@ class Meran : public ::testing::Test {
 
 TEST_F(Meran, EscByKeyOrButtonWritesEAndEndsWithCodeZero) {
   for (const char* script : {"key Esc\n", "click 595 447\n"}) {
-    spit(install_ / "UTIL/BUF", "G\r\n0001\r\n");
+    writeWhole(install_ / "UTIL/BUF", "G\r\n0001\r\n");
     const Outcome r = run(script);
     EXPECT_EQ(r.exitCode, 0) << script << r.err;
     EXPECT_EQ(file("UTIL/BUF"), "E\r\n") << script;
@@ -83,7 +86,7 @@ TEST_F(Meran, EscByKeyOrButtonWritesEAndEndsWithCodeZero) {
 
 TEST_F(Meran, SaveWritesQAndTheRecordWithTheTwelveGrades) {
   for (const char* script : {"key t\n", "type Е\n", "click 55 387\n"}) {
-    spit(install_ / "UTIL/BUF", "G\r\n0001\r\n");
+    writeWhole(install_ / "UTIL/BUF", "G\r\n0001\r\n");
     writePerson(PersonFields{});
     const Outcome r = run(script);
     EXPECT_EQ(r.exitCode, 0) << script << r.err;
@@ -129,7 +132,8 @@ TEST_F(Meran, AHeldButtonOverAStepZoneStepsOnEveryPass) {
   EXPECT_EQ(r.exitCode, 0) << r.err;
   int steps = 0;
   for (const auto& t : r.tones) steps += t == "sound 250";
-  EXPECT_GE(steps, 3) << "each step takes 650 ms of the 2 s hold";
+  constexpr int kStepsInTheHold = 2000 / 650;  // each step takes 650 ms of the 2 s hold
+  EXPECT_GE(steps, kStepsInTheHold);
   const auto shown = textsAt(r.texts, 550, 70);
   ASSERT_EQ(static_cast<int>(shown.size()), steps + 1);
   const int minutes = 7 * 60 + 5 + 15 * steps;
@@ -150,14 +154,13 @@ TEST_F(Meran, ReportWritesTheHeaderAndOverwritesOnASecondWrite) {
   const Outcome r = run("key a\ntype Ф\nkey Esc\n");
   EXPECT_EQ(r.exitCode, 0) << r.err;
   const std::string report = file("PORTRAIT/IVANOVIV.001/07-05-30");
-  const std::vector<std::string> header = {
-      "",
-      std::string(25, ' ') + "Иванов Иван",
-      "",
-      "               Предполагаемое время рождения:",
-      "               07:05:30  15 июня 1975 года.",
-      "",
-      ""};
+  const std::vector<std::string> header = {"",
+                                           std::string(25, ' ') + "Иванов Иван",
+                                           "",
+                                           "               Предполагаемое время рождения:",
+                                           "               07:05:30  15 июня 1975 года.",
+                                           "",
+                                           ""};
   const auto lines = splitCrlf(report);
   ASSERT_GE(lines.size(), 7u);
   for (size_t i = 0; i < 7; ++i) EXPECT_EQ(cp866ToUtf8(lines[i]), header[i]) << "line " << i + 1;
@@ -181,7 +184,7 @@ TEST_F(Meran, ReportMakesAMissingPortraitFolderAndNamesAnEmptyConversionXXXXXXX)
 
 TEST_F(Meran, AReportThatCannotBeWrittenSaysWhereAndTheProgramGoesOn) {
   fs::remove_all(install_ / "PORTRAIT");
-  spit(install_ / "PORTRAIT", "a file where the folder should be");
+  writeWhole(install_ / "PORTRAIT", "a file where the folder should be");
   const Outcome r = run("key A\nkey Esc\n");
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(countText(r.texts, "НЕ ЗАПИСАН:"), 1);
@@ -189,8 +192,9 @@ TEST_F(Meran, AReportThatCannotBeWrittenSaysWhereAndTheProgramGoesOn) {
   EXPECT_EQ(file("UTIL/BUF"), "E\r\n");
 
   fs::remove(install_ / "PORTRAIT");
-  fs::create_directories(install_ / "PORTRAIT/IVANOVIV.001/07-05-30");  // a folder in the file's place
-  spit(install_ / "UTIL/BUF", "G\r\n0001\r\n");
+  fs::create_directories(install_ /
+                         "PORTRAIT/IVANOVIV.001/07-05-30");  // a folder in the file's place
+  writeWhole(install_ / "UTIL/BUF", "G\r\n0001\r\n");
   const Outcome again = run("key A\nkey Esc\n");
   EXPECT_EQ(again.exitCode, 0) << again.err;
   EXPECT_EQ(countText(again.texts, "НЕ ЗАПИСАН:"), 1);
@@ -200,8 +204,8 @@ TEST_F(Meran, AReportThatCannotBeWrittenSaysWhereAndTheProgramGoesOn) {
 TEST_F(Meran, AnUnsafePersonFileNameIsNeitherReadNorWritten) {
   PersonFields outside;
   outside.name = "Чужой";
-  spit(install_ / "UTIL/0", crlf(recordLines(outside)));
-  spit(install_ / "UTIL/BUF", "G\r\n..\\0\r\n");
+  writeWhole(install_ / "UTIL/0", crlf(recordLines(outside)));
+  writeWhole(install_ / "UTIL/BUF", "G\r\n..\\0\r\n");
   const Outcome r = run("key t\nkey Esc\n");
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(countText(r.texts, "Чужой"), 0);
@@ -235,8 +239,9 @@ TEST_F(Meran, ParenthoodPanelOpensAndTheChartScreenComesBack) {
 
 TEST_F(Meran, AnalysisScreensComeBackToTheChartScreen) {
   // H, 4, D, 1, period, C and F, each left with Esc, then the program.
-  const Outcome r = run("type h\nkey Esc\ntype 4\nkey Esc\ntype d\nkey Esc\ntype 1\nkey Esc\n"
-                        "type .\nkey Esc\ntype c\nkey Esc\ntype f\nkey Esc\nkey Esc\n");
+  const Outcome r =
+      run("type h\nkey Esc\ntype 4\nkey Esc\ntype d\nkey Esc\ntype 1\nkey Esc\n"
+          "type .\nkey Esc\ntype c\nkey Esc\ntype f\nkey Esc\nkey Esc\n");
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(countText(r.texts, "ВРЕМЯ РОЖДЕНИЯ:"), 8);
   EXPECT_EQ(file("UTIL/BUF"), "E\r\n");
@@ -248,7 +253,7 @@ TEST_F(Meran, TheSweepOpensByItsKeysAndItsButtonAndEscLeavesTheSetMoment) {
   // After Esc the chart screen is rebuilt with the birth moment still set: Enter does
   // nothing, the save button is there, and the record is saved at the birth time.
   for (const char* open : {"key Z\n", "key z\n", "type Я\n", "type я\n", "click 55 287\n"}) {
-    spit(install_ / "UTIL/BUF", "G\r\n0001\r\n");
+    writeWhole(install_ / "UTIL/BUF", "G\r\n0001\r\n");
     writePerson(PersonFields{});
     const Outcome r = run(std::string(open) + "key Esc\nkey Enter\nkey t\n");
     EXPECT_EQ(r.exitCode, 0) << open << r.err;
@@ -266,7 +271,7 @@ TEST_F(Meran, TheSweepsTimeBecomesTheSetMomentThatEnterAccepts) {
   // Enter on the chart screen accepts the time.
   for (const char* script : {"key z\nkey Right\nkey Right\nkey Enter\n",
                              "key Right\nclick 55 287\nkey Right\nclick 530 447\n"}) {
-    spit(install_ / "UTIL/BUF", "G\r\n0001\r\n");
+    writeWhole(install_ / "UTIL/BUF", "G\r\n0001\r\n");
     writePerson(PersonFields{});
     const Outcome r = run(std::string(script) + "key t\nkey Enter\nkey t\n");
     EXPECT_EQ(r.exitCode, 0) << script << r.err;

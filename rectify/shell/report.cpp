@@ -5,10 +5,11 @@
 #include "platform/console.h"
 #include "platform/cp866.h"
 #include "platform/dos.h"
+#include "platform/files/files.h"
 #include "platform/graphics.h"
 #include "rectify/reports/reports.h"
+#include "rectify/reports/wheel.h"
 #include "rectify/shell/shell.h"
-#include "shared/files/files.h"
 #include "shared/mouse/mouse.h"
 
 namespace zodrin {
@@ -20,7 +21,8 @@ constexpr std::string_view kPortraitFolder = "PORTRAIT";
 void outlineReportButton(int colour) {
   gfx::setLineStyle(gfx::LineStyle::Solid);
   gfx::setColor(colour);
-  gfx::rectangle(20, 407, 90, 427);
+  const Rect& r = wheel::kReportButton;
+  gfx::rectangle(r.x1, r.y1, r.x2, r.y2);
 }
 
 void message(int x, int y, int colour, std::string_view s) {
@@ -71,17 +73,18 @@ std::string writeReport(const std::string& folder, const std::string& file,
   if (!ensureFolder(kPortraitFolder)) return std::string(kPortraitFolder);
   if (hasSeparator(folder.substr(kPortraitFolder.size() + 1)) || !ensureFolder(folder))
     return folder;
+  PersonRecord& person = runRecords.person;
   if (person.name.size() < kNameLength) person.name.resize(kNameLength, ' ');
   auto write = [&](int fd, const std::string& temporary) {
     std::string lines;
     for (const std::string& line : header) lines += line + "\r\n";
-    if (int code = files::writeAll(fd, lines)) return code;
+    if (const DosCode code = files::writeAll(fd, lines); code != DosCode::Ok) return code;
     ReportFile report(temporary);
-    if (report.ok()) runReportGenerators(report, person, chart);
+    if (report.ok()) runReportGenerators(report, person, runRecords.chart);
     report.close();
-    return report.ok() ? 0 : static_cast<int>(dos::kDiskWrite);
+    return report.ok() ? DosCode::Ok : DosCode::DiskWrite;
   };
-  return files::replaceFileWith(dos::hostPath(file), write) == 0 ? std::string() : file;
+  return files::replaceFileWith(dos::hostPath(file), write) == DosCode::Ok ? std::string() : file;
 }
 
 }  // namespace
@@ -115,21 +118,22 @@ void reportCommand() {
   outlineReportButton(gfx::LightGreen);
   mouse::mouseShow();
 
-  std::string reportDirName = convertName(person.name.substr(0, 255)).substr(0, 8);
+  std::string& name = runRecords.person.name;
+  std::string reportDirName = convertName(name.substr(0, 255)).substr(0, 8);
   if (reportDirName.empty()) reportDirName = "XXXXXXX";
-  for (int i = 0; i < 17 && !person.name.empty() && person.name.back() == ' '; ++i)
-    person.name.pop_back();
-  const std::string folder = reportFolderPath(reportDirName, personFileName);
-  const std::string file = folder + "\\" + reportFileName;
+  for (int i = 0; i < 17 && !name.empty() && name.back() == ' '; ++i) name.pop_back();
+  const std::string folder = reportFolderPath(reportDirName, shellState.personFileName);
+  const std::string file = folder + "\\" + shellState.reportFileName;
 
   mouse::mouseHide();
   message(10, 328, gfx::Blue, "Ж Д И Т Е ..."_cp866);
   message(10, 344, gfx::Blue, "идёт запись в"_cp866);
   message(10, 360, gfx::Blue, "файл "_cp866);
-  message(50, 360, gfx::Red, reportFileName);
+  message(50, 360, gfx::Red, shellState.reportFileName);
 
-  const std::string failed = writeReport(folder, file, reportHeaderLines(person.name, birthTexts, monthName));
-  if (person.name.size() < kNameLength) person.name.resize(kNameLength, ' ');
+  const std::string failed = writeReport(
+      folder, file, reportHeaderLines(name, shellState.birthTexts, shellState.monthName));
+  if (name.size() < kNameLength) name.resize(kNameLength, ' ');
   clearMessageArea();
   // A report that could not be written says so where the waiting lines stood.
   if (!failed.empty()) showFailure(failed);

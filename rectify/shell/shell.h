@@ -1,8 +1,8 @@
 // MERAN, the rectification program: start-up, the chart screen and its command loop, time
 // setting, the name banner, the analysis frame and the portrait report.
 //
-// The person and the chart are the run-wide records of rectify/reports/reports.h; the
-// state below belongs to the program for its whole run.
+// The person and the chart are the run's records (RunRecords, rectify/reports/reports.h);
+// ShellState below is what the program itself keeps for its whole run.
 #pragma once
 
 #include <cstdint>
@@ -11,37 +11,36 @@
 #include <string_view>
 #include <vector>
 
+#include "rectify/reports/screens/sweep_screen.h"
+
 namespace zodrin {
-
-// ---- Start-up state ----
-extern std::string personFileName;  // UTIL\BUF line 2, at most 4 characters
-extern int16_t chartState;          // 0 or 1: compute the chart before drawing; 2: current
-extern int16_t overlayCounter;      // handed to analysis screen F by reference
-extern int16_t redrawRequested;     // set when the chart screen must be rebuilt
-
-// The set moment: the working copy of the birth moment that the step commands move.
-extern int16_t setDay, setMonth, setYear, setHour, setMinute;
 
 // Display texts: numbers as shown (month, hour, minute, second padded to two digits).
 struct MomentTexts {
   std::string day, month, year, hour, minute, second;
 };
-extern MomentTexts birthTexts, setTexts;
-extern std::string monthName;       // genitive, of the last birth month in 1..12
-extern std::string reportFileName;  // birth hour "-" minute "-" second
-extern int16_t timeStepped;         // 1 once a step command ran on this chart screen
 
-// Lines the chart screen shows under the name banner: a start-up read that failed, a
-// latitude beyond the polar limit, a refused save.
-extern std::vector<std::string> noticeLines;
+// What the chart screen and its commands keep for the whole run. A fresh run is
+// `shellState = {}` (with `runRecords = {}` for the records the entries share).
+struct ShellState {
+  std::string personFileName;   // UTIL\BUF line 2, at most 4 characters
+  int16_t chartState = 0;       // 0 or 1: compute the chart before drawing; 2: current
+  int16_t overlayCounter = 0;   // handed to analysis screen F by reference
+  int16_t redrawRequested = 0;  // set when the chart screen must be rebuilt
+  // The set moment: the working copy of the birth moment that the step commands move.
+  SetMoment set;
+  MomentTexts birthTexts, setTexts;
+  std::string monthName;       // genitive, of the last birth month in 1..12
+  std::string reportFileName;  // birth hour "-" minute "-" second
+  int16_t timeStepped = 0;     // 1 once a step command ran on this chart screen
+  // Lines the chart screen shows under the name banner: a start-up read that failed, a
+  // latitude beyond the polar limit, a refused save.
+  std::vector<std::string> noticeLines;
+};
+extern ShellState shellState;
 
-// DOS paths of the program's files.
-inline constexpr std::string_view kExchangeFile = "UTIL\\BUF";
-inline constexpr std::string_view kArchiveFolder = "UTIL\\ARCHIVES\\";
-std::string personRecordPath();  // kArchiveFolder + personFileName
-
-// Back to the state before start-up (for tests).
-void resetShellState();
+// The DOS path of the person's record file.
+std::string personRecordPath();  // kArchiveFolder + shellState.personFileName
 
 // ---- Start-up ----
 // Reads UTIL\BUF and the person record (unchecked: what is missing stays empty, and a
@@ -58,8 +57,24 @@ void buildChartScreen();
 int readCommandCode();
 
 enum class Command {
-  None, Leave, SaveAndLeave, ScreenH, Screen4, ScreenD, Screen1, ScreenPeriod, ScreenC,
-  Parenthood, StepBack, StepForward, Accept, Beep, WheelCentre, ScreenF, Report, Sweep
+  None,
+  Leave,
+  SaveAndLeave,
+  ScreenH,
+  Screen4,
+  ScreenD,
+  Screen1,
+  ScreenPeriod,
+  ScreenC,
+  Parenthood,
+  StepBack,
+  StepForward,
+  Accept,
+  Beep,
+  WheelCentre,
+  ScreenF,
+  Report,
+  Sweep
 };
 // The command of a key code: the first row of the command table that lists it.
 Command commandFor(int code);
@@ -70,7 +85,7 @@ After runCommand(Command c);
 // The commands that the loop runs (each does its own flashes, tones and delays).
 void stepCommand(int minutes);  // -15 or +15
 After acceptCommand();
-After saveAndLeaveCommand();   // EndProgram after writing; Stay when refused
+After saveAndLeaveCommand();  // EndProgram after writing; Stay when refused
 After leaveCommand();
 void beepCommand();
 // The rectification sweep of the birth day (Я я Z z, the button "ВРЕМЯ"): the chart screen
@@ -79,12 +94,12 @@ void beepCommand();
 void sweepCommand();
 
 // ---- Time setting and small commands ----
-// Brings the set moment back into range and rebuilds the set texts.
-void normaliseSetMoment();
-// One quarter-hour step of the set moment (minutes -15 or +15), normalised. The year is a
+// Brings a set moment back into range and rebuilds its texts (all but the second).
+void normaliseSetMoment(SetMoment& m, MomentTexts& texts);
+// One quarter-hour step of a set moment (minutes -15 or +15), normalised. The year is a
 // 16-bit field: a step that would carry it past 32767 or before -32768 leaves the moment as
 // it was, instead of wrapping round to the other end of the calendar.
-void stepSetMoment(int minutes);
+void stepSetMoment(SetMoment& m, MomentTexts& texts, int minutes);
 // Two digits with a leading "0" below 10.
 std::string paddedNumber(int value);
 bool isLeapYear(int year);

@@ -6,59 +6,35 @@
 #include "platform/dos.h"
 #include "platform/graphics.h"
 #include "rectify/houses/houses.h"
+#include "rectify/records/records.h"
 #include "rectify/reports/reports.h"
-#include "rectify/shell/records.h"
 #include "rectify/shell/shell.h"
 
 namespace zodrin {
 
-std::string personFileName;
-int16_t chartState = 0;
-int16_t overlayCounter = 0;
-int16_t redrawRequested = 0;
-int16_t setDay = 0, setMonth = 0, setYear = 0, setHour = 0, setMinute = 0;
-MomentTexts birthTexts, setTexts;
-std::string monthName;
-std::string reportFileName;
-int16_t timeStepped = 0;
-std::vector<std::string> noticeLines;
+ShellState shellState;
 
-std::string personRecordPath() { return std::string(kArchiveFolder) + personFileName; }
-
-void resetShellState() {
-  personFileName.clear();
-  chartState = overlayCounter = redrawRequested = timeStepped = 0;
-  setDay = setMonth = setYear = setHour = setMinute = 0;
-  birthTexts = setTexts = {};
-  monthName.clear();
-  reportFileName.clear();
-  noticeLines.clear();
-  person = {};
-  chart = {};
-  commandActive = 1;
-  commandExitKey = 0;
-  sharedText.clear();
-}
+std::string personRecordPath() { return std::string(kArchiveFolder) + shellState.personFileName; }
 
 namespace {
 
 void noteUnread(std::string_view dosPath) {
-  noticeLines.push_back(std::string("НЕ ПРОЧИТАН: "_cp866) + std::string(dosPath));
+  shellState.noticeLines.push_back(std::string("НЕ ПРОЧИТАН: "_cp866) + std::string(dosPath));
 }
 
 }  // namespace
 
 void readStartUpFiles() {
   // The exchange file's two lines both go into personFileName; only line 2 survives.
-  const int bufCode = readExchangeFile(dos::hostPath(kExchangeFile), personFileName);
+  const DosCode bufCode = readExchangeFile(dos::hostPath(kExchangeFile), shellState.personFileName);
   // An unsafe name (a separator, a drive colon, "..") is not opened: it reads as missing.
-  const int recordCode =
-      readPersonRecord(dos::hostPath(std::string(kArchiveFolder)), personFileName, person);
+  const DosCode recordCode = readPersonRecord(dos::hostPath(std::string(kArchiveFolder)),
+                                              shellState.personFileName, runRecords.person);
   // One notice for the first file that could not be read: without UTIL\BUF there is no
   // record to look for.
-  if (bufCode != 0)
+  if (bufCode != DosCode::Ok)
     noteUnread(kExchangeFile);
-  else if (recordCode != 0)
+  else if (recordCode != DosCode::Ok)
     noteUnread(personRecordPath());
 }
 
@@ -71,14 +47,14 @@ void startUp() {
   // The run-time, keyboard, graphics and astronomy units need no set-up of their own, and
   // the report entries are linked in: there is no module file to open.
   readStartUpFiles();
-  chartState = 0;
-  commandActive = 1;
-  commandExitKey = 0;
-  overlayCounter = 0;
+  shellState.chartState = 0;
+  runRecords.commandActive = 1;
+  runRecords.commandExitKey = 0;
+  shellState.overlayCounter = 0;
   startGraphics();
   do {
     chartScreen();
-  } while (redrawRequested != 0);
+  } while (shellState.redrawRequested != 0);
   dos::exitProgram(0);
 }
 

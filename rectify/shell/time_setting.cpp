@@ -15,9 +15,15 @@ int februaryLength(int year) { return isLeapYear(year) ? 29 : 28; }
 // The length of the month a day was borrowed from: month 0 is the December before.
 int borrowedMonthLength(int month, int year) {
   switch (month) {
-    case 4: case 6: case 9: case 11: return 30;
-    case 2: return februaryLength(year);
-    default: return 31;  // 0 (December of the year before), 1, 3, 5, 7, 8, 10, 12
+    case 4:
+    case 6:
+    case 9:
+    case 11:
+      return 30;
+    case 2:
+      return februaryLength(year);
+    default:
+      return 31;  // 0 (December of the year before), 1, 3, 5, 7, 8, 10, 12
   }
 }
 
@@ -31,72 +37,82 @@ std::string paddedNumber(int value) {
   return value < 10 ? "0" + std::to_string(value) : std::to_string(value);
 }
 
-void normaliseSetMoment() {
-  while (setMinute < 0) setMinute += 60, --setHour;
-  while (setMinute > 59) setMinute -= 60, ++setHour;
-  while (setHour < 0) setHour += 24, --setDay;
-  while (setHour > 23) setHour -= 24, ++setDay;
-  if (setDay < 1) {
-    --setMonth;
-    setDay = static_cast<int16_t>(setDay + borrowedMonthLength(setMonth, setYear));
+void normaliseSetMoment(SetMoment& m, MomentTexts& texts) {
+  while (m.minute < 0) m.minute += 60, --m.hour;
+  while (m.minute > 59) m.minute -= 60, ++m.hour;
+  while (m.hour < 0) m.hour += 24, --m.day;
+  while (m.hour > 23) m.hour -= 24, ++m.day;
+  if (m.day < 1) {
+    --m.month;
+    m.day = static_cast<int16_t>(m.day + borrowedMonthLength(m.month, m.year));
   } else {
-    switch (setMonth) {
-      case 1: case 3: case 5: case 7: case 8: case 10: case 12:
-        if (setDay > 31) setDay -= 31, ++setMonth;
+    switch (m.month) {
+      case 1:
+      case 3:
+      case 5:
+      case 7:
+      case 8:
+      case 10:
+      case 12:
+        if (m.day > 31) m.day -= 31, ++m.month;
         break;
-      case 4: case 6: case 9: case 11:
-        while (setDay > 30) setDay -= 30, ++setMonth;
+      case 4:
+      case 6:
+      case 9:
+      case 11:
+        while (m.day > 30) m.day -= 30, ++m.month;
         break;
       case 2:
-        if (setDay > februaryLength(setYear)) {
-          setDay = static_cast<int16_t>(setDay - februaryLength(setYear));
-          setMonth = 3;
+        if (m.day > februaryLength(m.year)) {
+          m.day = static_cast<int16_t>(m.day - februaryLength(m.year));
+          m.month = 3;
         }
         break;
-      default: break;
+      default:
+        break;
     }
   }
-  if (setMonth <= 0) setMonth = 12, --setYear;
-  if (setMonth > 12) setMonth = 1, ++setYear;
-  setTexts.day = std::to_string(setDay);
-  setTexts.month = paddedNumber(setMonth);
-  setTexts.hour = paddedNumber(setHour);
-  setTexts.minute = paddedNumber(setMinute);
-  setTexts.year = std::to_string(setYear);
+  if (m.month <= 0) m.month = 12, --m.year;
+  if (m.month > 12) m.month = 1, ++m.year;
+  texts.day = std::to_string(m.day);
+  texts.month = paddedNumber(m.month);
+  texts.hour = paddedNumber(m.hour);
+  texts.minute = paddedNumber(m.minute);
+  texts.year = std::to_string(m.year);
 }
 
-void stepSetMoment(int minutes) {
-  const int16_t day = setDay, month = setMonth, year = setYear, hour = setHour, minute = setMinute;
-  setMinute = static_cast<int16_t>(setMinute + minutes);
-  normaliseSetMoment();
-  if (std::abs(setYear - year) > 1) {
-    setDay = day, setMonth = month, setYear = year, setHour = hour, setMinute = minute;
-    normaliseSetMoment();
+void stepSetMoment(SetMoment& m, MomentTexts& texts, int minutes) {
+  const SetMoment before = m;
+  m.minute = static_cast<int16_t>(m.minute + minutes);
+  normaliseSetMoment(m, texts);
+  if (std::abs(m.year - before.year) > 1) {
+    m = before;
+    normaliseSetMoment(m, texts);
   }
 }
 
 void drawNameBanner() {
+  std::string& name = runRecords.person.name;
   bannerPrepare();
   // The name is held padded to its 16 characters; the banner fits what is left.
-  for (int i = 0; i < 17 && !person.name.empty() && person.name.back() == ' '; ++i)
-    person.name.pop_back();
-  const int L = static_cast<int>(person.name.size());
+  for (int i = 0; i < 17 && !name.empty() && name.back() == ' '; ++i) name.pop_back();
+  const int L = static_cast<int>(name.size());
   gfx::setFillStyle(gfx::FillPattern::Solid, gfx::Blue);
   gfx::bar(14, 9, 8 * L + 29, 27);
   gfx::setFillStyle(gfx::FillPattern::Solid, gfx::Black);
   gfx::bar(15, 10, 8 * L + 27, 25);
   gfx::setColor(gfx::Yellow);
-  gfx::outTextXY(22, 15, person.name);
-  if (person.name.size() < kNameLength) person.name.resize(kNameLength, ' ');
+  gfx::outTextXY(22, 15, name);
+  if (name.size() < kNameLength) name.resize(kNameLength, ' ');
 }
 
 void runAnalysisScreen(const std::function<void()>& entry) {
   mouse::mouseHide();
-  commandActive = 1;
-  sharedText = person.extraText.substr(0, 255);
+  runRecords.commandActive = 1;
+  runRecords.sharedText = runRecords.person.extraText.substr(0, 255);
   entry();
-  chartState = 2;
-  commandActive = 0;
+  shellState.chartState = 2;
+  runRecords.commandActive = 0;
 }
 
 }  // namespace zodrin

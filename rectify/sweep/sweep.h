@@ -67,9 +67,9 @@ struct SweepBoundary {
 struct Sweep {
   int16_t day = 0, month = 0, year = 0, second = 0;  // the birth date and birthSecond
   std::array<SweepStep, kSweepSteps> steps;
-  std::vector<SweepVariant> variants;    // in time order; they cover steps 0..95
-  std::vector<SweepBoundary> boundaries; // boundaries[i] lies between variants[i] and [i + 1]
-  int birthStep = -1;                    // the step at the recorded birth time, or -1
+  std::vector<SweepVariant> variants;     // in time order; they cover steps 0..95
+  std::vector<SweepBoundary> boundaries;  // boundaries[i] lies between variants[i] and [i + 1]
+  int birthStep = -1;                     // the step at the recorded birth time, or -1
 };
 
 // The minute offset of the steps: the birth minute's place within its quarter hour (0..14).

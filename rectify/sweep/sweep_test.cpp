@@ -5,7 +5,6 @@
 #include <string>
 
 #include "rectify/analysis/criteria.h"
-#include "rectify/sweep/sweep_json.h"
 
 namespace zodrin {
 namespace {
@@ -56,14 +55,13 @@ TEST(SweepSteps, TrialTimesKeepTheBirthMinutesOffsetAndTheSeconds) {
     int hour, minute;
     const char *first, *last;
     int birthStep;
-  } cases[] = {
-      {7, 5, "00:05", "23:50", 28},
-      {0, 0, "00:00", "23:45", 0},
-      {23, 59, "00:14", "23:59", 95},
-      {12, 30, "00:00", "23:45", 50},
-      {4, 75, "00:00", "23:45", -1},   // a stored minute out of range is no step
-      {25, 10, "00:10", "23:55", -1},  // nor is an hour out of range
-  };
+  } cases[] =
+      {
+          {7, 5, "00:05", "23:50", 28},   {0, 0, "00:00", "23:45", 0},
+          {23, 59, "00:14", "23:59", 95}, {12, 30, "00:00", "23:45", 50},
+          {4, 75, "00:00", "23:45", -1},   // a stored minute out of range is no step
+          {25, 10, "00:10", "23:55", -1},  // nor is an hour out of range
+      };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.hour) + ":" + std::to_string(c.minute));
     PersonRecord p = kFixtures[0];
@@ -108,7 +106,8 @@ TEST(SweepSteps, EachStepIsTheChartAcceptingThatTimeGives) {
 }
 
 TEST(SweepSteps, SignOfALongitude) {
-  const std::pair<double, int> cases[] = {{0, 0}, {29.999, 0}, {30, 1}, {185, 6}, {359.99, 11}, {360, 0}};
+  const std::pair<double, int> cases[] = {{0, 0},   {29.999, 0},  {30, 1},
+                                          {185, 6}, {359.99, 11}, {360, 0}};
   for (auto [lon, sign] : cases) EXPECT_EQ(signOf(lon), sign) << lon;
 }
 
@@ -151,14 +150,18 @@ void expectVariantsSound(const Sweep& s) {
       ++c;
     }
     EXPECT_EQ(c, b.changes.size());
-    EXPECT_EQ(b.ascendant.changed, s.steps[b.step - 1].ascendantSign != s.steps[b.step].ascendantSign);
+    EXPECT_EQ(b.ascendant.changed,
+              s.steps[b.step - 1].ascendantSign != s.steps[b.step].ascendantSign);
     EXPECT_EQ(b.ascendant.to, s.steps[b.step].ascendantSign);
-    EXPECT_EQ(b.midheaven.changed, s.steps[b.step - 1].midheavenSign != s.steps[b.step].midheavenSign);
+    EXPECT_EQ(b.midheaven.changed,
+              s.steps[b.step - 1].midheavenSign != s.steps[b.step].midheavenSign);
     EXPECT_EQ(b.midheaven.from, s.steps[b.step - 1].midheavenSign);
   }
   for (int k = 1; k < kSweepSteps; ++k)
     if (boundaryAt(s, k) == nullptr) {
-      EXPECT_TRUE(sameVerdicts(s.steps[k - 1].chart.CriterionVerdict, s.steps[k].chart.CriterionVerdict)) << k;
+      EXPECT_TRUE(
+          sameVerdicts(s.steps[k - 1].chart.CriterionVerdict, s.steps[k].chart.CriterionVerdict))
+          << k;
     }
 }
 
@@ -178,7 +181,8 @@ TEST(SweepVariants, HandMadePatterns) {
   auto stepsWith = [](auto verdictAt) {
     std::array<SweepStep, kSweepSteps> steps{};
     for (int k = 0; k < kSweepSteps; ++k) {
-      for (int slot = 1; slot <= kVerdictSlots; ++slot) steps[k].chart.CriterionVerdict[slot] = verdictAt(k, slot);
+      for (int slot = 1; slot <= kVerdictSlots; ++slot)
+        steps[k].chart.CriterionVerdict[slot] = verdictAt(k, slot);
       steps[k].ascendantSign = k / 10 % 12;
       steps[k].midheavenSign = k / 30;
     }
@@ -193,8 +197,8 @@ TEST(SweepVariants, HandMadePatterns) {
   EXPECT_TRUE(flat.boundaries.empty());
   expectVariantsSound(flat);
 
-  const Sweep everyStep =
-      stepsWith([](int k, int slot) { return slot == 3 && k % 2 ? kVerdictFavourable : kVerdictMixed; });
+  const Sweep everyStep = stepsWith(
+      [](int k, int slot) { return slot == 3 && k % 2 ? kVerdictFavourable : kVerdictMixed; });
   EXPECT_EQ(everyStep.variants.size(), 96u);
   expectVariantsSound(everyStep);
 
@@ -208,62 +212,11 @@ TEST(SweepVariants, HandMadePatterns) {
   EXPECT_EQ(b.changes[0].slot, 8);
   EXPECT_EQ(b.changes[0].from, kVerdictMixed);
   EXPECT_EQ(b.changes[0].to, kVerdictUnfavourable);
-  EXPECT_TRUE(b.ascendant.changed);   // signs 2 -> 3 at step 30
-  EXPECT_TRUE(b.midheaven.changed);   // 0 -> 1
+  EXPECT_TRUE(b.ascendant.changed);  // signs 2 -> 3 at step 30
+  EXPECT_TRUE(b.midheaven.changed);  // 0 -> 1
   EXPECT_EQ(b.ascendant.from, 2);
   EXPECT_EQ(b.ascendant.to, 3);
   expectVariantsSound(love);
-}
-
-TEST(SweepJson, StepsAndVariantsAsTheSweepHasThem) {
-  const Sweep s = computeSweep(kFixtures[2]);
-  const nlohmann::json j = nlohmann::json::parse(sweepJson(s).dump());
-  EXPECT_EQ(j["date"], "1975-06-21");
-  EXPECT_EQ(j["second"], 0);
-  EXPECT_EQ(j["birth"], "07:05");
-  ASSERT_EQ(j["steps"].size(), 96u);
-  for (int k = 0; k < kSweepSteps; ++k) {
-    const auto& step = j["steps"][k];
-    const ChartRecord& c = s.steps[k].chart;
-    EXPECT_EQ(step["time"], formatSweepTime(s.steps[k]));
-    ASSERT_EQ(step["verdicts"].size(), 8u);
-    for (int slot = 1; slot <= 8; ++slot) EXPECT_EQ(step["verdicts"][slot - 1], c.CriterionVerdict[slot]);
-    ASSERT_EQ(step["scores"].size(), 20u);
-    for (int n = 1; n <= 20; ++n) EXPECT_EQ(step["scores"][n - 1].get<double>(), c.CriterionScore[n]);
-    EXPECT_EQ(step["ascendant"].get<double>(), c.Cusp[1]);
-    EXPECT_EQ(step["midheaven"].get<double>(), c.Cusp[10]);
-  }
-  EXPECT_EQ(j["steps"][0]["time"], "00:05");
-  EXPECT_EQ(j["steps"][95]["time"], "23:50");
-
-  ASSERT_EQ(j["variants"].size(), s.variants.size());
-  EXPECT_TRUE(j["variants"][0]["changes"].empty());
-  for (size_t v = 0; v < s.variants.size(); ++v) {
-    const auto& var = j["variants"][v];
-    EXPECT_EQ(var["from"], formatSweepTime(s.steps[s.variants[v].firstStep]));
-    EXPECT_EQ(var["to"], formatSweepTime(s.steps[s.variants[v].lastStep]));
-    for (int slot = 1; slot <= 8; ++slot) EXPECT_EQ(var["verdicts"][slot - 1], s.variants[v].verdicts[slot]);
-    if (v == 0) continue;
-    const SweepBoundary& b = s.boundaries[v - 1];
-    const size_t angles = (b.ascendant.changed ? 1 : 0) + (b.midheaven.changed ? 1 : 0);
-    ASSERT_EQ(var["changes"].size(), b.changes.size() + angles);
-    for (size_t c = 0; c < b.changes.size(); ++c) {
-      EXPECT_EQ(var["changes"][c]["criterion"], b.changes[c].criterion);
-      EXPECT_EQ(var["changes"][c]["slot"], b.changes[c].slot);
-      EXPECT_EQ(var["changes"][c]["from"], b.changes[c].from);
-      EXPECT_EQ(var["changes"][c]["to"], b.changes[c].to);
-    }
-    if (b.ascendant.changed) {
-      EXPECT_EQ(var["changes"][b.changes.size()]["sign"], "ascendant");
-      EXPECT_EQ(var["changes"][b.changes.size()]["to"], b.ascendant.to);
-    }
-  }
-}
-
-TEST(SweepJson, NoBirthStepIsNull) {
-  PersonRecord p = kFixtures[0];
-  p.birthMinute = 61;
-  EXPECT_TRUE(sweepJson(computeSweep(p))["birth"].is_null());
 }
 
 }  // namespace

@@ -46,13 +46,13 @@ void mouseSetPosition(int x, int y) {
 }
 
 // The driver's position is unsigned, the bounds are signed 16-bit values, compared in 32 bits.
-bool mouseInRect(int x1, int y1, int x2, int y2) {
+bool mouseInRect(const Rect& r) {
   if (!mouseAvailable()) return false;
   call(kRead);
   const MouseState& s = mouseState();
   const std::int32_t x = s.regs.cx, y = s.regs.dx;
   auto bound = [](int v) { return static_cast<std::int32_t>(static_cast<std::int16_t>(v)); };
-  return bound(x1) <= x && x <= bound(x2) && bound(y1) <= y && y <= bound(y2);
+  return bound(r.x1) <= x && x <= bound(r.x2) && bound(r.y1) <= y && y <= bound(r.y2);
 }
 
 void mouseRead(int& buttons, int& x, int& y) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "platform/pointer.h"
+#include "platform/rect.h"
 
 namespace zodrin::mouse {
 
@@ -22,8 +23,9 @@ void resetMouseUnit();  // back to the load-time state (for tests)
 bool mouseAvailable();
 // True when the pointer lies in the rectangle, corners inclusive. The position is compared
 // as unsigned 16-bit values against the bounds as signed 16-bit values, so a negative lower
-// bound admits every position and a negative upper bound admits none.
-bool mouseInRect(int x1, int y1, int x2, int y2);
+// bound admits every position and a negative upper bound admits none (which is why this is
+// not Rect::contains).
+bool mouseInRect(const Rect& r);
 bool mouseButtonDown();  // any button
 void mouseShow();        // one driver call, only when this unit has not shown the cursor
 void mouseHide();        // one driver call, only when this unit has shown it

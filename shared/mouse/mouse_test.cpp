@@ -24,7 +24,7 @@ TEST_F(MouseUnit, WithoutDriverEverythingIsFalseOrZeroAndNothingIsCalled) {
   EXPECT_FALSE(mouseAvailable());
   pointer::feedPosition(10, 10);
   pointer::feedButtons(1);
-  EXPECT_FALSE(mouseInRect(-1, -1, 639, 479));
+  EXPECT_FALSE(mouseInRect({-1, -1, 639, 479}));
   EXPECT_FALSE(mouseButtonDown());
   int b = 9, x = 9, y = 9;
   mouseRead(b, x, y);
@@ -82,8 +82,9 @@ TEST_F(MouseUnit, RectangleBounds) {
   };
   for (const Case& c : cases) {
     pointer::feedPosition(c.x, c.y);
-    EXPECT_EQ(mouseInRect(c.x1, c.y1, c.x2, c.y2), c.inside)
-        << "(" << c.x << "," << c.y << ") in (" << c.x1 << "," << c.y1 << ")-(" << c.x2 << "," << c.y2 << ")";
+    EXPECT_EQ(mouseInRect({c.x1, c.y1, c.x2, c.y2}), c.inside)
+        << "(" << c.x << "," << c.y << ") in (" << c.x1 << "," << c.y1 << ")-(" << c.x2 << ","
+        << c.y2 << ")";
   }
 }
 
@@ -96,6 +97,25 @@ TEST_F(MouseUnit, ReadButtonsAndSetPosition) {
   EXPECT_EQ(x, 500);
   EXPECT_EQ(y, 350);
   EXPECT_TRUE(mouseButtonDown());  // any button
+  pointer::feedButtons(0);
+  EXPECT_FALSE(mouseButtonDown());
+}
+
+TEST_F(MouseUnit, AQuickClickIsLatchedUntilAReadHasSeenIt) {
+  // Press and release in one batch of events, before the program polls.
+  pointer::beginEventBatch();
+  pointer::feedButtons(1);
+  pointer::feedButtons(0);
+  EXPECT_TRUE(mouseButtonDown());
+  EXPECT_TRUE(mouseInRect({-1, -1, 639, 479}));
+  EXPECT_TRUE(mouseButtonDown());  // every read of this poll sees it
+  pointer::beginEventBatch();      // the next poll
+  EXPECT_FALSE(mouseButtonDown());
+  // A held button is simply down; its release is seen at once.
+  pointer::feedButtons(1);
+  EXPECT_TRUE(mouseButtonDown());
+  pointer::beginEventBatch();
+  EXPECT_TRUE(mouseButtonDown());
   pointer::feedButtons(0);
   EXPECT_FALSE(mouseButtonDown());
 }

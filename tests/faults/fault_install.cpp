@@ -12,8 +12,6 @@
 
 #include <chrono>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include "platform/cp866.h"
 
@@ -96,7 +94,8 @@ std::vector<std::string> runEnvironment(const fs::path& root, bool textLog) {
   if (::chdir(root.c_str()) != 0) ::_exit(120);
   ::signal(SIGXFSZ, fault.ignoreFileSizeSignal ? SIG_IGN : SIG_DFL);
   if (fault.fileSizeLimit) {
-    const rlimit limit{static_cast<rlim_t>(*fault.fileSizeLimit), static_cast<rlim_t>(*fault.fileSizeLimit)};
+    const rlimit limit{static_cast<rlim_t>(*fault.fileSizeLimit),
+                       static_cast<rlim_t>(*fault.fileSizeLimit)};
     if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(121);
   }
   if (unprivileged && !dropPrivileges()) ::_exit(122);
@@ -124,29 +123,27 @@ bool drain(int errFd, int logFd, std::string& err, std::string& log,
       if (p[k].fd < 0 || p[k].revents == 0) continue;
       const ssize_t n = ::read(p[k].fd, buf, sizeof buf);
       if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) p[k].fd = -1;
-      else into[k]->append(buf, static_cast<size_t>(n));
+      if (n <= 0)
+        p[k].fd = -1;
+      else
+        into[k]->append(buf, static_cast<size_t>(n));
     }
   }
   return true;
 }
 
-void addStored(const fs::path& root, const fs::path& file, std::map<std::string, std::string>& out) {
-  out[fs::relative(file, root).generic_string()] = slurp(file);
+void addStored(const fs::path& root, const fs::path& file,
+               std::map<std::string, std::string>& out) {
+  out[fs::relative(file, root).generic_string()] = test::readWhole(file);
+}
+
+// The programs are linked where the user who runs them can reach the build's.
+test::Programs programsOfCopies() {
+  static const bool link = unprivilegedCanRun(test::builtInstallation() / "launcher");
+  return link ? test::Programs::Linked : test::Programs::Copied;
 }
 
 }  // namespace
-
-std::string slurp(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-void spit(const fs::path& p, std::string_view bytes) {
-  std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
-}
 
 std::string crlf(const std::vector<std::string>& lines) {
   std::string out;
@@ -154,48 +151,26 @@ std::string crlf(const std::vector<std::string>& lines) {
   return out;
 }
 
-Installation::Installation(const std::string& tag) {
-  root_ = fs::temp_directory_path() / ("zodrin-faults-" + tag + "-" + std::to_string(::getpid()));
-  fs::remove_all(root_);
-  const fs::path source = ZODRIN_INSTALL_SOURCE;
-  fs::create_directories(root_);
-  static const bool linkPrograms = unprivilegedCanRun(source / "launcher");
-  for (const auto& e : fs::recursive_directory_iterator(source)) {
-    const fs::path to = root_ / fs::relative(e.path(), source);
-    if (e.is_directory()) {
-      fs::create_directories(to);
-    } else if (e.is_regular_file()) {
-      const bool program = (e.status().permissions() & fs::perms::owner_exec) != fs::perms::none;
-      if (program && linkPrograms && e.path().filename() != "zodrin")
-        fs::create_symlink(e.path(), to);
-      else
-        fs::copy_file(e.path(), to);
-    }
-  }
-  giveTreeTo(root_);
-}
-
-Installation::~Installation() {
-  std::error_code ec;
-  for (const auto& e : fs::recursive_directory_iterator(root_, ec))
-    if (!e.is_symlink()) fs::permissions(e.path(), fs::perms::owner_write, fs::perm_options::add, ec);
-  fs::remove_all(root_, ec);
+Installation::Installation(const std::string& tag)
+    : base_("faults-" + tag, test::Layout::Demo, programsOfCopies()) {
+  giveTreeTo(root());
 }
 
 void Installation::write(const std::string& rel, std::string_view bytes) {
-  spit(root_ / rel, bytes);
-  giveTo(root_ / rel);
+  base_.write(rel, bytes);
+  giveTo(root() / rel);
 }
 
-void Installation::remove(const std::string& rel) { fs::remove_all(root_ / rel); }
+void Installation::remove(const std::string& rel) { fs::remove_all(root() / rel); }
 
 void Installation::makeReadOnly(const std::string& rel) {
-  fs::permissions(root_ / rel, fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+  fs::permissions(root() / rel,
+                  fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                   fs::perm_options::remove);
 }
 
 void Installation::makeWritable(const std::string& rel) {
-  fs::permissions(root_ / rel, fs::perms::owner_write, fs::perm_options::add);
+  fs::permissions(root() / rel, fs::perms::owner_write, fs::perm_options::add);
 }
 
 bool Installation::permissionsHold() {
@@ -210,25 +185,27 @@ bool Installation::permissionsHold() {
   return hold;
 }
 
-Outcome Installation::run(const std::string& program, const std::string& script,
-                          const Fault& fault, bool textLog) {
+Outcome Installation::run(const std::string& program, const std::string& script, const Fault& fault,
+                          bool textLog) {
   write("script.txt", script);
-  fs::create_directories(root_ / "shots");
-  giveTo(root_ / "shots");
-  const std::vector<std::string> env = runEnvironment(root_, textLog);
+  fs::create_directories(root() / "shots");
+  giveTo(root() / "shots");
+  const std::vector<std::string> env = runEnvironment(root(), textLog);
 
   int errPipe[2], logPipe[2];
   if (::pipe2(errPipe, O_CLOEXEC) != 0) return {};
   if (::pipe2(logPipe, O_CLOEXEC) != 0) return {};
   const bool unprivileged = permissionsHold();  // asked before the fork: it forks itself
   const pid_t pid = ::fork();
-  if (pid == 0) runChild(root_, root_ / program, fault, env, errPipe[1], logPipe[1], unprivileged);
+  if (pid == 0)
+    runChild(root(), root() / program, fault, env, errPipe[1], logPipe[1], unprivileged);
   ::close(errPipe[1]);
   ::close(logPipe[1]);
   Outcome out;
   std::string err;
   textLog_.clear();
-  out.timedOut = !drain(errPipe[0], logPipe[0], err, textLog_, std::chrono::steady_clock::now() + kRunLimit);
+  out.timedOut =
+      !drain(errPipe[0], logPipe[0], err, textLog_, std::chrono::steady_clock::now() + kRunLimit);
   ::close(errPipe[0]);
   ::close(logPipe[0]);
   if (out.timedOut) ::kill(-pid, SIGKILL);
@@ -241,27 +218,16 @@ Outcome Installation::run(const std::string& program, const std::string& script,
   return out;
 }
 
-std::vector<std::string> Installation::drawnTexts() const {
-  // program, x, y, colour, justification, font, size, direction, then the text.
-  std::vector<std::string> texts;
-  std::istringstream in(textLog_);
-  for (std::string line; std::getline(in, line);) {
-    size_t at = 0;
-    int tabs = 0;
-    for (; at < line.size() && tabs < 8; ++at) tabs += line[at] == '\t';
-    if (tabs == 8) texts.push_back(line.substr(at));
-  }
-  return texts;
-}
+std::vector<std::string> Installation::drawnTexts() const { return test::drawnTexts(textLog_); }
 
 std::map<std::string, std::string> Installation::storedFiles() const {
   std::map<std::string, std::string> files;
   std::error_code ec;
-  if (fs::is_regular_file(root_ / "UTIL/BUF", ec)) addStored(root_, root_ / "UTIL/BUF", files);
+  if (fs::is_regular_file(root() / "UTIL/BUF", ec)) addStored(root(), root() / "UTIL/BUF", files);
   for (const char* folder : {"UTIL/ARCHIVES", "PORTRAIT"}) {
-    if (!fs::is_directory(root_ / folder, ec)) continue;
-    for (const auto& e : fs::recursive_directory_iterator(root_ / folder, ec))
-      if (e.is_regular_file()) addStored(root_, e.path(), files);
+    if (!fs::is_directory(root() / folder, ec)) continue;
+    for (const auto& e : fs::recursive_directory_iterator(root() / folder, ec))
+      if (e.is_regular_file()) addStored(root(), e.path(), files);
   }
   return files;
 }
@@ -271,8 +237,10 @@ std::string changes(const std::map<std::string, std::string>& before,
   std::string out;
   for (const auto& [path, bytes] : before) {
     const auto it = after.find(path);
-    if (it == after.end()) out += "removed " + path + "\n";
-    else if (it->second != bytes) out += "changed " + path + "\n";
+    if (it == after.end())
+      out += "removed " + path + "\n";
+    else if (it->second != bytes)
+      out += "changed " + path + "\n";
   }
   for (const auto& [path, bytes] : after)
     if (!before.contains(path)) out += "added " + path + "\n";

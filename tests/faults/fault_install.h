@@ -12,12 +12,12 @@
 #include <string_view>
 #include <vector>
 
+#include "tests/support/installation.h"
+
 namespace zodrin::faults {
 
 namespace fs = std::filesystem;
 
-std::string slurp(const fs::path& p);
-void spit(const fs::path& p, std::string_view bytes);
 // UTF-8 lines joined with CR LF after each, converted to CP866.
 std::string crlf(const std::vector<std::string>& utf8Lines);
 
@@ -26,7 +26,7 @@ struct Outcome {
   int exitCode = -1;  // when it exited
   int signal = 0;     // when a signal ended it
   bool timedOut = false;
-  std::string err;    // stderr, as UTF-8
+  std::string err;  // stderr, as UTF-8
 };
 
 // Faults a run is given.
@@ -35,23 +35,19 @@ struct Fault {
   bool ignoreFileSizeSignal = true;   // a write past the limit fails (else SIGXFSZ ends it)
 };
 
-// A copy of the demo installation in a fresh temporary folder: the stored files are copied,
-// the programs linked (the package start is copied: it finds the installation from its own
-// place). When the tests run as root, the copy belongs to an unprivileged user and the
+// A copy of the demo installation (test::Installation) with its programs linked where they
+// can be. When the tests run as root, the copy belongs to an unprivileged user and the
 // programs run as that user, so that a folder without write permission stops them.
 class Installation {
  public:
   explicit Installation(const std::string& tag);
-  ~Installation();
-  Installation(const Installation&) = delete;
-  Installation& operator=(const Installation&) = delete;
 
-  const fs::path& root() const { return root_; }
-  fs::path operator/(const std::string& rel) const { return root_ / rel; }
+  const fs::path& root() const { return base_.root(); }
+  fs::path operator/(const std::string& rel) const { return base_ / rel; }
 
   // Writes a file of the installation as its owner would.
   void write(const std::string& rel, std::string_view bytes);
-  std::string read(const std::string& rel) const { return slurp(root_ / rel); }
+  std::string read(const std::string& rel) const { return base_.read(rel); }
   void remove(const std::string& rel);
   // Takes write permission from a folder or file (and gives it back).
   void makeReadOnly(const std::string& rel);
@@ -71,7 +67,7 @@ class Installation {
   std::map<std::string, std::string> storedFiles() const;
 
  private:
-  fs::path root_;
+  test::Installation base_;
   std::string textLog_;
 };
 

@@ -2,6 +2,8 @@
 // exchange file that cannot be written, module programs that are missing or cannot run.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 
 #include "tests/faults/fault_install.h"
@@ -41,20 +43,100 @@ void PrintTo(const StartFault& c, std::ostream* os) { *os << c.name; }
 
 void nothing(Installation&) {}
 
+void plantFifo(Installation& i, const std::string& rel) {
+  i.remove(rel);
+  ASSERT_EQ(::mkfifo((i / rel).c_str(), 0644), 0) << rel;
+}
+
 const StartFault kStartFaults[] = {
-    {"MissingTitlePicture", [](Installation& i) { i.remove("UTIL/AQ"); }, false, {}, 2,
-     "launcher: run-time error 2: UTIL/AQ: file not found", "E\r\n"},
-    {"ShortTitlePicture", [](Installation& i) { i.write("UTIL/AQ", i.read("UTIL/AQ").substr(0, 1000)); },
-     false, {}, 100, "launcher: run-time error 100: UTIL/AQ: disk read error", "E\r\n"},
-    {"TitlePictureThatIsAFolder", [](Installation& i) { i.remove("UTIL/AQ"); fs::create_directory(i / "UTIL/AQ"); },
-     false, {}, 5, "launcher: run-time error 5: UTIL/AQ: file access denied", "E\r\n"},
-    {"MissingFont", [](Installation& i) { i.remove("UTIL/rowmant.jhf"); }, false, {}, 1, "rowmant.jhf", nullptr},
-    {"FullDisk", nothing, false, {0, true}, 101, "launcher: run-time error 101: UTIL/BUF: disk write error",
+    {"MissingTitlePicture",
+     [](Installation& i) { i.remove("UTIL/AQ"); },
+     false,
+     {},
+     2,
+     "launcher: run-time error 2: UTIL/AQ: file not found",
+     "E\r\n"},
+    {"ShortTitlePicture",
+     [](Installation& i) { i.write("UTIL/AQ", i.read("UTIL/AQ").substr(0, 1000)); },
+     false,
+     {},
+     100,
+     "launcher: run-time error 100: UTIL/AQ: disk read error",
+     "E\r\n"},
+    {"TitlePictureThatIsAFolder",
+     [](Installation& i) {
+       i.remove("UTIL/AQ");
+       fs::create_directory(i / "UTIL/AQ");
+     },
+     false,
+     {},
+     5,
+     "launcher: run-time error 5: UTIL/AQ: file access denied",
+     "E\r\n"},
+    // Not plain files: opened without waiting and refused; far too large: a read error.
+    {"TitlePictureThatIsAFifo",
+     [](Installation& i) { plantFifo(i, "UTIL/AQ"); },
+     false,
+     {},
+     5,
+     "launcher: run-time error 5: UTIL/AQ: file access denied",
+     "E\r\n"},
+    {"TitlePictureLinkedToDevZero",
+     [](Installation& i) {
+       i.remove("UTIL/AQ");
+       fs::create_symlink("/dev/zero", i / "UTIL/AQ");
+     },
+     false,
+     {},
+     5,
+     "launcher: run-time error 5: UTIL/AQ: file access denied",
+     "E\r\n"},
+    {"HugeSparseTitlePicture",
+     [](Installation& i) { fs::resize_file(i / "UTIL/AQ", 3ull << 30); },
+     false,
+     {},
+     100,
+     "launcher: run-time error 100: UTIL/AQ: disk read error",
+     "E\r\n"},
+    {"FontThatIsAFifo",
+     [](Installation& i) { plantFifo(i, "UTIL/rowmant.jhf"); },
+     false,
+     {},
+     1,
+     "rowmant.jhf",
      nullptr},
-    {"ReadOnlyUtil", nothing, true, {}, 5, "launcher: run-time error 5: UTIL/BUF: file access denied", nullptr},
+    {"HugeSparseFont",
+     [](Installation& i) { fs::resize_file(i / "UTIL/cyrillic.jhf", 3ull << 30); },
+     false,
+     {},
+     1,
+     "cyrillic.jhf",
+     nullptr},
+    {"MissingFont",
+     [](Installation& i) { i.remove("UTIL/rowmant.jhf"); },
+     false,
+     {},
+     1,
+     "rowmant.jhf",
+     nullptr},
+    {"FullDisk",
+     nothing,
+     false,
+     {0, true},
+     101,
+     "launcher: run-time error 101: UTIL/BUF: disk write error",
+     nullptr},
+    {"ReadOnlyUtil",
+     nothing,
+     true,
+     {},
+     5,
+     "launcher: run-time error 5: UTIL/BUF: file access denied",
+     nullptr},
 };
 
-class LauncherStartFaults : public LauncherFaults, public ::testing::WithParamInterface<StartFault> {};
+class LauncherStartFaults : public LauncherFaults,
+                            public ::testing::WithParamInterface<StartFault> {};
 
 TEST_P(LauncherStartFaults, EndBeforeTheMenuWithTheRunTimeError) {
   const StartFault& c = GetParam();
@@ -79,7 +161,8 @@ TEST_F(LauncherFaults, AReadOnlyExchangeFileIsKeptAsDosKeepsIt) {
   const Outcome out = inst_.run("launcher", "[LAUNCHER]\nkey Esc\n");
   inst_.makeWritable("UTIL/BUF");
   EXPECT_EQ(out.exitCode, 5) << out.err;
-  EXPECT_NE(out.err.find("launcher: run-time error 5: UTIL/BUF: file access denied"), std::string::npos)
+  EXPECT_NE(out.err.find("launcher: run-time error 5: UTIL/BUF: file access denied"),
+            std::string::npos)
       << out.err;
   EXPECT_EQ(changes(before_, inst_.storedFiles()), "");
 }
@@ -88,8 +171,10 @@ TEST_F(LauncherFaults, PackageStartPassesTheLaunchersRunTimeErrorOn) {
   inst_.remove("UTIL/AQ");
   const Outcome out = inst_.run("zodrin", "[LAUNCHER]\nkey Esc\n");
   EXPECT_EQ(out.exitCode, 2) << out.err;
-  EXPECT_NE(out.err.find("launcher: run-time error 2: UTIL/AQ: file not found"), std::string::npos) << out.err;
-  EXPECT_NE(out.err.find("zodrin: the launcher ended with run-time error 2"), std::string::npos) << out.err;
+  EXPECT_NE(out.err.find("launcher: run-time error 2: UTIL/AQ: file not found"), std::string::npos)
+      << out.err;
+  EXPECT_NE(out.err.find("zodrin: the launcher ended with run-time error 2"), std::string::npos)
+      << out.err;
 }
 
 // A module program that cannot be started: the launcher says so, waits for a key and goes
@@ -114,13 +199,14 @@ constexpr const char* kRectificationChain = "[LAUNCHER]\nkey t\nkey h\nkey Space
 const ModuleFault kModuleFaults[] = {
     {"MissingCompatibilityModule", "UTIL/YUH.EXE", false, "[LAUNCHER]\nkey c\nkey Space\nkey Esc\n",
      "Нет программы UTIL\\YUH.EXE", "W\r\n"},
-    {"CompatibilityModuleThatIsNoProgram", "UTIL/YUH.EXE", true, "[LAUNCHER]\nkey c\nkey Space\nkey Esc\n",
-     "Нельзя запустить UTIL\\YUH.EXE", "W\r\n"},
+    {"CompatibilityModuleThatIsNoProgram", "UTIL/YUH.EXE", true,
+     "[LAUNCHER]\nkey c\nkey Space\nkey Esc\n", "Нельзя запустить UTIL\\YUH.EXE", "W\r\n"},
     {"MissingRectificationProgram", "UTIL/MERAN.EXE", false, kRectificationChain,
      "Нет программы UTIL\\MERAN.EXE", "P\r\n0001\r\n"},
 };
 
-class LauncherModuleFaults : public LauncherFaults, public ::testing::WithParamInterface<ModuleFault> {};
+class LauncherModuleFaults : public LauncherFaults,
+                             public ::testing::WithParamInterface<ModuleFault> {};
 
 TEST_P(LauncherModuleFaults, AreNamedAndTheMenuComesBack) {
   const ModuleFault& c = GetParam();

@@ -3,6 +3,9 @@
 // run-time error, the exit code, and the stored files as they were or as the completed save
 // left them.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <functional>
 #include <signal.h>
 
 #include <algorithm>
@@ -14,8 +17,8 @@ namespace zodrin::faults {
 namespace {
 
 constexpr const char* kMeran = "UTIL/MERAN.EXE";
-const std::vector<std::string> kAnna = {"Анна Соколова", "Ж", "12", "5", "1978", "23", "52", "0",
-                                        "55", "45", "37", "37", "Москва"};
+const std::vector<std::string> kAnna = {
+    "Анна Соколова", "Ж", "12", "5", "1978", "23", "52", "0", "55", "45", "37", "37", "Москва"};
 constexpr const char* kSave = "key t\n";
 constexpr const char* kLeave = "key Esc\n";
 constexpr const char* kReportThenLeave = "key a\nkey Esc\n";
@@ -33,7 +36,8 @@ bool contains(const std::vector<std::string>& texts, const std::string& text) {
 
 std::vector<std::string> linesOf(const std::string& bytes) {
   std::vector<std::string> lines;
-  for (size_t start = 0, end; (end = bytes.find("\r\n", start)) != std::string::npos; start = end + 2)
+  for (size_t start = 0, end; (end = bytes.find("\r\n", start)) != std::string::npos;
+       start = end + 2)
     lines.push_back(bytes.substr(start, end - start));
   return lines;
 }
@@ -66,15 +70,40 @@ struct WriteFault {
 void PrintTo(const WriteFault& c, std::ostream* os) { *os << c.name; }
 
 const WriteFault kWriteFaults[] = {
-    {"SaveOnFullDisk", kSave, {0, true}, false, false, 101,
+    {"SaveOnFullDisk",
+     kSave,
+     {0, true},
+     false,
+     false,
+     101,
      "MERAN: run-time error 101: UTIL/ARCHIVES/0001: disk write error"},
-    {"SaveWhenTheDiskFillsInsideTheRecord", kSave, {100, true}, false, false, 101,
+    {"SaveWhenTheDiskFillsInsideTheRecord",
+     kSave,
+     {100, true},
+     false,
+     false,
+     101,
      "MERAN: run-time error 101: UTIL/ARCHIVES/0001: disk write error"},
-    {"SaveIntoReadOnlyArchives", kSave, {}, true, false, 5,
+    {"SaveIntoReadOnlyArchives",
+     kSave,
+     {},
+     true,
+     false,
+     5,
      "MERAN: run-time error 5: UTIL/ARCHIVES/0001: file access denied"},
-    {"LeaveOnFullDisk", kLeave, {0, true}, false, false, 101,
+    {"LeaveOnFullDisk",
+     kLeave,
+     {0, true},
+     false,
+     false,
+     101,
      "MERAN: run-time error 101: UTIL/BUF: disk write error"},
-    {"LeaveWithReadOnlyUtil", kLeave, {}, false, true, 5,
+    {"LeaveWithReadOnlyUtil",
+     kLeave,
+     {},
+     false,
+     true,
+     5,
      "MERAN: run-time error 5: UTIL/BUF: file access denied"},
 };
 
@@ -104,7 +133,8 @@ TEST_F(MeranFaults, SaveWithReadOnlyUtilKeepsTheSavedRecordAndTheOldExchangeFile
   const Outcome out = inst_.run(kMeran, kSave);
   inst_.makeWritable("UTIL");
   EXPECT_EQ(out.exitCode, 5) << out.err;
-  EXPECT_NE(out.err.find("run-time error 5: UTIL/BUF: file access denied"), std::string::npos) << out.err;
+  EXPECT_NE(out.err.find("run-time error 5: UTIL/BUF: file access denied"), std::string::npos)
+      << out.err;
   // The record was saved whole before the exchange file failed; "Q" was never announced.
   EXPECT_EQ(inst_.read("UTIL/BUF"), "E\r\n0001\r\n");
   const std::vector<std::string> saved = linesOf(inst_.read("UTIL/ARCHIVES/0001"));
@@ -118,7 +148,8 @@ TEST_F(MeranFaults, SaveOverAReadOnlyRecordIsRefused) {
   inst_.makeReadOnly("UTIL/ARCHIVES/0001");
   const Outcome out = inst_.run(kMeran, kSave);
   EXPECT_EQ(out.exitCode, 5) << out.err;
-  EXPECT_NE(out.err.find("run-time error 5: UTIL/ARCHIVES/0001: file access denied"), std::string::npos)
+  EXPECT_NE(out.err.find("run-time error 5: UTIL/ARCHIVES/0001: file access denied"),
+            std::string::npos)
       << out.err;
   expectStoredAsBefore();
 }
@@ -236,13 +267,54 @@ TEST_F(MeranFaults, MissingExchangeFileOrRecordIsNamedOnTheScreen) {
   for (const Case& c : {Case{nullptr, "НЕ ПРОЧИТАН: UTIL\\BUF"},
                         Case{"E\r\n0009\r\n", "НЕ ПРОЧИТАН: UTIL\\ARCHIVES\\0009"},
                         Case{"E\r\n..\r\n", "НЕ ПРОЧИТАН: UTIL\\ARCHIVES\\.."}}) {
-    if (c.buf) inst_.write("UTIL/BUF", c.buf);
-    else inst_.remove("UTIL/BUF");
+    if (c.buf)
+      inst_.write("UTIL/BUF", c.buf);
+    else
+      inst_.remove("UTIL/BUF");
     const Outcome out = inst_.run(kMeran, kLeave, {}, true);
     EXPECT_EQ(out.exitCode, 0) << c.notice << out.err;
     EXPECT_TRUE(contains(inst_.drawnTexts(), c.notice)) << c.notice;
     EXPECT_EQ(inst_.read("UTIL/BUF"), "E\r\n") << c.notice;
     EXPECT_EQ(inst_.read("UTIL/ARCHIVES/0001"), crlf(kAnna)) << c.notice;
+  }
+}
+
+// Files that are not plain files or are far too large, at the exchange file's or the record's
+// place: read without waiting, refused, named on the screen; nothing hangs and nothing is
+// written over them. A FIFO at UTIL/BUF is left as it is by the save of "E" (never opened for
+// writing: the replacement puts a new file in its place).
+TEST_F(MeranFaults, FifosDevicesAndHugeFilesAreNamedAsUnreadAndNothingHangs) {
+  struct Case {
+    const char* what;
+    const char* rel;
+    std::function<void(const fs::path&)> plant;
+    const char* notice;
+  };
+  const auto fifo = [](const fs::path& p) {
+    fs::remove(p);
+    ASSERT_EQ(::mkfifo(p.c_str(), 0644), 0);
+    fs::permissions(p, fs::perms::all);  // writable for the user the programs run as
+  };
+  const auto devZero = [](const fs::path& p) {
+    fs::remove(p);
+    fs::create_symlink("/dev/zero", p);
+  };
+  const auto huge = [](const fs::path& p) { fs::resize_file(p, 3ull << 30); };
+  const std::vector<Case> cases = {
+      {"record FIFO", "UTIL/ARCHIVES/0001", fifo, "НЕ ПРОЧИТАН: UTIL\\ARCHIVES\\0001"},
+      {"record /dev/zero", "UTIL/ARCHIVES/0001", devZero, "НЕ ПРОЧИТАН: UTIL\\ARCHIVES\\0001"},
+      {"record 3 GB", "UTIL/ARCHIVES/0001", huge, "НЕ ПРОЧИТАН: UTIL\\ARCHIVES\\0001"},
+      {"exchange FIFO", "UTIL/BUF", fifo, "НЕ ПРОЧИТАН: UTIL\\BUF"},
+      {"exchange 3 GB", "UTIL/BUF", huge, "НЕ ПРОЧИТАН: UTIL\\BUF"},
+  };
+  for (const Case& c : cases) {
+    inst_.write("UTIL/BUF", "E\r\n0001\r\n");
+    inst_.write("UTIL/ARCHIVES/0001", crlf(kAnna));
+    c.plant(inst_ / c.rel);
+    const Outcome out = inst_.run(kMeran, kLeave, {}, true);
+    EXPECT_EQ(out.exitCode, 0) << c.what << out.err;
+    EXPECT_TRUE(contains(inst_.drawnTexts(), c.notice)) << c.what;
+    fs::remove(inst_ / c.rel);  // before any snapshot reads it
   }
 }
 
@@ -258,15 +330,21 @@ struct BadRecord {
 void PrintTo(const BadRecord& c, std::ostream* os) { *os << c.what; }
 
 const BadRecord kBadRecords[] = {
-    {"NonNumeric", {"Анна", "Ж", "двенадцать", "5x", "1978", "2 3", "-", "0", "55", "45", "37", "37", "Москва"},
-     "02:00:00", "0.05.1978"},
+    {"NonNumeric",
+     {"Анна", "Ж", "двенадцать", "5x", "1978", "2 3", "-", "0", "55", "45", "37", "37", "Москва"},
+     "02:00:00",
+     "0.05.1978"},
     {"Empty", {"Анна", "", "", "", "", "", "", "", "", "", "", "", ""}, "00:00:00", "0.00.0"},
-    {"TooLong", {"Анна Соколова-Вишневецкая", "Жен", "000000000000000000000012", "5",
-                 "19781978", "23", "52", "0", "55", "45", "37", "37", "Москва, роддом номер 4"},
-     "23:52:00", "12.05.0"},
-    {"OutOf16Bits", {"Анна", "Ж", "12", "5", "32768", "-32769", "65536", "99999999999999999999", "55",
-                     "45", "37", "37", "x"},
-     "00:00:00", "12.05.0"},
+    {"TooLong",
+     {"Анна Соколова-Вишневецкая", "Жен", "000000000000000000000012", "5", "19781978", "23", "52",
+      "0", "55", "45", "37", "37", "Москва, роддом номер 4"},
+     "23:52:00",
+     "12.05.0"},
+    {"OutOf16Bits",
+     {"Анна", "Ж", "12", "5", "32768", "-32769", "65536", "99999999999999999999", "55", "45", "37",
+      "37", "x"},
+     "00:00:00",
+     "12.05.0"},
     {"ShortFile", {"Анна", "Ж", "12", "5"}, "00:00:00", "12.05.0"},
     {"BinaryBytes", {std::string("\0\x1A\xFF", 3), "\x01", "12"}, "00:00:00", "0.00.0"},
 };
@@ -276,9 +354,11 @@ class MeranBadRecords : public MeranFaults, public ::testing::WithParamInterface
 TEST_P(MeranBadRecords, ShowWhatCouldBeReadAndLeaveTheRecord) {
   const BadRecord& c = GetParam();
   std::string bytes;
-  for (const auto& l : c.lines) bytes += (l.find('\x1A') == std::string::npos ? utf8ToCp866(l) : l) + "\r\n";
+  for (const auto& l : c.lines)
+    bytes += (l.find('\x1A') == std::string::npos ? utf8ToCp866(l) : l) + "\r\n";
   inst_.write("UTIL/ARCHIVES/0001", bytes);
-  const Outcome out = inst_.run(kMeran, "key Right\nkey Enter\nkey n\nkey Esc\nkey Esc\n", {}, true);
+  const Outcome out =
+      inst_.run(kMeran, "key Right\nkey Enter\nkey n\nkey Esc\nkey Esc\n", {}, true);
   EXPECT_EQ(out.exitCode, 0) << out.err;
   const std::vector<std::string> texts = inst_.drawnTexts();
   EXPECT_TRUE(contains(texts, c.birthTime)) << c.birthTime;
@@ -302,15 +382,27 @@ struct EdgeMoment {
 void PrintTo(const EdgeMoment& c, std::ostream* os) { *os << c.what; }
 
 const EdgeMoment kEdges[] = {
-    {"ThirtyFirstFebruary", {"31", "2", "1990", "23", "50", "0", "40", "0", "0", "0"}, "4.03.1990", nullptr},
+    {"ThirtyFirstFebruary",
+     {"31", "2", "1990", "23", "50", "0", "40", "0", "0", "0"},
+     "4.03.1990",
+     nullptr},
     {"Year32767", {"1", "1", "32767", "12", "0", "0", "40", "0", "0", "0"}, "1.01.32767", nullptr},
-    {"YearMinus32768", {"1", "1", "-32768", "12", "0", "0", "40", "0", "0", "0"}, "1.01.-32768", nullptr},
-    {"LatitudeBeyondThePolarLimit", {"12", "5", "1978", "23", "52", "0", "66", "34", "37", "37"},
-     "13.05.1978", "ПОЛЯРНАЯ ШИРОТА: ДОМА ПО ЭКВАТОРУ"},
-    {"SouthPole", {"12", "5", "1978", "23", "52", "0", "-90", "0", "37", "37"}, "13.05.1978",
+    {"YearMinus32768",
+     {"1", "1", "-32768", "12", "0", "0", "40", "0", "0", "0"},
+     "1.01.-32768",
+     nullptr},
+    {"LatitudeBeyondThePolarLimit",
+     {"12", "5", "1978", "23", "52", "0", "66", "34", "37", "37"},
+     "13.05.1978",
      "ПОЛЯРНАЯ ШИРОТА: ДОМА ПО ЭКВАТОРУ"},
-    {"LatitudeMinutesBeyondTheLimit", {"12", "5", "1978", "23", "52", "0", "0", "32767", "-32768", "-32768"},
-     "13.05.1978", "ПОЛЯРНАЯ ШИРОТА: ДОМА ПО ЭКВАТОРУ"},
+    {"SouthPole",
+     {"12", "5", "1978", "23", "52", "0", "-90", "0", "37", "37"},
+     "13.05.1978",
+     "ПОЛЯРНАЯ ШИРОТА: ДОМА ПО ЭКВАТОРУ"},
+    {"LatitudeMinutesBeyondTheLimit",
+     {"12", "5", "1978", "23", "52", "0", "0", "32767", "-32768", "-32768"},
+     "13.05.1978",
+     "ПОЛЯРНАЯ ШИРОТА: ДОМА ПО ЭКВАТОРУ"},
 };
 
 class MeranEdges : public MeranFaults, public ::testing::WithParamInterface<EdgeMoment> {};
@@ -321,14 +413,18 @@ TEST_P(MeranEdges, AreComputedSteppedAndSavedWhole) {
   lines.insert(lines.end(), c.fields.begin(), c.fields.end());
   lines.push_back("x");
   inst_.write("UTIL/ARCHIVES/0001", crlf(lines));
-  const Outcome out = inst_.run(kMeran, "key Right\nkey Right\nkey Right\nkey Right\nkey Right\n"
-                                        "key Left\nkey Left\nkey Left\nkey Left\nkey Right\nkey Enter\nkey t\n",
-                                {}, true);
+  const Outcome out =
+      inst_.run(kMeran,
+                "key Right\nkey Right\nkey Right\nkey Right\nkey Right\n"
+                "key Left\nkey Left\nkey Left\nkey Left\nkey Right\nkey Enter\nkey t\n",
+                {}, true);
   EXPECT_EQ(out.exitCode, 0) << out.err;
   const std::vector<std::string> texts = inst_.drawnTexts();
   EXPECT_TRUE(contains(texts, c.steppedDate)) << c.steppedDate;
-  if (c.notice) EXPECT_TRUE(contains(texts, c.notice));
-  else EXPECT_FALSE(contains(texts, "ПОЛЯРНАЯ ШИРОТА: ДОМА ПО ЭКВАТОРУ"));
+  if (c.notice)
+    EXPECT_TRUE(contains(texts, c.notice));
+  else
+    EXPECT_FALSE(contains(texts, "ПОЛЯРНАЯ ШИРОТА: ДОМА ПО ЭКВАТОРУ"));
   // The save wrote the whole record: 13 fields and 12 grades, each a finite number.
   EXPECT_EQ(inst_.read("UTIL/BUF"), "Q\r\n0001\r\n");
   const std::vector<std::string> saved = linesOf(inst_.read("UTIL/ARCHIVES/0001"));

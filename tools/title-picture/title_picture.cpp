@@ -13,8 +13,18 @@ namespace zodrin::title {
 namespace {
 
 enum Colour : std::uint8_t {
-  Black = 0, Blue = 1, Cyan = 3, Brown = 6, LightGray = 7, LightBlue = 9, LightGreen = 10,
-  LightCyan = 11, LightRed = 12, LightMagenta = 13, Yellow = 14, White = 15
+  Black = 0,
+  Blue = 1,
+  Cyan = 3,
+  Brown = 6,
+  LightGray = 7,
+  LightBlue = 9,
+  LightGreen = 10,
+  LightCyan = 11,
+  LightRed = 12,
+  LightMagenta = 13,
+  Yellow = 14,
+  White = 15
 };
 
 // Drawn top row first; the file stores the bottom row first.
@@ -58,14 +68,20 @@ Polyline join(Polyline a, const Polyline& b) {
 
 std::vector<Polyline> letter(char c) {
   switch (c) {
-    case 'Z': return {{{0, 0}, {10, 0}, {0, 14}, {10, 14}}};
-    case 'O': return {arc({5, 7}, 5, 7, 0, 360)};
-    case 'D': return {join({{0, 14}, {0, 0}, {3, 0}}, join(arc({3, 7}, 7, 7, -90, 90), {{0, 14}}))};
+    case 'Z':
+      return {{{0, 0}, {10, 0}, {0, 14}, {10, 14}}};
+    case 'O':
+      return {arc({5, 7}, 5, 7, 0, 360)};
+    case 'D':
+      return {join({{0, 14}, {0, 0}, {3, 0}}, join(arc({3, 7}, 7, 7, -90, 90), {{0, 14}}))};
     case 'R':
-      return {join({{0, 14}, {0, 0}, {5.5, 0}}, join(arc({5.5, 3.6}, 4.5, 3.6, -90, 90), {{0, 7.2}})),
-              {{4.5, 7.2}, {10, 14}}};
-    case 'I': return {{{5, 0}, {5, 14}}, {{2, 0}, {8, 0}}, {{2, 14}, {8, 14}}};
-    case 'N': return {{{0, 14}, {0, 0}, {10, 14}, {10, 0}}};
+      return {
+          join({{0, 14}, {0, 0}, {5.5, 0}}, join(arc({5.5, 3.6}, 4.5, 3.6, -90, 90), {{0, 7.2}})),
+          {{4.5, 7.2}, {10, 14}}};
+    case 'I':
+      return {{{5, 0}, {5, 14}}, {{2, 0}, {8, 0}}, {{2, 14}, {8, 14}}};
+    case 'N':
+      return {{{0, 14}, {0, 0}, {10, 14}, {10, 0}}};
   }
   return {};
 }
@@ -175,7 +191,8 @@ void drawSky(Canvas& cv) {
 // The ecliptic: a dotted light-blue band under the name from wheel to wheel.
 void drawEcliptic(Canvas& cv) {
   for (int x = 76; x <= 564; ++x) {
-    const int y = 63 + static_cast<int>(std::lround(2.5 * std::sin((x - 76) * std::numbers::pi / 122)));
+    const int y =
+        63 + static_cast<int>(std::lround(2.5 * std::sin((x - 76) * std::numbers::pi / 122)));
     if (x % 3 != 0) cv.put(x, y, LightBlue);
     if ((x - 76) % 41 == 0) {
       cv.put(x, y - 1, LightMagenta);

@@ -1,6 +1,7 @@
 // zodrin-chart: prints the chart of one birth moment and place as one JSON object.
 //   zodrin-chart --date YYYY-MM-DD --time HH:MM:SS --lat DEG:MIN --lon DEG:MIN [--sex М|Ж]
 //   zodrin-chart [--sex М|Ж] PERSON-RECORD-FILE      (read as the rectification program reads it)
+//   zodrin-chart --local ... | --find-place TEXT      (local clock time; civil_command.h)
 // Besides the chart it prints the analysis: strengths, houses, house values, aspect sums,
 // criterion scores and verdicts, and the parenthood findings.
 // Every field is a signed whole number as a person record stores it (73 deg 58 min W is
@@ -13,10 +14,11 @@
 #include <string_view>
 #include <vector>
 
-#include "rectify/shell/records.h"
-#include "rectify/sweep/sweep_command.h"
+#include "rectify/records/records.h"
 #include "tools/zodrin-chart/analysis_json.h"
 #include "tools/zodrin-chart/chart_json.h"
+#include "tools/zodrin-chart/civil_command.h"
+#include "tools/zodrin-chart/sweep_command.h"
 
 namespace {
 
@@ -24,7 +26,10 @@ constexpr const char* kUsage =
     "usage: zodrin-chart --date YYYY-MM-DD --time HH:MM:SS --lat DEG:MIN --lon DEG:MIN"
     " [--sex М|Ж]\n"
     "       zodrin-chart [--sex М|Ж] PERSON-RECORD-FILE\n"
-    "       zodrin-chart --sweep PERSON-RECORD-FILE";
+    "       zodrin-chart --sweep PERSON-RECORD-FILE\n"
+    "       zodrin-chart --local \"YYYY-MM-DD HH:MM[:SS]\" (--place NAME | --zone ZONE --lat D:M"
+    " --lon D:M) [--julian]\n"
+    "       zodrin-chart --find-place TEXT";
 
 struct UsageError {
   std::string message;
@@ -123,12 +128,16 @@ std::optional<char> takeSex(std::vector<std::string_view>& args) {
   return sex;
 }
 
-const char* dosErrorText(int code) {
+const char* dosErrorText(zodrin::DosCode code) {
   switch (code) {
-    case zodrin::kDosFileNotFound: return "file not found";
-    case zodrin::kDosPathNotFound: return "path not found";
-    case zodrin::kDosAccessDenied: return "access denied";
-    default: return "read error";
+    case zodrin::DosCode::FileNotFound:
+      return "file not found";
+    case zodrin::DosCode::PathNotFound:
+      return "path not found";
+    case zodrin::DosCode::AccessDenied:
+      return "access denied";
+    default:
+      return "read error";
   }
 }
 
@@ -140,6 +149,7 @@ int main(int argc, char** argv) {
     std::cout << kUsage << "\n";
     return 0;
   }
+  if (zodrin::isCivilCommand(args)) return zodrin::civilCommand(args, std::cout, std::cerr);
   if (args.size() == 2 && args[0] == "--sweep")
     return zodrin::sweepCommand(std::string(args[1]), std::cout, std::cerr);
   zodrin::ChartInputs in;
@@ -156,8 +166,9 @@ int main(int argc, char** argv) {
   zodrin::PersonRecord person = zodrin::personOf(in, sex.value_or(0));
   if (recordFile) {
     const std::filesystem::path path{std::string(args[0])};
-    const int code = zodrin::readPersonRecord(path.parent_path(), path.filename().string(), person);
-    if (code != 0) {
+    const zodrin::DosCode code =
+        zodrin::readPersonRecord(path.parent_path(), path.filename().string(), person);
+    if (code != zodrin::DosCode::Ok) {
       std::cerr << "zodrin-chart: " << path.string() << ": " << dosErrorText(code) << "\n";
       return 1;
     }

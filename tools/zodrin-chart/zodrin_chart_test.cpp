@@ -13,25 +13,21 @@
 
 #include <nlohmann/json.hpp>
 
+#include "rectify/analysis/chart.h"
 #include "rectify/ephemeris/ephemeris.h"
 #include "rectify/houses/houses.h"
-#include "rectify/analysis/chart.h"
-#include "rectify/shell/records.h"
+#include "rectify/records/records.h"
+#include "tests/support/files.h"
 #include "tools/zodrin-chart/chart_json.h"
 
 namespace {
+
+using zodrin::test::readWhole;
 
 struct ProgramRun {
   int exitCode;
   std::string out, err;
 };
-
-std::string slurp(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // Runs the program with the given arguments (fixed test strings, quoted for the shell).
 ProgramRun runChart(const std::string& arguments) {
@@ -40,10 +36,10 @@ ProgramRun runChart(const std::string& arguments) {
   std::string stem = ::testing::TempDir() + "/zodrin_chart_" + std::to_string(getpid()) + "_" +
                      std::to_string(calls++);
   std::string out = stem + ".out", err = stem + ".err";
-  std::string command = std::string("'") + ZODRIN_CHART_PROGRAM + "' " + arguments + " >" +
-                        out + " 2>" + err;
+  std::string command =
+      std::string("'") + ZODRIN_CHART_PROGRAM + "' " + arguments + " >" + out + " 2>" + err;
   int status = std::system(command.c_str());
-  ProgramRun run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(out), slurp(err)};
+  ProgramRun run{WIFEXITED(status) ? WEXITSTATUS(status) : -1, readWhole(out), readWhole(err)};
   std::remove(out.c_str());
   std::remove(err.c_str());
   return run;
@@ -67,7 +63,8 @@ TEST(ZodrinChart, PrintsTheEnginesChartExactly) {
   zodrin::AllCusps(ramc, 55, 45, cusp);
   for (int n = 1; n <= 12; ++n) EXPECT_EQ(j["cusps"][n - 1].get<double>(), cusp[n]) << n;
   // The chart fields come first, as chartJson gives them; the analysis fields follow.
-  const nlohmann::ordered_json chart = zodrin::chartJson({22, 11, 1963, 18, 30, 5, 55, 45, -73, -58});
+  const nlohmann::ordered_json chart =
+      zodrin::chartJson({22, 11, 1963, 18, 30, 5, 55, 45, -73, -58});
   for (const auto& [key, value] : chart.items()) EXPECT_EQ(j[key], value) << key;
 }
 
@@ -126,14 +123,13 @@ TEST(ZodrinChart, RecordFileGivesTheAnalysedChartOfTheRecord) {
   ProgramRun run = runChart("'" + kRecord + "'");
   ASSERT_EQ(run.exitCode, 0) << run.err;
   nlohmann::ordered_json j = nlohmann::ordered_json::parse(run.out);
-  zodrin::PersonRecord p = zodrin::parsePersonRecord(slurp(kRecord));
+  zodrin::PersonRecord p = zodrin::parsePersonRecord(readWhole(kRecord));
   zodrin::ChartRecord c;
   zodrin::computeChart(p, c);
   EXPECT_EQ(j["T"].get<double>(), c.T);
-  const std::pair<const char*, int> sizes[] = {{"longitudes", 12}, {"cusps", 12}, {"strengths", 12},
-                                               {"houses", 12},     {"houseValues", 12},
-                                               {"harmony", 12},    {"tension", 12},
-                                               {"scores", 20},     {"verdicts", 8}};
+  const std::pair<const char*, int> sizes[] = {
+      {"longitudes", 12}, {"cusps", 12},   {"strengths", 12}, {"houses", 12}, {"houseValues", 12},
+      {"harmony", 12},    {"tension", 12}, {"scores", 20},    {"verdicts", 8}};
   for (const auto& [field, n] : sizes) ASSERT_EQ(j[field].size(), static_cast<size_t>(n)) << field;
   for (int b = 1; b <= 12; ++b) {
     EXPECT_EQ(j["strengths"][b - 1].get<double>(), c.BodyStrength[b]) << b;
@@ -142,8 +138,10 @@ TEST(ZodrinChart, RecordFileGivesTheAnalysedChartOfTheRecord) {
     EXPECT_EQ(j["harmony"][b - 1].get<double>(), c.HarmonySum[b]) << b;
     EXPECT_EQ(j["tension"][b - 1].get<double>(), c.TensionSum[b]) << b;
   }
-  for (int s = 1; s <= 20; ++s) EXPECT_EQ(j["scores"][s - 1].get<double>(), c.CriterionScore[s]) << s;
-  for (int v = 1; v <= 8; ++v) EXPECT_EQ(j["verdicts"][v - 1].get<int>(), c.CriterionVerdict[v]) << v;
+  for (int s = 1; s <= 20; ++s)
+    EXPECT_EQ(j["scores"][s - 1].get<double>(), c.CriterionScore[s]) << s;
+  for (int v = 1; v <= 8; ++v)
+    EXPECT_EQ(j["verdicts"][v - 1].get<int>(), c.CriterionVerdict[v]) << v;
   // The record is a woman's: the motherhood heading, in UTF-8 with its leading blanks.
   EXPECT_EQ(j["parenthood"]["heading"], "     ОСОБЕННОСТИ МАТЕРИНСТВА:");
   EXPECT_TRUE(j["parenthood"]["lines"].is_array());
@@ -179,7 +177,7 @@ TEST(ZodrinChart, SweepPrintsTheBirthDaysStepsAndVariants) {
   nlohmann::ordered_json j = nlohmann::ordered_json::parse(run.out);
   ASSERT_EQ(j["steps"].size(), 96u);
   // The record's own time is a step, and that step is the chart of the record.
-  zodrin::PersonRecord p = zodrin::parsePersonRecord(slurp(kRecord));
+  zodrin::PersonRecord p = zodrin::parsePersonRecord(readWhole(kRecord));
   zodrin::ChartRecord c;
   zodrin::computeChart(p, c);
   char birth[16];
@@ -188,7 +186,8 @@ TEST(ZodrinChart, SweepPrintsTheBirthDaysStepsAndVariants) {
   for (const auto& step : j["steps"]) {
     if (step["time"] != birth) continue;
     found = true;
-    for (int v = 1; v <= 8; ++v) EXPECT_EQ(step["verdicts"][v - 1].get<int>(), c.CriterionVerdict[v]);
+    for (int v = 1; v <= 8; ++v)
+      EXPECT_EQ(step["verdicts"][v - 1].get<int>(), c.CriterionVerdict[v]);
   }
   EXPECT_TRUE(found) << birth;
   EXPECT_FALSE(j["variants"].empty());

@@ -1,8 +1,11 @@
 #include "rectify/reports/screens/chart_views.h"
 
 #include <cmath>
+#include <cstddef>
+#include <iterator>
 
 #include "platform/cp866.h"
+#include "rectify/analysis/aspect_windows.h"
 #include "rectify/analysis/placement.h"
 #include "rectify/reports/texts/words.h"
 
@@ -10,17 +13,24 @@ namespace zodrin::views {
 
 namespace {
 
-struct Window {
+// The aspects beside the conjunction are the strength grades' kStrengthAspects
+// (rectify/analysis/aspect_windows.h); these are their kinds, row by row.
+struct Kind {
   AspectKind kind;
-  double exact, lo, hi;
+  double exact;
 };
-// The aspects beside the conjunction, with their open windows.
-constexpr Window kWindows[] = {
-    {AspectKind::SemiSextile, 30, 29, 31},     {AspectKind::SemiSquare, 45, 44, 46},
-    {AspectKind::Sextile, 60, 56.5, 63.5},     {AspectKind::Square, 90, 86.5, 93.5},
-    {AspectKind::Trine, 120, 116, 124},        {AspectKind::Sesquiquadrate, 135, 134, 136},
-    {AspectKind::Quincunx, 150, 149, 151},     {AspectKind::Opposition, 180, 175.5, 184.5},
+constexpr Kind kKinds[] = {
+    {AspectKind::SemiSextile, 30}, {AspectKind::SemiSquare, 45},  {AspectKind::Sextile, 60},
+    {AspectKind::Square, 90},      {AspectKind::Trine, 120},      {AspectKind::Sesquiquadrate, 135},
+    {AspectKind::Quincunx, 150},   {AspectKind::Opposition, 180},
 };
+constexpr bool kindsMatchTheWindows() {
+  if (std::size(kKinds) != std::size(kStrengthAspects)) return false;
+  for (std::size_t k = 0; k < std::size(kKinds); ++k)
+    if (kKinds[k].exact != kStrengthAspects[k].E) return false;
+  return true;
+}
+static_assert(kindsMatchTheWindows(), "one kind for each window of kStrengthAspects");
 
 bool isNode(int b) { return b == NorthNodeBody || b == SouthNodeBody; }
 bool isLuminary(int b) { return b == Sun || b == Moon; }
@@ -30,11 +40,17 @@ bool isLuminary(int b) { return b == Sun || b == Moon; }
 Aspect aspectBetween(const std::array<double, 13>& longitude, int a, int b) {
   if (a == b || (isNode(a) && isNode(b))) return {};
   const double d = Separation(longitude[a], longitude[b]);
-  const double conjunction = isNode(a) || isNode(b) ? 4 : isLuminary(a) || isLuminary(b) ? 6 : 5;
-  if (d > 0 && d < conjunction) return {AspectKind::Conjunction, d};
+  // A pair with a node is named by the node window either way round (a node's own grade
+  // would take its partner's window: see aspect_windows.h).
+  const AspectWindow& conjunction = isNode(a) || isNode(b)           ? kStrengthConjunctionNode
+                                    : isLuminary(a) || isLuminary(b) ? kStrengthConjunctionLuminary
+                                                                     : kStrengthConjunctionPlanet;
+  if (d > conjunction.lo && d < conjunction.hi) return {AspectKind::Conjunction, d};
   if (isNode(a) || isNode(b)) return {};
-  for (const Window& w : kWindows)
-    if (d > w.lo && d < w.hi) return {w.kind, std::fabs(d - w.exact)};
+  for (std::size_t k = 0; k < std::size(kStrengthAspects); ++k) {
+    const AspectWindow& w = kStrengthAspects[k];
+    if (d > w.lo && d < w.hi) return {kKinds[k].kind, std::fabs(d - w.E)};
+  }
   return {};
 }
 
@@ -65,7 +81,7 @@ int aspectColour(AspectKind k) { return look(k).colour; }
 
 Rulers rulersOf(int sign) {
   static constexpr Rulers kRulers[12] = {
-      {Mars, 0},  {Venus, 0},   {Mercury, 0}, {Moon, 0},       {Sun, 0},        {Mercury, 0},
+      {Mars, 0},  {Venus, 0},    {Mercury, 0}, {Moon, 0},   {Sun, 0},         {Mercury, 0},
       {Venus, 0}, {Mars, Pluto}, {Jupiter, 0}, {Saturn, 0}, {Saturn, Uranus}, {Jupiter, Neptune}};
   return sign >= 0 && sign < 12 ? kRulers[sign] : Rulers{};
 }

@@ -12,8 +12,16 @@
 namespace zodrin::views {
 
 enum class AspectKind {
-  None, Conjunction, SemiSextile, SemiSquare, Sextile, Square, Trine, Sesquiquadrate,
-  Quincunx, Opposition
+  None,
+  Conjunction,
+  SemiSextile,
+  SemiSquare,
+  Sextile,
+  Square,
+  Trine,
+  Sesquiquadrate,
+  Quincunx,
+  Opposition
 };
 
 struct Aspect {
@@ -21,7 +29,8 @@ struct Aspect {
   double orb = 0;  // distance from the exact angle, degrees
 };
 
-// The aspect of bodies a and b (1..12) within the windows the strength grades use: a
+// The aspect of bodies a and b (1..12) within the windows the strength grades use
+// (kStrengthConjunction* and kStrengthAspects of rectify/analysis/aspect_windows.h): a
 // conjunction within 6 degrees when a luminary takes part, 5 between planets, 4 with a
 // node; the other aspects only between the Sun, the Moon and the planets (the nodes form
 // conjunctions only); the windows are open, so an exact 0 is no conjunction.
@@ -49,8 +58,8 @@ struct Balance {
   std::array<std::vector<int>, 3> mode;     // cardinal, fixed, mutable
   std::array<double, 4> elementGrade{};     // the sum of the bodies' grades
   std::array<double, 3> modeGrade{};
-  int aboveHorizon = 0, belowHorizon = 0;   // houses 7..12 / 1..6
-  int eastern = 0, western = 0;             // houses 10..3 / 4..9
+  int aboveHorizon = 0, belowHorizon = 0;  // houses 7..12 / 1..6
+  int eastern = 0, western = 0;            // houses 10..3 / 4..9
 };
 Balance balanceOf(const ChartRecord& c);
 

@@ -38,7 +38,8 @@ std::string longitudeAsTime(const Place& p) {
 
 }  // namespace
 
-void screenD(double& T, double& siderealTime, Place place) {
+int16_t screens::astronomyScreen(const PersonRecord& person, double T, double siderealTime,
+                                 Place place) {
   drawScreenFrame("АСТРОНОМИЧЕСКИЕ ДАННЫЕ"_cp866);
   char moment[64];
   std::snprintf(moment, sizeof moment, "%02d.%02d.%d  %02d:%02d:%02d", person.birthDay,
@@ -51,7 +52,8 @@ void screenD(double& T, double& siderealTime, Place place) {
       {"Юлианский день"_cp866, words::fixed(kJulianDayOfT0 + kDaysPerCentury * T, 6)},
       {"T, юлианские столетия от 1900.0"_cp866, words::fixed(T, 10)},
       {"Местное звездное время"_cp866, words::angleAsTime(siderealTime)},
-      {"RAMC"_cp866, cat(words::degreesMinutes(siderealTime), "  (", decimalDegrees(siderealTime), ")")},
+      {"RAMC"_cp866,
+       cat(words::degreesMinutes(siderealTime), "  (", decimalDegrees(siderealTime), ")")},
       {"Асцендент"_cp866, inSign(asc)},
       {"Середина неба (MC)"_cp866, inSign(mc)},
       {"Широта места"_cp866, words::latitudeText(place)},
@@ -66,7 +68,11 @@ void screenD(double& T, double& siderealTime, Place place) {
     gfx::line(40, y + 14, 600, y + 14);
     y += 32;
   }
-  waitForLeave();
+  return waitForLeave();
+}
+
+void screenD(double& T, double& siderealTime, Place place) {
+  runRecords.commandExitKey = screens::astronomyScreen(runRecords.person, T, siderealTime, place);
 }
 
 }  // namespace zodrin

@@ -17,13 +17,14 @@ constexpr int kElementColour[4] = {gfx::Red, gfx::Green, gfx::Magenta, gfx::Blue
 constexpr std::string_view kElementSigns[4] = {
     "Овен, Лев, Стрелец"_cp866, "Телец, Дева, Козерог"_cp866, "Близнецы, Весы, Водолей"_cp866,
     "Рак, Скорпион, Рыбы"_cp866};
-constexpr std::string_view kModeSigns[3] = {
-    "Овен, Рак, Весы, Козерог"_cp866, "Телец, Лев, Скорпион, Водолей"_cp866,
-    "Близнецы, Дева, Стрелец, Рыбы"_cp866};
+constexpr std::string_view kModeSigns[3] = {"Овен, Рак, Весы, Козерог"_cp866,
+                                            "Телец, Лев, Скорпион, Водолей"_cp866,
+                                            "Близнецы, Дева, Стрелец, Рыбы"_cp866};
 
 std::string names(const std::vector<int>& bodies) {
   std::string s;
-  for (int b : bodies) s = s.empty() ? std::string(words::bodyShortName(b)) : cat(s, " ", words::bodyShortName(b));
+  for (int b : bodies)
+    s = s.empty() ? std::string(words::bodyShortName(b)) : cat(s, " ", words::bodyShortName(b));
   return s;
 }
 
@@ -49,7 +50,7 @@ int strongest(const std::array<double, N>& grades) {
 
 }  // namespace
 
-void screenC(char&, double, double, Place) {
+int16_t screens::balanceScreen(const ChartRecord& chart) {
   drawScreenFrame("СТИХИИ И КРЕСТЫ"_cp866);
   const views::Balance b = views::balanceOf(chart);
   text(20, 48, gfx::Blue, "Стихия"_cp866);
@@ -77,7 +78,11 @@ void screenC(char&, double, double, Place) {
            ", крест "_cp866, words::modeName(strongest(b.modeGrade))));
   text(20, 390, gfx::DarkGray,
        "Считаются Солнце, Луна и восемь планет; узлы - точки и в счет не входят."_cp866);
-  waitForLeave();
+  return waitForLeave();
+}
+
+void screenC(char&, double, double, Place) {
+  runRecords.commandExitKey = screens::balanceScreen(runRecords.chart);
 }
 
 }  // namespace zodrin

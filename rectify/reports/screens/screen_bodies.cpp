@@ -13,10 +13,19 @@ namespace {
 using namespace screens;
 using words::cat;
 
-constexpr std::string_view kNames[13] = {
-    "", "Солнце"_cp866, "Луна"_cp866, "Сев. узел"_cp866, "Юж. узел"_cp866, "Меркурий"_cp866,
-    "Венера"_cp866, "Марс"_cp866, "Юпитер"_cp866, "Сатурн"_cp866, "Уран"_cp866,
-    "Нептун"_cp866, "Плутон"_cp866};
+constexpr std::string_view kNames[13] = {"",
+                                         "Солнце"_cp866,
+                                         "Луна"_cp866,
+                                         "Сев. узел"_cp866,
+                                         "Юж. узел"_cp866,
+                                         "Меркурий"_cp866,
+                                         "Венера"_cp866,
+                                         "Марс"_cp866,
+                                         "Юпитер"_cp866,
+                                         "Сатурн"_cp866,
+                                         "Уран"_cp866,
+                                         "Нептун"_cp866,
+                                         "Плутон"_cp866};
 
 // Column positions.
 constexpr int kName = 16, kSign = 96, kDeg = 166, kHouse = 220, kRetro = 256, kTerms = 276,
@@ -52,7 +61,8 @@ void drawRow(int b, double longitude, int16_t house, double grade, const Strengt
   text(kHouse, y, gfx::Blue, words::romanHouse(house));
   if (retrograde) text(kRetro, y, gfx::Red, "R");
   const int16_t terms[7] = {p.A, p.B, p.C, p.D, p.E, p.F, p.G};
-  for (int i = 0; i < 7; ++i) text(kTerms + kTermStep * i, y, termColour(terms[i]), signed0(terms[i]));
+  for (int i = 0; i < 7; ++i)
+    text(kTerms + kTermStep * i, y, termColour(terms[i]), signed0(terms[i]));
   text(kX, y, termColour(p.X), words::fixed(p.X, 2));
   text(kY, y, termColour(p.Y), words::fixed(p.Y, 0));
   text(kZ, y, termColour(p.Z), words::fixed(p.Z, 0));
@@ -78,14 +88,20 @@ void drawLegend() {
 
 }  // namespace
 
-void screen4(double& T, double&, Place, const std::array<int16_t, 13>& houses, const Positions& pos) {
+int16_t screens::bodiesScreen(const ChartRecord& chart, double T,
+                              const std::array<int16_t, 13>& houses, const Positions& pos) {
   drawScreenFrame("ПЛАНЕТЫ: ПОЛОЖЕНИЕ И СИЛА"_cp866);
   drawHeadings();
   for (int b = 1; b <= kBodies; ++b)
     drawRow(b, pos.longitude[b], houses[b], pos.grade[b], BodyStrengthParts(chart, b, T),
             chart.houseValue[b] == -1);
   drawLegend();
-  waitForLeave();
+  return waitForLeave();
+}
+
+void screen4(double& T, double&, Place, const std::array<int16_t, 13>& houses,
+             const Positions& pos) {
+  runRecords.commandExitKey = screens::bodiesScreen(runRecords.chart, T, houses, pos);
 }
 
 }  // namespace zodrin

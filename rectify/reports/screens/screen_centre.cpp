@@ -38,7 +38,8 @@ std::string trimmed(std::string s) {
 
 }  // namespace
 
-void screenCentre(double T, double siderealTime, Place place) {
+int16_t screens::centrePanel(const PersonRecord& person, const ChartRecord& chart, double T,
+                             double siderealTime, Place place) {
   mouse::mouseHide();
   drawPanel(kX1, kY1, kX2, kY2);
   gfx::setColor(gfx::Blue);
@@ -77,7 +78,12 @@ void screenCentre(double T, double siderealTime, Place place) {
   }
   textCentred(cx, kY2 - 16, gfx::DarkGray, "Esc - назад к карте"_cp866);
   wheel::drawEscButton();
-  waitForLeave();
+  return waitForLeave();
+}
+
+void screenCentre(double T, double siderealTime, Place place) {
+  runRecords.commandExitKey =
+      screens::centrePanel(runRecords.person, runRecords.chart, T, siderealTime, place);
 }
 
 }  // namespace zodrin

@@ -2,7 +2,6 @@
 
 #include "platform/console.h"
 #include "platform/graphics.h"
-#include "rectify/reports/reports.h"
 #include "rectify/reports/wheel.h"
 #include "shared/mouse/mouse.h"
 
@@ -47,8 +46,7 @@ void drawScreenFrame(std::string_view title) {
   wheel::drawEscButton();
 }
 
-void waitForLeave() {
-  const wheel::Rect& esc = wheel::kEscButton;
+int16_t waitForLeave() {
   mouse::mouseShow();
   bool wasDown = mouse::mouseButtonDown();  // a press carried over from the chart screen
   for (;;) {
@@ -59,12 +57,12 @@ void waitForLeave() {
       continue;
     }
     const bool down = mouse::mouseButtonDown();
-    if (down && !wasDown && mouse::mouseInRect(esc.x1, esc.y1, esc.x2, esc.y2)) break;
+    if (down && !wasDown && mouse::mouseInRect(wheel::kEscButton)) break;
     wasDown = down;
   }
   while (mouse::mouseButtonDown()) con::keyPressed();  // an idle poll until it is released
   mouse::mouseHide();
-  commandExitKey = 0;
+  return kRebuildChart;
 }
 
 }  // namespace zodrin::screens

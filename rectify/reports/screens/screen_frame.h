@@ -3,6 +3,7 @@
 // screen's place, and the wait for the user to leave with Esc or a click on that button.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 namespace zodrin::screens {
@@ -22,11 +23,14 @@ void drawPanel(int x1, int y1, int x2, int y2);
 void text(int x, int y, int colour, std::string_view cp866);
 void textCentred(int x, int y, int colour, std::string_view cp866);
 
+// What a screen leaves in commandExitKey: 0, so that the chart screen is rebuilt (or, for
+// the wheel-centre panel, so that a later command is not kept from rebuilding it).
+inline constexpr int16_t kRebuildChart = 0;
+
 // Shows the cursor and waits until Esc is read or the Esc button is clicked (a press that
 // begins inside it); other keys are read and ignored. Waits for the button to be released
 // so that the click does not reach the chart screen's own Esc zone, hides the cursor and
-// leaves commandExitKey at 0 so that the chart screen is rebuilt (or, for the wheel-centre
-// panel, so that a later command is not kept from rebuilding it).
-void waitForLeave();
+// returns kRebuildChart.
+[[nodiscard]] int16_t waitForLeave();
 
 }  // namespace zodrin::screens

@@ -53,9 +53,9 @@ void drawGrid() {
 void drawLegend() {
   using views::AspectKind;
   static constexpr AspectKind kKinds[] = {
-      AspectKind::Conjunction, AspectKind::SemiSextile, AspectKind::SemiSquare,
-      AspectKind::Sextile,     AspectKind::Square,      AspectKind::Trine,
-      AspectKind::Sesquiquadrate, AspectKind::Quincunx, AspectKind::Opposition};
+      AspectKind::Conjunction,    AspectKind::SemiSextile, AspectKind::SemiSquare,
+      AspectKind::Sextile,        AspectKind::Square,      AspectKind::Trine,
+      AspectKind::Sesquiquadrate, AspectKind::Quincunx,    AspectKind::Opposition};
   int x = 20, y = 384;
   for (AspectKind k : kKinds) {
     std::string item = cat(views::aspectAbbreviation(k), " ", views::aspectName(k));
@@ -69,7 +69,7 @@ void drawLegend() {
 
 }  // namespace
 
-void screenPeriod(char&, double, double, Place) {
+int16_t screens::aspectsScreen(const ChartRecord& chart) {
   drawScreenFrame("АСПЕКТЫ И ОРБИСЫ"_cp866);
   drawLabels();
   drawGrid();
@@ -78,7 +78,11 @@ void screenPeriod(char&, double, double, Place) {
     for (int column = 1; column < row; ++column) drawAspect(chart, row, column);
   }
   drawLegend();
-  waitForLeave();
+  return waitForLeave();
+}
+
+void screenPeriod(char&, double, double, Place) {
+  runRecords.commandExitKey = screens::aspectsScreen(runRecords.chart);
 }
 
 }  // namespace zodrin

@@ -30,13 +30,14 @@ std::string rulerHouses(const ChartRecord& c, const views::Rulers& r) {
 
 std::string bodyList(const std::vector<int>& bodies) {
   std::string s;
-  for (int b : bodies) s = s.empty() ? std::string(words::bodyShortName(b)) : cat(s, " ", words::bodyShortName(b));
+  for (int b : bodies)
+    s = s.empty() ? std::string(words::bodyShortName(b)) : cat(s, " ", words::bodyShortName(b));
   return s.empty() ? std::string("-") : s;
 }
 
 }  // namespace
 
-void screenH(char& sex, const ChartRecord& c, double, double, Place) {
+int16_t screens::housesScreen(const ChartRecord& c, char sex) {
   drawScreenFrame("ДОМА ГОРОСКОПА"_cp866);
   text(kHouseX, 50, gfx::Blue, "Дом"_cp866);
   text(kCuspX, 50, gfx::Blue, "Куспид"_cp866);
@@ -66,7 +67,11 @@ void screenH(char& sex, const ChartRecord& c, double, double, Place) {
   text(kHouseX, 403, gfx::DarkGray,
        cat("Сатурн/Уран, Рыбы - Юпитер/Нептун. Пол: "_cp866,
            words::isFemale(sex) ? "женский."_cp866 : "мужской."_cp866));
-  waitForLeave();
+  return waitForLeave();
+}
+
+void screenH(char& sex, const ChartRecord& c, double, double, Place) {
+  runRecords.commandExitKey = screens::housesScreen(c, sex);
 }
 
 }  // namespace zodrin

@@ -17,13 +17,17 @@ using namespace screens;
 using words::cat;
 
 // The theme of criterion k, 1..8.
-constexpr std::string_view kThemes[9] = {
-    "", "Карьера и положение"_cp866, "Деньги и имущество"_cp866, "Учеба, путешествия"_cp866,
-    "Здоровье и работа"_cp866, "Кризисы, общие ресурсы"_cp866, "Дети"_cp866,
-    "Любовь и творчество"_cp866, "Брак и дом"_cp866};
+constexpr std::string_view kThemes[9] = {"",
+                                         "Карьера и положение"_cp866,
+                                         "Деньги и имущество"_cp866,
+                                         "Учеба, путешествия"_cp866,
+                                         "Здоровье и работа"_cp866,
+                                         "Кризисы, общие ресурсы"_cp866,
+                                         "Дети"_cp866,
+                                         "Любовь и творчество"_cp866,
+                                         "Брак и дом"_cp866};
 
 constexpr int kRowY = 86, kRowH = 38, kBarX = 300, kBarW = 150;
-constexpr double kScoreMax = 1.97;
 
 std::string housesOf(const CriterionInfo& info) {
   std::string h(words::romanHouse(info.houses[0]));
@@ -65,8 +69,8 @@ void drawCriterionRow(int k, const CriterionGroup& g) {
 
 }  // namespace
 
-void screen1(double& T, double&, Place place, const std::array<int16_t, 13>&, const Positions&,
-             const std::array<CriterionGroup, 9>& groups) {
+int16_t screens::summaryScreen(const PersonRecord& person, double T, Place place,
+                               const std::array<CriterionGroup, 9>& groups) {
   drawScreenFrame("РЕКТИФИКАЦИЯ: ОЦЕНКА ВРЕМЕНИ РОЖДЕНИЯ"_cp866);
   char moment[64];
   std::snprintf(moment, sizeof moment, "%02d:%02d:%02d %02d.%02d.%d", person.birthHour,
@@ -89,7 +93,12 @@ void screen1(double& T, double&, Place place, const std::array<int16_t, 13>&, co
        cat("Благоприятно: "_cp866, std::to_string(tally[0]), "   смешанно: "_cp866,
            std::to_string(tally[1]), "   неблагоприятно: "_cp866, std::to_string(tally[2]),
            "   (из 8)"_cp866));
-  waitForLeave();
+  return waitForLeave();
+}
+
+void screen1(double& T, double&, Place place, const std::array<int16_t, 13>&, const Positions&,
+             const std::array<CriterionGroup, 9>& groups) {
+  runRecords.commandExitKey = screens::summaryScreen(runRecords.person, T, place, groups);
 }
 
 }  // namespace zodrin

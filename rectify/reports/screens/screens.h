@@ -20,6 +20,32 @@
 //                                    the verdict tally (the chart screen is not rebuilt)
 //
 // Every screen leaves on Esc or a click on its Esc button at (570, 437)-(620, 457).
+//
+// The entries keep their fixed signatures as one-line adapters: each hands the screen below
+// what it draws from (its own parameters, and from the run's records what they do not
+// carry) and stores the exit key the screen leaves with in runRecords.commandExitKey.
 #pragma once
 
+#include <array>
+#include <cstdint>
+
 #include "rectify/reports/reports.h"
+
+namespace zodrin::screens {
+
+// Each draws its full screen (the centre panel: over the wheel), waits for the user to leave
+// and returns the commandExitKey to leave behind (screens::kRebuildChart).
+[[nodiscard]] int16_t summaryScreen(const PersonRecord& p, double T, Place place,
+                                    const std::array<CriterionGroup, 9>& groups);
+[[nodiscard]] int16_t bodiesScreen(const ChartRecord& c, double T,
+                                   const std::array<int16_t, 13>& houses, const Positions& pos);
+[[nodiscard]] int16_t housesScreen(const ChartRecord& c, char sex);
+[[nodiscard]] int16_t astronomyScreen(const PersonRecord& p, double T, double siderealTime,
+                                      Place place);
+[[nodiscard]] int16_t aspectsScreen(const ChartRecord& c);
+[[nodiscard]] int16_t balanceScreen(const ChartRecord& c);
+[[nodiscard]] int16_t helpScreen();
+[[nodiscard]] int16_t centrePanel(const PersonRecord& p, const ChartRecord& c, double T,
+                                  double siderealTime, Place place);
+
+}  // namespace zodrin::screens

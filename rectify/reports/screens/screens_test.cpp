@@ -11,15 +11,15 @@
 #include "platform/internal.h"
 #include "platform/pointer.h"
 #include "rectify/reports/reports.h"
-#include "rectify/reports/screens/screen_expectations.h"
-#include "rectify/reports/screens/screen_test_support.h"
 #include "rectify/reports/wheel.h"
 #include "shared/mouse/mouse.h"
+#include "tests/support/screen_expectations.h"
+#include "tests/support/screen_test_support.h"
 
 namespace zodrin {
 namespace {
 
-using namespace screentest;
+using namespace test;
 
 class Screens : public ::testing::Test {
  protected:
@@ -28,20 +28,20 @@ class Screens : public ::testing::Test {
   static void SetUpTestSuite() {
     dir = fs::temp_directory_path() / ("zodrin-screens-" + std::to_string(::getpid()));
     fs::create_directories(dir);
-    ::setenv("ZODRIN_UTIL", ZODRIN_BINARY_DIR "/zodrin/UTIL", 1);
+    ::setenv("ZODRIN_UTIL", fontFolder().c_str(), 1);
     ::setenv("ZODRIN_TEXTLOG", (dir / "text.log").c_str(), 1);
     ::setenv("ZODRIN_SHOTS", (dir / "shots").c_str(), 1);
   }
   static void TearDownTestSuite() { fs::remove_all(dir); }
 
   void SetUp() override {
-    person = fixturePerson();
-    computeChart(person, chart);
+    runRecords.person = fixturePerson();
+    computeChart(runRecords.person, runRecords.chart);
   }
 
   // A fresh headless screen with its own script; the text log from here on.
   void start(const std::string& script) {
-    spit(dir / "script.txt", script);
+    writeWhole(dir / "script.txt", script);
     ::setenv("ZODRIN_SCRIPT", (dir / "script.txt").c_str(), 1);
     detail::backend().shutdown();  // removes the old script state folder
     ::unsetenv("ZODRIN_SCRIPT_STATE");
@@ -53,11 +53,13 @@ class Screens : public ::testing::Test {
   }
 
   std::vector<Drawn> texts() const {
-    return parseTextLog(slurp(dir / "text.log").substr(logStart_));
+    return parseTextLog(readWhole(dir / "text.log").substr(logStart_));
   }
 
   // Runs the entry of one screen with the values the chart screen hands it.
   static void open(Screen s) {
+    PersonRecord& person = runRecords.person;
+    const ChartRecord& chart = runRecords.chart;
     Place place = placeOf(person);
     double T = chart.T, st = chart.RAMC;
     int16_t counter = 0;
@@ -68,13 +70,27 @@ class Screens : public ::testing::Test {
         screen1(T, st, place, chart.HousePosition, positionsOf(chart), groups);
         break;
       }
-      case Screen::Bodies: screen4(T, st, place, chart.HousePosition, positionsOf(chart)); break;
-      case Screen::Houses: screenH(person.sex, chart, T, st, place); break;
-      case Screen::Astronomy: screenD(T, st, place); break;
-      case Screen::Aspects: screenPeriod(person.sex, T, st, place); break;
-      case Screen::Balance: screenC(person.sex, T, st, place); break;
-      case Screen::Help: screenF(counter); break;
-      case Screen::Centre: screenCentre(T, st, place); break;
+      case Screen::Bodies:
+        screen4(T, st, place, chart.HousePosition, positionsOf(chart));
+        break;
+      case Screen::Houses:
+        screenH(person.sex, chart, T, st, place);
+        break;
+      case Screen::Astronomy:
+        screenD(T, st, place);
+        break;
+      case Screen::Aspects:
+        screenPeriod(person.sex, T, st, place);
+        break;
+      case Screen::Balance:
+        screenC(person.sex, T, st, place);
+        break;
+      case Screen::Help:
+        screenF(counter);
+        break;
+      case Screen::Centre:
+        screenCentre(T, st, place);
+        break;
     }
   }
 
@@ -85,12 +101,13 @@ TEST_F(Screens, EachDrawsTheChartsValuesOnScreenAndLeavesOnEsc) {
   for (const ScreenCase& c : screenCases()) {
     SCOPED_TRACE(c.name);
     start("shot s\nkey Esc\n");
-    commandExitKey = 27;
+    runRecords.commandExitKey = 27;
     open(c.screen);
-    EXPECT_EQ(commandExitKey, 0);  // the chart screen is rebuilt (or may be, after Centre)
+    // The chart screen is rebuilt (or may be, after Centre).
+    EXPECT_EQ(runRecords.commandExitKey, 0);
     const std::vector<Drawn> all = texts();
     EXPECT_TRUE(drawn(all, c.title));
-    for (const std::string& t : expectedTexts(c.screen, person, chart))
+    for (const std::string& t : expectedTexts(c.screen, runRecords.person, runRecords.chart))
       EXPECT_TRUE(drawn(all, t)) << "missing " << t;
     // The centre panel's texts stay inside it; its Esc button is the chart screen's.
     for (const std::string& t : outsideScreen(all, c.screen == Screen::Centre ? 454 : 630))
@@ -126,15 +143,15 @@ TEST_F(Screens, HelpListsEveryChartScreenZone) {
   open(Screen::Help);
   const std::vector<Drawn> all = texts();
   // The text log keeps the arrow codes 27 and 26 as they are.
-  const std::pair<wheel::Rect, const char*> zones[] = {
-      {{570, 436, 620, 457}, "Esc"},        {{20, 377, 90, 397}, "Е е T t"},
-      {{294, 4, 346, 56}, "Р р H h"},       {{447, 64, 499, 116}, "$ 4"},
-      {{504, 214, 556, 266}, "Г г U u"},    {{146, 66, 198, 118}, "Ю ю . >"},
-      {{86, 214, 136, 266}, "С с C c"},     {{20, 407, 90, 427}, "A a Ф ф"},
-      {{447, 362, 499, 414}, "В в D d"},    {{294, 424, 346, 476}, "! 1"},
-      {{146, 362, 198, 414}, "Т т N n"},    {{294, 214, 346, 266}, "* 8"},
-      {{20, 437, 90, 457}, "А а F f"},      {{525, 100, 545, 118}, "\x1B K"},
-      {{550, 100, 605, 118}, "Enter"},      {{610, 100, 630, 118}, "\x1A M"},
+  const std::pair<Rect, const char*> zones[] = {
+      {{570, 436, 620, 457}, "Esc"},     {{20, 377, 90, 397}, "Е е T t"},
+      {{294, 4, 346, 56}, "Р р H h"},    {{447, 64, 499, 116}, "$ 4"},
+      {{504, 214, 556, 266}, "Г г U u"}, {{146, 66, 198, 118}, "Ю ю . >"},
+      {{86, 214, 136, 266}, "С с C c"},  {{20, 407, 90, 427}, "A a Ф ф"},
+      {{447, 362, 499, 414}, "В в D d"}, {{294, 424, 346, 476}, "! 1"},
+      {{146, 362, 198, 414}, "Т т N n"}, {{294, 214, 346, 266}, "* 8"},
+      {{20, 437, 90, 457}, "А а F f"},   {{525, 100, 545, 118}, "\x1B K"},
+      {{550, 100, 605, 118}, "Enter"},   {{610, 100, 630, 118}, "\x1A M"},
       {{20, 277, 90, 297}, "Я я Z z"}};
   for (const auto& [r, keys] : zones) {
     const std::string zone = std::to_string(r.x1) + "," + std::to_string(r.y1) + "-" +
@@ -150,7 +167,7 @@ TEST_F(Screens, HelpListsEveryChartScreenZone) {
 
 TEST_F(Screens, BodyTableMarksRetrogradeBodiesAndShowsTheGradeParts) {
   start("key Esc\n");
-  for (int b = 1; b <= kBodies; ++b) chart.houseValue[b] = b == Saturn ? -1 : 3;
+  for (int b = 1; b <= kBodies; ++b) runRecords.chart.houseValue[b] = b == Saturn ? -1 : 3;
   open(Screen::Bodies);
   const std::vector<Drawn> all = texts();
   int marks = 0, row = -1;

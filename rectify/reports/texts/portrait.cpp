@@ -111,8 +111,7 @@ std::string strengthPhrase(const SectionText& s, const CriterionGroup& g) {
   static constexpr std::string_view kLevels[5] = {
       "едва заметно: ей почти не на что опереться."_cp866,
       "слабо и проявляется лишь в отдельные периоды жизни."_cp866,
-      "умеренно, без крайностей."_cp866,
-      "отчетливо и заметно влияет на жизнь."_cp866,
+      "умеренно, без крайностей."_cp866, "отчетливо и заметно влияет на жизнь."_cp866,
       "очень сильно и во многом определяет судьбу."_cp866};
   std::string scores;
   for (int i = 0; i < g.count; ++i) {
@@ -149,8 +148,8 @@ std::vector<std::string> sectionLines(const SectionText& s, int number, const Cr
   out.push_back(std::string(heading.size(), '='));
   append(out, wrap(words::sexForms(s.theme, sex)));
   out.emplace_back();
-  out.push_back(cat("Проверка времени рождения по этой теме: "_cp866,
-                    words::verdictWord(g.verdict), "."));
+  out.push_back(
+      cat("Проверка времени рождения по этой теме: "_cp866, words::verdictWord(g.verdict), "."));
   append(out, wrap(words::sexForms(verdictParagraph(s, g.verdict), sex)));
   for (auto [body, house] : qualifyingBodies(s, c)) {
     out.emplace_back();

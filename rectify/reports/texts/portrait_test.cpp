@@ -10,6 +10,7 @@
 
 #include "platform/cp866.h"
 #include "rectify/reports/texts/words.h"
+#include "tests/support/files.h"
 
 namespace zodrin {
 namespace {
@@ -43,11 +44,11 @@ void put(ChartRecord& c, int b, double grade, int16_t house) {
 ChartRecord firstFixture() {
   ChartRecord c = weakChart();
   put(c, Sun, 4.6, 10);
-  put(c, Jupiter, 3.0, 10);     // exactly on the limit: qualifies
-  put(c, Saturn, 2.99, 10);     // just below: does not
-  put(c, Venus, 5.1, 5);        // two sections read house 5
+  put(c, Jupiter, 3.0, 10);  // exactly on the limit: qualifies
+  put(c, Saturn, 2.99, 10);  // just below: does not
+  put(c, Venus, 5.1, 5);     // two sections read house 5
   put(c, Moon, 3.4, 7);
-  put(c, Mars, 3.2, 4);         // marriage and home reads houses 7 and 4
+  put(c, Mars, 3.2, 4);  // marriage and home reads houses 7 and 4
   put(c, NorthNodeBody, 3.5, 8);
   put(c, Pluto, 4.0, 2);
   c.houseValue[Pluto] = -1;
@@ -99,9 +100,8 @@ TEST(PortraitSection, CarriesTheVerdictParagraphAndExactlyTheQualifyingBodies) {
         std::string text = joined(portrait::sectionLines(s, 1, g, c, sex));
         SCOPED_TRACE(cp866ToUtf8(s.heading));
         for (int16_t v : {int16_t(10), int16_t(7), int16_t(2)}) {
-          bool present =
-              text.find(flat(words::sexForms(portrait::verdictParagraph(s, v), sex))) !=
-              std::string::npos;
+          bool present = text.find(flat(words::sexForms(portrait::verdictParagraph(s, v), sex))) !=
+                         std::string::npos;
           EXPECT_EQ(present, v == g.verdict) << "verdict " << v;
         }
         for (const auto& h : s.houses) {
@@ -200,17 +200,14 @@ class PortraitFile : public ::testing::Test {
 
   std::string write(const PersonRecord& p, const ChartRecord& c) {
     std::filesystem::remove(path);
-    person = p;
-    chart = c;
+    runRecords.person = p;
+    runRecords.chart = c;
     {
       ReportFile f(path.string());
       runReportGenerators(f, p, c);
       EXPECT_TRUE(f.ok());
     }
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    return test::readWhole(path);
   }
 };
 
@@ -232,8 +229,8 @@ void expectWellFormed(const std::vector<std::string>& lines) {
   for (const std::string& l : lines) {
     EXPECT_LE(l.size(), words::kReportWidth) << cp866ToUtf8(l);
     for (unsigned char ch : l) {
-      EXPECT_TRUE(ch >= 0x20 && ch != 0x7F) << "control byte " << int(ch) << " in "
-                                            << cp866ToUtf8(l);
+      EXPECT_TRUE(ch >= 0x20 && ch != 0x7F)
+          << "control byte " << int(ch) << " in " << cp866ToUtf8(l);
     }
     EXPECT_EQ(l.find_first_of("{|}"), std::string::npos) << cp866ToUtf8(l);
   }
@@ -256,7 +253,7 @@ TEST_F(PortraitFile, SectionsInOrderWellFormedLines) {
   EXPECT_NE(all.find("12:34:52"), std::string::npos);  // RAMC 188.72 as time
   // Sections in their order, numbered 1..8, after the header.
   const char* headings[] = {"1. КАРЬЕРА", "2. ДЕНЬГИ", "3. ОБРАЗОВАНИЕ", "4. ЗДОРОВЬЕ",
-                            "5. КРИЗИСЫ", "6. ЛЮБОВЬ",  "7. ДЕТИ",        "8. БРАК"};
+                            "5. КРИЗИСЫ", "6. ЛЮБОВЬ", "7. ДЕТИ",        "8. БРАК"};
   std::size_t at = all.find("Куспиды"_cp866);
   ASSERT_NE(at, std::string::npos);
   for (const char* h : headings) {
@@ -272,7 +269,7 @@ TEST_F(PortraitFile, SectionsInOrderWellFormedLines) {
 TEST_F(PortraitFile, HeaderTableHoldsTheChart) {
   ChartRecord c = firstFixture();
   c.BodyLongitude[Sun] = 15.0 + 23.0 / 60 + 0.001;  // Aries 15°23'
-  c.Cusp[1] = 152.1;                                 // Virgo 2°06'
+  c.Cusp[1] = 152.1;                                // Virgo 2°06'
   std::vector<std::string> lines = splitCrLf(write(PersonRecord{}, c));
   std::string all = joined(lines);
   // The table rows come before any section sentence that also begins with a body name.
@@ -295,8 +292,10 @@ TEST_F(PortraitFile, ComputedChartsGiveWellFormedReports) {
     int16_t d, m, y, h, mi, latD, lonD;
     char sex;
   };
-  for (Birth b : {Birth{17, 3, 1963, 4, 35, 55, 37, kSexFemale}, Birth{1, 6, 1985, 12, 0, 48, 2, kSexMale},
-                  Birth{29, 2, 2000, 23, 55, -33, 151, kSexMale}, Birth{5, 11, 1921, 6, 10, 69, -18, kSexFemale}}) {
+  for (Birth b :
+       {Birth{17, 3, 1963, 4, 35, 55, 37, kSexFemale}, Birth{1, 6, 1985, 12, 0, 48, 2, kSexMale},
+        Birth{29, 2, 2000, 23, 55, -33, 151, kSexMale},
+        Birth{5, 11, 1921, 6, 10, 69, -18, kSexFemale}}) {
     PersonRecord p;
     p.birthDay = b.d, p.birthMonth = b.m, p.birthYear = b.y, p.birthHour = b.h;
     p.birthMinute = b.mi, p.latitudeDeg = b.latD, p.longitudeDeg = b.lonD, p.sex = b.sex;
@@ -305,8 +304,7 @@ TEST_F(PortraitFile, ComputedChartsGiveWellFormedReports) {
     std::vector<std::string> lines = splitCrLf(write(p, c));
     expectWellFormed(lines);
     std::string all = joined(lines);
-    for (int k = 1; k <= 8; ++k)
-      EXPECT_NE(all.find(std::to_string(k) + ". "), std::string::npos);
+    for (int k = 1; k <= 8; ++k) EXPECT_NE(all.find(std::to_string(k) + ". "), std::string::npos);
   }
 }
 

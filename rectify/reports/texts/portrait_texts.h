@@ -15,13 +15,13 @@ struct HouseSentences {
 };
 
 struct SectionText {
-  int criterion = 0;            // 1..8, the criterion whose scores and verdict it reads
-  std::string_view heading;     // capitals, with the house numbers
-  std::string_view topic;       // the theme in a word or two, for the strength phrase
-  std::string_view theme;       // what the houses judge
-  std::string_view favourable;  // the paragraph for verdict 10
-  std::string_view mixed;       // for verdict 2
-  std::string_view unfavourable;  // for verdict 7
+  int criterion = 0;                       // 1..8, the criterion whose scores and verdict it reads
+  std::string_view heading;                // capitals, with the house numbers
+  std::string_view topic;                  // the theme in a word or two, for the strength phrase
+  std::string_view theme;                  // what the houses judge
+  std::string_view favourable;             // the paragraph for verdict 10
+  std::string_view mixed;                  // for verdict 2
+  std::string_view unfavourable;           // for verdict 7
   std::array<HouseSentences, 2> houses{};  // the second has house 0 when one house is judged
 };
 

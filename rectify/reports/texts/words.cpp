@@ -11,23 +11,32 @@ namespace zodrin::words {
 
 namespace {
 
-constexpr std::array<std::string_view, 13> kBodyNames = {
-    "", "Солнце"_cp866, "Луна"_cp866, "Северный узел"_cp866, "Южный узел"_cp866,
-    "Меркурий"_cp866, "Венера"_cp866, "Марс"_cp866, "Юпитер"_cp866, "Сатурн"_cp866,
-    "Уран"_cp866, "Нептун"_cp866, "Плутон"_cp866};
+constexpr std::array<std::string_view, 13> kBodyNames = {"",
+                                                         "Солнце"_cp866,
+                                                         "Луна"_cp866,
+                                                         "Северный узел"_cp866,
+                                                         "Южный узел"_cp866,
+                                                         "Меркурий"_cp866,
+                                                         "Венера"_cp866,
+                                                         "Марс"_cp866,
+                                                         "Юпитер"_cp866,
+                                                         "Сатурн"_cp866,
+                                                         "Уран"_cp866,
+                                                         "Нептун"_cp866,
+                                                         "Плутон"_cp866};
 constexpr std::array<std::string_view, 13> kBodyShort = {
-    "", "Сол"_cp866, "Лун"_cp866, "СУз"_cp866, "ЮУз"_cp866, "Мер"_cp866, "Вен"_cp866,
+    "",          "Сол"_cp866, "Лун"_cp866, "СУз"_cp866, "ЮУз"_cp866, "Мер"_cp866, "Вен"_cp866,
     "Мар"_cp866, "Юпи"_cp866, "Сат"_cp866, "Ура"_cp866, "Неп"_cp866, "Плу"_cp866};
 constexpr std::array<std::string_view, 12> kSignNames = {
-    "Овен"_cp866, "Телец"_cp866, "Близнецы"_cp866, "Рак"_cp866, "Лев"_cp866,
-    "Дева"_cp866, "Весы"_cp866, "Скорпион"_cp866, "Стрелец"_cp866, "Козерог"_cp866,
-    "Водолей"_cp866, "Рыбы"_cp866};
-constexpr std::array<std::string_view, 4> kElements = {"Огонь"_cp866, "Земля"_cp866,
-                                                       "Воздух"_cp866, "Вода"_cp866};
+    "Овен"_cp866,    "Телец"_cp866,   "Близнецы"_cp866, "Рак"_cp866,
+    "Лев"_cp866,     "Дева"_cp866,    "Весы"_cp866,     "Скорпион"_cp866,
+    "Стрелец"_cp866, "Козерог"_cp866, "Водолей"_cp866,  "Рыбы"_cp866};
+constexpr std::array<std::string_view, 4> kElements = {"Огонь"_cp866, "Земля"_cp866, "Воздух"_cp866,
+                                                       "Вода"_cp866};
 constexpr std::array<std::string_view, 3> kModes = {"Кардинальный"_cp866, "Фиксированный"_cp866,
                                                     "Мутабельный"_cp866};
-constexpr std::array<std::string_view, 13> kRoman = {
-    "", "I", "II", "III", "IV", "V", "VI", "VII", "VIII", "IX", "X", "XI", "XII"};
+constexpr std::array<std::string_view, 13> kRoman = {"",    "I",    "II", "III", "IV", "V",  "VI",
+                                                     "VII", "VIII", "IX", "X",   "XI", "XII"};
 
 double reduce(double angle) {
   double a = std::fmod(angle, 360.0);

@@ -1,0 +1,27 @@
+// The atlas of places: about 24,000 towns of the GeoNames database (libgeonames), each with
+// its coordinates, population and IANA zone, named in Russian where a Russian name exists.
+// Text is UTF-8. Villages are missing: the coordinates of a place can always be typed.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zodrin::civil {
+
+struct Place {
+  std::string name, region, country;  // in Russian where the database has it
+  std::string nameLatin, regionLatin, countryLatin, countryCode;
+  double latitude = 0, longitude = 0;  // degrees, north and east positive
+  std::string zone;                    // IANA name
+  long population = 0;
+};
+
+// The places a text names, best first: Cyrillic or Latin, the start of any word of the name
+// ("Петербург" finds Санкт-Петербург; е finds ё). Text after a comma narrows by region or
+// country, in either language or as the country code ("Одесса, Украина", "Moscow, US").
+// The more populous first (the first is the place a bare name means); at most `limit`.
+std::vector<Place> findPlaces(std::string_view text, std::size_t limit = 50);
+
+}  // namespace zodrin::civil

@@ -1,0 +1,93 @@
+#include "atlas.h"
+
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
+#include "tests/support/tolerances.h"
+
+namespace zodrin::civil {
+namespace {
+
+bool has(const std::vector<Place>& places, const std::string& name, const std::string& country) {
+  return std::any_of(places.begin(), places.end(),
+                     [&](const Place& p) { return p.name == name && p.country == country; });
+}
+
+TEST(Atlas, FindsTownsByTheirRussianOrLatinNameTheMostPopulousFirst) {
+  struct Case {
+    const char* text;
+    const char* name;
+    const char* region;
+    const char* country;
+    const char* zone;
+    double latitude, longitude;
+  } cases[] = {
+      {"Одесса", "Одесса", "Одесская область", "Украина", "Europe/Kiev", 46.4857, 30.7438},
+      {"Odessa", "Одесса", "Одесская область", "Украина", "Europe/Kiev", 46.4857, 30.7438},
+      {"одесса", "Одесса", "Одесская область", "Украина", "Europe/Kiev", 46.4857, 30.7438},
+      {"Москва", "Москва", "Москва", "Россия", "Europe/Moscow", 55.7522, 37.6156},
+      {"Самара", "Самара", "Самарская область", "Россия", "Europe/Samara", 53.2001, 50.15},
+      {"Тобольск", "Тобольск", "Тюменская область", "Россия", "Asia/Yekaterinburg", 58.1981,
+       68.2546},
+      {"Нью-Йорк", "Нью-Йорк", "Нью-Йорк", "США", "America/New_York", 40.7143, -74.006},
+      {"Петербург", "Санкт-Петербург", "Санкт-Петербург", "Россия", "Europe/Moscow", 59.9386,
+       30.3141},
+      // The database writes ё; a reader types е.
+      {"Орел", "Орёл", "Орловская область", "Россия", "Europe/Moscow", 52.9651, 36.0785},
+  };
+  // Every town above has tens of thousands of people: a village of the same name found
+  // first would have fewer.
+  constexpr long kATown = 10000;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::vector<Place> found = findPlaces(c.text);
+    ASSERT_FALSE(found.empty());
+    const Place& p = found.front();
+    EXPECT_EQ(p.name, c.name);
+    EXPECT_EQ(p.region, c.region);
+    EXPECT_EQ(p.country, c.country);
+    EXPECT_EQ(p.zone, c.zone);
+    EXPECT_NEAR(p.latitude, c.latitude, tolerance::kAtlasDegrees);
+    EXPECT_NEAR(p.longitude, c.longitude, tolerance::kAtlasDegrees);
+    EXPECT_GT(p.population, kATown);
+    for (std::size_t i = 1; i < found.size(); ++i)
+      EXPECT_GE(found[i - 1].population, found[i].population);
+  }
+  EXPECT_TRUE(has(findPlaces("Одесса"), "Одесса", "США"));  // Texas, second
+}
+
+TEST(Atlas, TextAfterACommaNarrowsByCountryOrRegion) {
+  struct Case {
+    const char* text;
+    const char* region;
+    const char* country;
+  } cases[] = {
+      {"Одесса, Украина", "Одесская область", "Украина"},
+      {"Одесса, США", "Техас", "США"},
+      {"Odessa, Texas", "Техас", "США"},
+      {"Одесса, техас", "Техас", "США"},
+      {"Москва, Айдахо", "Айдахо", "США"},
+      {"Moscow, US", "Айдахо", "США"},
+      {"Лондон, Канада", "Онтарио", "Канада"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const std::vector<Place> found = findPlaces(c.text);
+    ASSERT_FALSE(found.empty());
+    EXPECT_EQ(found.front().region, c.region);
+    EXPECT_EQ(found.front().country, c.country);
+  }
+  EXPECT_TRUE(findPlaces("Одесса, Франция").empty());
+}
+
+TEST(Atlas, NothingForTextThatNamesNoTown) {
+  EXPECT_TRUE(findPlaces("").empty());
+  EXPECT_TRUE(findPlaces("   ").empty());
+  EXPECT_TRUE(findPlaces(", Россия").empty());
+  EXPECT_TRUE(findPlaces("Ыыыхщ").empty());
+  EXPECT_EQ(findPlaces("М", 7).size(), 7u);
+}
+
+}  // namespace
+}  // namespace zodrin::civil

@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "platform/cp866.h"
+#include "tests/support/documents.h"
+#include "rectify/documents/client_text.h"
+#include "rectify/documents/documents.h"
+#include "rectify/documents/glyphs.h"
+#include "rectify/documents/vector_wheel.h"
+#include "rectify/records/records.h"
+#include "rectify/reports/texts/words.h"
+#include "tests/support/installation.h"
+
+namespace zodrin::documents {
+namespace {
+
+using namespace zodrin::test;
+
+const civil::DateTime kWritten{2026, 3, 4, 10, 0, 0};
+
+PersonRecord demoPerson(const char* file) {
+  PersonRecord p;
+  EXPECT_EQ(readPersonRecord(fs::path(ZODRIN_SOURCE_DIR) / "data/demo/ARCHIVES", file, p),
+            DosCode::Ok);
+  return p;
+}
+
+DocumentFacts factsFor(const PersonRecord& rectified, const PersonRecord& recorded) {
+  ChartRecord c;
+  computeChart(rectified, c);
+  return factsOf(rectified, c, recorded, kWritten);
+}
+
+// pdftotext's lines joined by single spaces, so that a wrapped phrase is still found.
+std::string flatText(const fs::path& pdf) {
+  std::string t = pdfText(pdf), out;
+  for (char ch : t) {
+    if (ch == '\n' || ch == '\f' || ch == '\t') ch = ' ';
+    if (ch == ' ' && !out.empty() && out.back() == ' ') continue;
+    out += ch;
+  }
+  return out;
+}
+
+class ClientDocument : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { loadStrokedGlyphs(zodrin::test::fontFolder().string()); }
+  TempFolder dir{"client-pdf"};
+
+  fs::path write(const DocumentFacts& f, WheelPlacement* wheel = nullptr) {
+    std::string error;
+    const std::string pdf = clientPdf(f, error, wheel);
+    EXPECT_EQ(error, "");
+    const fs::path path = dir.path / "portrait.pdf";
+    writeWhole(path, pdf);
+    return path;
+  }
+};
+
+// What a client reads: the name, the place, both times, the date of writing, every theme's
+// heading and page numbers, and none of the method's own words or scores.
+TEST_F(ClientDocument, TextHoldsThePersonThePlaceBothTimesAndEveryThemeAndNoInternalWords) {
+  for (const char* file : {"0001", "0002", "0003", "0004", "0005"}) {
+    const PersonRecord recorded = demoPerson(file);
+    PersonRecord rectified = recorded;
+    rectified.birthMinute = static_cast<int16_t>((recorded.birthMinute + 15) % 60);
+    const DocumentFacts f = factsFor(rectified, recorded);
+    const fs::path pdf = write(f);
+    const std::string text = flatText(pdf);
+    const std::string who = f.name;
+    EXPECT_NE(text.find(f.name), std::string::npos) << who;
+    EXPECT_NE(text.find(cp866ToUtf8(words::latitudeText(f.coordinates))), std::string::npos) << who;
+    EXPECT_NE(text.find(cp866ToUtf8(words::longitudeText(f.coordinates))), std::string::npos)
+        << who;
+    EXPECT_NE(text.find(timeInWords(f.recorded)), std::string::npos) << who << "\n" << text;
+    EXPECT_NE(text.find(timeInWords(f.rectified)), std::string::npos) << who;
+    EXPECT_NE(text.find("Дата составления 4 марта 2026 г."), std::string::npos) << who;
+    for (int k = 1; k <= 8; ++k)
+      EXPECT_NE(text.find(std::to_string(k) + ". " + std::string(themeHeading(k))),
+                std::string::npos)
+          << who << ", theme " << k;
+    const int pages = pdfPages(pdf);
+    EXPECT_GE(pages, 3) << who;
+    EXPECT_NE(text.find("Страница " + std::to_string(pages) + " из " + std::to_string(pages)),
+              std::string::npos)
+        << who;
+    EXPECT_FALSE(std::regex_search(text, std::regex("[0-9][.,][0-9]"))) << who << "\n" << text;
+    EXPECT_EQ(text.find("Проверка времени"), std::string::npos) << who;
+    EXPECT_EQ(text.find("оценк"), std::string::npos) << who;
+  }
+}
+
+TEST_F(ClientDocument, IsA4AndSaysWhenTheRecordedTimeWasKept) {
+  const PersonRecord p = demoPerson("0002");
+  const fs::path pdf = write(factsFor(p, p));
+  EXPECT_NE(run("pdfinfo " + quoted(pdf)).find("595.276 x 841.89 pts (A4)"), std::string::npos);
+  const std::string text = flatText(pdf);
+  EXPECT_NE(text.find("(совпадает с записанным)"), std::string::npos);
+  EXPECT_NE(text.find("Время указано всемирное (UT"), std::string::npos);
+}
+
+// The first page, rendered by pdftoppm, has every body's glyph along the ring at the angle
+// the chart gives it. The page shows the wheel smaller than the wheel tests do (about two
+// pixels a unit), so a glyph's pixels wander a little more with its strokes; two degrees is
+// still a quarter of the gap between glyphs.
+constexpr double kFoundWithin = 2.0;
+
+TEST_F(ClientDocument, FirstPageShowsEachGlyphAtItsChartAngle) {
+  for (const char* file : {"0001", "0003"}) {
+    const PersonRecord p = demoPerson(file);
+    const DocumentFacts f = factsFor(p, p);
+    WheelPlacement wheel;
+    const fs::path pdf = write(f, &wheel);
+    ASSERT_EQ(wheel.page, 1);
+    constexpr int kDpi = 110;
+    const Image page = renderPage(pdf, 1, kDpi);
+    ASSERT_GT(page.width, 0);
+    const double px = kDpi / 72.0;
+    const std::vector<double> found =
+        glyphAnglesOnRing(page, {wheel.cx * px, wheel.cy * px, wheel.scale * px});
+    const WheelGeometry g = wheelGeometry(f.chart);
+    EXPECT_EQ(found.size(), 12u) << f.name;
+    for (int b = 1; b <= kBodies; ++b) {
+      double nearest = 360;
+      for (double a : found) {
+        double d = std::fmod(std::fabs(a - g.body[b].shownAngle), 360.0);
+        nearest = std::min(nearest, d > 180 ? 360 - d : d);
+      }
+      EXPECT_LT(nearest, kFoundWithin) << f.name << ": no glyph at the angle of body " << b;
+    }
+  }
+}
+
+// The files beside a report: complete ones replace earlier ones; a folder that is not there
+// is named as the failure and nothing is half written.
+TEST_F(ClientDocument, WritesThePdfAndTheSvgBesideTheReport) {
+  const PersonRecord p = demoPerson("0004");
+  const DocumentFacts f = factsFor(p, p);
+  const std::string report = (dir.path / "10-20-00").string();
+  for (const WrittenDocument& w : writeDocuments(f, report)) EXPECT_EQ(w.error, "") << w.path;
+  EXPECT_EQ(readWhole(report + ".pdf").substr(0, 5), "%PDF-");
+  EXPECT_NE(readWhole(report + ".svg").find("<svg"), std::string::npos);
+  const std::vector<WrittenDocument> missing = writeDocuments(f, (dir.path / "nowhere/x").string());
+  ASSERT_EQ(missing.size(), 2u);
+  for (const WrittenDocument& w : missing) EXPECT_EQ(w.error, "path not found") << w.path;
+}
+
+}  // namespace
+}  // namespace zodrin::documents

@@ -1,0 +1,80 @@
+// The documents beside the portrait report: the client's PDF (A4: the person, the place,
+// the recorded and the rectified birth time, the date of writing, the wheel, the chart table
+// and one section per theme in the client's language), the wheel as an SVG of its own, and
+// the astrologer's one-page sheet (the wheel, the eight verdicts, the sweep of the whole
+// birth day and its variants).
+//
+// Each is made whole in memory and only then written, by replacing the file beside itself as
+// every file of the package is replaced: a failure leaves an earlier document as it was.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "rectify/analysis/chart.h"
+#include "rectify/civil/civil_time.h"
+#include "rectify/reports/reports.h"
+
+namespace zodrin::documents {
+
+// A birth moment as the documents state it: always in Universal Time, and on the local clock
+// of the birthplace when that is known.
+struct StatedTime {
+  civil::DateTime ut;
+  bool hasLocal = false;
+  civil::DateTime local;
+  std::string zone;  // "MSK, UT+03:00", with the local time
+};
+
+struct DocumentFacts {
+  std::string name;   // UTF-8, as the client spells it
+  char sex = 0;       // the CP866 sex letter of the record
+  std::string place;  // UTF-8 place name; empty when only the coordinates are known
+  Place coordinates;
+  StatedTime recorded;      // the birth time as recorded
+  StatedTime rectified;     // the time the chart is drawn for
+  civil::DateTime written;  // the date of writing (the date part)
+  PersonRecord person;      // at the rectified time
+  ChartRecord chart;        // of that moment
+};
+
+// The facts of a person whose record held `recorded` and whose chart is drawn for `rectified`
+// (the same person when nothing was rectified). Times are the records' Universal Time.
+DocumentFacts factsOf(const PersonRecord& rectified, const ChartRecord& chart,
+                      const PersonRecord& recorded, const civil::DateTime& written);
+
+// The date of writing: SOURCE_DATE_EPOCH when it is set (a reproducible document), otherwise
+// the local date of today.
+civil::DateTime writingDate();
+
+// "12 мая 1978 г."
+std::string dateInWords(const civil::DateTime& d);
+
+// "23:52:00 UT", or the local clock time first when it is known.
+std::string timeInWords(const StatedTime& t);
+
+// Where a document put its wheel: the page (1-based), the centre in points from the page's
+// top left corner and the points per wheel unit (for tests that look at its pixels).
+struct WheelPlacement {
+  int page = 1;
+  double cx = 0, cy = 0, scale = 1;
+};
+
+// The documents as bytes; empty with the reason in error when one cannot be made.
+std::string clientPdf(const DocumentFacts& facts, std::string& error,
+                      WheelPlacement* wheel = nullptr);
+std::string wheelSvgDocument(const DocumentFacts& facts);
+
+// The files beside a report (host path of the CP866 file, which has no extension):
+// <report>.pdf and <report>.svg.
+struct WrittenDocument {
+  std::string path;   // host path
+  std::string error;  // empty when written
+};
+std::vector<WrittenDocument> writeDocuments(const DocumentFacts& facts,
+                                            const std::string& reportHostPath);
+// One document made by a maker and written to a host path; the reason when it failed.
+std::string writeDocumentFile(const std::string& hostPath, const std::string& bytes,
+                              const std::string& makeError);
+
+}  // namespace zodrin::documents

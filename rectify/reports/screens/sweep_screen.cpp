@@ -1,0 +1,470 @@
+#include "rectify/reports/screens/sweep_screen.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "platform/console.h"
+#include "platform/cp866.h"
+#include "platform/graphics.h"
+#include "rectify/analysis/criteria.h"
+#include "rectify/reports/texts/words.h"
+#include "shared/mouse/mouse.h"
+
+namespace zodrin {
+namespace {
+
+using namespace sweeplayout;
+namespace g = gfx;
+
+// ---- Texts ----
+
+constexpr std::string_view kTitle = "ВЕРДИКТЫ ЗА СУТКИ РОЖДЕНИЯ"_cp866;
+
+// The theme of each criterion, by criterion number.
+constexpr std::string_view kTheme[9] = {
+    ""_cp866,
+    "Карьера, положение"_cp866,  // house 10
+    "Деньги"_cp866,              // house 2
+    "Учёба, путешествия"_cp866,  // house 9
+    "Здоровье, работа"_cp866,    // house 6
+    "Кризисы, ресурсы"_cp866,    // house 8
+    "Дети"_cp866,                // house 5
+    "Любовь, творчество"_cp866,  // house 5, the second view
+    "Брак и дом"_cp866,          // houses 7 and 4
+};
+constexpr std::string_view kAscendant = "Асцендент"_cp866;
+constexpr std::string_view kMidheaven = "Середина неба"_cp866;
+
+constexpr std::string_view kSignShort[12] = {"Овн"_cp866, "Тлц"_cp866, "Блз"_cp866, "Рак"_cp866,
+                                             "Лев"_cp866, "Дев"_cp866, "Вес"_cp866, "Скп"_cp866,
+                                             "Стр"_cp866, "Кзр"_cp866, "Вдл"_cp866, "Рыб"_cp866};
+
+constexpr std::string_view kMarker = "▲"_cp866;
+constexpr std::string_view kArrow = " → "_cp866;
+constexpr std::string_view kBirthLegend = "рождение "_cp866;
+constexpr std::string_view kSetLegend = "установлено "_cp866;
+constexpr std::string_view kOutsideDay = " (вне этих суток)"_cp866;
+constexpr std::string_view kCursorText = "Курсор "_cp866;
+constexpr std::string_view kVariantText = ", вариант "_cp866;
+constexpr std::string_view kOfText = " из "_cp866;
+constexpr std::string_view kBoundaryText = "Граница "_cp866;
+constexpr std::string_view kChangesText = ", меняется:"_cp866;
+constexpr std::string_view kInsideText = "Внутри варианта; следующая граница "_cp866;
+constexpr std::string_view kLastText = "Внутри варианта; дальше границ нет"_cp866;
+constexpr std::string_view kVariantsTitle = "ВАРИАНТЫ: "_cp866;
+constexpr std::string_view kShownText = ", показаны "_cp866;
+constexpr std::string_view kHelp =
+    "← → шаг   PgUp PgDn граница   Home End   Enter установить   Esc выход"_cp866;
+
+constexpr int16_t kVerdictLegend[3] = {kVerdictFavourable, kVerdictMixed, kVerdictUnfavourable};
+
+// ---- Colours ----
+
+constexpr int kBackground = g::Black;
+constexpr int kTextColour = g::White;
+constexpr int kTitleColour = g::Yellow;
+constexpr int kDimColour = g::LightGray;
+constexpr int kBirthColour = g::LightBlue;
+constexpr int kSetColour = g::LightRed;
+constexpr int kCursorColour = g::White;
+constexpr int kButtonColour = g::LightGreen;
+
+// The verdict codes are palette colours themselves; anything else shows as dark grey.
+int verdictColour(int16_t v) {
+  if (v == kVerdictFavourable || v == kVerdictMixed || v == kVerdictUnfavourable) return v;
+  return g::DarkGray;
+}
+
+// Signs coloured by element (fire, earth, air, water), so that neighbours always differ.
+constexpr int kElementColour[4] = {g::LightRed, g::Brown, g::Yellow, g::LightBlue};
+
+// ---- Small drawing helpers ----
+
+void text(int x, int y, int colour, std::string_view s) {
+  g::setColor(colour);
+  g::outTextXY(x, y, s);
+}
+
+void centredText(int x, int y, int colour, std::string_view s) {
+  g::setTextJustify(g::HJust::Centre, g::VJust::Top);
+  text(x, y, colour, s);
+  g::setTextJustify(g::HJust::Left, g::VJust::Top);
+}
+
+void fill(int x1, int y1, int x2, int y2, int colour) {
+  g::setFillStyle(g::FillPattern::Solid, colour);
+  g::bar(x1, y1, x2, y2);
+}
+
+std::string formatted(const char* format, int a, int b = 0, int c = 0) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, format, a, b, c);
+  return buf;
+}
+
+std::string clockText(const Sweep& sweep, int hour, int minute) {
+  return formatted("%02d:%02d:%02d", hour, minute, sweep.second);
+}
+
+std::string stepClock(const Sweep& sweep, int step) {
+  return clockText(sweep, sweep.steps[step].hour, sweep.steps[step].minute);
+}
+
+std::string rangeText(const Sweep& sweep, const SweepVariant& v) {
+  return formatSweepTime(sweep.steps[v.firstStep]) + "-" + formatSweepTime(sweep.steps[v.lastStep]);
+}
+
+int16_t verdictOf(const Verdicts& v, int criterion) { return v[kCriteria[criterion].verdictSlot]; }
+
+// ---- The parts of the screen, top to bottom ----
+
+void drawTitle(const SweepView& view) {
+  fill(0, 0, g::kMaxX, g::kMaxY, kBackground);
+  g::setTextStyle(g::Font::Default, g::Direction::Horizontal, 1);
+  g::setTextJustify(g::HJust::Left, g::VJust::Top);
+  text(8, 6, kTitleColour, kTitle);
+  std::string name = view.person->name;
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  const Sweep& s = *view.sweep;
+  const std::string right = name + "  " + formatted("%d.%02d.%d", s.day, s.month, s.year);
+  g::setTextJustify(g::HJust::Right, g::VJust::Top);
+  text(632, 6, kTextColour, right);
+  g::setTextJustify(g::HJust::Left, g::VJust::Top);
+}
+
+void drawHourAxis() {
+  g::setColor(kDimColour);
+  for (int h = 0; h < 24; ++h) {
+    const int x = columnX(h * 60 / kSweepStepMinutes);
+    g::setColor(kDimColour);
+    g::line(x, kChartTop - 6, x, kChartTop - 3);
+    if (h % 2 == 0) centredText(x, kChartTop - 16, kDimColour, formatted("%d", h));
+  }
+}
+
+void drawCriterionRows(const Sweep& sweep) {
+  for (int n = 1; n <= kVerdictSlots; ++n) {
+    const int y = rowY(n - 1);
+    text(8, y + 2, kTextColour, kTheme[n]);
+    for (int s = 0; s < kSweepSteps; ++s) {
+      const int16_t v = sweep.steps[s].chart.CriterionVerdict[kCriteria[n].verdictSlot];
+      fill(columnX(s), y, columnX(s + 1) - 1, y + kCellHeight - 1, verdictColour(v));
+    }
+  }
+}
+
+void drawSignRow(const Sweep& sweep, int row, std::string_view label, int SweepStep::*sign) {
+  const int y = rowY(row);
+  text(8, y + 2, kTextColour, label);
+  for (int first = 0; first < kSweepSteps;) {
+    const int k = sweep.steps[first].*sign;
+    int last = first;
+    while (last + 1 < kSweepSteps && sweep.steps[last + 1].*sign == k) ++last;
+    const int x1 = columnX(first), x2 = columnX(last + 1) - 1;
+    fill(x1, y, x2, y + kCellHeight - 1, kElementColour[k % 4]);
+    if (x2 - x1 + 1 >= g::textWidth(kSignShort[k]) + 2)
+      centredText((x1 + x2 + 1) / 2, y + 2, g::Black, kSignShort[k]);
+    first = last + 1;
+  }
+}
+
+void drawCursor(int step) {
+  g::setColor(kCursorColour);
+  g::rectangle(columnX(step) - 1, kChartTop - 2, columnX(step) + kColumnWidth, chartBottom() + 2);
+}
+
+void drawMarkers(const SweepView& view) {
+  const Sweep& s = *view.sweep;
+  const int y = chartBottom() + 4;
+  if (s.birthStep >= 0) centredText(columnX(s.birthStep) + 2, y, kBirthColour, kMarker);
+  if (view.setStep >= 0) centredText(columnX(view.setStep) + 2, y + 9, kSetColour, kMarker);
+
+  const int legendY = y + 21;
+  const PersonRecord& p = *view.person;
+  std::string birth = std::string(kMarker) + " " + std::string(kBirthLegend) +
+                      clockText(s, p.birthHour, p.birthMinute);
+  text(8, legendY, kBirthColour, birth);
+  std::string set = std::string(kMarker) + " " + std::string(kSetLegend) +
+                    clockText(s, view.current.hour, view.current.minute);
+  if (view.setStep < 0) {
+    set += formatted(" %d.%02d.%d", view.current.day, view.current.month, view.current.year);
+    set += kOutsideDay;
+  }
+  text(8 + 8 * static_cast<int>(birth.size()) + 24, legendY, kSetColour, set);
+}
+
+// One change at the boundary: the theme, then the old and the new verdict as cells.
+void drawVerdictChange(int x, int y, const VerdictChange& c) {
+  text(x, y, kTextColour, kTheme[c.criterion]);
+  const int cx = x + 8 * static_cast<int>(kTheme[c.criterion].size()) + 8;
+  fill(cx, y, cx + 7, y + 7, verdictColour(c.from));
+  text(cx + 9, y, kTextColour, "→"_cp866);
+  fill(cx + 18, y, cx + 25, y + 7, verdictColour(c.to));
+}
+
+constexpr int kChangeColumn = 210;
+
+void drawStatus(const SweepView& view) {
+  const Sweep& s = *view.sweep;
+  const int y = chartBottom() + 39;
+  const int v = variantOfStep(s, view.cursor);
+  std::string line = std::string(kCursorText) + stepClock(s, view.cursor) +
+                     std::string(kVariantText) + formatted("%d", v + 1) + std::string(kOfText) +
+                     formatted("%d", static_cast<int>(s.variants.size())) + ": " +
+                     rangeText(s, s.variants[v]);
+  text(8, y, kTextColour, line);
+
+  const SweepBoundary* b = boundaryAt(s, view.cursor);
+  if (b == nullptr) {
+    const int next = nextBoundaryStep(s, view.cursor);
+    if (next != view.cursor)
+      text(8, y + 12, kDimColour, std::string(kInsideText) + formatSweepTime(s.steps[next]));
+    else
+      text(8, y + 12, kDimColour, kLastText);
+    return;
+  }
+  text(8, y + 12, kTitleColour,
+       std::string(kBoundaryText) + formatSweepTime(s.steps[b->step - 1]) + std::string(kArrow) +
+           formatSweepTime(s.steps[b->step]) + std::string(kChangesText));
+  // The changes flow in columns of 210 pixels, an item as many columns as it is wide, and
+  // go on to the next line before one would run past the screen's right edge.
+  int column = 0, row = 0;
+  auto place = [&](int width, int& x, int& iy) {
+    const int columns = (width + 16 + kChangeColumn - 1) / kChangeColumn;
+    if (column > 0 && 8 + kChangeColumn * column + width > 632) column = 0, ++row;
+    x = 8 + kChangeColumn * column;
+    iy = y + 26 + 12 * row;
+    column += columns;
+  };
+  for (const VerdictChange& c : b->changes) {
+    int x, iy;
+    place(8 * static_cast<int>(kTheme[c.criterion].size()) + 34, x, iy);
+    drawVerdictChange(x, iy, c);
+  }
+  const std::pair<std::string_view, const SignChange*> angles[2] = {{kAscendant, &b->ascendant},
+                                                                    {kMidheaven, &b->midheaven}};
+  for (const auto& [label, change] : angles) {
+    if (!change->changed) continue;
+    const std::string item = std::string(label) + ": " +
+                             std::string(words::signName(change->from)) + std::string(kArrow) +
+                             std::string(words::signName(change->to));
+    int x, iy;
+    place(8 * static_cast<int>(item.size()), x, iy);
+    text(x, iy, kTextColour, item);
+  }
+}
+
+void drawVerdictLegend() {
+  const int y = chartBottom() + 119;
+  int x = 8;
+  for (const int16_t verdict : kVerdictLegend) {
+    const std::string_view word = words::verdictWord(verdict);
+    fill(x, y, x + 7, y + 7, verdictColour(verdict));
+    text(x + 12, y, kDimColour, word);
+    x += 12 + 8 * static_cast<int>(word.size()) + 24;
+  }
+}
+
+constexpr int kListRows = 11;
+constexpr int kListColumns = 4;
+constexpr int kListShown = kListRows * kListColumns;
+constexpr int kListPitch = 158;
+
+// The variants, four columns of eleven; a longer list shows the part around the cursor's.
+void drawVariantList(const SweepView& view) {
+  const Sweep& s = *view.sweep;
+  const int n = static_cast<int>(s.variants.size());
+  const int current = variantOfStep(s, view.cursor);
+  const int first = n <= kListShown ? 0 : std::clamp(current - kListShown / 2, 0, n - kListShown);
+  const int shown = std::min(n, kListShown);
+  const int y = chartBottom() + 135;
+  std::string title = std::string(kVariantsTitle) + formatted("%d", n);
+  if (n > kListShown)
+    title += std::string(kShownText) + formatted("%d-%d", first + 1, first + shown);
+  text(8, y, kTitleColour, title);
+  for (int i = 0; i < shown; ++i) {
+    const int v = first + i;
+    const int x = 4 + kListPitch * (i / kListRows), iy = y + 12 + 10 * (i % kListRows);
+    text(x, iy, v == current ? kTitleColour : kTextColour,
+         formatted("%2d ", v + 1) + rangeText(s, s.variants[v]));
+    for (int c = 1; c <= kVerdictSlots; ++c) {
+      const int cx = x + 114 + 5 * (c - 1);
+      fill(cx, iy, cx + 3, iy + 6, verdictColour(verdictOf(s.variants[v].verdicts, c)));
+    }
+  }
+}
+
+void drawButton(const Rect& r, std::string_view label) {
+  fill(r.x1, r.y1, r.x2, r.y2, kButtonColour);
+  fill(r.x1 + 1, r.y1 + 1, r.x2 - 1, r.y2 - 1, g::Black);
+  fill(r.x1 + 2, r.y1 + 2, r.x2 - 2, r.y2 - 2, kButtonColour);
+  g::setTextJustify(g::HJust::Centre, g::VJust::Centre);
+  text((r.x1 + r.x2) / 2, (r.y1 + r.y2) / 2 + 1, g::Black, label);
+  g::setTextJustify(g::HJust::Left, g::VJust::Top);
+}
+
+// A chosen button flashes: its inner outline white for a moment.
+void flashButton(const Rect& r) {
+  mouse::mouseHide();
+  g::setColor(g::White);
+  g::rectangle(r.x1 + 1, r.y1 + 1, r.x2 - 1, r.y2 - 1);
+  mouse::mouseShow();
+  con::delay(300);
+  mouse::mouseHide();
+  g::setColor(g::Black);
+  g::rectangle(r.x1 + 1, r.y1 + 1, r.x2 - 1, r.y2 - 1);
+  mouse::mouseShow();
+}
+
+void redraw(const SweepView& view) {
+  mouse::mouseHide();
+  drawSweepScreen(view);
+  mouse::mouseShow();
+}
+
+// The press that chose a way out must not reach the screen underneath.
+void waitForRelease() {
+  int buttons = 0, x = 0, y = 0;
+  for (mouse::mouseRead(buttons, x, y); buttons & 1; mouse::mouseRead(buttons, x, y))
+    con::delay(10);
+}
+
+}  // namespace
+
+SweepView makeSweepView(const PersonRecord& person, const Sweep& sweep, const SetMoment& current) {
+  SweepView view;
+  view.person = &person;
+  view.sweep = &sweep;
+  view.current = current;
+  const bool sameDay =
+      current.day == sweep.day && current.month == sweep.month && current.year == sweep.year;
+  view.setStep = sameDay ? sweepStepAt(person, current.hour, current.minute) : -1;
+  view.cursor = view.setStep >= 0 ? view.setStep : std::max(sweep.birthStep, 0);
+  return view;
+}
+
+int nextBoundaryStep(const Sweep& sweep, int cursor) {
+  for (const SweepVariant& v : sweep.variants)
+    if (v.firstStep > cursor) return v.firstStep;
+  return cursor;
+}
+
+int previousBoundaryStep(const Sweep& sweep, int cursor) {
+  int step = cursor;
+  for (const SweepVariant& v : sweep.variants)
+    if (v.firstStep < cursor) step = v.firstStep;
+  return step;
+}
+
+SetMoment setMomentOfStep(const Sweep& sweep, int step) {
+  return {sweep.day, sweep.month, sweep.year, sweep.steps[step].hour, sweep.steps[step].minute};
+}
+
+SweepAction sweepKey(SweepView& view, int code, bool extended) {
+  if (!extended) {
+    if (code == con::kEnter) return SweepAction::Accept;
+    if (code == con::kEsc) return SweepAction::Leave;
+    return SweepAction::None;
+  }
+  int to = view.cursor;
+  switch (code) {
+    case con::scan::kLeft:
+      to = std::max(view.cursor - 1, 0);
+      break;
+    case con::scan::kRight:
+      to = std::min(view.cursor + 1, kSweepSteps - 1);
+      break;
+    case con::scan::kPgUp:
+      to = previousBoundaryStep(*view.sweep, view.cursor);
+      break;
+    case con::scan::kPgDn:
+      to = nextBoundaryStep(*view.sweep, view.cursor);
+      break;
+    case con::scan::kHome:
+      to = 0;
+      break;
+    case con::scan::kEnd:
+      to = kSweepSteps - 1;
+      break;
+    default:
+      return SweepAction::None;
+  }
+  if (to == view.cursor) return SweepAction::None;
+  view.cursor = to;
+  return SweepAction::Moved;
+}
+
+void drawSweepScreen(const SweepView& view) {
+  const Sweep& s = *view.sweep;
+  drawTitle(view);
+  drawHourAxis();
+  drawCriterionRows(s);
+  drawSignRow(s, kAscendantRow, kAscendant, &SweepStep::ascendantSign);
+  drawSignRow(s, kMidheavenRow, kMidheaven, &SweepStep::midheavenSign);
+  drawCursor(view.cursor);
+  drawMarkers(view);
+  drawStatus(view);
+  drawVerdictLegend();
+  drawVariantList(view);
+  drawButton(kEnterButton, "Enter");
+  drawButton(kEscButton, "Esc");
+  text(8, 466, kDimColour, kHelp);
+}
+
+std::optional<SetMoment> sweepScreen(const PersonRecord& person, const Sweep& sweep,
+                                     const SetMoment& current) {
+  SweepView view = makeSweepView(person, sweep, current);
+  redraw(view);
+  int buttons = 0, x = 0, y = 0;
+  mouse::mouseRead(buttons, x, y);
+  bool wasDown = buttons & 1;  // a press still held from the chart screen chooses nothing
+  for (;;) {
+    SweepAction action = SweepAction::None;
+    bool byMouse = false;
+    if (con::keyPressed()) {
+      int code = con::readKey();
+      const bool extended = code == 0;
+      if (extended) code = con::readKey();
+      action = sweepKey(view, code, extended);
+    }
+    mouse::mouseRead(buttons, x, y);
+    const bool down = buttons & 1;
+    if (down && action == SweepAction::None) {
+      if (chartArea().contains(x, y)) {
+        const int step = (x - kChartX) / kColumnWidth;
+        if (step != view.cursor) {
+          view.cursor = step;
+          action = SweepAction::Moved;
+        }
+      } else if (!wasDown && kEnterButton.contains(x, y)) {
+        action = SweepAction::Accept;
+        byMouse = true;
+      } else if (!wasDown && kEscButton.contains(x, y)) {
+        action = SweepAction::Leave;
+        byMouse = true;
+      }
+    }
+    wasDown = down;
+    switch (action) {
+      case SweepAction::None:
+        break;
+      case SweepAction::Moved:
+        redraw(view);
+        break;
+      case SweepAction::Accept:
+        flashButton(kEnterButton);
+        if (byMouse) waitForRelease();
+        mouse::mouseHide();
+        return setMomentOfStep(sweep, view.cursor);
+      case SweepAction::Leave:
+        flashButton(kEscButton);
+        if (byMouse) waitForRelease();
+        mouse::mouseHide();
+        return std::nullopt;
+    }
+  }
+}
+
+}  // namespace zodrin

@@ -1,0 +1,314 @@
+#include "tools/zodrin-chart/civil_command.h"
+
+#include <charconv>
+#include <cmath>
+#include <map>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include "rectify/civil/atlas.h"
+#include "rectify/civil/civil_time.h"
+#include "tools/zodrin-chart/analysis_json.h"
+#include "tools/zodrin-chart/chart_json.h"
+
+namespace zodrin {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr const char* kUsage =
+    "usage: zodrin-chart --local \"YYYY-MM-DD HH:MM[:SS]\" --place NAME [--julian] [--sex М|Ж]\n"
+    "       zodrin-chart --local \"YYYY-MM-DD HH:MM[:SS]\" --zone ZONE --lat D:M --lon D:M\n"
+    "                    [--julian] [--offset ±H[:MM]] [--candidate 1|2] [--sex М|Ж]\n"
+    "       zodrin-chart --find-place TEXT";
+
+constexpr std::string_view kValueFlags[] = {"--local",     "--place", "--zone",
+                                            "--lat",       "--lon",   "--offset",
+                                            "--candidate", "--sex",   "--find-place"};
+constexpr std::string_view kSwitches[] = {"--julian"};
+
+struct Bad {
+  std::string message;
+};
+
+template <typename List>
+bool among(const List& list, std::string_view s) {
+  for (std::string_view f : list)
+    if (f == s) return true;
+  return false;
+}
+
+std::map<std::string_view, std::string_view> flagsOf(const std::vector<std::string_view>& args) {
+  std::map<std::string_view, std::string_view> flags;
+  for (std::size_t k = 0; k < args.size(); ++k) {
+    const std::string_view a = args[k];
+    const bool value = among(kValueFlags, a);
+    if (!value && !among(kSwitches, a)) throw Bad{"unknown argument '" + std::string(a) + "'"};
+    if (flags.count(a)) throw Bad{std::string(a) + " given twice"};
+    if (!value) {
+      flags[a] = {};
+      continue;
+    }
+    if (k + 1 == args.size()) throw Bad{std::string(a) + " needs a value"};
+    flags[a] = args[++k];
+  }
+  return flags;
+}
+
+// An angle as degrees and minutes ("55:45"; a western or southern one "-73:58" or, as a
+// person record stores it, "-73:-58") or as decimal degrees ("-73.9667").
+struct Angle {
+  double degrees;            // exact, for the birthplace's mean time
+  int16_t deg = 0, min = 0;  // as the person record stores it, both parts signed
+};
+
+std::optional<double> number(std::string_view s) {
+  if (!s.empty() && s[0] == '+') s.remove_prefix(1);
+  double v = 0;
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc() || p != s.data() + s.size() || s.empty()) return std::nullopt;
+  return v;
+}
+
+// Decimal degrees as the record stores them: to the nearest minute of arc.
+Angle angleOf(double degrees) {
+  Angle a{};
+  a.degrees = degrees;
+  const long minutes = std::lround(std::fabs(degrees) * 60);
+  const int sign = degrees < 0 ? -1 : 1;
+  a.deg = static_cast<int16_t>(sign * (minutes / 60));
+  a.min = static_cast<int16_t>(sign * (minutes % 60));
+  return a;
+}
+
+std::optional<Angle> parseAngle(std::string_view s, double limit) {
+  Angle a{};
+  const auto colon = s.find(':');
+  if (colon == std::string_view::npos) {
+    auto v = number(s);
+    if (!v || !(std::fabs(*v) <= limit)) return std::nullopt;
+    return angleOf(*v);
+  }
+  auto d = number(s.substr(0, colon)), m = number(s.substr(colon + 1));
+  if (!d || !m || *d != std::trunc(*d) || *m != std::trunc(*m)) return std::nullopt;
+  const bool negative = std::signbit(*d) || *m < 0;
+  // "73:-58" would be 72°02′: refused rather than guessed.
+  if (*m < 0 && *d > 0) return std::nullopt;
+  if (std::fabs(*m) >= 60) return std::nullopt;
+  const double magnitude = std::fabs(*d) + std::fabs(*m) / 60;
+  if (magnitude > limit) return std::nullopt;
+  const int sign = negative ? -1 : 1;
+  a.degrees = sign * magnitude;
+  a.deg = static_cast<int16_t>(sign * std::fabs(*d));
+  a.min = static_cast<int16_t>(sign * std::fabs(*m));
+  return a;
+}
+
+Angle angleFlag(std::string_view flag, std::string_view value, double limit) {
+  auto a = parseAngle(value, limit);
+  if (!a)
+    throw Bad{std::string(flag) + ": expected degrees and minutes D:M (" +
+              (limit == 90 ? "55:45, -33:52" : "37:37, -73:58") + ") or decimal degrees within " +
+              std::to_string(static_cast<int>(limit)) + ", got '" + std::string(value) + "'"};
+  return *a;
+}
+
+Json placeJson(const civil::Place& p) {
+  return {{"name", p.name},
+          {"region", p.region},
+          {"country", p.country},
+          {"latitude", p.latitude},
+          {"longitude", p.longitude},
+          {"zone", p.zone},
+          {"population", p.population}};
+}
+
+int findPlace(std::string_view text, std::ostream& out, std::ostream& err) {
+  Json list = Json::array();
+  for (const civil::Place& p : civil::findPlaces(text)) list.push_back(placeJson(p));
+  out << list.dump(2) << "\n";
+  if (list.empty()) {
+    err << "zodrin-chart: --find-place: no town matches '" << text << "'\n";
+    return 2;
+  }
+  return 0;
+}
+
+Json readingJson(const civil::Reading& r) {
+  return {{"ut", civil::isoDateTime(r.ut)},
+          {"offsetSeconds", r.offsetSeconds},
+          {"zoneAbbrev", r.abbrev},
+          {"summerTime", r.summerTime},
+          {"meanTime", r.meanTime}};
+}
+
+std::string_view kindName(civil::LocalKind k) {
+  switch (k) {
+    case civil::LocalKind::Missing:
+      return "missing";
+    case civil::LocalKind::Doubled:
+      return "doubled";
+    case civil::LocalKind::Unique:
+      break;
+  }
+  return "unique";
+}
+
+void conversionError(const civil::Conversion& c, const civil::LocalEntry& e,
+                     std::string_view zoneFlag) {
+  switch (c.error) {
+    case civil::CivilError::BadDate:
+      throw Bad{"--local: no such date '" + civil::isoDate(e.local) + "'" +
+                (e.calendar == civil::Calendar::Julian ? " in the Julian calendar" : "")};
+    case civil::CivilError::BadTime:
+      throw Bad{"--local: no such time '" + civil::isoTime(e.local) + "'"};
+    case civil::CivilError::UnknownZone:
+      throw Bad{std::string(zoneFlag) + ": unknown time zone '" + e.zone + "'"};
+    case civil::CivilError::BadLongitude:
+      throw Bad{"--lon: beyond 180 degrees"};
+    case civil::CivilError::BadOffset:
+      throw Bad{"--offset: beyond 18 hours"};
+    case civil::CivilError::None:
+      break;
+  }
+}
+
+Json localChart(const std::map<std::string_view, std::string_view>& flags) {
+  auto flag = [&](std::string_view name) -> std::optional<std::string_view> {
+    auto it = flags.find(name);
+    if (it == flags.end()) return std::nullopt;
+    return it->second;
+  };
+  civil::LocalEntry entry;
+  const std::string_view localText = *flag("--local");
+  auto local = civil::parseDateTime(localText);
+  if (!local)
+    throw Bad{"--local: expected \"YYYY-MM-DD HH:MM[:SS]\", got '" + std::string(localText) + "'"};
+  entry.local = *local;
+  if (flag("--julian")) entry.calendar = civil::Calendar::Julian;
+
+  std::optional<civil::Place> place;
+  std::optional<Angle> lat, lon;
+  std::string_view zoneFlag = "--zone";
+  if (auto name = flag("--place")) {
+    auto found = civil::findPlaces(*name, 1);
+    if (found.empty()) throw Bad{"--place: no town matches '" + std::string(*name) + "'"};
+    place = found.front();
+    entry.zone = place->zone;
+    lat = angleOf(place->latitude);
+    lon = angleOf(place->longitude);
+    zoneFlag = "--place";
+  }
+  if (auto zone = flag("--zone")) {
+    entry.zone = std::string(*zone);
+    zoneFlag = "--zone";
+  }
+  if (auto v = flag("--lat")) lat = angleFlag("--lat", *v, 90);
+  if (auto v = flag("--lon")) lon = angleFlag("--lon", *v, 180);
+  if (auto v = flag("--offset")) {
+    entry.offsetOverride = civil::parseOffset(*v);
+    if (!entry.offsetOverride)
+      throw Bad{"--offset: expected ±H[:MM[:SS]] up to 18 hours, got '" + std::string(*v) + "'"};
+  }
+  if (entry.zone.empty() && !entry.offsetOverride)
+    throw Bad{"--local needs --place, or --zone (or --offset) with --lat and --lon"};
+  if (!lat) throw Bad{"missing --lat (or --place)"};
+  if (!lon) throw Bad{"missing --lon (or --place)"};
+  entry.longitude = lon->degrees;
+  if (!entry.zone.empty() && !civil::knownZone(entry.zone))
+    throw Bad{std::string(zoneFlag) + ": unknown time zone '" + entry.zone + "'"};
+
+  std::size_t candidate = 1;
+  if (auto v = flag("--candidate")) {
+    if (*v != "1" && *v != "2")
+      throw Bad{"--candidate: expected 1 or 2, got '" + std::string(*v) + "'"};
+    candidate = *v == "2" ? 2 : 1;
+  }
+  std::optional<char> sex;
+  if (auto v = flag("--sex")) {
+    sex = sexLetter(*v);
+    if (!sex) throw Bad{"--sex: expected М or Ж, got '" + std::string(*v) + "'"};
+  }
+
+  const civil::Conversion c = civil::toUniversal(entry);
+  conversionError(c, entry, zoneFlag);
+  if (candidate > c.readings.size())
+    throw Bad{"--candidate 2: the local time " + civil::isoDateTime(c.gregorian) +
+              " has one reading"};
+  const civil::Reading& r = c.readings[candidate - 1];
+
+  Json j = Json::object();
+  j["ut"] = civil::isoDateTime(r.ut);
+  j["zone"] = entry.zone;
+  j["offsetSeconds"] = r.offsetSeconds;
+  j["offsetSource"] = entry.offsetOverride ? "manual" : "atlas";
+  j["zoneAbbrev"] = r.abbrev;
+  j["summerTime"] = r.summerTime;
+  j["meanTime"] = r.meanTime;
+  j["tzdata"] = c.tzdata;
+  j["local"] = civil::isoDateTime(entry.local);
+  j["calendar"] = civil::calendarName(entry.calendar);
+  if (entry.calendar == civil::Calendar::Julian) j["gregorian"] = civil::isoDateTime(c.gregorian);
+  j["localKind"] = kindName(c.kind);
+  if (c.kind != civil::LocalKind::Unique) {
+    Json list = Json::array();
+    for (const civil::Reading& each : c.readings) list.push_back(readingJson(each));
+    j["candidates"] = list;
+  }
+  if (place) j["place"] = placeJson(*place);
+  j["latitude"] = lat->degrees;
+  j["longitude"] = lon->degrees;
+
+  // The chart of the moment as a person record would hold it: UT, whole minutes of arc.
+  ChartInputs in;
+  in.year = static_cast<int16_t>(r.ut.year);
+  in.month = static_cast<int16_t>(r.ut.month);
+  in.day = static_cast<int16_t>(r.ut.day);
+  in.hour = static_cast<int16_t>(r.ut.hour);
+  in.minute = static_cast<int16_t>(r.ut.minute);
+  in.second = static_cast<int16_t>(r.ut.second);
+  in.latitudeDeg = lat->deg;
+  in.latitudeMin = lat->min;
+  in.longitudeDeg = lon->deg;
+  in.longitudeMin = lon->min;
+  const Json chart = chartJson(in);
+  for (const auto& [key, value] : chart.items()) j[key] = value;
+  Json analysis = Json::object();
+  addAnalysisJson(analysis, personOf(in, sex.value_or(0)));
+  for (const auto& [key, value] : analysis.items()) j[key] = value;
+  return j;
+}
+
+}  // namespace
+
+bool isCivilCommand(const std::vector<std::string_view>& args) {
+  for (std::string_view a : args)
+    if (a == "--local" || a == "--find-place" || a == "--place" || a == "--zone" ||
+        a == "--julian" || a == "--offset" || a == "--candidate")
+      return true;
+  return false;
+}
+
+int civilCommand(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err) {
+  try {
+    const auto flags = flagsOf(args);
+    if (auto it = flags.find("--find-place"); it != flags.end()) {
+      if (flags.size() > 1) throw Bad{"--find-place takes no other arguments"};
+      return findPlace(it->second, out, err);
+    }
+    if (!flags.count("--local")) {
+      for (std::string_view f : {"--place", "--zone", "--julian", "--offset", "--candidate"})
+        if (flags.count(f)) throw Bad{std::string(f) + " needs --local"};
+    }
+    out << localChart(flags).dump(2) << "\n";
+    return 0;
+  } catch (const Bad& e) {
+    err << "zodrin-chart: " << e.message << "\n" << kUsage << "\n";
+    return 2;
+  }
+}
+
+}  // namespace zodrin
