@@ -27,7 +27,9 @@ std::vector<Event> tenEvents() {
   };
 }
 
-void label(benchmark::State& state, const EngineUse& use) { state.SetLabel("engine " + use.mode()); }
+void label(benchmark::State& state, const EngineUse& use) {
+  state.SetLabel("engine " + use.mode());
+}
 
 void BM_EventSearchWhole(benchmark::State& state) {
   const std::vector<Event> events = tenEvents();

@@ -6,6 +6,8 @@
 #include <string>
 
 #include "rectify/events/search.h"
+#include "rectify/events/sensitive.h"
+#include "rectify/houses/houses.h"
 
 namespace zodrin::events {
 namespace {
@@ -54,9 +56,8 @@ TEST(EventFormulas, SeparationClosenessAndWidenedOrbs) {
     int angle;
     double separation;
   } cases[] = {
-      {100, 10, 90, 0},   {10, 100, 90, 0},  {100.5, 10, 90, 0.5}, {10, 350, 0, 20},
-      {350, 10, 0, 20},   {185, 4, 180, 1},  {130, 10, 120, 0},    {250, 10, 120, 0},
-      {72, 10, 60, 2},    {0, 180, 0, 180},
+      {100, 10, 90, 0}, {10, 100, 90, 0},  {100.5, 10, 90, 0.5}, {10, 350, 0, 20}, {350, 10, 0, 20},
+      {185, 4, 180, 1}, {130, 10, 120, 0}, {250, 10, 120, 0},    {72, 10, 60, 2},  {0, 180, 0, 180},
   };
   for (const Case& c : cases)
     EXPECT_NEAR(aspectSeparation(c.a, c.b, c.angle), c.separation, 1e-12)
@@ -168,15 +169,24 @@ TEST(EventDates, ParseFormatAndSpans) {
     Precision precision;
     double days;  // the span's length
   } cases[] = {
-      {"2001", true, Precision::Year, 365},     {"2000", true, Precision::Year, 366},
-      {"2001-06", true, Precision::Month, 30},  {"2000-02", true, Precision::Month, 29},
-      {"2001-06-15", true, Precision::Day, 1},  {"2000-02-29", true, Precision::Day, 1},
-      {"2001-02-29", false, {}, 0},             {"2001-13", false, {}, 0},
-      {"2001-00", false, {}, 0},                {"2001-06-00", false, {}, 0},
-      {"201", false, {}, 0},                    {"02001", false, {}, 0},
-      {"2001-6", false, {}, 0},                 {"2001/06", false, {}, 0},
-      {"2001-06-15x", false, {}, 0},            {"", false, {}, 0},
-      {"0000", false, {}, 0},                   {"-001", false, {}, 0},
+      {"2001", true, Precision::Year, 365},
+      {"2000", true, Precision::Year, 366},
+      {"2001-06", true, Precision::Month, 30},
+      {"2000-02", true, Precision::Month, 29},
+      {"2001-06-15", true, Precision::Day, 1},
+      {"2000-02-29", true, Precision::Day, 1},
+      {"2001-02-29", false, {}, 0},
+      {"2001-13", false, {}, 0},
+      {"2001-00", false, {}, 0},
+      {"2001-06-00", false, {}, 0},
+      {"201", false, {}, 0},
+      {"02001", false, {}, 0},
+      {"2001-6", false, {}, 0},
+      {"2001/06", false, {}, 0},
+      {"2001-06-15x", false, {}, 0},
+      {"", false, {}, 0},
+      {"0000", false, {}, 0},
+      {"-001", false, {}, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -221,9 +231,9 @@ class OneChart : public ::testing::Test {
   static void SetUpTestSuite() {
     // One candidate: the birth minute itself.
     const int second = 4 * 3600 + 35 * 60 + 20;
-    tables = buildTables({1963, 3, 17, kLat, kLon}, Window{second, second, 60},
-                         julianDay(2026, 1, 1, 0))
-                 .release();
+    tables =
+        buildTables({1963, 3, 17, kLat, kLon}, Window{second, second, 60}, julianDay(2026, 1, 1, 0))
+            .release();
   }
   static void TearDownTestSuite() { TablesDeleter{}(tables); }
   static SearchTables* tables;
@@ -272,10 +282,14 @@ TEST_F(OneChart, MovingPointsFollowTheTechniquesStepByStep) {
         std::fmod(lon(SE_SUN, p, SEFLG_EQUATORIAL) - lon(SE_SUN, jdB, SEFLG_EQUATORIAL) + 360, 360);
     const double ramcP = std::fmod(natal.ramc + raArc, 360);
     const double r = ramcP * M_PI / 180, e = natal.obliquity * M_PI / 180;
-    const double mcP = std::fmod(std::atan2(std::sin(r), std::cos(r) * std::cos(e)) * 180 / M_PI + 360, 360);
+    const double mcP =
+        std::fmod(std::atan2(std::sin(r), std::cos(r) * std::cos(e)) * 180 / M_PI + 360, 360);
     const double ascP = std::fmod(
-        std::atan2(std::cos(r), -(std::sin(r) * std::cos(e) + std::tan(kLat * M_PI / 180) * std::sin(e))) *
-                180 / M_PI + 360, 360);
+        std::atan2(std::cos(r),
+                   -(std::sin(r) * std::cos(e) + std::tan(kLat * M_PI / 180) * std::sin(e))) *
+                180 / M_PI +
+            360,
+        360);
 
     const MovingPoints m = movingPointsAt(*tables, 0, c.eventJd);
     EXPECT_NEAR(m.solarArc, arc, kInterpolation);
@@ -293,9 +307,7 @@ TEST_F(OneChart, MovingPointsFollowTheTechniquesStepByStep) {
 TEST_F(OneChart, OrbsWidenWithTheDatesPrecision) {
   const double jdB = birthJd();
   const double ramc = preciseAngles(jdB, kLat, kLon).ramc;
-  auto arcAt = [&](double t) {
-    return lon(SE_SUN, jdB + (t - jdB) / 365.2422) - lon(SE_SUN, jdB);
-  };
+  auto arcAt = [&](double t) { return lon(SE_SUN, jdB + (t - jdB) / 365.2422) - lon(SE_SUN, jdB); };
   auto moonAt = [&](double t) { return lon(SE_MOON, jdB + (t - jdB) / 365.2422); };
   auto travel = [](double a, double b) { return std::fabs(std::remainder(b - a, 360.0)); };
   auto slowTravel = [&](int body, const Span& s) {  // the extremes of the path, loops and all
@@ -332,11 +344,14 @@ TEST_F(OneChart, OrbsWidenWithTheDatesPrecision) {
       return lon(SE_SUN, p, SEFLG_EQUATORIAL) - lon(SE_SUN, jdB, SEFLG_EQUATORIAL);
     };
     const double eps = preciseAngles(jdB, kLat, kLon).obliquity;
-    EXPECT_NEAR(o.progressedMc, 1.0 + travel(midheavenOfRamc(ramc + raArc(s.first), eps),
-                                              midheavenOfRamc(ramc + raArc(s.end), eps)), 1e-3);
+    EXPECT_NEAR(o.progressedMc,
+                1.0 + travel(midheavenOfRamc(ramc + raArc(s.first), eps),
+                             midheavenOfRamc(ramc + raArc(s.end), eps)),
+                1e-3);
     EXPECT_NEAR(o.progressedAsc,
                 1.0 + travel(ascendantOfRamc(ramc + raArc(s.first), eps, kLat),
-                             ascendantOfRamc(ramc + raArc(s.end), eps, kLat)), 2e-3);
+                             ascendantOfRamc(ramc + raArc(s.end), eps, kLat)),
+                2e-3);
     const int slow[5] = {SE_JUPITER, SE_SATURN, SE_URANUS, SE_NEPTUNE, SE_PLUTO};
     for (int b = 0; b < 5; ++b)
       EXPECT_NEAR(o.transit[b], 1.5 + slowTravel(slow[b], s), 0.05) << "slow body " << b;
@@ -354,7 +369,8 @@ TEST(EventStretches, AroundEachPeakBestFirst) {
       {{}, {}, "no candidates"},
       {{0, 0, 0}, {}, "nothing scores"},
       {{0, 1, 3, 4, 3, 1, 0}, {{2, 4, 3, 4}}, "one hill: its flanks make no stretch of their own"},
-      {{4, 3.5, 0, 2, 2, 2, 0, 5}, {{7, 7, 7, 5}, {0, 1, 0, 4}, {3, 5, 3, 2}},
+      {{4, 3.5, 0, 2, 2, 2, 0, 5},
+       {{7, 7, 7, 5}, {0, 1, 0, 4}, {3, 5, 3, 2}},
        "an edge peak, a plateau"},
       {{1, 3.2f, 3, 3.1f, 1}, {{1, 3, 1, 3.2f}}, "a second peak above the share joins the first"},
   };
@@ -392,6 +408,51 @@ TEST(EventChance, RandomDatesKeepThePrecisionStayInTheLifeAndRepeat) {
     // Spread over the life, not stuck: 63 years, 747 months, 22,000 days.
     EXPECT_GT(seen.size(), precision == Precision::Year ? 55u : 300u);
   }
+}
+
+// ---- Where the engines disagree ----
+
+TEST(EngineSensitive, EachSignChangeByBothEnginesToTheSecond) {
+  const RecordPlace r{17, 3, 1963, 55, 45, 37, 37};
+  const BirthPlace b = birthPlaceOf(r);
+  const double day0 = julianDay(1963, 3, 17, 0);
+  auto preciseSign = [&](int second, bool asc) {
+    const Angles a = preciseAngles(day0 + second / 86400.0, b.latitude, b.longitude);
+    return static_cast<int>((asc ? a.asc : a.mc) / 30);
+  };
+  auto meranSign = [&](int second, bool asc) {
+    const double ramc = SiderealTime(17, 3, 1963, static_cast<int16_t>(second / 3600),
+                                     static_cast<int16_t>(second / 60 % 60),
+                                     static_cast<int16_t>(second % 60), 37, 37);
+    return static_cast<int>((asc ? Ascendant(ramc, 55, 45) : MC(ramc)) / 30);
+  };
+  const std::vector<AngleSignChange> changes = angleSignChanges(r, Window{});
+  int asc = 0, mc = 0, sensitive = 0;
+  for (const AngleSignChange& c : changes) {
+    SCOPED_TRACE((c.ascendant ? "ASC " : "MC ") + std::to_string(c.fromSign) + "->" +
+                 std::to_string(c.toSign));
+    EXPECT_EQ(c.toSign, (c.fromSign + 1) % 12);
+    ASSERT_TRUE(c.preciseSecond && c.meranSecond) << "both engines see every change in the day";
+    EXPECT_EQ(preciseSign(*c.preciseSecond - 1, c.ascendant), c.fromSign);
+    EXPECT_EQ(preciseSign(*c.preciseSecond, c.ascendant), c.toSign);
+    EXPECT_EQ(meranSign(*c.meranSecond - 1, c.ascendant), c.fromSign);
+    EXPECT_EQ(meranSign(*c.meranSecond, c.ascendant), c.toSign);
+    EXPECT_EQ(c.engineSensitive(), *c.meranSecond / 60 != *c.preciseSecond / 60);
+    // MERAN's Midheaven is off by up to half a degree: two minutes of time; its Ascendant more.
+    EXPECT_LE(c.lastSecond() - c.firstSecond(), c.ascendant ? 900 : 150);
+    (c.ascendant ? asc : mc) += 1;
+    sensitive += c.engineSensitive();
+  }
+  // The day from 00:00 to 23:59 holds all but at most one of each angle's twelve changes.
+  EXPECT_GE(asc, 11);
+  EXPECT_GE(mc, 11);
+  EXPECT_GT(sensitive, 0);
+  for (size_t k = 1; k < changes.size(); ++k)
+    EXPECT_LE(changes[k - 1].firstSecond(), changes[k].firstSecond());
+
+  // A window of a few minutes between changes holds none.
+  const int quiet = changes.front().lastSecond() + 300;
+  EXPECT_TRUE(angleSignChanges(r, Window{quiet, quiet + 120, 60}).empty());
 }
 
 }  // namespace

@@ -18,7 +18,11 @@ constexpr std::array<KindRow, kKindCount> kKinds{{
     {EventKind::Move, "move", "переезд", {4}, {Moon, Uranus, Jupiter}},
     {EventKind::CareerRise, "career-rise", "взлёт карьеры", {10}, {Sun, Jupiter, Saturn}},
     {EventKind::CareerLoss, "career-loss", "потеря в карьере", {10}, {Saturn, Uranus, Mars}},
-    {EventKind::Accident, "accident", "несчастный случай, операция", {1, 6}, {Mars, Uranus, Saturn}},
+    {EventKind::Accident,
+     "accident",
+     "несчастный случай, операция",
+     {1, 6},
+     {Mars, Uranus, Saturn}},
     {EventKind::Illness, "illness", "тяжёлая болезнь", {1, 6}, {Saturn, Neptune, Mars}},
     {EventKind::Studies, "studies", "начало или конец учёбы", {9}, {Mercury, Jupiter}},
 }};
@@ -53,9 +57,9 @@ double concern(EventKind kind, int cusp, Body body) {
 }
 
 std::string_view pointName(int cusp) {
-  static constexpr std::string_view kNames[13] = {
-      "",       "ASC",    "cusp 2", "cusp 3",  "IC",      "cusp 5", "cusp 6",
-      "DSC",    "cusp 8", "cusp 9", "MC",      "cusp 11", "cusp 12"};
+  static constexpr std::string_view kNames[13] = {"",       "ASC",     "cusp 2", "cusp 3", "IC",
+                                                  "cusp 5", "cusp 6",  "DSC",    "cusp 8", "cusp 9",
+                                                  "MC",     "cusp 11", "cusp 12"};
   return cusp >= 1 && cusp <= 12 ? kNames[cusp] : std::string_view{};
 }
 

@@ -50,8 +50,8 @@ struct ShortList {
 
 struct KindRow {
   EventKind kind;
-  const char* id;      // in files, JSON and on the command line
-  const char* nameRu;  // UTF-8, as the screens show it
+  const char* id;             // in files, JSON and on the command line
+  const char* nameRu;         // UTF-8, as the screens show it
   ShortList<int, 3> cusps;    // the cusps it concerns
   ShortList<Body, 4> bodies;  // the bodies it concerns
 };

@@ -11,9 +11,8 @@ namespace {
 
 constexpr double kRad = M_PI / 180.0;
 
-constexpr int kSweBody[kBodyCount] = {SE_SUN,     SE_MOON,   SE_MERCURY, SE_VENUS,
-                                      SE_MARS,    SE_JUPITER, SE_SATURN, SE_URANUS,
-                                      SE_NEPTUNE, SE_PLUTO};
+constexpr int kSweBody[kBodyCount] = {SE_SUN,     SE_MOON,   SE_MERCURY, SE_VENUS,   SE_MARS,
+                                      SE_JUPITER, SE_SATURN, SE_URANUS,  SE_NEPTUNE, SE_PLUTO};
 
 std::once_flag pathSet;
 
@@ -33,9 +32,8 @@ double norm(double x) {
 }  // namespace
 
 const char* bodyId(Body b) {
-  static constexpr const char* kIds[kBodyCount] = {"Sun",     "Moon",   "Mercury", "Venus",
-                                                   "Mars",    "Jupiter", "Saturn", "Uranus",
-                                                   "Neptune", "Pluto"};
+  static constexpr const char* kIds[kBodyCount] = {
+      "Sun", "Moon", "Mercury", "Venus", "Mars", "Jupiter", "Saturn", "Uranus", "Neptune", "Pluto"};
   return kIds[static_cast<int>(b)];
 }
 
@@ -117,8 +115,8 @@ Angles preciseAngles(double jdUt, double latitude, double longitude, Theory theo
   Angles a;
   // The houses use the ephemeris only for the obliquity and nutation; a refusal at polar
   // latitudes still fills the cusps (the library's fallback), so the result is kept.
-  swe_houses_ex(jdUt, theory == Theory::Moshier ? SEFLG_MOSEPH : 0, latitude, longitude, 'P',
-                cusps, ascmc);
+  swe_houses_ex(jdUt, theory == Theory::Moshier ? SEFLG_MOSEPH : 0, latitude, longitude, 'P', cusps,
+                ascmc);
   for (int k = 1; k <= 12; ++k) a.cusp[k] = cusps[k];
   a.asc = ascmc[SE_ASC];
   a.mc = ascmc[SE_MC];
@@ -139,8 +137,9 @@ double midheavenOfRamc(double ramc, double eps) {
 double ascendantOfRamc(double ramc, double eps, double phi) {
   const double r = ramc * kRad;
   const double e = eps * kRad;
-  return norm(std::atan2(std::cos(r), -(std::sin(r) * std::cos(e) + std::tan(phi * kRad) * std::sin(e))) /
-              kRad);
+  return norm(
+      std::atan2(std::cos(r), -(std::sin(r) * std::cos(e) + std::tan(phi * kRad) * std::sin(e))) /
+      kRad);
 }
 
 void setEphemerisPath(const std::string& path) {

@@ -51,10 +51,10 @@ double julianDay(int year, int month, int day, double hours);
 void calendarDate(double jd, int& year, int& month, int& day, double& hours);
 
 struct Place {
-  double longitude = 0;      // degrees, [0, 360)
-  double rightAscension = 0; // degrees, [0, 360)
-  double speed = 0;          // degrees of longitude a day
-  int32_t flags = 0;         // as returned by the library
+  double longitude = 0;       // degrees, [0, 360)
+  double rightAscension = 0;  // degrees, [0, 360)
+  double speed = 0;           // degrees of longitude a day
+  int32_t flags = 0;          // as returned by the library
 };
 
 // The body's apparent geocentric tropical place of date at jdUt.
@@ -65,11 +65,11 @@ double bodyLongitude(Body b, double jdUt, Theory theory, EngineUse& use);
 double bodyRightAscension(Body b, double jdUt, Theory theory, EngineUse& use);
 
 struct Angles {
-  double ramc = 0;       // right ascension of the Midheaven, degrees
+  double ramc = 0;  // right ascension of the Midheaven, degrees
   double mc = 0;
   double asc = 0;
   std::array<double, 13> cusp{};  // Placidus, 1..12 (element 0 unused)
-  double obliquity = 0;  // true obliquity of date
+  double obliquity = 0;           // true obliquity of date
 };
 
 // The angles and Placidus cusps at jdUt for a birthplace (latitude north, longitude east

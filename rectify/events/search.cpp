@@ -126,11 +126,12 @@ TablesPtr buildTables(const BirthPlace& birth, const Window& window, double life
   // birth year) to the end of the life, with a margin for finding exact dates.
   const double progressedLast = last + (lifeEndJd - first) / kTropicalYear + 8;
   EngineUse& use = t->use;
-  auto progressed = makeSeries<3>(first - 8, progressedLast, kProgressedStep, [&](double jd, double* x) {
-    x[0] = bodyLongitude(Sun, jd, theory, use);
-    x[1] = bodyRightAscension(Sun, jd, theory, use);
-    x[2] = bodyLongitude(Moon, jd, theory, use);
-  });
+  auto progressed =
+      makeSeries<3>(first - 8, progressedLast, kProgressedStep, [&](double jd, double* x) {
+        x[0] = bodyLongitude(Sun, jd, theory, use);
+        x[1] = bodyRightAscension(Sun, jd, theory, use);
+        x[2] = bodyLongitude(Moon, jd, theory, use);
+      });
   t->sunLon = std::move(progressed[0]);
   t->sunRa = std::move(progressed[1]);
   t->moonLon = std::move(progressed[2]);
@@ -141,7 +142,8 @@ TablesPtr buildTables(const BirthPlace& birth, const Window& window, double life
                              });
   const auto planets = makeSeries<kBodyCount - 2>(
       first - 2 * kNatalStep, last + 2 * kNatalStep, kNatalStep, [&](double jd, double* x) {
-        for (int b = 2; b < kBodyCount; ++b) x[b - 2] = bodyLongitude(static_cast<Body>(b), jd, theory, use);
+        for (int b = 2; b < kBodyCount; ++b)
+          x[b - 2] = bodyLongitude(static_cast<Body>(b), jd, theory, use);
       });
 
   t->natalSun.resize(n);
@@ -149,8 +151,7 @@ TablesPtr buildTables(const BirthPlace& birth, const Window& window, double life
   for (auto& v : t->natal) v.resize(n);
   for (int b = 0; b < kBodyCount; ++b) {
     const Series& course = b == 0 ? t->sunLon : b == 1 ? t->moonLon : planets[b - 2];
-    for (int c = 0; c < n; ++c)
-      t->natal[b][c] = static_cast<float>(norm360(course.at(t->jd[c])));
+    for (int c = 0; c < n; ++c) t->natal[b][c] = static_cast<float>(norm360(course.at(t->jd[c])));
   }
   for (int c = 0; c < n; ++c) {
     t->natalSun[c] = t->sunLon.at(t->jd[c]);
@@ -241,7 +242,8 @@ void fillCubic(int n, F f, float* out) {
   const double d0123 = (d123 - d012) / (x[3] - x[0]);
   for (int c = 0; c < n; ++c) {
     const double u = c;
-    out[c] = static_cast<float>(y[0] + (u - x[0]) * (d01 + (u - x[1]) * (d012 + (u - x[2]) * d0123)));
+    out[c] =
+        static_cast<float>(y[0] + (u - x[0]) * (d01 + (u - x[1]) * (d012 + (u - x[2]) * d0123)));
   }
 }
 
@@ -267,20 +269,25 @@ EventSetup setupEvent(const SearchTables& t, const Event& e, const TechniqueSet&
   w.resize(n);
   if (n == 0) return s;
   if (on.has(Technique::SolarArc) || on.has(Technique::ProgressedAngles)) {
-    fillCubic(n, [&](int c) { return arcAt(t, c, tm); }, w.arc.data());
-    s.orbArc = static_cast<float>(widenedOrb(techniqueRow(Technique::SolarArc).orb,
-                                             arcAt(t, mid, s.span.end) - arcAt(t, mid, s.span.first)));
+    fillCubic(
+        n, [&](int c) { return arcAt(t, c, tm); }, w.arc.data());
+    s.orbArc =
+        static_cast<float>(widenedOrb(techniqueRow(Technique::SolarArc).orb,
+                                      arcAt(t, mid, s.span.end) - arcAt(t, mid, s.span.first)));
   }
   if (on.has(Technique::ProgressedMoon)) {
-    fillCubic(n, [&](int c) { return moonAt(t, c, tm); }, w.moon.data());
-    s.orbMoon = static_cast<float>(widenedOrb(techniqueRow(Technique::ProgressedMoon).orb,
-                                              moonAt(t, mid, s.span.end) - moonAt(t, mid, s.span.first)));
+    fillCubic(
+        n, [&](int c) { return moonAt(t, c, tm); }, w.moon.data());
+    s.orbMoon =
+        static_cast<float>(widenedOrb(techniqueRow(Technique::ProgressedMoon).orb,
+                                      moonAt(t, mid, s.span.end) - moonAt(t, mid, s.span.first)));
   }
   if (on.has(Technique::ProgressedAngles)) {
     // The right ascension arc goes through the same cubic, then each candidate reads the
     // angle tables at its progressed right ascension.
     std::vector<float>& ra = w.angle[0];
-    fillCubic(n, [&](int c) { return raArcAt(t, c, tm); }, ra.data());
+    fillCubic(
+        n, [&](int c) { return raArcAt(t, c, tm); }, ra.data());
     for (int c = 0; c < n; ++c) {
       double r = norm360(t.ramc[c] + ra[c]);
       const double pos = r / kAngleStep;
@@ -293,9 +300,9 @@ EventSetup setupEvent(const SearchTables& t, const Event& e, const TechniqueSet&
     }
     const double orb = techniqueRow(Technique::ProgressedAngles).orb;
     for (int which : {kAscAxis, kMcAxis})
-      s.orbAngle[which] = static_cast<float>(widenedOrb(
-          orb, wrap180(progressedAngleAt(t, mid, s.span.end, which) -
-                       progressedAngleAt(t, mid, s.span.first, which))));
+      s.orbAngle[which] = static_cast<float>(
+          widenedOrb(orb, wrap180(progressedAngleAt(t, mid, s.span.end, which) -
+                                  progressedAngleAt(t, mid, s.span.first, which))));
   }
   if (on.has(Technique::Transits)) {
     for (int b = 0; b < 5; ++b) {
@@ -439,9 +446,12 @@ inline float folded(float s) {
 
 inline float separationOf(const Job& j, int c) {
   switch (j.form) {
-    case kPlus: return j.p[c] + j.q[c];
-    case kMinus: return j.p[c] - j.q[c];
-    case kConstMinus: break;
+    case kPlus:
+      return j.p[c] + j.q[c];
+    case kMinus:
+      return j.p[c] - j.q[c];
+    case kConstMinus:
+      break;
   }
   return j.k - j.q[c];
 }
@@ -452,8 +462,7 @@ inline void runJob(const Job& j, float* __restrict out, int n) {
   const float* __restrict q = j.q;
   const float k = j.k;
   const float w0 = j.w[0], w1 = j.w[1], w2 = j.w[2], w3 = j.w[3], w4 = j.w[4];
-  const float s0 = j.slope[0], s1 = j.slope[1], s2 = j.slope[2], s3 = j.slope[3],
-              s4 = j.slope[4];
+  const float s0 = j.slope[0], s1 = j.slope[1], s2 = j.slope[2], s3 = j.slope[3], s4 = j.slope[4];
   for (int c = 0; c < n; ++c) {
     float s;
     if constexpr (F == kPlus)
@@ -480,9 +489,15 @@ __attribute__((target_clones("arch=x86-64-v3", "default")))
 void runJobs(const Job* jobs, int count, float* out, int n) {
   for (int i = 0; i < count; ++i) {
     switch (jobs[i].form) {
-      case kPlus: runJob<kPlus>(jobs[i], out, n); break;
-      case kMinus: runJob<kMinus>(jobs[i], out, n); break;
-      case kConstMinus: runJob<kConstMinus>(jobs[i], out, n); break;
+      case kPlus:
+        runJob<kPlus>(jobs[i], out, n);
+        break;
+      case kMinus:
+        runJob<kMinus>(jobs[i], out, n);
+        break;
+      case kConstMinus:
+        runJob<kConstMinus>(jobs[i], out, n);
+        break;
     }
   }
 }
@@ -515,10 +530,12 @@ struct Mover {
         const double arc = arcAt(*t, c, tm);
         return job->movingIsAxis ? job->p[c] + arc : arc - job->q[c];
       }
-      case Technique::ProgressedMoon: return moonAt(*t, c, tm) - natal;
+      case Technique::ProgressedMoon:
+        return moonAt(*t, c, tm) - natal;
       case Technique::ProgressedAngles:
         return progressedAngleAt(*t, c, tm, job->axisCusp == 1 ? kAscAxis : kMcAxis) - natal;
-      case Technique::Transits: break;
+      case Technique::Transits:
+        break;
     }
     for (int b = 0; b < 5; ++b)
       if (kTransitBodies[b] == job->body) return t->transit[b].at(tm) - natal;
@@ -588,7 +605,8 @@ void reachOf(Technique tech, double orb, double& reach, double& step) {
       reach = (orb + 1) / 10 * kTropicalYear;
       step = 2;
       return;
-    case Technique::Transits: break;
+    case Technique::Transits:
+      break;
   }
   reach = 400 + orb / 0.05;
   step = 2;
@@ -707,9 +725,9 @@ EventOrbs eventOrbs(const SearchTables& t, const Event& e) {
 }
 
 std::string movingPointName(const Contact& c) {
-  const char* prefix = c.technique == Technique::SolarArc     ? "directed "
-                       : c.technique == Technique::Transits   ? "transiting "
-                                                              : "progressed ";
+  const char* prefix = c.technique == Technique::SolarArc   ? "directed "
+                       : c.technique == Technique::Transits ? "transiting "
+                                                            : "progressed ";
   return std::string(prefix) +
          (c.movingCusp ? std::string(pointName(c.movingCusp)) : bodyId(c.movingBody));
 }
@@ -761,7 +779,8 @@ EventDate randomDate(Precision precision, const BirthPlace& birth, double todayJ
       d.month = k % 12 + 1;
       return d;
     }
-    case Precision::Day: break;
+    case Precision::Day:
+      break;
   }
   const double day0 = julianDay(birth.year, birth.month, birth.day, 0);
   const double today0 = julianDay(ty, tm, td, 0);
@@ -822,7 +841,8 @@ SearchResult searchEvents(const BirthPlace& birth, const std::vector<Event>& eve
   }
   for (const StretchRange& range : findStretches(r.score)) {
     Stretch s{range, {}};
-    for (const Event& e : events) s.evidence.push_back(explainEvent(*t, e, options.techniques, range.peak));
+    for (const Event& e : events)
+      s.evidence.push_back(explainEvent(*t, e, options.techniques, range.peak));
     r.stretches.push_back(std::move(s));
   }
   r.chance = chanceCheck(*t, events, bestOf(r.score), options);

@@ -67,10 +67,10 @@ struct Contact {
   Body movingBody = Body::Sun;
   int natalCusp = 0;
   Body natalBody = Body::Sun;
-  int aspect = 0;         // 0, 60, 90, 120 or 180
-  double separation = 0;  // degrees from exact
-  double orb = 0;         // the orb allowed, widened by the date's precision
-  double value = 0;       // what the event adds to the candidate's score; 0: no contact
+  int aspect = 0;                 // 0, 60, 90, 120 or 180
+  double separation = 0;          // degrees from exact
+  double orb = 0;                 // the orb allowed, widened by the date's precision
+  double value = 0;               // what the event adds to the candidate's score; 0: no contact
   std::optional<double> exactJd;  // the date the contact is exact, nearest the event's
 };
 
@@ -120,8 +120,7 @@ struct EventOrbs {
 EventOrbs eventOrbs(const SearchTables& t, const Event& e);
 
 // One event's score at every candidate (size candidateCount): its best contact's value.
-void eventScores(const SearchTables& t, const Event& e, const TechniqueSet& techniques,
-                 float* out);
+void eventScores(const SearchTables& t, const Event& e, const TechniqueSet& techniques, float* out);
 // The event's best contact at one candidate, with the date it is exact.
 Contact explainEvent(const SearchTables& t, const Event& e, const TechniqueSet& techniques,
                      int candidate);
@@ -156,12 +155,11 @@ Chance chanceCheck(const SearchTables& t, const std::vector<Event>& events, floa
                    const SearchOptions& options);
 
 // Random dates of one precision between the birth date and todayJd (exposed for tests).
-EventDate randomDate(Precision precision, const BirthPlace& birth, double todayJd,
-                     uint64_t& state);
+EventDate randomDate(Precision precision, const BirthPlace& birth, double todayJd, uint64_t& state);
 
 struct LeaveOneOut {
   int event = 0;
-  StretchRange best;    // the best stretch without it
+  StretchRange best;       // the best stretch without it
   bool staysBest = false;  // it overlaps the best stretch of all the events
 };
 

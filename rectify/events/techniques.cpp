@@ -10,10 +10,9 @@ namespace {
 // progressed Moon weigh most; the progressed angles a little less (the progressed Midheaven
 // nearly repeats the directed one), and so do transits.
 constexpr std::array<TechniqueRow, kTechniqueCount> kTechniques{{
-    {Technique::SolarArc, "solar-arc", "solar-arc directions", "дирекции солнечной дуги",
-     1.0, 1.0},
-    {Technique::ProgressedMoon, "progressed-moon", "progressed Moon", "прогрессивная Луна",
-     1.0, 1.0},
+    {Technique::SolarArc, "solar-arc", "solar-arc directions", "дирекции солнечной дуги", 1.0, 1.0},
+    {Technique::ProgressedMoon, "progressed-moon", "progressed Moon", "прогрессивная Луна", 1.0,
+     1.0},
     {Technique::ProgressedAngles, "progressed-angles",
      "progressed angles (solar arc in right ascension)",
      "прогрессивные углы (дуга Солнца по прямому восхождению)", 0.9, 1.0},
