@@ -1,4 +1,3 @@
-// bench-libs: zodrin_events
 // The event search on one core: a 24-hour window at one-minute steps, ten events of mixed
 // precision, every technique, and the 200-set chance check (goal under 0.5 s). Beside it the
 // parts: the tables a birth needs (the engine's calls), one event scored over the window, and

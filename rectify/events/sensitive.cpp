@@ -111,8 +111,8 @@ std::vector<AngleSignChange> angleSignChanges(const RecordPlace& r, const Window
     if (!paired[k])
       out.push_back(
           {meran[k].ascendant, meran[k].from, meran[k].to, meran[k].second, std::nullopt});
-  std::sort(out.begin(), out.end(), [](const AngleSignChange& a, const AngleSignChange& b) {
-    return a.firstSecond() < b.firstSecond();
+  std::sort(out.begin(), out.end(), [](const AngleSignChange& x, const AngleSignChange& y) {
+    return x.firstSecond() < y.firstSecond();
   });
   return out;
 }
