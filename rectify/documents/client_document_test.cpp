@@ -32,17 +32,6 @@ DocumentFacts factsFor(const PersonRecord& rectified, const PersonRecord& record
   return factsOf(rectified, c, recorded, kWritten);
 }
 
-// pdftotext's lines joined by single spaces, so that a wrapped phrase is still found.
-std::string flatText(const fs::path& pdf) {
-  std::string t = pdfText(pdf), out;
-  for (char ch : t) {
-    if (ch == '\n' || ch == '\f' || ch == '\t') ch = ' ';
-    if (ch == ' ' && !out.empty() && out.back() == ' ') continue;
-    out += ch;
-  }
-  return out;
-}
-
 class ClientDocument : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { loadStrokedGlyphs(zodrin::test::fontFolder().string()); }
@@ -67,7 +56,7 @@ TEST_F(ClientDocument, TextHoldsThePersonThePlaceBothTimesAndEveryThemeAndNoInte
     rectified.birthMinute = static_cast<int16_t>((recorded.birthMinute + 15) % 60);
     const DocumentFacts f = factsFor(rectified, recorded);
     const fs::path pdf = write(f);
-    const std::string text = flatText(pdf);
+    const std::string text = pdfFlatText(pdf);
     const std::string who = f.name;
     EXPECT_NE(text.find(f.name), std::string::npos) << who;
     EXPECT_NE(text.find(cp866ToUtf8(words::latitudeText(f.coordinates))), std::string::npos) << who;
@@ -95,7 +84,7 @@ TEST_F(ClientDocument, IsA4AndSaysWhenTheRecordedTimeWasKept) {
   const PersonRecord p = demoPerson("0002");
   const fs::path pdf = write(factsFor(p, p));
   EXPECT_NE(run("pdfinfo " + quoted(pdf)).find("595.276 x 841.89 pts (A4)"), std::string::npos);
-  const std::string text = flatText(pdf);
+  const std::string text = pdfFlatText(pdf);
   EXPECT_NE(text.find("(совпадает с записанным)"), std::string::npos);
   EXPECT_NE(text.find("Время указано всемирное (UT"), std::string::npos);
 }
