@@ -121,8 +121,8 @@ TEST_F(ClientDocument, FirstPageShowsEachGlyphAtItsChartAngle) {
   }
 }
 
-// The files beside a report: complete ones replace earlier ones; a folder that is not there
-// is named as the failure and nothing is half written.
+// The files beside a report: the client's PDF, the wheel's SVG and the astrologer's sheet;
+// a folder that is not there is named as the failure of each.
 TEST_F(ClientDocument, WritesThePdfAndTheSvgBesideTheReport) {
   const PersonRecord p = demoPerson("0004");
   const DocumentFacts f = factsFor(p, p);
@@ -130,8 +130,9 @@ TEST_F(ClientDocument, WritesThePdfAndTheSvgBesideTheReport) {
   for (const WrittenDocument& w : writeDocuments(f, report)) EXPECT_EQ(w.error, "") << w.path;
   EXPECT_EQ(readWhole(report + ".pdf").substr(0, 5), "%PDF-");
   EXPECT_NE(readWhole(report + ".svg").find("<svg"), std::string::npos);
+  EXPECT_EQ(readWhole(report + ".sheet.pdf").substr(0, 5), "%PDF-");
   const std::vector<WrittenDocument> missing = writeDocuments(f, (dir.path / "nowhere/x").string());
-  ASSERT_EQ(missing.size(), 2u);
+  ASSERT_EQ(missing.size(), 3u);
   for (const WrittenDocument& w : missing) EXPECT_EQ(w.error, "path not found") << w.path;
 }
 
