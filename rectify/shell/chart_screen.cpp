@@ -290,8 +290,9 @@ After saveAndLeaveCommand() {
   flash(kSaveButton, 500);
   prepareChart();
   const std::string& personFileName = shellState.personFileName;
-  if (!isSafePersonFileName(personFileName)) {
-    // The name would lead out of the archive folder (or is empty): nothing is written.
+  if (!isSafePersonFileName(personFileName) || shellState.startUpReadFailed) {
+    // The name would lead out of the archive folder (or is empty), or the person was never
+    // read: nothing is written.
     const std::string refused = std::string("ЗАПИСЬ НЕВОЗМОЖНА: "_cp866) + personRecordPath();
     std::vector<std::string>& noticeLines = shellState.noticeLines;
     if (std::find(noticeLines.begin(), noticeLines.end(), refused) == noticeLines.end()) {

@@ -40,6 +40,9 @@ struct ShellState {
   // The record's moment as read at start-up ("YYYY-MM-DDTHH:MM:SS"): the time a save
   // replaces, kept in the side file beside the new one.
   std::string startMoment;
+  // UTIL\BUF or the person record could not be read at start-up: the fields hold what was
+  // not read, and saving them would replace a record (or make one) of blanks and zeros.
+  bool startUpReadFailed = false;
 };
 extern ShellState shellState;
 

@@ -37,6 +37,7 @@ void readStartUpFiles() {
     noteUnread(kExchangeFile);
   else if (recordCode != DosCode::Ok)
     noteUnread(personRecordPath());
+  shellState.startUpReadFailed = bufCode != DosCode::Ok || recordCode != DosCode::Ok;
   shellState.startMoment = recordMoment(runRecords.person);
 }
 

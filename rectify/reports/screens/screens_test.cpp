@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
 
 #include "platform/console.h"
@@ -11,6 +12,7 @@
 #include "platform/internal.h"
 #include "platform/pointer.h"
 #include "rectify/reports/reports.h"
+#include "rectify/reports/screens/chart_views.h"
 #include "rectify/reports/wheel.h"
 #include "shared/mouse/mouse.h"
 #include "tests/support/screen_expectations.h"
@@ -116,6 +118,85 @@ TEST_F(Screens, EachDrawsTheChartsValuesOnScreenAndLeavesOnEsc) {
     const fs::path shot = dir / "shots" / "s.png";
     EXPECT_EQ(pixel(shot, 571, 440), rgbOf(63, 21, 21));  // colour 12 inside
     EXPECT_EQ(pixel(shot, 570, 437), rgbOf(0, 0, 42));    // colour 1 edge
+  }
+}
+
+// The wheel's lines are the aspect grid's: a line in the grid's colour wherever the grid
+// names an aspect, and none between bodies that the grid leaves blank.
+TEST_F(Screens, TheWheelDrawsTheAspectsOfTheAspectGrid) {
+  start("key Esc\n");
+  auto person = [](int16_t d, int16_t mo, int16_t y, int16_t h, int16_t mi, int16_t latD,
+                   int16_t latM, int16_t lonD, int16_t lonM) {
+    PersonRecord p = fixturePerson();
+    p.birthDay = d, p.birthMonth = mo, p.birthYear = y, p.birthHour = h, p.birthMinute = mi;
+    p.latitudeDeg = latD, p.latitudeMin = latM, p.longitudeDeg = lonD, p.longitudeMin = lonM;
+    return p;
+  };
+  for (const PersonRecord& p : {fixturePerson(), person(12, 5, 1978, 23, 52, 55, 45, 37, 37),
+                                person(21, 8, 1990, 14, 5, -33, -52, 151, 12),
+                                person(29, 2, 1984, 9, 40, 40, 43, -74, 0)}) {
+    ChartRecord c;
+    computeChart(p, c);
+    gfx::setFillStyle(gfx::FillPattern::Solid, gfx::LightCyan);
+    gfx::bar(0, 0, 640, 480);
+    wheel::drawChartWheel(c, c.CriterionVerdict);
+    auto end = [&](int b) {
+      int x, y;
+      wheel::pointAt(wheel::screenAngle(c.BodyLongitude[b], c.Cusp[1]), wheel::kAspectRadius, x, y);
+      return std::pair{x, y};
+    };
+    auto colourOf = [&](int a, int b) {
+      const views::Aspect asp = views::aspectBetween(c.BodyLongitude, a, b);
+      return asp.kind == views::AspectKind::None ? -1 : views::aspectColour(asp.kind);
+    };
+    // The share of a segment's pixels in a colour (or beside it, when `near`: the drawn line
+    // may step a pixel aside), away from its ends and the centre button.
+    auto share = [&](int a, int b, int colour, bool near) {
+      const auto [x1, y1] = end(a);
+      const auto [x2, y2] = end(b);
+      int hits = 0, samples = 0;
+      for (double t = 0.1; t <= 0.9; t += 0.02) {
+        const int x = static_cast<int>(std::lround(x1 + t * (x2 - x1)));
+        const int y = static_cast<int>(std::lround(y1 + t * (y2 - y1)));
+        if (std::hypot(x - wheel::kCentreX, y - wheel::kCentreY) < wheel::kButtonRadius + 4)
+          continue;
+        ++samples;
+        bool hit = gfx::getPixel(x, y) == colour;
+        for (int dx = -1; dx <= 1 && near; ++dx)
+          for (int dy = -1; dy <= 1; ++dy) hit |= gfx::getPixel(x + dx, y + dy) == colour;
+        hits += hit;
+      }
+      return samples < 10 ? -1.0 : double(hits) / samples;
+    };
+    // Another pair whose line runs along this one (a body beside one of its ends).
+    auto alongAnAspect = [&](int a, int b) {
+      for (int u = 1; u <= 12; ++u)
+        for (int v = u + 1; v <= 12; ++v) {
+          if (colourOf(u, v) < 0) continue;
+          auto close = [&](int i, int j) {
+            return std::hypot(end(i).first - end(j).first, end(i).second - end(j).second) < 12;
+          };
+          if ((close(a, u) && close(b, v)) || (close(a, v) && close(b, u))) return true;
+        }
+      return false;
+    };
+    int lines = 0;
+    for (int a = 1; a <= 12; ++a)
+      for (int b = a + 1; b <= 12; ++b) {
+        SCOPED_TRACE(std::to_string(a) + "-" + std::to_string(b));
+        const int colour = colourOf(a, b);
+        if (colour >= 0) {
+          ++lines;
+          const double drawn = share(a, b, colour, true);
+          if (drawn >= 0) {
+            EXPECT_GT(drawn, 0.7) << "no line of the grid's aspect";
+          }
+        } else if (!alongAnAspect(a, b)) {
+          for (int lineColour : {gfx::Blue, gfx::Red, gfx::Black, gfx::Magenta})
+            EXPECT_LT(share(a, b, lineColour, false), 0.5) << "a line the grid does not name";
+        }
+      }
+    EXPECT_GT(lines, 3);
   }
 }
 

@@ -12,7 +12,8 @@
 
 namespace zodrin::portrait {
 
-// The chart table: place, T and sidereal time, each body with sign, degree and minute,
+// The line saying that the report's times are Universal Time, then the chart table: place,
+// T and sidereal time, each body with sign, degree and minute,
 // house, grade and retrograde mark, then the twelve cusps with their signs.
 std::vector<std::string> headerLines(const ChartRecord& c, double T, double siderealTime,
                                      Place place);
@@ -37,7 +38,7 @@ std::string bodySentence(const SectionText& s, int body, int house, double grade
 std::vector<std::string> sectionLines(const SectionText& s, int number, const CriterionGroup& g,
                                       const ChartRecord& c, char sex);
 
-// The number (1..8) of a section in the report.
+// The number (1..8) of a section's heading: its criterion, as the summary screen numbers it.
 int sectionNumber(const SectionText& s);
 
 }  // namespace zodrin::portrait
