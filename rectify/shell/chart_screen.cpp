@@ -89,6 +89,7 @@ constexpr Row kCommandTable[] = {
     {{131, 163, 85, 117}, 4, Command::Beep},          // Г г U u
     {{42, 56}, 2, Command::WheelCentre},              // * 8
     {{128, 160, 70, 102}, 4, Command::ScreenF},       // А а F f
+    {{59}, 1, Command::ScreenF},                      // F1 (its scan code; ; gives it too)
     {{65, 97, 148, 228}, 4, Command::Report},         // A a Ф ф
     {{159, 239, 90, 122}, 4, Command::Sweep},         // Я я Z z
 };
@@ -181,6 +182,7 @@ void buildChartScreen() {
   ShellState& shell = shellState;
   const PersonRecord& person = runRecords.person;
   shell.redrawRequested = 0;
+  shell.hintedButton = -1;  // the strip is drawn anew, empty
   shell.set = birthMomentOf(person);
   mouse::mouseHide();
   if (shell.chartState < 2) {
@@ -433,6 +435,7 @@ After runCommand(Command c) {
 void chartScreen() {
   buildChartScreen();
   for (int code = 0; code != kLeaveLoop;) {
+    showRoundButtonHint();
     code = readCommandCode();
     const After after = runCommand(commandFor(code));
     if (after == After::EndProgram) dos::exitProgram(0);

@@ -299,12 +299,13 @@ TEST_F(Meran, ParenthoodPanelOpensAndTheChartScreenComesBack) {
 }
 
 TEST_F(Meran, AnalysisScreensComeBackToTheChartScreen) {
-  // H, 4, D, 1, period, C and F, each left with Esc, then the program.
+  // H, 4, D, 1, period, C, F and F1, each left with Esc, then the program.
   const Outcome r =
       run("type h\nkey Esc\ntype 4\nkey Esc\ntype d\nkey Esc\ntype 1\nkey Esc\n"
-          "type .\nkey Esc\ntype c\nkey Esc\ntype f\nkey Esc\nkey Esc\n");
+          "type .\nkey Esc\ntype c\nkey Esc\ntype f\nkey Esc\nkey F1\nkey Esc\nkey Esc\n");
   EXPECT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_EQ(countText(r.texts, "ВРЕМЯ РОЖДЕНИЯ:"), 8);
+  EXPECT_EQ(countText(r.texts, "ВРЕМЯ РОЖДЕНИЯ:"), 9);
+  EXPECT_EQ(countText(r.texts, "КОМАНДЫ ЭКРАНА КАРТЫ"), 2);
   EXPECT_EQ(file("UTIL/BUF"), "E\r\n");
 }
 

@@ -219,31 +219,51 @@ TEST_F(Screens, APressCarriedInFromTheChartScreenDoesNotLeave) {
   EXPECT_TRUE(fs::exists(dir / "shots" / "held.png"));
 }
 
-TEST_F(Screens, HelpListsEveryChartScreenZone) {
+// The help names each command's mouse zone by what is drawn there, gives each round button's
+// criterion under it, and says that the colours are the verdicts.
+TEST_F(Screens, HelpNamesEveryChartScreenZoneByWhatIsDrawnThere) {
   start("key Esc\n");
   open(Screen::Help);
   const std::vector<Drawn> all = texts();
-  // The text log keeps the arrow codes 27 and 26 as they are.
-  const std::pair<Rect, const char*> zones[] = {
-      {{570, 436, 620, 457}, "Esc"},     {{20, 377, 90, 397}, "Е е T t"},
-      {{294, 4, 346, 56}, "Р р H h"},    {{447, 64, 499, 116}, "$ 4"},
-      {{504, 214, 556, 266}, "Г г U u"}, {{146, 66, 198, 118}, "Ю ю . >"},
-      {{86, 214, 136, 266}, "С с C c"},  {{20, 407, 90, 427}, "A a Ф ф"},
-      {{447, 362, 499, 414}, "В в D d"}, {{294, 424, 346, 476}, "! 1"},
-      {{146, 362, 198, 414}, "Т т N n"}, {{294, 214, 346, 266}, "* 8"},
-      {{20, 437, 90, 457}, "А а F f"},   {{525, 100, 545, 118}, "\x1B K"},
-      {{550, 100, 605, 118}, "Enter"},   {{610, 100, 630, 118}, "\x1A M"},
-      {{20, 277, 90, 297}, "Я я Z z"}};
-  for (const auto& [r, keys] : zones) {
-    const std::string zone = std::to_string(r.x1) + "," + std::to_string(r.y1) + "-" +
-                             std::to_string(r.x2) + "," + std::to_string(r.y2);
-    // The keys and the zone stand on one row.
-    bool found = false;
-    for (const Drawn& z : all)
-      if (z.text == zone)
-        for (const Drawn& k : all) found |= k.text == keys && k.y == z.y;
-    EXPECT_TRUE(found) << keys << " " << zone;
+  struct Row {
+    const char* keys;
+    const char* zone;
+    const char* criterion;  // the line under a round button's row, or nullptr
+  } rows[] = {
+      {"Esc", "кнопка Esc", nullptr},
+      {"Е е T t", "кнопка ЗАНЕСТИ", nullptr},
+      {"Р р H h", "верхний круг", "цвет: 1. Карьера и положение (X)"},
+      {"$ 4", "правый верхний круг", "цвет: 2. Деньги и имущество (II)"},
+      {"Г г U u", "правый круг", "цвет: 3. Учеба, путешествия (IX)"},
+      {"Ю ю . >", "левый верхний круг", "цвет: 4. Здоровье и работа (VI)"},
+      {"С с C c", "левый круг", "цвет: 5. Кризисы, общие ресурсы (VIII)"},
+      {"В в D d", "правый нижний круг", "цвет: 6. Дети (V)"},
+      {"! 1", "нижний круг", "цвет: 8. Брак и дом (VII, IV)"},
+      {"Т т N n", "левый нижний круг", "цвет: 7. Любовь и творчество (V)"},
+      {"* 8", "круг в центре", nullptr},
+      {"A a Ф ф", "кнопка ФАЙЛ", nullptr},
+      {"А а F f F1", "кнопка АНАЛИЗ", nullptr},
+      {"\x1B K", "кнопка \x1B", nullptr},  // the text log keeps the arrow codes 27 and 26
+      {"Enter", "кнопка Enter", nullptr},
+      {"\x1A M", "кнопка \x1A", nullptr},
+      {"Я я Z z", "кнопка ВРЕМЯ", nullptr},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.keys);
+    int rowY = -1;
+    for (const Drawn& k : all)
+      if (k.text == r.keys)
+        for (const Drawn& z : all)
+          if (z.text == r.zone && z.y == k.y) rowY = k.y;
+    EXPECT_GE(rowY, 0) << "keys and zone on one row";
+    if (!r.criterion) continue;
+    bool under = false;
+    for (const Drawn& c : all) under |= c.text == r.criterion && c.y > rowY && c.y <= rowY + 12;
+    EXPECT_TRUE(under) << r.criterion;
   }
+  EXPECT_TRUE(drawn(all, "Цвет круга - вердикт его критерия: светло-зелёный - благоприятно,"));
+  EXPECT_TRUE(drawn(all, "зелёный - смешанно, серый - неблагоприятно. Указатель над кругом"));
+  for (const Drawn& d : all) EXPECT_EQ(d.text.find("-346,"), std::string::npos) << d.text;
 }
 
 TEST_F(Screens, BodyTableMarksRetrogradeBodiesAndShowsTheGradeParts) {
