@@ -5,6 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=$(realpath -m "${1:-docs/pictures}")
+sources=$(pwd)
 [ -x build/zodrin/launcher ] || { echo "build first: ./test.sh or ./run.sh" >&2; exit 1; }
 mkdir -p "$out"
 work=$(mktemp -d)
@@ -30,6 +31,12 @@ key Esc'
 run UTIL/KOLT.EXE 'key Down
 shot kolt-archive
 key Esc'
+run UTIL/KOLT.EXE "key i
+type $sources/data/fixtures/aaf/sample.aaf
+key Enter
+shot kolt-import
+key Esc
+key Esc"
 run UTIL/MERAN.EXE 'shot meran-chart
 key Right
 key Right
