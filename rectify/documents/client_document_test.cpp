@@ -8,6 +8,8 @@
 #include "rectify/documents/documents.h"
 #include "rectify/documents/glyphs.h"
 #include "rectify/documents/vector_wheel.h"
+#include "rectify/events/search.h"
+#include "rectify/events/sensitive.h"
 #include "rectify/records/records.h"
 #include "rectify/reports/texts/words.h"
 #include "tests/support/installation.h"
@@ -119,6 +121,56 @@ TEST_F(ClientDocument, FirstPageShowsEachGlyphAtItsChartAngle) {
       EXPECT_LT(nearest, kFoundWithin) << f.name << ": no glyph at the angle of body " << b;
     }
   }
+}
+
+// The side file's events: each with the contact that marks it at the rectified minute (or why
+// it cannot be weighed), then how strongly the events single out a time, as the event search
+// finds it.
+TEST_F(ClientDocument, EventsPageListsEachEventsContactAndHowStronglyTheyDiscriminate) {
+  const PersonRecord p = demoPerson("0001");
+  DocumentFacts f = factsFor(p, p);
+  PersonSide side;
+  side.file = "0001";
+  for (const char* date : {"2001-06", "2003-02-11", "1999", "2010-09", "1950"})
+    side.events.push_back({date, std::string(date) == "2003-02-11" ? "child" : "marriage", "", {}});
+  side.events[2].note = "в Казань";
+  addSideFile(f, side, p);
+  ASSERT_EQ(f.events.size(), 5u);
+  for (std::size_t k = 0; k < 4; ++k)
+    EXPECT_TRUE(f.events[k].evidence.find("точность") != std::string::npos ||
+                f.events[k].evidence.find("нет заметного аспекта") != std::string::npos)
+        << f.events[k].evidence;
+  EXPECT_EQ(f.events[4].evidence, "Дата раньше рождения.");
+  EXPECT_EQ(f.events[0].date, "июнь 2001");
+  EXPECT_EQ(f.events[1].date, "11 февраля 2003 г.");
+  EXPECT_EQ(f.events[1].what, "рождение ребенка");
+  // The summary says what the search's chance check says.
+  std::vector<events::Event> weighed;
+  for (std::size_t k = 0; k < 4; ++k)
+    weighed.push_back(
+        {*events::parseEventDate(side.events[k].date), *events::kindOfId(side.events[k].kind), ""});
+  events::SearchOptions options;
+  options.todayJd = events::julianDay(kWritten.year, kWritten.month, kWritten.day, 10);
+  const events::SearchResult r = events::searchEvents(
+      events::birthPlaceOf({p.birthDay, p.birthMonth, p.birthYear, p.latitudeDeg, p.latitudeMin,
+                            p.longitudeDeg, p.longitudeMin}),
+      weighed, events::sweepWindow(p.birthMinute, p.birthSecond, 1), options);
+  EXPECT_EQ(f.eventsSummary.find("События не различают") == 0, !r.chance.discriminates)
+      << f.eventsSummary;
+  EXPECT_NE(f.eventsSummary.find(" из " + std::to_string(r.chance.sets)), std::string::npos);
+
+  const std::string text = pdfFlatText(write(f));
+  EXPECT_NE(text.find("События жизни"), std::string::npos);
+  EXPECT_NE(text.find("1999 брак — в Казань"), std::string::npos) << text;
+  for (const EventFact& e : f.events)
+    EXPECT_NE(text.find(e.evidence), std::string::npos) << e.evidence;
+  EXPECT_NE(text.find(f.eventsSummary), std::string::npos);
+
+  // One event is too few to name a time.
+  DocumentFacts one = factsFor(p, p);
+  side.events.resize(1);
+  addSideFile(one, side, p);
+  EXPECT_EQ(one.eventsSummary.rfind("Событий пока слишком мало", 0), 0u) << one.eventsSummary;
 }
 
 // A document depends on its facts alone (the date of writing among them): the same facts give
