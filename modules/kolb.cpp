@@ -1,9 +1,11 @@
 // KOLB: a new person. A form of the person record's fields, each checked when the user
 // leaves it with Enter; the record is saved under the next free name in UTIL\ARCHIVES only
 // when every field is valid, and UTIL\BUF then says "P" and that name. Esc leaves with "E".
+// In the rectification chain the archive is offered first (modules/archive_list.h).
 #include <cstdio>
 #include <string>
 
+#include "archive_list.h"
 #include "module_screen.h"
 #include "person_form.h"
 #include "platform/app.h"
@@ -162,6 +164,7 @@ void onPress(Form& form) {
 
 int main(int argc, char** argv) {
   platformStart(argc, argv, "KOLB");
+  offerArchiveInChain();
   Form form;
   drawForm(form);
   for (;;) {

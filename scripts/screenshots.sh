@@ -30,6 +30,9 @@ key Esc'
 run UTIL/KOLT.EXE 'key Down
 shot kolt-archive
 key Esc'
+printf 'G\r\n' > UTIL/BUF  # KOLB in the rectification chain offers the archive first
+printf 'key Down\nshot kolb-chain\nkey Esc\n' > "$work/script"
+ZODRIN_SCRIPT="$work/script" UTIL/KOLB.EXE >/dev/null 2>&1 || true
 run UTIL/MERAN.EXE 'shot meran-chart
 key Right
 key Right
@@ -47,5 +50,13 @@ key Esc
 type z
 shot meran-sweep
 key Esc
+key Esc'
+# A rectified time saved (person 0003 a quarter hour later), then the modules after it.
+run UTIL/MERAN.EXE 'key Right
+key Enter
+key t'
+run UTIL/KOLV.EXE 'shot kolv-times
+key Esc'
+run UTIL/WEMS.EXE 'shot wems-portrait
 key Esc'
 echo "pictures in $out"

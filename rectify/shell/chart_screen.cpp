@@ -93,11 +93,6 @@ constexpr Row kCommandTable[] = {
     {{159, 239, 90, 122}, 4, Command::Sweep},         // Я я Z z
 };
 
-constexpr std::string_view kMonthNames[12] = {"января"_cp866,  "февраля"_cp866, "марта"_cp866,
-                                              "апреля"_cp866,  "мая"_cp866,     "июня"_cp866,
-                                              "июля"_cp866,    "августа"_cp866, "сентября"_cp866,
-                                              "октября"_cp866, "ноября"_cp866,  "декабря"_cp866};
-
 void fill(const Rect& r, int colour) {
   gfx::setFillStyle(gfx::FillPattern::Solid, colour);
   gfx::bar(r.x1, r.y1, r.x2, r.y2);
@@ -212,7 +207,7 @@ void buildChartScreen() {
   drawNoticeLines(shell.noticeLines);
 
   if (person.birthMonth >= 1 && person.birthMonth <= 12)
-    shell.monthName = std::string(kMonthNames[person.birthMonth - 1]);
+    shell.monthName = std::string(genitiveMonthName(person.birthMonth));
   shell.birthTexts = birthTextsOf(person);
   shell.setTexts = shell.birthTexts;
   const MomentTexts& birthTexts = shell.birthTexts;
@@ -314,6 +309,7 @@ After saveAndLeaveCommand() {
                             runRecords.person, runRecords.chart.BodyStrength, &failed);
       code != DosCode::Ok)
     dos::runtimeError(code, dos::faultPath(personRecordPath(), failed));
+  noteRectifiedTime();
   if (const DosCode code =
           writeExchangeFile(dos::hostPath(kExchangeFile), 'Q', personFileName, true, &failed);
       code != DosCode::Ok)
