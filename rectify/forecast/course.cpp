@@ -164,7 +164,8 @@ std::vector<Pass> passesOver(const Course& course, double target, double orb, do
         moments[count++] = {bisect(f, shift, -orb, sa, sb, tol), Crossing::Boundary};
       if ((ga <= orb) != (gb <= orb))
         moments[count++] = {bisect(f, shift, orb, sa, sb, tol), Crossing::Boundary};
-      if ((ga < 0) != (gb < 0)) moments[count++] = {bisect(f, shift, 0, sa, sb, tol), Crossing::Exact};
+      if ((ga < 0) != (gb < 0))
+        moments[count++] = {bisect(f, shift, 0, sa, sb, tol), Crossing::Exact};
       std::sort(moments, moments + count,
                 [](const Moment& a, const Moment& b) { return a.s < b.s; });
       for (int m = 0; m < count; ++m) {

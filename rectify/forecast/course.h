@@ -45,12 +45,12 @@ Course sampleCourse(const Track& track, double from, double to, double step);
 
 // One stretch of time within the orb of a target longitude.
 struct Pass {
-  double entry = 0;             // the separation comes down to the orb
-  double exit = 0;              // the separation goes back beyond it
-  bool openStart = false;       // already within the orb at the course's first moment
-  bool openEnd = false;         // still within it at the course's last
-  std::vector<double> exact;    // the moments the separation is zero (a loop may give several)
-  double closest = 0;           // the smallest separation reached, degrees
+  double entry = 0;           // the separation comes down to the orb
+  double exit = 0;            // the separation goes back beyond it
+  bool openStart = false;     // already within the orb at the course's first moment
+  bool openEnd = false;       // still within it at the course's last
+  std::vector<double> exact;  // the moments the separation is zero (a loop may give several)
+  double closest = 0;         // the smallest separation reached, degrees
   double closestJd = 0;
 };
 

@@ -56,8 +56,7 @@ TEST(Passes, SteadyMotionEntersIsExactAndLeaves) {
 
 TEST(Passes, CrossingTheFirstPointOfAriesIsOnePass) {
   // From 355 degrees to 15, across 0/360, towards targets either side of it.
-  const Course c =
-      sampleCourse([](double t) { return Motion{norm360(355 + t), 1}; }, 0, 20, 2.5);
+  const Course c = sampleCourse([](double t) { return Motion{norm360(355 + t), 1}; }, 0, 20, 2.5);
   for (double target : {359.5, 0.0, 0.5}) {
     const auto passes = passesOver(c, target, 1);
     ASSERT_EQ(passes.size(), 1u) << target;
@@ -133,7 +132,8 @@ TEST(Course, TheCurveFollowsTheFunctionBetweenSamples) {
   const Analytic f{100, 0.03, 3, 400};
   const Course c = sampleCourse(f, 0, 400, 8);
   double worst = 0;
-  for (double t = 0; t <= 400; t += 0.37) worst = std::max(worst, std::fabs(c.longitudeAt(t) - f.at(t)));
+  for (double t = 0; t <= 400; t += 0.37)
+    worst = std::max(worst, std::fabs(c.longitudeAt(t) - f.at(t)));
   EXPECT_LT(worst, 1e-5);
 }
 

@@ -9,9 +9,9 @@ namespace {
 
 constexpr double kRad = std::numbers::pi / 180.0;
 
-constexpr const char* kPointIds[kPointCount] = {"Sun",    "Moon",   "Mercury", "Venus",
-                                                "Mars",   "Jupiter", "Saturn", "Uranus",
-                                                "Neptune", "Pluto",  "ASC",    "MC"};
+constexpr const char* kPointIds[kPointCount] = {"Sun",     "Moon",    "Mercury", "Venus",
+                                                "Mars",    "Jupiter", "Saturn",  "Uranus",
+                                                "Neptune", "Pluto",   "ASC",     "MC"};
 
 // The steps keep every body's Hermite curve within a thousandth of an arcsecond of the
 // ephemeris; the margins hold a whole retrograde loop in orb (Pluto can stay within 1.5
@@ -40,7 +40,9 @@ constexpr double kProgressedMoonStep = 30, kProgressedMoonMargin = 120;
 constexpr double kAngleStep = 5.0 / 1440;
 constexpr double kMoonDayMargin = 1.0;
 
-bool isMalefic(int p) { return p == Mars || p == Saturn || p == Uranus || p == Neptune || p == Pluto; }
+bool isMalefic(int p) {
+  return p == Mars || p == Saturn || p == Uranus || p == Neptune || p == Pluto;
+}
 bool isBenefic(int p) { return p == Venus || p == Jupiter; }
 
 // The targets of an aspect to a natal place: one for the conjunction and the opposition, one
@@ -55,8 +57,8 @@ int targetsOf(double natal, int aspect, double out[2]) {
 // Every loop of the course over one aspect of a natal place (the course's longitude less
 // `offset`: a directed point's course is the solar arc, the natal point added), kept when it
 // is in orb during [from, to].
-void collect(std::vector<Contact>& out, const Course& course, Method method, int moving,
-             int natal, double natalPlace, double offset, double orb, double from, double to,
+void collect(std::vector<Contact>& out, const Course& course, Method method, int moving, int natal,
+             double natalPlace, double offset, double orb, double from, double to,
              std::span<const int> aspects = kAspects) {
   for (int aspect : aspects) {
     double targets[2];
@@ -155,7 +157,9 @@ bool Contact::inOrbDuring(double from, double to) const {
   return false;
 }
 
-const TransitBody& transitBody(int body) { return kTransitBodies[std::clamp(body, 0, kBodyCount - 1)]; }
+const TransitBody& transitBody(int body) {
+  return kTransitBodies[std::clamp(body, 0, kBodyCount - 1)];
+}
 
 NatalChart natalChart(const Sky& sky, const Birth& birth) {
   NatalChart n;
@@ -172,8 +176,8 @@ std::vector<Contact> transits(const Sky& sky, const NatalChart& natal, double fr
   std::vector<Contact> out;
   for (int b : bodies) {
     const TransitBody& t = transitBody(b);
-    const Course course = sampleCourse([&](double jd) { return sky.body(b, jd); },
-                                       from - t.margin, to + t.margin, t.step);
+    const Course course = sampleCourse([&](double jd) { return sky.body(b, jd); }, from - t.margin,
+                                       to + t.margin, t.step);
     for (int p = 0; p < kPointCount; ++p)
       collect(out, course, Method::Transit, b, p, natal.place[p], 0, t.orb, from, to);
   }
@@ -265,8 +269,8 @@ double ascendantOfRamc(double ramc, double obliquity, double latitude) {
                  kRad);
 }
 
-DayForecast dayForecast(const Sky& sky, const NatalChart& natal, double latitude,
-                        double longitude, double from, double to) {
+DayForecast dayForecast(const Sky& sky, const NatalChart& natal, double latitude, double longitude,
+                        double from, double to) {
   DayForecast day;
   const TransitBody& t = transitBody(Moon);
   const Course moon = sampleCourse([&](double jd) { return sky.body(Moon, jd); },
@@ -296,8 +300,8 @@ DayForecast dayForecast(const Sky& sky, const NatalChart& natal, double latitude
     const Course course = sampleCourse(angleTrack(rising), from - 0.05, to + 0.05, kAngleStep);
     static constexpr int kConjunction[] = {0};
     for (int body = 0; body < kBodyCount; ++body)
-      collect(day.angles, course, rising ? Method::Rising : Method::Culminating,
-              rising ? Asc : Mc, body, natal.place[body], 0, kAngleOrb, from, to, kConjunction);
+      collect(day.angles, course, rising ? Method::Rising : Method::Culminating, rising ? Asc : Mc,
+              body, natal.place[body], 0, kAngleOrb, from, to, kConjunction);
   }
   sortByEntry(day.angles);
   return day;

@@ -137,8 +137,7 @@ std::vector<Contact> longTermForecast(const Sky& sky, const NatalChart& natal, d
 
 // The month: the Sun, Mercury, Venus, Mars, Jupiter and Saturn in transit.
 inline constexpr std::array<int, 6> kMonthBodies = {Sun, Mercury, Venus, Mars, Jupiter, Saturn};
-std::vector<Contact> monthForecast(const Sky& sky, const NatalChart& natal, double from,
-                                   double to);
+std::vector<Contact> monthForecast(const Sky& sky, const NatalChart& natal, double from, double to);
 // A day's tone: the harmonious contacts in orb during it less the tense ones.
 int dayTone(const std::vector<Contact>& contacts, double dayStart, double dayEnd);
 
@@ -153,8 +152,8 @@ struct DayForecast {
   std::vector<Contact> angles;  // Method::Rising or Method::Culminating, conjunctions
   bool risingShown = true;
 };
-DayForecast dayForecast(const Sky& sky, const NatalChart& natal, double latitude,
-                        double longitude, double from, double to);
+DayForecast dayForecast(const Sky& sky, const NatalChart& natal, double latitude, double longitude,
+                        double from, double to);
 
 // The formulas of the angles from the right ascension of the Midheaven.
 double midheavenOfRamc(double ramc, double obliquity);

@@ -188,12 +188,11 @@ TEST(Synastry, WindowsOfTheAnalysis) {
     bool holds;
     int aspect;
   } cases[] = {
-      {10, 15.5, Sun, Venus, true, 0},     // a luminary: within 6 degrees
-      {10, 15.5, Mars, Venus, false, 0},   // two planets: within 5 only
-      {10, 14.9, Mars, Venus, true, 0},
-      {10, 70, Mars, Venus, true, 60},     {10, 73.6, Mars, Venus, false, 0},
-      {10, 190, Asc, Moon, true, 180},     {350, 20, Mc, Saturn, true, 30},
-      {0, 150, Venus, Venus, true, 150},
+      {10, 15.5, Sun, Venus, true, 0},    // a luminary: within 6 degrees
+      {10, 15.5, Mars, Venus, false, 0},  // two planets: within 5 only
+      {10, 14.9, Mars, Venus, true, 0},  {10, 70, Mars, Venus, true, 60},
+      {10, 73.6, Mars, Venus, false, 0}, {10, 190, Asc, Moon, true, 180},
+      {350, 20, Mc, Saturn, true, 30},   {0, 150, Venus, Venus, true, 150},
   };
   for (const Case& c : cases) {
     SynastryAspect x;

@@ -86,8 +86,9 @@ Synastry synastry(const NatalChart& a, const NatalChart& b) {
   };
   for (const SynastryAspect& x : s.aspects)
     if (personal(x.a) && personal(x.b)) s.strongest.push_back(x);
-  std::stable_sort(s.strongest.begin(), s.strongest.end(),
-                   [](const SynastryAspect& x, const SynastryAspect& y) { return x.weight > y.weight; });
+  std::stable_sort(
+      s.strongest.begin(), s.strongest.end(),
+      [](const SynastryAspect& x, const SynastryAspect& y) { return x.weight > y.weight; });
   if (static_cast<int>(s.strongest.size()) > kStrongestShown) s.strongest.resize(kStrongestShown);
   return s;
 }

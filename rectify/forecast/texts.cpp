@@ -5,9 +5,9 @@
 namespace zodrin::forecast {
 namespace {
 
-constexpr const char* kNames[kPointCount] = {
-    "Солнце", "Луна",  "Меркурий", "Венера",  "Марс",      "Юпитер",
-    "Сатурн", "Уран",  "Нептун",   "Плутон",  "Асцендент", "Середина неба"};
+constexpr const char* kNames[kPointCount] = {"Солнце", "Луна",   "Меркурий",  "Венера",
+                                             "Марс",   "Юпитер", "Сатурн",    "Уран",
+                                             "Нептун", "Плутон", "Асцендент", "Середина неба"};
 constexpr const char* kShort[kPointCount] = {"Со", "Лу", "Ме", "Ве", "Ма", "Юп",
                                              "Са", "Ур", "Не", "Пл", "Ас", "MC"};
 
@@ -149,8 +149,7 @@ const char* methodNameRu(Method m) {
 
 std::string movingNameRu(const Contact& c) {
   static constexpr const char* kTransit[3] = {"транзитный ", "транзитная ", "транзитное "};
-  static constexpr const char* kDirected[3] = {"дирекционный ", "дирекционная ",
-                                               "дирекционное "};
+  static constexpr const char* kDirected[3] = {"дирекционный ", "дирекционная ", "дирекционное "};
   const Gender g = kGender[std::clamp(c.moving, 0, kPointCount - 1)];
   switch (c.method) {
     case Method::Transit:
@@ -186,10 +185,10 @@ std::string synastrySentence(const SynastryAspect& x) {
   if (i < 0 || j < 0) return std::string(pointNameRu(x.a)) + " и " + pointNameRu(x.b) + ".";
   if (i > j) std::swap(i, j);
   const char* how = x.nature == Nature::Harmonious ? "дополняют друг друга"
-                    : x.nature == Nature::Tense    ? "требуют уступок и терпения"
-                                                   : "сливаются воедино";
-  return std::string(pointNameRu(x.a)) + " и " + pointNameRu(x.b) + " (" +
-         aspectNameRu(x.aspect) + "): " + kPairThemes[i][j] + " " + how + ".";
+                    : x.nature == Nature::Tense ? "требуют уступок и терпения"
+                                                : "сливаются воедино";
+  return std::string(pointNameRu(x.a)) + " и " + pointNameRu(x.b) + " (" + aspectNameRu(x.aspect) +
+         "): " + kPairThemes[i][j] + " " + how + ".";
 }
 
 const char* synastryVerdictRu(const Synastry& s) {

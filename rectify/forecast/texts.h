@@ -9,8 +9,8 @@
 
 namespace zodrin::forecast {
 
-const char* pointNameRu(int p);    // "Солнце", ..., "Асцендент", "Середина неба"
-const char* pointShortRu(int p);   // two letters: "Со", "Лу", ..., "Ас", "MC"
+const char* pointNameRu(int p);  // "Солнце", ..., "Асцендент", "Середина неба"
+const char* pointShortRu(int p);      // two letters: "Со", "Лу", ..., "Ас", "MC"
 const char* aspectNameRu(int angle);  // "соединение", ..., also the minor ones of synastry
 const char* aspectShortRu(int angle);  // two or three letters: "соед", "сек", ...
 const char* methodNameRu(Method m);  // "транзит", "дирекция", "прогр. Луна", "восход", ...
@@ -31,6 +31,6 @@ std::string synastrySentence(const SynastryAspect& x);
 const char* synastryVerdictRu(const Synastry& s);
 
 const char* elementNameRu(int element);  // "Огонь", "Земля", "Воздух", "Вода"
-const char* modeNameRu(int mode);        // "Кардинальный", "Фиксированный", "Мутабельный"
+const char* modeNameRu(int mode);  // "Кардинальный", "Фиксированный", "Мутабельный"
 
 }  // namespace zodrin::forecast
