@@ -12,16 +12,15 @@ namespace {
 using zodrin::test::DemoInstallation;
 using zodrin::test::lines;
 
-// A person entered in KOLB (a new one, beside the archive it offers in the chain):
-// 28.02.2000, 23:05:00 UT, 33°52' S, 151°12' E.
+// A person entered in KOLB (a new one, beside the archive it offers in the chain): born
+// 29.02.2000 at 10:05 in Sydney (summer time, +11), picked from the atlas (33°52' S,
+// 151°12' E): 28.02.2000, 23:05:00 UT in the record.
 const std::string kNewPerson =
     "[KOLB]\nkey n\n"
     "type Вера Тестова\nkey Enter\ntype ж\nkey Enter\n"
-    "type 28\nkey Enter\ntype 2\nkey Enter\ntype 2000\nkey Enter\n"
-    "type 23\nkey Enter\ntype 5\nkey Enter\ntype 0\nkey Enter\n"
-    "type 33\nkey Enter\ntype 52\nkey Enter\ntype ю\nkey Enter\n"
-    "type 151\nkey Enter\ntype 12\nkey Enter\ntype в\nkey Enter\n"
-    "type Сидней\nkey Enter\n";
+    "type 29\nkey Enter\ntype 2\nkey Enter\ntype 2000\nkey Enter\nkey Enter\n"
+    "type 10\nkey Enter\ntype 5\nkey Enter\ntype 0\nkey Enter\n"
+    "type Сидней\nkey Enter\nkey Enter\n";
 
 class Chain : public ::testing::Test {
  protected:

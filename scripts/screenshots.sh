@@ -23,7 +23,24 @@ run ./launcher 'shot launcher-title
 key t
 shot launcher-portrait-menu
 key Esc'
-run UTIL/KOLB.EXE 'type Ирина
+run UTIL/KOLB.EXE 'type Ирина Смирнова
+key Enter
+type ж
+key Enter
+type 12
+key Enter
+type 5
+key Enter
+type 1978
+key Enter
+key Enter
+type 2
+key Enter
+type 52
+key Enter
+key Enter
+type Одес
+shot kolb-atlas
 key Enter
 shot kolb-form
 key Esc'

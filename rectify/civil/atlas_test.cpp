@@ -89,5 +89,12 @@ TEST(Atlas, NothingForTextThatNamesNoTown) {
   EXPECT_EQ(findPlaces("М", 7).size(), 7u);
 }
 
+TEST(Atlas, PlainSpellingKeepsCyrillicAndDropsOtherAccents) {
+  EXPECT_EQ(plainSpelling("São Paulo"), "Sao Paulo");
+  EXPECT_EQ(plainSpelling("Odes’ka Oblast’"), "Odes'ka Oblast'");
+  EXPECT_EQ(plainSpelling("Орёл, Йошкар-Ола"), "Орёл, Йошкар-Ола");
+  EXPECT_EQ(plainSpelling("Łódź"), "Łodz");  // Ł has no accent to drop: a screen shows "?"
+}
+
 }  // namespace
 }  // namespace zodrin::civil

@@ -11,7 +11,7 @@
 #include "platform/dos.h"
 #include "platform/graphics.h"
 #include "rectify/houses/houses.h"
-#include "rectify/parenthood/panel.h"
+#include "rectify/reports/screens/parenthood_panel.h"
 #include "rectify/records/records.h"
 #include "rectify/reports/reports.h"
 #include "rectify/reports/screens/sweep_screen.h"
