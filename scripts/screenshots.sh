@@ -5,6 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=$(realpath -m "${1:-docs/pictures}")
+sources=$(pwd)
 [ -x build/zodrin/launcher ] || { echo "build first: ./test.sh or ./run.sh" >&2; exit 1; }
 mkdir -p "$out"
 work=$(mktemp -d)
@@ -76,4 +77,11 @@ run UTIL/KOLV.EXE 'shot kolv-times
 key Esc'
 run UTIL/WEMS.EXE 'shot wems-portrait
 key Esc'
+# Last, since it adds persons to the archive the pictures above show.
+run UTIL/KOLT.EXE "key i
+type $sources/data/fixtures/aaf/sample.aaf
+key Enter
+shot kolt-import
+key Esc
+key Esc"
 echo "pictures in $out"
