@@ -121,6 +121,17 @@ TEST_F(ClientDocument, FirstPageShowsEachGlyphAtItsChartAngle) {
   }
 }
 
+// A document depends on its facts alone (the date of writing among them): the same facts give
+// the same bytes, so a rewritten document changes only when the chart or the texts do.
+TEST_F(ClientDocument, TheSameFactsGiveTheSameBytes) {
+  const PersonRecord p = demoPerson("0005");
+  const DocumentFacts f = factsFor(p, p);
+  std::string e1, e2;
+  EXPECT_EQ(clientPdf(f, e1), clientPdf(f, e2));
+  EXPECT_EQ(deskSheetPdf(f, e1), deskSheetPdf(f, e2));
+  EXPECT_EQ(wheelSvgDocument(f), wheelSvgDocument(f));
+}
+
 // The files beside a report: the client's PDF, the wheel's SVG and the astrologer's sheet;
 // a folder that is not there is named as the failure of each.
 TEST_F(ClientDocument, WritesThePdfAndTheSvgBesideTheReport) {
