@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <regex>
 
 #include "platform/cp866.h"
@@ -171,6 +172,40 @@ TEST_F(ClientDocument, EventsPageListsEachEventsContactAndHowStronglyTheyDiscrim
   side.events.resize(1);
   addSideFile(one, side, p);
   EXPECT_EQ(one.eventsSummary.rfind("Событий пока слишком мало", 0), 0u) << one.eventsSummary;
+}
+
+// The side file is outside input: a local clock time is stated only for an offset a clock can
+// have and a date the zone data holds; otherwise the document keeps to UT and says so.
+TEST_F(ClientDocument, ALocalTimeIsStatedOnlyForAPlausibleOffsetAndDate) {
+  struct Case {
+    const char* description;
+    int16_t year;
+    std::string zone;
+    std::optional<int> offset;
+    bool local;
+  };
+  const Case cases[] = {
+      {"a zone with its history", 1978, "Europe/Moscow", std::nullopt, true},
+      {"an offset by hand", 1978, "", 3 * 3600, true},
+      {"an offset no clock has", 1978, "", 999999, false},
+      {"an unknown zone and no offset", 1978, "Nowhere/Zone", std::nullopt, false},
+      {"a year beyond the zone data", 32767, "Europe/Moscow", 3 * 3600, false},
+  };
+  for (const Case& k : cases) {
+    PersonRecord p = demoPerson("0001");
+    p.birthYear = k.year;
+    DocumentFacts f = factsFor(p, p);
+    PersonSide side;
+    side.file = "0001";
+    side.place = SidePlace{};
+    side.place->zone = k.zone;
+    side.offsetSeconds = k.offset;
+    side.offsetSource = k.zone.empty() ? "manual" : "atlas";
+    addSideFile(f, side, p);
+    EXPECT_EQ(f.rectified.hasLocal, k.local) << k.description;
+    EXPECT_EQ(f.recorded.hasLocal, k.local) << k.description;
+    EXPECT_EQ(f.timeNote.empty(), k.local) << k.description;
+  }
 }
 
 // A document depends on its facts alone (the date of writing among them): the same facts give
