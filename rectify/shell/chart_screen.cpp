@@ -92,6 +92,7 @@ constexpr Row kCommandTable[] = {
     {{59}, 1, Command::ScreenF},                      // F1 (its scan code; ; gives it too)
     {{65, 97, 148, 228}, 4, Command::Report},         // A a Ф ф
     {{159, 239, 90, 122}, 4, Command::Sweep},         // Я я Z z
+    {{147, 227, 69, 101}, 4, Command::Export},        // У у E e
 };
 
 void fill(const Rect& r, int colour) {
@@ -343,8 +344,9 @@ void sweepCommand() {
   const SetMoment before = shellState.set;
   const bool stepped = shellState.timeStepped == 1;
   flash(kSweepButton, 300);
-  const PersonRecord& person = runRecords.person;
-  const std::optional<SetMoment> chosen = sweepScreen(person, computeSweep(person), before);
+  SweepLocalTimes local;
+  const Sweep sweep = sweepOfPerson(local);
+  const std::optional<SetMoment> chosen = sweepScreen(runRecords.person, sweep, before, &local);
   // Rebuilt as after an analysis screen: the chart stays, the set moment starts again from
   // the birth moment, and then takes the chosen (or the earlier stepped) time.
   buildChartScreen();
@@ -427,6 +429,9 @@ After runCommand(Command c) {
       return After::Stay;
     case Command::Sweep:
       sweepCommand();
+      return After::Stay;
+    case Command::Export:
+      exportCommand();
       return After::Stay;
   }
   return After::Stay;

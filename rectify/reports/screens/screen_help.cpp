@@ -49,6 +49,7 @@ constexpr HelpRow kRows[] = {
     {"А а F f F1"_cp866, "кнопка АНАЛИЗ"_cp866, "эта справка"_cp866},
     {"A a Ф ф"_cp866, "кнопка ФАЙЛ"_cp866, "записать портрет в файл PORTRAIT"_cp866},
     {"Я я Z z"_cp866, "кнопка ВРЕМЯ"_cp866, "вердикты за сутки рождения, выбор времени"_cp866},
+    {"У у E e"_cp866, "-"_cp866, "экспорт персоны в файл EXPORT (AAF)"_cp866},
 };
 
 constexpr int kZoneX = 104, kCommandX = 264, kRowHeight = 13, kCriterionLine = 11;

@@ -58,9 +58,6 @@ std::string cuspCell(const ChartRecord& c, int h) {
 std::vector<std::string> headerLines(const ChartRecord& c, double T, double siderealTime,
                                      Place place) {
   std::vector<std::string> out;
-  // The record holds Universal Time only; the report says so before any time it gives.
-  out.push_back(cat(std::string(15, ' '), "Время указано всемирное (UT)."_cp866));
-  out.emplace_back();
   out.push_back(centred("КАРТА РОЖДЕНИЯ"_cp866));
   out.emplace_back();
   out.push_back(cat("Широта "_cp866, words::latitudeText(place), ", долгота "_cp866,

@@ -12,8 +12,7 @@
 
 namespace zodrin::portrait {
 
-// The line saying that the report's times are Universal Time, then the chart table: place,
-// T and sidereal time, each body with sign, degree and minute,
+// The chart table: place, T and sidereal time, each body with sign, degree and minute,
 // house, grade and retrograde mark, then the twelve cusps with their signs.
 std::vector<std::string> headerLines(const ChartRecord& c, double T, double siderealTime,
                                      Place place);

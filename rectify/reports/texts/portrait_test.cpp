@@ -246,10 +246,8 @@ TEST_F(PortraitFile, SectionsInOrderWellFormedLines) {
   std::vector<std::string> lines = splitCrLf(write(p, firstFixture()));
   expectWellFormed(lines);
   std::string all = joined(lines);
-  // The header first: that the times are Universal Time, the chart table with the Sun's row
-  // and the first cusp.
+  // The header first: the chart table with the Sun's row and the first cusp.
   ASSERT_FALSE(lines.empty());
-  EXPECT_EQ(lines[0], "               Время указано всемирное (UT)."_cp866);
   EXPECT_NE(all.find("КАРТА РОЖДЕНИЯ"_cp866), std::string::npos);
   EXPECT_NE(all.find("55°45' с.ш."_cp866), std::string::npos);
   EXPECT_NE(all.find("12:34:52"), std::string::npos);  // RAMC 188.72 as time
