@@ -64,7 +64,7 @@ bool closeRequested();       // in this program, or in a child it ran
 int escForClosing();         // the Esc a waiting program reads while closing
 void prepareChildSession();  // before a child starts: the folder where it leaves its mark
 void noteChildEnded();       // after: did the child's window close?
-void endSession();           // the program ends: its folder goes
+void endSession();           // the program ends (the shared file goes by itself)
 
 // Fonts (fonts.cpp).
 void loadFonts(const std::string& utilDir);  // ends the program when a file is missing

@@ -1,16 +1,18 @@
 // Closing the package from any of its windows.
 //
-// The programs of one run share a folder named by ZODRIN_SESSION (made by the first program
-// that starts a child, or by the package start). A program whose window is closed writes the
-// mark "closed" there, so each parent learns of it when its child returns. From then on the
+// The programs of one run share a small anonymous file whose descriptor ZODRIN_SESSION names
+// ("fd:N"; made by the first program that starts a child, inherited by every child, gone with
+// the last program that holds it, so a run that is killed leaves nothing in /tmp). A program
+// whose window is closed writes the mark "closed" into it, so each parent learns of it when
+// its child returns. From then on the
 // program reads Esc whenever it waits for a key, and leaves as Esc leaves every screen; it
 // starts no further program.
-#include <sys/stat.h>
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 #include "platform/app.h"
@@ -28,16 +30,18 @@ constexpr int kEscBeforeEnding = 200;
 struct Session {
   bool closing = false;
   int escGiven = 0;
-  std::string ownedFolder;  // made by this program, removed when it ends
 };
 Session& session() {
   static Session s;
   return s;
 }
 
-std::string markPath() {
-  const char* dir = std::getenv(kSessionEnv);
-  return dir && *dir ? std::string(dir) + "/" + kClosedMark : std::string();
+// The shared file's descriptor, or -1 when this run has none (or the name is stale).
+int sessionFd() {
+  const char* text = std::getenv(kSessionEnv);
+  int fd = -1;
+  if (!text || std::sscanf(text, "fd:%d", &fd) != 1 || ::fcntl(fd, F_GETFD) == -1) return -1;
+  return fd;
 }
 
 }  // namespace
@@ -47,8 +51,10 @@ void requestClose() {
   if (s.closing) return;
   s.closing = true;
   logMarker("close");
-  if (const std::string mark = markPath(); !mark.empty())
-    if (std::FILE* f = std::fopen(mark.c_str(), "w")) std::fclose(f);
+  if (const int fd = sessionFd(); fd >= 0) {
+    const std::string mark = kClosedMark;
+    [[maybe_unused]] const ssize_t written = ::pwrite(fd, mark.data(), mark.size(), 0);
+  }
 }
 
 bool closeRequested() { return session().closing; }
@@ -59,27 +65,21 @@ int escForClosing() {
 }
 
 void prepareChildSession() {
-  const char* dir = std::getenv(kSessionEnv);
-  if (dir && *dir) return;
-  char folder[] = "/tmp/zodrin-session-XXXXXX";
-  if (!::mkdtemp(folder)) return;  // then a closed child goes unnoticed, nothing worse
-  session().ownedFolder = folder;
-  ::setenv(kSessionEnv, folder, 1);
+  if (sessionFd() >= 0) return;
+  const int fd = ::memfd_create("zodrin-session", 0);  // inherited by the children
+  if (fd < 0) return;  // then a closed child goes unnoticed, nothing worse
+  ::setenv(kSessionEnv, ("fd:" + std::to_string(fd)).c_str(), 1);
 }
 
 void noteChildEnded() {
-  struct stat sb;
-  const std::string mark = markPath();
-  if (!mark.empty() && ::stat(mark.c_str(), &sb) == 0) session().closing = true;
+  const int fd = sessionFd();
+  char mark[sizeof "closed"] = {};
+  if (fd >= 0 && ::pread(fd, mark, sizeof mark - 1, 0) > 0 && std::string(mark) == kClosedMark)
+    session().closing = true;
 }
 
-void endSession() {
-  Session& s = session();
-  if (s.ownedFolder.empty()) return;
-  std::error_code ec;
-  std::filesystem::remove_all(s.ownedFolder, ec);
-  s.ownedFolder.clear();
-}
+// The shared file goes with the last program that holds it: nothing to remove.
+void endSession() {}
 
 }  // namespace zodrin::detail
 
