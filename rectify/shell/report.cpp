@@ -84,9 +84,11 @@ void reportCommand() {
       reportHeaderLines(name, shellState.birthTexts, shellState.monthName);
   if (name.size() < kNameLength) name.resize(kNameLength, ' ');
   for (std::string& line : reportGeneratorLines()) lines.push_back(std::move(line));
-  const std::string failed = writeReportFile(folder, file, lines);
+  std::string failed = writeReportFile(folder, file, lines);
+  if (failed.empty()) failed = writeReportDocuments(file);
   clearMessageArea();
-  // A report that could not be written says so where the waiting lines stood.
+  // A report or a document beside it that could not be written says so where the waiting
+  // lines stood.
   if (!failed.empty()) showFailure(failed);
   mouse::mouseShow();
 }

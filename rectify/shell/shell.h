@@ -121,6 +121,9 @@ void noteRectifiedTime();
 
 // ---- Portrait report ----
 void reportCommand();
+// The client's PDF, the wheel's SVG and the astrologer's sheet beside the report file (its
+// DOS path): "" when all three are written, else the DOS path of the first that failed.
+std::string writeReportDocuments(const std::string& dosFile);
 // Lines 1..7 of the report for a name without trailing spaces and the birth texts.
 std::vector<std::string> reportHeaderLines(std::string_view name, const MomentTexts& t,
                                            std::string_view monthName);

@@ -1,8 +1,9 @@
 // zodrin-chart's commands, dispatched from its arguments. The program comes in two parts:
 // `zodrin-chart` holds the chart, a record's analysis, the sweep and the batch of them, with
 // the C++ library linked in, so that one chart is one quick process; the commands that need
-// the atlas, the zone history or the precise engine (--local, --find-place, --events and
-// --batch --events) are `zodrin-chart-ext` beside it, which zodrin-chart runs in its own place
+// the atlas, the zone history, the precise engine or the documents' drawing (--local,
+// --find-place, --events, --batch --events, --pdf, --svg, --sheet) are `zodrin-chart-ext`
+// beside it, which zodrin-chart runs in its own place
 // (the same arguments, the same output and exit code).
 #pragma once
 
@@ -19,6 +20,7 @@ using CommandRun = int (*)(const std::vector<std::string_view>& args, std::ostre
 struct ChartExtras {
   CommandRun civil = nullptr;
   CommandRun events = nullptr;
+  CommandRun documents = nullptr;
 };
 
 // Whether the arguments ask for a command of zodrin-chart-ext.

@@ -1,7 +1,8 @@
 // Which command the arguments ask for, told apart without the libraries the commands need:
-// the plain zodrin-chart has none of the atlas, the zones or the precise engine, and hands
-// these commands on to zodrin-chart-ext (chart_tool.h).
+// the plain zodrin-chart has none of the atlas, the zones, the precise engine or the
+// documents' drawing, and hands these commands on to zodrin-chart-ext (chart_tool.h).
 #include "tools/zodrin-chart/civil_command.h"
+#include "tools/zodrin-chart/document_command.h"
 #include "tools/zodrin-chart/events_command.h"
 
 namespace zodrin {
@@ -12,6 +13,10 @@ bool isCivilCommand(const std::vector<std::string_view>& args) {
         a == "--julian" || a == "--offset" || a == "--candidate")
       return true;
   return false;
+}
+
+bool isDocumentCommand(const std::vector<std::string_view>& args) {
+  return !args.empty() && (args[0] == "--pdf" || args[0] == "--svg" || args[0] == "--sheet");
 }
 
 bool isEventsCommand(const std::vector<std::string_view>& args) {
