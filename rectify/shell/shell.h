@@ -97,6 +97,9 @@ void beepCommand();
 // is rebuilt afterwards without recomputing; a time chosen there becomes the set moment as a
 // step leaves it (a stepped moment stays when the sweep is left with Esc).
 void sweepCommand();
+// The person's sweep over their local day of birth (the recorded moment ± 12 hours without
+// a local entry), with their clock at every step in `local` (left empty without one).
+Sweep sweepOfPerson(SweepLocalTimes& local);
 // The person as stored, exported to EXPORT\<person file>.AAF (E e У у); the path written or
 // what failed is shown where the report's messages stand.
 void exportCommand();
