@@ -68,11 +68,15 @@ std::vector<std::string> runEnvironment(const fs::path& root, bool textLog) {
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e) {
     const std::string_view v(*e);
-    if (v.starts_with("ZODRIN_") || v.starts_with("DISPLAY=") || v.starts_with("WAYLAND_DISPLAY="))
+    if (v.starts_with("ZODRIN_") || v.starts_with("DISPLAY=") ||
+        v.starts_with("WAYLAND_DISPLAY=") || v.starts_with("SOURCE_DATE_EPOCH="))
       continue;
     env.emplace_back(v);
   }
   env.push_back("ZODRIN_HEADLESS=1");
+  // The documents beside a report carry their date of writing: fixed, so that two runs of a
+  // test in different seconds (a loaded machine) write the same bytes.
+  env.push_back("SOURCE_DATE_EPOCH=1767225600");
   env.push_back("ZODRIN_SCRIPT=" + (root / "script.txt").string());
   env.push_back("ZODRIN_SHOTS=" + (root / "shots").string());
   // The text log goes through a pipe: no file-size limit of the run applies to it.
