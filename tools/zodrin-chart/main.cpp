@@ -4,6 +4,7 @@
 //   zodrin-chart --local ... | --find-place TEXT      (local clock time; civil_command.h)
 //   zodrin-chart --pdf | --svg | --sheet FILE RECORD  (documents; document_command.h)
 //   zodrin-chart --events RECORD [--event ...]          (the event search; events_command.h)
+//   zodrin-chart --transits RECORD ... | --synastry RECORD RECORD  (forecast_command.h)
 // Besides the chart it prints the analysis: strengths, houses, house values, aspect sums,
 // criterion scores and verdicts, and the parenthood findings.
 // The flags hold a real calendar date, a clock time and a place on the globe (tools/zodrin-chart/
@@ -23,6 +24,7 @@
 #include "tools/zodrin-chart/document_command.h"
 #include "tools/zodrin-chart/events_command.h"
 #include "tools/zodrin-chart/flags.h"
+#include "tools/zodrin-chart/forecast_command.h"
 #include "tools/zodrin-chart/sweep_command.h"
 
 namespace {
@@ -37,6 +39,9 @@ constexpr const char* kUsage =
     "       zodrin-chart --local \"YYYY-MM-DD HH:MM[:SS]\" (--place NAME | --zone ZONE --lat D:M"
     " --lon D:M) [--julian]\n"
     "       zodrin-chart --find-place TEXT\n"
+    "       zodrin-chart --transits PERSON-RECORD-FILE [--from YYYY-MM-DD] [--to YYYY-MM-DD]"
+    " [--bodies BODY[,BODY...]]\n"
+    "       zodrin-chart --synastry PERSON-RECORD-FILE PERSON-RECORD-FILE\n"
     "       zodrin-chart (--pdf | --svg | --sheet) OUTPUT-FILE PERSON-RECORD-FILE";
 
 struct UsageError {
@@ -129,6 +134,7 @@ int main(int argc, char** argv) {
   if (zodrin::isCivilCommand(args)) return zodrin::civilCommand(args, std::cout, std::cerr);
   if (zodrin::isDocumentCommand(args)) return zodrin::documentCommand(args, std::cerr);
   if (zodrin::isEventsCommand(args)) return zodrin::eventsCommand(args, std::cout, std::cerr);
+  if (zodrin::isForecastCommand(args)) return zodrin::forecastCommand(args, std::cout, std::cerr);
   if (args.size() == 2 && args[0] == "--sweep")
     return zodrin::sweepCommand(std::string(args[1]), std::cout, std::cerr);
   zodrin::ChartInputs in;
