@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "local_columns.h"
 #include "module_screen.h"
 #include "platform/console.h"
 #include "platform/cp866.h"
@@ -84,7 +85,8 @@ List readArchive() {
     if (dos::readBytes(std::string(kArchiveFolder) + file, bytes) != DosCode::Ok ||
         !looksLikePersonRecord(bytes))
       continue;
-    list.entries.push_back({file, describe(file, parsePersonRecord(bytes))});
+    const PersonRecord person = parsePersonRecord(bytes);
+    list.entries.push_back({file, describe(file, person) + localColumns(file, person)});
   }
   std::sort(list.entries.begin(), list.entries.end(),
             [](const Entry& a, const Entry& b) { return a.file < b.file; });
@@ -117,7 +119,9 @@ void drawScreen(const List& list, std::string_view title, const ArchiveListOptio
   drawModuleFrame(title);
   gfx::setTextJustify(gfx::HJust::Left, gfx::VJust::Centre);
   gfx::setColor(gfx::LightCyan);
-  gfx::outTextXY(kListLeft + 8, 48, "Файл  Имя               Дата        Время"_cp866);
+  gfx::outTextXY(kListLeft + 8, 48,
+                 std::string("Файл  Имя               Дата        Время   "_cp866) +
+                     std::string(localColumnsHeader()));
   drawRows(list);
   if (withNew) drawButton(kNewButton, "Новая персона (N)"_cp866, gfx::LightGreen);
   if (o.exchange) {

@@ -46,8 +46,9 @@ TEST(KoltExchange, ExportsTheChosenPersonAndKeepsAnExistingFile) {
   EXPECT_TRUE(inst.logged("Записан: EXPORT\\0002.AAF"));
   EXPECT_TRUE(inst.logged("Такой файл уже есть: EXPORT\\0002.AAF"));
   EXPECT_EQ(inst.read("EXPORT/0002.AAF"),
-            "#A93:Ветров,Борис,m,3.11.1954,6:15,*,*\r\n"
-            "#B93:2435049.760417,34s36,58w22,0he00,0\r\n#ZNAM:UT\r\n#COM:Буэнос-Айрес\r\n");
+            // The demo's side file gives the local clock time, the town and its zone.
+            "#A93:Ветров,Борис,m,3.11.1954,3:15,Буэнос-Айрес,Аргентина\r\n"
+            "#B93:2435049.760417,34s36,58w22,4hw00,1\r\n#ZNAM:-03\r\n#COM:Буэнос-Айрес\r\n");
 }
 
 TEST(MeranExchange, ExportsThePersonToTheExportFolder) {
@@ -57,8 +58,9 @@ TEST(MeranExchange, ExportsThePersonToTheExportFolder) {
   EXPECT_EQ(r.exitCode, 0) << r.errors;
   EXPECT_TRUE(inst.logged("EXPORT\\0002.AAF"));
   EXPECT_EQ(inst.read("EXPORT/0002.AAF"),
-            "#A93:Ветров,Борис,m,3.11.1954,6:15,*,*\r\n"
-            "#B93:2435049.760417,34s36,58w22,0he00,0\r\n#ZNAM:UT\r\n#COM:Буэнос-Айрес\r\n");
+            // The demo's side file gives the local clock time, the town and its zone.
+            "#A93:Ветров,Борис,m,3.11.1954,3:15,Буэнос-Айрес,Аргентина\r\n"
+            "#B93:2435049.760417,34s36,58w22,4hw00,1\r\n#ZNAM:-03\r\n#COM:Буэнос-Айрес\r\n");
   // A person file that is not there is said so.
   inst.write("UTIL/BUF", "E\r\n0099\r\n");
   r = inst.run("UTIL/MERAN.EXE", "key У\nkey Esc\n");

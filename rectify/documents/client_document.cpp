@@ -214,25 +214,25 @@ void themes(Flow& flow, const DocumentFacts& f) {
   }
 }
 
-// The events of the person's life that the side file holds, on a page of their own.
+// The events of the person's life that the side file holds, on a page of their own: each
+// with the contact that supports the chosen time, then how strongly the events single out a
+// time.
 void eventsPage(Flow& flow, const DocumentFacts& f) {
   if (f.events.empty()) return;
   flow.pageBreak();
   flow.heading("События жизни", kHeading1, 0);
   flow.paragraph(
       "События жизни, записанные со слов клиента. По ним проверяют выбранное время рождения: "
-      "важные события совпадают с заметными положениями карты.",
+      "важные события совпадают с заметными положениями карты. Под каждым событием сказано, "
+      "какое положение карты его отмечает.",
       kIntro, 4);
-  const std::vector<Column> columns = {{"Когда", 120}, {"Событие", 150}, {"Примечание", 213}};
-  std::vector<std::string> head;
-  for (const Column& col : columns) head.emplace_back(col.title);
-  FlowItem h = tableRow(columns, head, 0, kCellHead, false);
-  h.spaceBefore = 10;
-  h.keepWithNext = 1;
-  flow.item(std::move(h));
-  int row = 0;
-  for (const EventFact& e : f.events)
-    flow.item(tableRow(columns, {e.date, e.what, e.note}, 0, kCell, ++row % 2 == 0));
+  constexpr double kDateWidth = 130;
+  for (const EventFact& e : f.events) {
+    const std::string what = e.note.empty() ? e.what : e.what + " — " + e.note;
+    flow.labelled(e.date, what, kLabel, kVerdict, kDateWidth, 10);
+    if (!e.evidence.empty()) flow.paragraph(e.evidence, kBody, 2, kDateWidth);
+  }
+  if (!f.eventsSummary.empty()) flow.paragraph(f.eventsSummary, kVerdict, 14);
 }
 
 }  // namespace

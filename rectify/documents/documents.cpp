@@ -114,21 +114,51 @@ std::string placeName(const SidePlace& p) {
   return name;
 }
 
+constexpr int kMostOffset = 18 * 3600;
+bool plausibleOffset(const std::optional<int>& offset) {
+  return offset && *offset >= -kMostOffset && *offset <= kMostOffset;
+}
+
+// A moment on the birthplace's clock: the zone's history when the place has one, the offset
+// given by hand (or the only one known) otherwise.
+void onLocalClock(StatedTime& t, const PersonSide& side) {
+  // Only a calendar date the zone data can hold, and an offset a clock can have (what the
+  // civil time unit itself accepts); anything else stays in UT alone.
+  if (!civil::validDate(t.ut) || !civil::validTime(t.ut)) return;
+  civil::Reading reading;
+  civil::DateTime local;
+  const bool manual = side.offsetSource == "manual" && plausibleOffset(side.offsetSeconds);
+  if (!manual && side.place && !side.place->zone.empty() &&
+      civil::toLocal(t.ut, side.place->zone, side.place->longitude, reading, local)) {
+    t.hasLocal = true;
+    t.local = local;
+    t.zone = zoneText(reading.abbrev, reading.offsetSeconds, reading.meanTime);
+  } else if (plausibleOffset(side.offsetSeconds)) {
+    t.hasLocal = true;
+    t.local = civil::dateTimeOf(civil::secondsOf(t.ut) + *side.offsetSeconds);
+    t.zone = zoneText(side.zoneAbbrev, *side.offsetSeconds, side.meanTime.value_or(false));
+  }
+}
+
 }  // namespace
 
 void addSideFile(DocumentFacts& f, const PersonSide& side, const PersonRecord& record) {
   if (!side.fullName.empty()) f.name = side.fullName;
   if (side.place) f.place = placeName(*side.place);
   for (const SideEvent& e : side.events)
-    f.events.push_back({eventDate(e.date), eventWords(e.kind), e.note});
+    f.events.push_back({eventDate(e.date), eventWords(e.kind), e.note, {}});
+  addEventEvidence(f, side.events);
   if (sideFileOutOfDate(side, record)) {
     f.timeNote = kOutOfDateNote;
     return;
   }
   // The time as the client gave it: the local entry and the moment it was first entered as.
   if (const auto first = civil::parseDateTime(side.firstUt)) f.recorded.ut = *first;
-  if (side.local && side.offsetSeconds) {
-    if (const auto local = civil::parseDateTime(side.local->date + " " + side.local->time)) {
+  if (side.local && plausibleOffset(side.offsetSeconds)) {
+    const auto local = civil::parseDateTime(side.local->date + " " + side.local->time);
+    if (local && civil::validTime(*local) &&
+        civil::validDate(*local, side.local->calendar == "julian" ? civil::Calendar::Julian
+                                                                  : civil::Calendar::Gregorian)) {
       f.recorded.hasLocal = true;
       f.recorded.local = *local;
       f.recorded.zone =
@@ -136,22 +166,8 @@ void addSideFile(DocumentFacts& f, const PersonSide& side, const PersonRecord& r
       if (side.local->calendar == "julian") f.recorded.zone += ", дата по старому стилю";
     }
   }
-  // The rectified moment on the same clock: the zone's history when the place has one, the
-  // offset given by hand otherwise.
-  civil::Reading reading;
-  civil::DateTime local;
-  const bool manual = side.offsetSource == "manual" && side.offsetSeconds;
-  if (!manual && side.place && !side.place->zone.empty() &&
-      civil::toLocal(f.rectified.ut, side.place->zone, side.place->longitude, reading, local)) {
-    f.rectified.hasLocal = true;
-    f.rectified.local = local;
-    f.rectified.zone = zoneText(reading.abbrev, reading.offsetSeconds, reading.meanTime);
-  } else if (side.offsetSeconds) {
-    f.rectified.hasLocal = true;
-    f.rectified.local = civil::dateTimeOf(civil::secondsOf(f.rectified.ut) + *side.offsetSeconds);
-    f.rectified.zone =
-        zoneText(side.zoneAbbrev, *side.offsetSeconds, side.meanTime.value_or(false));
-  }
+  if (!f.recorded.hasLocal) onLocalClock(f.recorded, side);
+  onLocalClock(f.rectified, side);
   f.timeNote = f.recorded.hasLocal && f.rectified.hasLocal ? std::string() : kUtOnlyNote;
 }
 

@@ -34,6 +34,7 @@ struct EventFact {
   std::string date;  // "июнь 2001", "12 июня 2001 г.", "2001"
   std::string what;  // "брак"
   std::string note;
+  std::string evidence;  // the contact at the rectified time that supports it, in words
 };
 
 struct DocumentFacts {
@@ -46,8 +47,9 @@ struct DocumentFacts {
   civil::DateTime written;  // the date of writing (the date part)
   std::string timeNote;     // what the reader should know about the times, or empty
   std::vector<EventFact> events;
-  PersonRecord person;  // at the rectified time
-  ChartRecord chart;    // of that moment
+  std::string eventsSummary;  // how strongly the events single out a time, in words
+  PersonRecord person;        // at the rectified time
+  ChartRecord chart;          // of that moment
 };
 
 // The facts of a person whose record held `recorded` and whose chart is drawn for `rectified`
@@ -59,6 +61,11 @@ DocumentFacts factsOf(const PersonRecord& rectified, const ChartRecord& chart,
 // recorded one as the client gave it, the rectified one on the zone's clock) and the events.
 // A side file that no longer describes the record gives the name, the place and the events.
 void addSideFile(DocumentFacts& facts, const PersonSide& side, const PersonRecord& record);
+
+// The events weighed by the event search over the birth day: each one's contact at the
+// rectified minute and whether the events single out a time (facts.events holds the side
+// file's events in the order given).
+void addEventEvidence(DocumentFacts& facts, const std::vector<SideEvent>& events);
 
 // The facts of a person of an installation: at the rectified moment, with the recorded one,
 // and with the side file of a PERSONS folder when there is one. A side file that cannot be

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/rect.h"
 #include "rectify/reports/screens/sweep_screen.h"
 #include "rectify/reports/texts/portrait_report.h"  // reportFolderPath
 
@@ -40,6 +41,11 @@ struct ShellState {
   // The record's moment as read at start-up ("YYYY-MM-DDTHH:MM:SS"): the time a save
   // replaces, kept in the side file beside the new one.
   std::string startMoment;
+  // UTIL\BUF or the person record could not be read at start-up: the fields hold what was
+  // not read, and saving them would replace a record (or make one) of blanks and zeros.
+  bool startUpReadFailed = false;
+  // The round button whose meaning the hint strip shows (kRoundButtons index), -1 none.
+  int hintedButton = -1;
 };
 extern ShellState shellState;
 
@@ -59,6 +65,11 @@ void chartScreen();
 void buildChartScreen();
 // One pass of input: the key waiting (0 if none), then the mouse zones in their order.
 int readCommandCode();
+// The free strip at the bottom, between the left command buttons and the bottom round button.
+inline constexpr Rect kHintStrip{96, 428, 288, 476};
+// With the pointer over an outer round button, the strip names its criterion, houses and
+// verdict; elsewhere it is empty. Draws only when that changes.
+void showRoundButtonHint();
 
 enum class Command {
   None,
@@ -97,6 +108,9 @@ void beepCommand();
 // is rebuilt afterwards without recomputing; a time chosen there becomes the set moment as a
 // step leaves it (a stepped moment stays when the sweep is left with Esc).
 void sweepCommand();
+// The person's sweep over their local day of birth (the recorded moment ± 12 hours without
+// a local entry), with their clock at every step in `local` (left empty without one).
+Sweep sweepOfPerson(SweepLocalTimes& local);
 // The person as stored, exported to EXPORT\<person file>.AAF (E e У у); the path written or
 // what failed is shown where the report's messages stand.
 void exportCommand();

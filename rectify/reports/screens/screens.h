@@ -28,6 +28,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "rectify/reports/reports.h"
 
@@ -40,11 +41,16 @@ namespace zodrin::screens {
 [[nodiscard]] int16_t bodiesScreen(const ChartRecord& c, double T,
                                    const std::array<int16_t, 13>& houses, const Positions& pos);
 [[nodiscard]] int16_t housesScreen(const ChartRecord& c, char sex);
+// With a current side file the astronomical data also give the person's local time, zone,
+// offset and place beside UT.
 [[nodiscard]] int16_t astronomyScreen(const PersonRecord& p, double T, double siderealTime,
-                                      Place place);
+                                      Place place, const civil::LocalBirth& localBirth = {});
 [[nodiscard]] int16_t aspectsScreen(const ChartRecord& c);
 [[nodiscard]] int16_t balanceScreen(const ChartRecord& c);
 [[nodiscard]] int16_t helpScreen();
+// The criterion whose verdict colours round button i of wheel::kRoundButtons (0..7), as the
+// help screen and the chart screen's pointer hint name it: "6. Дети (V)".
+std::string roundButtonCriterion(int i);
 [[nodiscard]] int16_t centrePanel(const PersonRecord& p, const ChartRecord& c, double T,
                                   double siderealTime, Place place);
 
