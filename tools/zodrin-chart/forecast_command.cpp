@@ -275,12 +275,6 @@ int synastryCommand(const std::vector<std::string_view>& args, std::ostream& out
 
 }  // namespace
 
-bool isForecastCommand(const std::vector<std::string_view>& args) {
-  for (std::string_view a : args)
-    if (a == "--transits" || a == "--synastry") return true;
-  return false;
-}
-
 int forecastCommand(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err,
                     double todayJd) {
   try {

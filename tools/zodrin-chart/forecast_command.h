@@ -15,7 +15,8 @@
 
 namespace zodrin {
 
-// Whether the arguments ask for a forecast or a synastry (--transits or --synastry first).
+// Whether the arguments ask for a forecast or a synastry (--transits or --synastry among them;
+// in command_kinds.cpp, which zodrin-chart links without the engine).
 bool isForecastCommand(const std::vector<std::string_view>& args);
 
 // Runs it: 0 with the JSON on out; 2 with a message naming the bad value on err; 1 when a
