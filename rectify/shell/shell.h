@@ -78,7 +78,8 @@ enum class Command {
   WheelCentre,
   ScreenF,
   Report,
-  Sweep
+  Sweep,
+  Events
 };
 // The command of a key code: the first row of the command table that lists it.
 Command commandFor(int code);
@@ -96,6 +97,15 @@ void beepCommand();
 // is rebuilt afterwards without recomputing; a time chosen there becomes the set moment as a
 // step leaves it (a stepped moment stays when the sweep is left with Esc).
 void sweepCommand();
+// The events of the person's life (Ы ы S s, the button "СОБЫТИЯ"): listed, added, changed and
+// deleted, each change written at once into the side file; the chart screen is rebuilt
+// afterwards as after the sweep.
+void eventsCommand();
+// The events screen over the person's side file (life_events.cpp).
+void lifeEventsScreen();
+// The sweep's event parts for the person: the side file's events scored over the sweep's day
+// with the precise engine, and both engines' sign changes of the angles.
+SweepEvents sweepEventsOf(const PersonRecord& person);
 
 // ---- Time setting and small commands ----
 // Brings a set moment back into range and rebuilds its texts (all but the second).

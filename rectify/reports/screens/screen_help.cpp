@@ -41,6 +41,7 @@ constexpr HelpRow kRows[] = {
     {"А а F f"_cp866, wheel::kAnalysisFButton, "эта справка"_cp866},
     {"A a Ф ф"_cp866, wheel::kReportButton, "записать портрет в файл PORTRAIT"_cp866},
     {"Я я Z z"_cp866, wheel::kSweepButton, "вердикты за сутки рождения, выбор времени"_cp866},
+    {"Ы ы S s"_cp866, wheel::kEventsButton, "события жизни: даты для ректификации"_cp866},
 };
 
 // "x1,y1-x2,y2"
@@ -63,9 +64,10 @@ int16_t screens::helpScreen() {
     text(20, y, gfx::Red, r.keys);
     text(110, y, gfx::DarkGray, zoneText(r.zone));
     text(250, y, gfx::Black, r.command);
-    y += 19;
+    y += 18;
   }
-  text(20, 398, gfx::DarkGray, "Кнопки слева: ВРЕМЯ (Я), ЗАНЕСТИ (Е), ФАЙЛ (Ф), АНАЛИЗ (А);"_cp866);
+  text(20, 398, gfx::DarkGray,
+       "Кнопки слева: СОБЫТИЯ (Ы), ВРЕМЯ (Я), ЗАНЕСТИ (Е), ФАЙЛ (Ф), АНАЛИЗ (А);"_cp866);
   text(20, 410, gfx::DarkGray, "круги - по зонам выше."_cp866);
   return waitForLeave();
 }
