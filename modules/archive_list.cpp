@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "local_columns.h"
 #include "module_screen.h"
 #include "platform/console.h"
 #include "platform/cp866.h"
@@ -23,9 +24,17 @@ using namespace zodrin::literals;
 namespace {
 
 constexpr int kListTop = 62, kRowHeight = 18, kVisibleRows = 18, kListLeft = 40, kListRight = 600;
+constexpr Rect kImportButton{20, 410, 130, 429};
 constexpr Rect kNewButton{140, 410, 320, 429};
+constexpr Rect kExportButton{330, 410, 430, 429};
 constexpr Rect kEscButton{440, 410, 500, 429};
-constexpr std::array<int, 4> kNewKeys = {'N', 'n', 146, 226};  // N n Т т
+constexpr std::array<int, 4> kNewKeys = {'N', 'n', 146, 226};     // N n Т т
+constexpr std::array<int, 4> kImportKeys = {'I', 'i', 152, 232};  // I i Ш ш
+constexpr std::array<int, 4> kExportKeys = {'E', 'e', 147, 227};  // E e У у
+
+bool isKey(const std::array<int, 4>& keys, int key) {
+  return std::find(keys.begin(), keys.end(), key) != keys.end();
+}
 
 struct Entry {
   std::string file;
@@ -76,7 +85,8 @@ List readArchive() {
     if (dos::readBytes(std::string(kArchiveFolder) + file, bytes) != DosCode::Ok ||
         !looksLikePersonRecord(bytes))
       continue;
-    list.entries.push_back({file, describe(file, parsePersonRecord(bytes))});
+    const PersonRecord person = parsePersonRecord(bytes);
+    list.entries.push_back({file, describe(file, person) + localColumns(file, person)});
   }
   std::sort(list.entries.begin(), list.entries.end(),
             [](const Entry& a, const Entry& b) { return a.file < b.file; });
@@ -104,20 +114,31 @@ void drawRows(const List& list) {
   mouse::mouseShow();
 }
 
-void drawScreen(const List& list, std::string_view title, bool withNew) {
+void drawScreen(const List& list, std::string_view title, const ArchiveListOptions& o) {
+  const bool withNew = o.newPerson;
   drawModuleFrame(title);
   gfx::setTextJustify(gfx::HJust::Left, gfx::VJust::Centre);
   gfx::setColor(gfx::LightCyan);
-  gfx::outTextXY(kListLeft + 8, 48, "Файл  Имя               Дата        Время"_cp866);
+  gfx::outTextXY(kListLeft + 8, 48,
+                 std::string("Файл  Имя               Дата        Время   "_cp866) +
+                     std::string(localColumnsHeader()));
   drawRows(list);
   if (withNew) drawButton(kNewButton, "Новая персона (N)"_cp866, gfx::LightGreen);
+  if (o.exchange) {
+    drawButton(kImportButton, "Импорт (I)"_cp866, gfx::LightCyan);
+    drawButton(kExportButton, "Экспорт (E)"_cp866, gfx::LightCyan);
+  }
   drawButton(kEscButton, "Esc"_cp866, gfx::LightRed);
   gfx::setTextJustify(gfx::HJust::Centre, gfx::VJust::Centre);
   gfx::setColor(gfx::LightGray);
   gfx::outTextXY(320, 466,
-                 withNew ? "↑↓ PgUp PgDn - выбор   Enter - взять   N - новая   Esc - выход"_cp866
-                         : "↑↓ PgUp PgDn Home End - выбор   Enter - взять   Esc - выход"_cp866);
-  if (!list.folderProblem.empty())
+                 o.exchange
+                     ? "↑↓ - выбор  Enter - взять  I - импорт  E - экспорт  Esc - выход"_cp866
+                 : withNew ? "↑↓ PgUp PgDn - выбор   Enter - взять   N - новая   Esc - выход"_cp866
+                           : "↑↓ PgUp PgDn Home End - выбор   Enter - взять   Esc - выход"_cp866);
+  if (!o.message.empty())
+    showMessage(o.message, o.messageColour);
+  else if (!list.folderProblem.empty())
     showMessage(list.folderProblem, gfx::LightRed);
   else if (list.entries.empty())
     showMessage("Архив пуст"_cp866, gfx::Yellow);
@@ -141,11 +162,17 @@ Answer chosen(const List& list) {
   return ArchiveChoice{ArchiveChoice::Person, list.entries[list.selected].file};
 }
 
-Answer onKey(List& list, int key, bool withNew) {
+Answer exportChosen(const List& list) {
+  if (list.entries.empty()) return std::nullopt;
+  return ArchiveChoice{ArchiveChoice::Export, list.entries[list.selected].file};
+}
+
+Answer onKey(List& list, int key, const ArchiveListOptions& o) {
   if (key == con::kEsc) return ArchiveChoice{ArchiveChoice::Leave, {}};
   if (key == con::kEnter) return chosen(list);
-  if (withNew && std::find(kNewKeys.begin(), kNewKeys.end(), key) != kNewKeys.end())
-    return ArchiveChoice{ArchiveChoice::NewPerson, {}};
+  if (o.newPerson && isKey(kNewKeys, key)) return ArchiveChoice{ArchiveChoice::NewPerson, {}};
+  if (o.exchange && isKey(kImportKeys, key)) return ArchiveChoice{ArchiveChoice::Import, {}};
+  if (o.exchange && isKey(kExportKeys, key)) return exportChosen(list);
   switch (key - kExtended) {
     case con::scan::kUp:
       select(list, list.selected - 1);
@@ -169,12 +196,16 @@ Answer onKey(List& list, int key, bool withNew) {
   return std::nullopt;
 }
 
-Answer onPress(List& list, bool withNew) {
+Answer onPress(List& list, const ArchiveListOptions& o) {
   Answer answer;
   if (pressedIn(kEscButton)) {
     answer = ArchiveChoice{ArchiveChoice::Leave, {}};
-  } else if (withNew && pressedIn(kNewButton)) {
+  } else if (o.newPerson && pressedIn(kNewButton)) {
     answer = ArchiveChoice{ArchiveChoice::NewPerson, {}};
+  } else if (o.exchange && pressedIn(kImportButton)) {
+    answer = ArchiveChoice{ArchiveChoice::Import, {}};
+  } else if (o.exchange && pressedIn(kExportButton)) {
+    answer = exportChosen(list);
   } else {
     for (int r = 0; r < kVisibleRows && !answer; ++r)
       if (pressedIn(rowBox(r)) && list.first + r < static_cast<int>(list.entries.size())) {
@@ -191,14 +222,23 @@ Answer onPress(List& list, bool withNew) {
 int archivedPersons() { return static_cast<int>(readArchive().entries.size()); }
 
 ArchiveChoice chooseFromArchive(std::string_view title, bool withNewPerson) {
+  ArchiveListOptions options;
+  options.newPerson = withNewPerson;
+  return chooseFromArchive(title, options);
+}
+
+ArchiveChoice chooseFromArchive(std::string_view title, const ArchiveListOptions& options) {
   List list = readArchive();
-  drawScreen(list, title, withNewPerson);
+  for (size_t k = 0; k < list.entries.size(); ++k)
+    if (list.entries[k].file == options.select) list.selected = static_cast<int>(k);
+  list.first = std::max(0, list.selected - kVisibleRows + 1);
+  drawScreen(list, title, options);
   for (;;) {
     Answer answer;
     if (con::keyPressed())
-      answer = onKey(list, readKeyCode(), withNewPerson);
+      answer = onKey(list, readKeyCode(), options);
     else if (mouse::mouseButtonDown())
-      answer = onPress(list, withNewPerson);
+      answer = onPress(list, options);
     if (answer) return *answer;
   }
 }

@@ -93,6 +93,7 @@ constexpr Row kCommandTable[] = {
     {{128, 160, 70, 102}, 4, Command::ScreenF},       // А а F f
     {{65, 97, 148, 228}, 4, Command::Report},         // A a Ф ф
     {{159, 239, 90, 122}, 4, Command::Sweep},         // Я я Z z
+    {{147, 227, 69, 101}, 4, Command::Export},        // У у E e
     {{155, 235, 83, 115}, 4, Command::Events},        // Ы ы S s
 };
 
@@ -343,10 +344,11 @@ void sweepCommand() {
   const SetMoment before = shellState.set;
   const bool stepped = shellState.timeStepped == 1;
   flash(kSweepButton, 300);
-  const PersonRecord& person = runRecords.person;
-  const SweepEvents events = sweepEventsOf(person);
+  SweepLocalTimes local;
+  const Sweep sweep = sweepOfPerson(local);
+  const SweepEvents events = sweepEventsOf(runRecords.person, sweep);
   const std::optional<SetMoment> chosen =
-      sweepScreen(person, computeSweep(person), before, &events);
+      sweepScreen(runRecords.person, sweep, before, &local, &events);
   // Rebuilt as after an analysis screen: the chart stays, the set moment starts again from
   // the birth moment, and then takes the chosen (or the earlier stepped) time.
   buildChartScreen();
@@ -445,6 +447,9 @@ After runCommand(Command c) {
       return After::Stay;
     case Command::Sweep:
       sweepCommand();
+      return After::Stay;
+    case Command::Export:
+      exportCommand();
       return After::Stay;
     case Command::Events:
       eventsCommand();

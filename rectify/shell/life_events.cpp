@@ -75,10 +75,10 @@ void lifeEventsScreen() {
   });
 }
 
-SweepEvents sweepEventsOf(const PersonRecord& person) {
+SweepEvents sweepEventsOf(const PersonRecord& person, const Sweep& sweep) {
   SweepEvents out;
   const std::string& file = shellState.personFileName;
-  const ev::Window window = ev::sweepWindow(person.birthMinute, person.birthSecond);
+  const ev::Window window = sweepEventWindow(sweep, person);
   const ev::RecordPlace place{person.birthDay,    person.birthMonth,  person.birthYear,
                               person.latitudeDeg, person.latitudeMin, person.longitudeDeg,
                               person.longitudeMin};

@@ -79,6 +79,7 @@ enum class Command {
   ScreenF,
   Report,
   Sweep,
+  Export,
   Events
 };
 // The command of a key code: the first row of the command table that lists it.
@@ -97,15 +98,22 @@ void beepCommand();
 // is rebuilt afterwards without recomputing; a time chosen there becomes the set moment as a
 // step leaves it (a stepped moment stays when the sweep is left with Esc).
 void sweepCommand();
+// The person's sweep over their local day of birth (the recorded moment ± 12 hours without
+// a local entry), with their clock at every step in `local` (left empty without one).
+Sweep sweepOfPerson(SweepLocalTimes& local);
+// The person as stored, exported to EXPORT\<person file>.AAF (E e У у); the path written or
+// what failed is shown where the report's messages stand.
+void exportCommand();
 // The events of the person's life (Ы ы S s, the button "СОБЫТИЯ"): listed, added, changed and
 // deleted, each change written at once into the side file; the chart screen is rebuilt
 // afterwards as after the sweep.
 void eventsCommand();
 // The events screen over the person's side file (life_events.cpp).
 void lifeEventsScreen();
-// The sweep's event parts for the person: the side file's events scored over the sweep's day
-// with the precise engine, and both engines' sign changes of the angles.
-SweepEvents sweepEventsOf(const PersonRecord& person);
+// The sweep's event parts for the person and the sweep's window: the side file's events
+// scored with the precise engine at every minute of its 96 quarter hours, and both engines'
+// sign changes of the angles.
+SweepEvents sweepEventsOf(const PersonRecord& person, const Sweep& sweep);
 
 // ---- Time setting and small commands ----
 // Brings a set moment back into range and rebuilds its texts (all but the second).
@@ -127,6 +135,9 @@ void noteRectifiedTime();
 
 // ---- Portrait report ----
 void reportCommand();
+// The client's PDF, the wheel's SVG and the astrologer's sheet beside the report file (its
+// DOS path): "" when all three are written, else the DOS path of the first that failed.
+std::string writeReportDocuments(const std::string& dosFile);
 // Lines 1..7 of the report for a name without trailing spaces and the birth texts.
 std::vector<std::string> reportHeaderLines(std::string_view name, const MomentTexts& t,
                                            std::string_view monthName);

@@ -1,6 +1,7 @@
 #include "rectify/reports/screens/sweep_events.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 
 #include "platform/console.h"
@@ -77,6 +78,18 @@ std::string contactText(const ev::Contact& c) {
 
 }  // namespace
 
+ev::Window sweepEventWindow(const Sweep& sweep, const PersonRecord& person) {
+  const SweepStep& first = sweep.steps[0];
+  const double days = ev::julianDay(first.year, first.month, first.day, 0) -
+                      ev::julianDay(person.birthYear, person.birthMonth, person.birthDay, 0);
+  ev::Window w;
+  w.firstSecond = static_cast<int>(std::lround(days * 86400)) + first.hour * 3600 +
+                  first.minute * 60 + sweep.second;
+  w.stepSeconds = 60;
+  w.lastSecond = w.firstSecond + (kSweepSteps * kSweepStepMinutes - 1) * 60;
+  return w;
+}
+
 float stepScore(const SweepEvents& e, int step) {
   const std::vector<float>& s = e.search.score;
   float best = 0;
@@ -128,7 +141,7 @@ std::vector<std::string> evidenceLines(const SweepEvents& e, const Sweep& sweep,
     const ev::StretchRange& b = r.stretches.front().range;
     summary += std::string("; наибольшая за сутки "_cp866) + fmt("%.2f", b.score) +
                std::string(" в "_cp866) + clockOf(w.secondOf(b.first)) + "-" +
-               clockOf(w.secondOf(b.last));
+               clockOf(w.secondOf(b.last)) + " UT";
   }
   lines.push_back(summary);
   lines.push_back(eventsVerdictText(e) + std::string(" (случайных наборов "_cp866) +
@@ -169,7 +182,7 @@ void evidenceScreen(const PersonRecord& person, const SweepEvents& e, const Swee
   const SweepStep& s = sweep.steps[step];
   char clock[32];
   std::snprintf(clock, sizeof clock, "%02d:%02d:%02d", s.hour, s.minute, sweep.second);
-  g::outTextXY(8, 6, std::string("ДОВОДЫ СОБЫТИЙ ДЛЯ "_cp866) + clock);
+  g::outTextXY(8, 6, std::string("ДОВОДЫ СОБЫТИЙ ДЛЯ "_cp866) + clock + " UT");
   std::string name = person.name;
   while (!name.empty() && name.back() == ' ') name.pop_back();
   g::setTextJustify(g::HJust::Right, g::VJust::Top);

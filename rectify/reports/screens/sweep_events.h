@@ -16,9 +16,14 @@ namespace zodrin {
 
 struct SweepEvents {
   std::vector<events::Event> events;
-  events::SearchResult search;  // over sweepWindow(birthMinute, birthSecond): 15 candidates a step
+  events::SearchResult search;  // over sweepEventWindow: 15 candidates a step
   std::vector<events::AngleSignChange> signChanges;
 };
+
+// The sweep's 96 quarter hours as the event search's window: one candidate a minute from the
+// first step's moment (in seconds from 0h UT of the person's birth date, which the search
+// counts from), so that candidate 15 k is step k.
+events::Window sweepEventWindow(const Sweep& sweep, const PersonRecord& person);
 
 // The best score among a step's candidates; among a variant's.
 float stepScore(const SweepEvents& e, int step);

@@ -46,10 +46,11 @@ ev::RecordPlace recordPlaceOf(const PersonRecord& p) {
 }
 
 // The person's events scored over the sweep's day, as the program hands them to the screen.
-SweepEvents sweepEventsFor(const PersonRecord& p, std::vector<ev::Event> events) {
+SweepEvents sweepEventsFor(const PersonRecord& p, const Sweep& sweep,
+                           std::vector<ev::Event> events) {
   SweepEvents e;
   e.events = std::move(events);
-  const ev::Window w = ev::sweepWindow(p.birthMinute, p.birthSecond);
+  const ev::Window w = sweepEventWindow(sweep, p);
   ev::SearchOptions o;
   o.todayJd = ev::julianDay(2025, 6, 1, 12);
   o.chanceSets = 40;
@@ -92,6 +93,17 @@ TEST(SweepEventParts, ScoresOfStepsAndVariantsAndWhereSecondsFall) {
     EXPECT_EQ(r.first, c.steps.first) << c.first;
     EXPECT_EQ(r.last, c.steps.last) << c.last;
   }
+  // The UT date's sweep is the day from the birth minute's place in its quarter hour; a sweep
+  // over the local day starts the day before.
+  const PersonRecord p = moscowPerson();
+  const ev::Window ut = sweepEventWindow(computeSweep(p), p);
+  EXPECT_EQ(ut.firstSecond, w.firstSecond);
+  EXPECT_EQ(ut.lastSecond, w.lastSecond);
+  EXPECT_EQ(ut.stepSeconds, 60);
+  const Sweep around = computeSweep(p, 48);  // the recorded moment ± 12 hours
+  const ev::Window local = sweepEventWindow(around, p);
+  EXPECT_EQ(local.firstSecond, (4 * 60 + 35 - 12 * 60) * 60 + 20);
+  EXPECT_EQ(local.count(), kSweepSteps * kSweepStepMinutes);
   EXPECT_EQ(scoreColour(0, 3), gfx::DarkGray);
   EXPECT_EQ(scoreColour(0.5f, 3), gfx::Blue);
   EXPECT_EQ(scoreColour(1.5f, 3), gfx::LightBlue);
@@ -131,7 +143,7 @@ class SweepWithEvents : public ::testing::Test {
     std::ofstream(kTextLog, std::ios::trunc);
     const SetMoment birth{person.birthDay, person.birthMonth, person.birthYear, person.birthHour,
                           person.birthMinute};
-    return sweepScreen(person, sweep, birth, e);
+    return sweepScreen(person, sweep, birth, nullptr, e);
   }
 
   static bool logged(const std::string& utf8) {
@@ -169,7 +181,7 @@ class SweepWithEvents : public ::testing::Test {
 };
 
 TEST_F(SweepWithEvents, TheScoreRowStretchesVariantScoresAndTheEnginesMarks) {
-  const SweepEvents e = sweepEventsFor(person, kThreeEvents);
+  const SweepEvents e = sweepEventsFor(person, sweep, kThreeEvents);
   ASSERT_FALSE(e.search.stretches.empty());
   EXPECT_EQ(run("key Esc\n", &e), std::nullopt);
   const float best = e.search.chance.realBest;
@@ -194,7 +206,7 @@ TEST_F(SweepWithEvents, TheScoreRowStretchesVariantScoresAndTheEnginesMarks) {
 }
 
 TEST_F(SweepWithEvents, WithoutEventsOnlyTheEnginesMarksAreAdded) {
-  const SweepEvents e = sweepEventsFor(person, {});
+  const SweepEvents e = sweepEventsFor(person, sweep, {});
   ASSERT_FALSE(e.signChanges.empty());
   EXPECT_EQ(run("key l\nkey Esc\n", &e), std::nullopt);
   expectSensitiveMarks(e);
@@ -204,7 +216,7 @@ TEST_F(SweepWithEvents, WithoutEventsOnlyTheEnginesMarksAreAdded) {
 }
 
 TEST_F(SweepWithEvents, TheEvidenceScreenForTheCursorsTime) {
-  const SweepEvents e = sweepEventsFor(person, kThreeEvents);
+  const SweepEvents e = sweepEventsFor(person, sweep, kThreeEvents);
   // The cursor starts at the birth time; two steps on, then the evidence, back, and Enter.
   EXPECT_EQ(run("key Right\nkey Right\nkey l\nkey x\nkey Enter\n", &e),
             setMomentOfStep(sweep, sweep.birthStep + 2));
@@ -229,7 +241,7 @@ TEST_F(SweepWithEvents, TheEvidenceScreenForTheCursorsTime) {
         << detail;
   }
   // The sweep keys: Д (and L) asks for the evidence only where there are events.
-  SweepView view = makeSweepView(person, sweep, {}, &e);
+  SweepView view = makeSweepView(person, sweep, {}, nullptr, &e);
   EXPECT_EQ(sweepKey(view, 132, false), SweepAction::Evidence);  // Д
   EXPECT_EQ(sweepKey(view, 'l', false), SweepAction::Evidence);
   SweepView plain = makeSweepView(person, sweep, {});

@@ -22,9 +22,12 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/rect.h"
 #include "rectify/analysis/chart.h"
+#include "rectify/civil/civil_time.h"
 #include "rectify/reports/screens/sweep_events.h"
 #include "rectify/reports/wheel.h"
 #include "rectify/sweep/sweep.h"
@@ -37,13 +40,21 @@ struct SetMoment {
   bool operator==(const SetMoment&) const = default;
 };
 
-// Runs the screen on the person's sweep (computeSweep(person), computed by the caller).
-// `current` is the set moment the chart screen shows (marked when it lies on the birth day;
-// the cursor starts there, else at the birth time). Returns the cursor's trial time on the
-// birth date after Enter, nothing after Esc. The screen is left as drawn: the caller redraws
-// its own.
+// The person's own clock at every step, when the side file gives one: the hours along the
+// top are then the local ones above the UT ones, and the times on the screen local with
+// the UT beside them.
+struct SweepLocalTimes {
+  std::vector<civil::DateTime> at;  // one per step
+};
+
+// Runs the screen on the person's sweep (computeSweep, computed by the caller). `current` is
+// the set moment the chart screen shows (marked when it is one of the steps; the cursor
+// starts there, else at the birth time). Returns the cursor's trial moment after Enter,
+// nothing after Esc. The screen is left as drawn: the caller redraws its own.
 std::optional<SetMoment> sweepScreen(const PersonRecord& person, const Sweep& sweep,
-                                     const SetMoment& current, const SweepEvents* events = nullptr);
+                                     const SetMoment& current,
+                                     const SweepLocalTimes* local = nullptr,
+                                     const SweepEvents* events = nullptr);
 
 // ---- The pieces, for tests and the benchmark ----
 
@@ -53,9 +64,11 @@ struct SweepView {
   SetMoment current;
   int setStep = -1;  // the step of `current`, or -1 when it is not one of the steps
   int cursor = 0;
-  const SweepEvents* events = nullptr;  // the events' parts, when the caller has them
+  const SweepLocalTimes* local = nullptr;  // nullptr: UT only
+  const SweepEvents* events = nullptr;     // the events' parts, when the caller has them
 };
 SweepView makeSweepView(const PersonRecord& person, const Sweep& sweep, const SetMoment& current,
+                        const SweepLocalTimes* local = nullptr,
                         const SweepEvents* events = nullptr);
 // Whether the view has the event row (some event to score).
 bool hasEventRow(const SweepView& view);
@@ -69,7 +82,7 @@ SweepAction sweepKey(SweepView& view, int code, bool extended);
 // the first variant counts; the cursor itself at step 0).
 int nextBoundaryStep(const Sweep& sweep, int cursor);
 int previousBoundaryStep(const Sweep& sweep, int cursor);
-// The set moment of a step: the birth date and the step's trial time.
+// The set moment of a step: the step's trial date and time.
 SetMoment setMomentOfStep(const Sweep& sweep, int step);
 
 void drawSweepScreen(const SweepView& view);
