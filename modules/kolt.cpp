@@ -1,186 +1,24 @@
-// KOLT: a person from the archive. Lists the records in UTIL\ARCHIVES (file, name, date and
-// time of birth); the chosen one goes into UTIL\BUF as "P" and its file name. "N" asks the
-// launcher for a new person; Esc leaves with "E".
-#include <algorithm>
-#include <cstdio>
-#include <filesystem>
-#include <string>
-#include <vector>
-
+// KOLT: a person from the archive (modules/archive_list.h). The chosen one goes into
+// UTIL\BUF as "P" and its file name; Ins asks the launcher for a new person ("N"); Esc leaves
+// with "E".
+#include "archive_list.h"
 #include "module_screen.h"
 #include "platform/app.h"
-#include "platform/console.h"
 #include "platform/cp866.h"
 #include "platform/dos.h"
-#include "platform/graphics.h"
-#include "rectify/records/records.h"
-#include "shared/mouse/mouse.h"
 
 using namespace zodrin;
 using namespace zodrin::literals;
 using namespace zodrin::modules;
 
-namespace {
-
-constexpr int kListTop = 62, kRowHeight = 18, kVisibleRows = 18, kListLeft = 40, kListRight = 600;
-constexpr Rect kNewButton{150, 410, 300, 429};
-constexpr Rect kEscButton{440, 410, 500, 429};
-constexpr std::array<int, 4> kNewKeys = {'N', 'n', 146, 226};  // N n Т т
-
-struct Entry {
-  std::string file;
-  std::string line;  // as shown
-};
-
-std::string twoDigits(int v) {
-  char s[16];
-  std::snprintf(s, sizeof s, "%02d", v);
-  return s;
-}
-
-std::string describe(const std::string& file, const PersonRecord& p) {
-  std::string name = p.name;
-  name.resize(16, ' ');
-  std::string f = file;
-  f.resize(6, ' ');
-  return f + name + "  " + twoDigits(p.birthDay) + "." + twoDigits(p.birthMonth) + "." +
-         std::to_string(p.birthYear) + "  " + twoDigits(p.birthHour) + ":" +
-         twoDigits(p.birthMinute) + ":" + twoDigits(p.birthSecond);
-}
-
-struct List {
-  std::vector<Entry> entries;
-  int selected = 0, first = 0;
-  std::string folderProblem;  // why the archive folder could not be listed, or empty
-};
-
-// The person records: files of up to four characters whose names stay inside the folder and
-// whose contents read as a record (other files there are not persons).
-List readArchive() {
-  List list;
-  std::error_code ec;
-  const std::string folder = dos::hostPath(kArchiveFolder);
-  std::filesystem::directory_iterator it(folder, ec);
-  if (ec) {
-    const bool missing =
-        ec == std::errc::no_such_file_or_directory || ec == std::errc::not_a_directory;
-    list.folderProblem =
-        std::string(missing ? "Нет папки архива: "_cp866 : "Папка архива не читается: "_cp866) +
-        "UTIL/ARCHIVES";
-    return list;
-  }
-  for (const auto& e : it) {
-    const std::string file = e.path().filename().string();
-    if (!e.is_regular_file(ec) || file.size() > 4 || !isSafePersonFileName(file)) continue;
-    std::string bytes;
-    if (dos::readBytes(std::string(kArchiveFolder) + file, bytes) != DosCode::Ok ||
-        !looksLikePersonRecord(bytes))
-      continue;
-    list.entries.push_back({file, describe(file, parsePersonRecord(bytes))});
-  }
-  std::sort(list.entries.begin(), list.entries.end(),
-            [](const Entry& a, const Entry& b) { return a.file < b.file; });
-  return list;
-}
-
-Rect rowBox(int visibleRow) {
-  const int y = kListTop + visibleRow * kRowHeight;
-  return {kListLeft, y, kListRight, y + kRowHeight - 2};
-}
-
-void drawRows(const List& list) {
-  mouse::mouseHide();
-  gfx::setTextJustify(gfx::HJust::Left, gfx::VJust::Centre);
-  for (int r = 0; r < kVisibleRows; ++r) {
-    const Rect b = rowBox(r);
-    const int i = list.first + r;
-    const bool chosen = i == list.selected;
-    gfx::setFillStyle(gfx::FillPattern::Solid, chosen ? gfx::Yellow : gfx::Blue);
-    gfx::bar(b.x1, b.y1, b.x2, b.y2);
-    if (i >= static_cast<int>(list.entries.size())) continue;
-    gfx::setColor(chosen ? gfx::Black : gfx::White);
-    gfx::outTextXY(b.x1 + 8, (b.y1 + b.y2 + 1) / 2, list.entries[i].line);
-  }
-  mouse::mouseShow();
-}
-
-void drawScreen(const List& list) {
-  drawModuleFrame("Архив персон"_cp866);
-  gfx::setTextJustify(gfx::HJust::Left, gfx::VJust::Centre);
-  gfx::setColor(gfx::LightCyan);
-  gfx::outTextXY(kListLeft + 8, 48, "Файл  Имя               Дата        Время"_cp866);
-  drawRows(list);
-  drawButton(kNewButton, "Новая (N)"_cp866, gfx::LightGreen);
-  drawButton(kEscButton, "Esc"_cp866, gfx::LightRed);
-  gfx::setTextJustify(gfx::HJust::Centre, gfx::VJust::Centre);
-  gfx::setColor(gfx::LightGray);
-  gfx::outTextXY(320, 466, "↑↓ PgUp PgDn - выбор   Enter - взять   N - новая   Esc - выход"_cp866);
-  if (!list.folderProblem.empty())
-    showMessage(list.folderProblem, gfx::LightRed);
-  else if (list.entries.empty())
-    showMessage("Архив пуст"_cp866, gfx::Yellow);
-  mouse::mouseShow();
-}
-
-void select(List& list, int i) {
-  const int n = static_cast<int>(list.entries.size());
-  if (n == 0) return;
-  list.selected = std::clamp(i, 0, n - 1);
-  if (list.selected < list.first) list.first = list.selected;
-  if (list.selected >= list.first + kVisibleRows) list.first = list.selected - kVisibleRows + 1;
-  drawRows(list);
-}
-
-[[noreturn]] void finish(char letter, const std::string& file = {}) {
-  writeStatus(letter, file);
-  dos::exitProgram(0);
-}
-
-void choose(const List& list) {
-  if (!list.entries.empty()) finish('P', list.entries[list.selected].file);
-}
-
-void onKey(List& list, int key) {
-  if (key == con::kEsc) finish('E');
-  if (key == con::kEnter) return choose(list);
-  if (std::find(kNewKeys.begin(), kNewKeys.end(), key) != kNewKeys.end()) finish('N');
-  switch (key - kExtended) {
-    case con::scan::kUp:
-      return select(list, list.selected - 1);
-    case con::scan::kDown:
-      return select(list, list.selected + 1);
-    case con::scan::kPgUp:
-      return select(list, list.selected - kVisibleRows);
-    case con::scan::kPgDn:
-      return select(list, list.selected + kVisibleRows);
-    case con::scan::kHome:
-      return select(list, 0);
-    case con::scan::kEnd:
-      return select(list, static_cast<int>(list.entries.size()) - 1);
-  }
-}
-
-void onPress(List& list) {
-  if (pressedIn(kEscButton)) finish('E');
-  if (pressedIn(kNewButton)) finish('N');
-  for (int r = 0; r < kVisibleRows; ++r)
-    if (pressedIn(rowBox(r)) && list.first + r < static_cast<int>(list.entries.size())) {
-      select(list, list.first + r);
-      choose(list);
-    }
-  while (mouse::mouseButtonDown()) con::keyPressed();
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
   platformStart(argc, argv, "KOLT");
-  List list = readArchive();
-  drawScreen(list);
-  for (;;) {
-    if (con::keyPressed())
-      onKey(list, readKeyCode());
-    else if (mouse::mouseButtonDown())
-      onPress(list);
-  }
+  const ArchiveChoice choice = chooseFromArchive("Архив персон"_cp866, true);
+  if (choice.kind == ArchiveChoice::Person)
+    writeStatus('P', choice.file);
+  else if (choice.kind == ArchiveChoice::NewPerson)
+    writeStatus('N');
+  else
+    writeStatus('E');
+  dos::exitProgram(0);
 }

@@ -85,7 +85,7 @@ TEST(Kolt, ListsTheArchiveAndHandsOverTheChoice) {
       {"key Down\nkey Down\nkey Enter\n", "P\r\n0003\r\n"},
       {"key End\nkey Up\nkey Enter\n", "P\r\n0004\r\n"},
       {"click 100 88\n", "P\r\n0002\r\n"},  // the second row
-      {"key т\n", "N\r\n"},
+      {"key Ins\n", "N\r\n"},
       {"key Esc\n", "E\r\n"},
   };
   for (const Case& c : cases) {
@@ -93,7 +93,7 @@ TEST(Kolt, ListsTheArchiveAndHandsOverTheChoice) {
     const auto r = inst.run("UTIL/KOLT.EXE", c.script);
     EXPECT_EQ(r.exitCode, 0) << c.script << r.errors;
     EXPECT_EQ(inst.read("UTIL/BUF"), c.buf) << c.script;
-    EXPECT_TRUE(inst.logged("0005  Олег Лебедев      01.01.2001  00:07:00"));
+    EXPECT_TRUE(inst.logged("0005   Олег Лебедев     М   01.01.2001 00:07:00   Новосибирск"));
   }
 }
 

@@ -318,26 +318,29 @@ bool matchesUtf8(const Person& person, std::string_view utf8Query) {
   return matches(person, foldUtf8(utf8Query));
 }
 
-void sortPersons(std::vector<Person>& persons, Order order) {
+bool comesBefore(const Person& a, const Person& b, Order order) {
   auto birth = [](const PersonRecord& p) {
     return std::tuple(p.birthYear, p.birthMonth, p.birthDay, p.birthHour, p.birthMinute,
                       p.birthSecond);
   };
-  std::stable_sort(persons.begin(), persons.end(), [&](const Person& a, const Person& b) {
-    switch (order) {
-      case Order::Name: {
-        const std::u32string x = foldUtf8(a.displayName()), y = foldUtf8(b.displayName());
-        if (x != y) return x < y;
-        break;
-      }
-      case Order::Birth:
-        if (birth(a.record) != birth(b.record)) return birth(a.record) < birth(b.record);
-        break;
-      case Order::File:
-        break;
+  switch (order) {
+    case Order::Name: {
+      const std::u32string x = foldUtf8(a.displayName()), y = foldUtf8(b.displayName());
+      if (x != y) return x < y;
+      break;
     }
-    return a.file < b.file;
-  });
+    case Order::Birth:
+      if (birth(a.record) != birth(b.record)) return birth(a.record) < birth(b.record);
+      break;
+    case Order::File:
+      break;
+  }
+  return a.file < b.file;
+}
+
+void sortPersons(std::vector<Person>& persons, Order order) {
+  std::sort(persons.begin(), persons.end(),
+            [order](const Person& a, const Person& b) { return comesBefore(a, b, order); });
 }
 
 Outcome deletePerson(const Folders& folders, std::string_view file) {

@@ -72,7 +72,8 @@ bool matches(const Person& person, const std::u32string& foldedQuery);
 bool matchesUtf8(const Person& person, std::string_view utf8Query);
 
 enum class Order { File, Name, Birth };
-// Stable, ties by file name: by file, by name (case-blind), by the recorded birth moment.
+// By file, by name (case-blind), by the recorded birth moment; ties by file name.
+bool comesBefore(const Person& a, const Person& b, Order order);
 void sortPersons(std::vector<Person>& persons, Order order);
 
 // ---- Changing the archive ----
