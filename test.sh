@@ -23,6 +23,8 @@ cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZODRIN_TESTS=ON -DZ
 cmake --build build-asan -j"$jobs"
 export ASAN_OPTIONS=abort_on_error=0:detect_stack_use_after_return=1:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# Leaks inside system libraries that keep caches for the process's life (tests/lsan.supp).
+export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
 # The tests in a real X window end with leaks inside the X and D-Bus client libraries that
 # SDL loads and unloads again (no frame of ours); they run with every check but the leak one.
 window_tests='window'

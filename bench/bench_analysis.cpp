@@ -1,4 +1,3 @@
-// bench-libs: zodrin_analysis zodrin_swe_oracle
 // The whole analysed chart (computeChart: T, RAMC, twelve longitudes, twelve cusps, twelve
 // strength grades with their marked-degree tests, houses, house values, aspect sums and the
 // eight criteria) against Swiss Ephemeris computing only the positions and Placidus houses

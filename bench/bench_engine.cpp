@@ -1,4 +1,3 @@
-// bench-libs: zodrin_ephemeris zodrin_houses zodrin_swe_oracle
 // One chart (T, RAMC, the twelve longitudes and the twelve cusps) by the Zodrin engine, and
 // side by side Swiss Ephemeris computing the same eleven bodies and Placidus houses, with its
 // data files and in Moshier mode. Each iteration takes the next of 1000 random moments

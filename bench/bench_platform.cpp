@@ -1,4 +1,3 @@
-// bench-libs: zodrin_platform
 // The screen's two heavy jobs: a frame like the chart screen (fill the screen, two circles
 // with flood fills, 300 lines, 100 texts) and a flood fill of a disc of radius 180. Both
 // touch a few hundred thousand pixels, so memory speed should bound them.

@@ -1,4 +1,3 @@
-// bench-libs: zodrin_shell zodrin_test_support
 // The chart screen headless: the whole build (compute the chart, draw the wheel, the
 // buttons and the texts) and the redraw of one quarter-hour step (its delays cost nothing
 // on the headless clock).

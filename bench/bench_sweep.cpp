@@ -1,4 +1,3 @@
-// bench-libs: zodrin_sweep zodrin_reports zodrin_platform
 // The sweep screen's cost when it opens: the 96 charts of the birth day with their variants
 // and boundaries, the drawing of the whole screen, and both together (the pause the user
 // waits through; goal under 5 ms).

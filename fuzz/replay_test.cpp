@@ -42,8 +42,8 @@ TEST_P(StoredInputs, ReplayCleanly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Fuzz, StoredInputs, testing::ValuesIn(kTargets),
-                         [](const testing::TestParamInfo<Target>& info) {
-                           return info.param.name;
+                         [](const testing::TestParamInfo<Target>& instance) {
+                           return instance.param.name;
                          });
 
 }  // namespace

@@ -78,8 +78,13 @@ void writeStatusLetter(char letter);
 // The first character of UTIL\BUF; a missing or empty file ends the program with its code.
 char readStatusLetter();
 // Runs the program with the command line "EXE" and waits. False, after a message the user
-// dismisses, when the program could not be run or ended with a non-zero code.
+// dismisses, when the program could not be run. A program that ran answers with its letter,
+// whatever its exit code.
 bool startModule(std::string_view programPath);
+// The letter the last module left. After an exit code other than 0 and a letter outside
+// `understood` (the letters the step acts on): 0, after a message naming the program and
+// its code that the user dismisses.
+char letterAfterModule(std::string_view understood);
 
 // What the launcher does after a submenu item.
 enum class Next { StayInSubmenu, EndLauncher };

@@ -211,15 +211,14 @@ TEST(ModuleLoop, AModuleLeavingEEndsTheLauncher) {
   EXPECT_EQ(inst.read(kBuf), "E\r\n");
 }
 
-TEST(ModuleLoop, NewFromTheArchiveStartsItAgainAndAChosenPersonGoesToWems) {
+TEST(ModuleLoop, APersonChosenFromTheArchiveGoesToWems) {
   DemoInstallation inst;
   const auto r = inst.run("launcher",
                           "[LAUNCHER]\nkey t\nkey f\n"
-                          "[KOLT]\nkey n\n"                // "N": the loop starts KOLT again
                           "[KOLT]\nkey Down\nkey Enter\n"  // "P" and the second person
-                          "[WEMS]\nshot wems\nkey Enter\n");
+                          "[WEMS]\nshot wems\nkey Esc\n");
   EXPECT_EQ(r.exitCode, 0) << r.errors;
-  EXPECT_TRUE(inst.logged("Модуль WEMS не входит в эту установку."));
+  EXPECT_TRUE(inst.logged("Портрет: Борис Ветров"));
   EXPECT_EQ(inst.read(kBuf), "E\r\n");
 }
 
@@ -248,6 +247,43 @@ TEST(ModuleLoop, AMissingModuleSaysSoAndTheSubmenuStaysOpen) {
   EXPECT_FALSE(inst.shot("message") == inst.shot("open"));
   EXPECT_TRUE(inst.shot("after") == inst.shot("open"));
   EXPECT_TRUE(inst.shot("after-click") == inst.shot("open"));
+}
+
+// A module that ran and ended with an error code goes on by the letter it left; its code is
+// told only when that letter means nothing to the step.
+TEST(ModuleLoop, AModuleEndingWithAnErrorCodeGoesOnByItsLetter) {
+  struct Case {
+    const char* program;
+    const char* body;  // of the shell script standing in for it
+    const char* script;
+    const char* box;  // the message expected, or nullptr
+  } cases[] = {
+      {"UTIL/KOLB.EXE", "printf 'P\\r\\n0001\\r\\n' > UTIL/BUF\nexit 3\n",
+       "[LAUNCHER]\nkey t\nkey h\n[MERAN]\nkey Esc\n", nullptr},
+      {"UTIL/KOLT.EXE", "printf 'E\\r\\n' > UTIL/BUF\nexit 1\n", "[LAUNCHER]\nkey t\nkey f\n",
+       nullptr},
+      {"UTIL/KOLB.EXE", "exit 4\n", "[LAUNCHER]\nkey t\nkey h\nkey Space\nkey Esc\n",
+       "UTIL\\KOLB.EXE: ошибка 4"},  // "G" is the launcher's own letter: no answer
+      {"UTIL/MERAN.EXE", "exit 101\n",
+       "[LAUNCHER]\nkey t\nkey h\nkey Space\nkey Esc\n[KOLB]\nkey Down\nkey Enter\n",
+       "UTIL\\MERAN.EXE: ошибка 101"},  // "P" is KOLB's letter, no answer of MERAN's
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.program);
+    DemoInstallation inst;
+    inst.write(c.program, std::string("#!/bin/sh\n") + c.body);
+    std::filesystem::permissions(inst.root() / c.program, std::filesystem::perms::owner_exec,
+                                 std::filesystem::perm_options::add);
+    const auto r = inst.run("launcher", c.script);
+    EXPECT_EQ(r.exitCode, 0) << r.errors;
+    EXPECT_FALSE(inst.logged("ошибка") && !c.box);
+    if (c.box) {
+      EXPECT_TRUE(inst.logged(c.box));
+    }
+    if (!c.box && std::string(c.program) == "UTIL/KOLB.EXE") {
+      EXPECT_TRUE(inst.logged("ВРЕМЯ РОЖДЕНИЯ:"));  // MERAN came next
+    }
+  }
 }
 
 // --- the package start -------------------------------------------------------------------

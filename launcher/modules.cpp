@@ -45,7 +45,18 @@ void waitKeyOrClick() {
   }
 }
 
-// A module that cannot run says so, instead of returning to the menu without a word.
+// The last module run: what its exit code may say when its letter says nothing usable.
+struct LastRun {
+  std::string program;
+  dos::ExecResult result;
+};
+LastRun& lastRun() {
+  static LastRun r;
+  return r;
+}
+
+// A module that cannot run, or ran and failed without an answer, says so, instead of
+// returning to the menu without a word.
 void reportFailure(std::string_view programPath, const dos::ExecResult& r) {
   const std::string text = failureText(programPath, r);
   if (!gfx::graphicsOpen()) {
@@ -96,9 +107,21 @@ char readStatusLetter() {
 // own screen); the interrupt vectors of the original machine need no swapping here.
 bool startModule(std::string_view programPath) {
   const dos::ExecResult r = dos::exec(programPath, "EXE");
-  if (r.dosError == DosCode::Ok && r.exitCode == 0) return true;
+  lastRun() = {std::string(programPath), r};
+  if (r.dosError == DosCode::Ok) return true;
   reportFailure(programPath, r);
   return false;
+}
+
+// A module that ended with an error code may still have answered: its letter decides, as
+// for any module. Only when it left a letter this step does not act on is the code worth
+// telling, since then nothing else says what went wrong.
+char letterAfterModule(std::string_view understood) {
+  const char letter = readStatusLetter();
+  const LastRun& run = lastRun();
+  if (run.result.exitCode == 0 || understood.find(letter) != std::string_view::npos) return letter;
+  reportFailure(run.program, run.result);
+  return 0;
 }
 
 void endLauncher() {
@@ -115,9 +138,8 @@ void closeIfClosing() {
 // After a data-entry module: "N" asks for the archive, "R" for the next module, "E" ends
 // and "P" (a person chosen) hands over to the portrait.
 Next moduleLoop() {
-  char letter = 0;
-  do {
-    letter = readStatusLetter();
+  for (;;) {
+    const char letter = letterAfterModule("NERP");
     if (letter == 'N') {
       if (!startModule(program::kKolt)) return backToSubmenu();
     } else if (letter == 'E') {
@@ -125,10 +147,13 @@ Next moduleLoop() {
     } else if (letter == 'R') {
       gfx::closeGraph();
       if (!startModule(program::kKolv)) return backToSubmenu();
-    } else if (letter != 'P') {
-      break;  // no module of the loop changes any other letter: asking again would never end
+    } else if (letter == 'P') {
+      break;
+    } else {
+      // No module of the loop changes any other letter: asking again would never end.
+      return backToSubmenu();
     }
-  } while (letter != 'E' && letter != 'P');
+  }
   if (readStatusLetter() == 'P') {
     startModule(program::kWems);
     return Next::EndLauncher;
@@ -139,9 +164,12 @@ Next moduleLoop() {
 Next rectificationChain() {
   writeStatusLetter('G');
   if (!startModule(program::kKolb)) return Next::StayInSubmenu;
-  if (readStatusLetter() == 'E') return Next::EndLauncher;
+  const char entered = letterAfterModule("EP");
+  if (entered == 0) return Next::StayInSubmenu;
+  if (entered == 'E') return Next::EndLauncher;
   if (!startModule(program::kMeran)) return Next::StayInSubmenu;
-  const char letter = readStatusLetter();
+  const char letter = letterAfterModule("EQ");
+  if (letter == 0) return Next::StayInSubmenu;
   if (letter == 'E') return Next::EndLauncher;
   if (letter != 'Q') return Next::StayInSubmenu;
   if (!startModule(program::kKolv)) return Next::StayInSubmenu;

@@ -322,7 +322,7 @@ std::vector<ListButton> listButtons(const ArchiveScreen& s) {
     wants = {{"Восстановить (Enter)"_cp866, gfx::LightGreen, ListAction::Restore},
              {"Архив (F7)"_cp866, gfx::LightCyan, ListAction::ToggleDeleted}};
   } else {
-    if (s.newPerson) wants.push_back({"Новая (Ins)"_cp866, gfx::LightGreen, ListAction::NewPerson});
+    if (s.newPerson) wants.push_back({"Новая персона (Ins)"_cp866, gfx::LightGreen, ListAction::NewPerson});
     if (s.manage) {
       wants.push_back({"Правка (F4)"_cp866, gfx::LightGreen, ListAction::Edit});
       wants.push_back({"Удалить (Del)"_cp866, gfx::LightMagenta, ListAction::Delete});
@@ -378,6 +378,20 @@ ArchiveChoice chooseFromArchive(std::string_view title, bool withNewPerson) {
         break;  // not offered here
     }
   }
+}
+
+void offerArchiveInChain() {
+  std::string bytes;
+  if (dos::readBytes(kExchangeFile, bytes) != DosCode::Ok || bytes.empty() || bytes[0] != 'G')
+    return;
+  if (archivedPersons() == 0) return;
+  const ArchiveChoice choice = chooseFromArchive("Персона для ректификации"_cp866, true);
+  if (choice.kind == ArchiveChoice::NewPerson) return;
+  if (choice.kind == ArchiveChoice::Person)
+    writeStatus('P', choice.file);
+  else
+    writeStatus('E');
+  dos::exitProgram(0);
 }
 
 }  // namespace zodrin::modules

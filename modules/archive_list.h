@@ -28,8 +28,14 @@ struct ArchiveChoice {
 int archivedPersons();
 
 // Draws the list under this title and runs it until a choice. withNewPerson: a button
-// "Новая (Ins)" and the key Ins answer NewPerson. Esc or the Esc button: Leave.
+// "Новая персона (Ins)" and the key Ins answer NewPerson (letters go into the search). Esc or
+// the Esc button: Leave.
 ArchiveChoice chooseFromArchive(std::string_view title, bool withNewPerson);
+
+// KOLB in the rectification chain (UTIL\BUF says "G") with persons in the archive: the list
+// with a button for a new person. A chosen person is handed over ("P" and its file name) and
+// Esc leaves ("E"), both ending the program; a new person returns, to the form.
+void offerArchiveInChain();
 
 // ---- The list as a view ----
 

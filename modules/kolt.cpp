@@ -1,6 +1,5 @@
-// KOLT: a person from the archive (modules/archive_list.h). The chosen one goes into
-// UTIL\BUF as "P" and its file name; Ins asks the launcher for a new person ("N"); Esc leaves
-// with "E".
+// KOLT: a person from the archive (modules/archive_list.h); the chosen one goes into
+// UTIL\BUF as "P" and its file name, Esc leaves with "E".
 #include "archive_list.h"
 #include "module_screen.h"
 #include "platform/app.h"
@@ -13,11 +12,9 @@ using namespace zodrin::modules;
 
 int main(int argc, char** argv) {
   platformStart(argc, argv, "KOLT");
-  const ArchiveChoice choice = chooseFromArchive("Архив персон"_cp866, true);
+  const ArchiveChoice choice = chooseFromArchive("Архив персон"_cp866, false);
   if (choice.kind == ArchiveChoice::Person)
     writeStatus('P', choice.file);
-  else if (choice.kind == ArchiveChoice::NewPerson)
-    writeStatus('N');
   else
     writeStatus('E');
   dos::exitProgram(0);

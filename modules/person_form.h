@@ -1,5 +1,6 @@
-// The new-person form of KOLB: its fields, the check of each field and the person record
-// the filled form gives. Pure: no screen, no files.
+// The new-person form of KOLB: its fields, the check of each field, the conversion of the
+// local birth time it describes, and the person record and side file the filled form gives.
+// Pure: no screen, no files. Field texts are CP866, as typed.
 #pragma once
 
 #include <array>
@@ -9,10 +10,24 @@
 #include <vector>
 
 #include "rectify/analysis/chart.h"
+#include "rectify/civil/atlas.h"
+#include "rectify/civil/civil_time.h"
+#include "rectify/records/side_file.h"
 
 namespace zodrin::modules {
 
-enum class FieldKind { Name, Sex, Number, NorthSouth, EastWest, Text };
+enum class FieldKind {
+  Name,
+  Sex,
+  Number,
+  Calendar,
+  Place,
+  NorthSouth,
+  EastWest,
+  Zone,
+  Offset,
+  Text
+};
 
 struct FormField {
   std::string_view label;  // CP866
@@ -27,15 +42,19 @@ enum FieldIndex : int {
   kDay,
   kMonth,
   kYear,
+  kCalendar,
   kHour,
   kMinute,
   kSecond,
+  kPlace,
   kLatDeg,
   kLatMin,
   kLatSide,
   kLonDeg,
   kLonMin,
   kLonSide,
+  kZone,
+  kOffset,
   kExtraText,
   kFieldCount
 };
@@ -44,8 +63,12 @@ const std::array<FormField, kFieldCount>& formFields();
 
 using FormValues = std::array<std::string, kFieldCount>;  // CP866 text of each field
 
+// An empty form: the Gregorian calendar ("Н", new style) chosen.
+FormValues emptyForm();
+
 // The message for a value out of range (CP866), or nothing when the field is valid.
-// The day is also checked against the month and year once those are valid.
+// The day is also checked against the month, year and calendar once those are valid; the
+// zone must be one tzdata knows unless an offset is typed; the place is free text.
 std::optional<std::string> checkField(int index, const FormValues& values);
 // The first field of 0..last that is not valid, or -1.
 int firstInvalidField(const FormValues& values, int last = kFieldCount - 1);
@@ -53,10 +76,53 @@ int firstInvalidField(const FormValues& values, int last = kFieldCount - 1);
 // A key typed into a one-letter field as the letter it stands for: the Cyrillic letters
 // and the Latin keys they share on a Russian keyboard, in capitals (0 when it is none).
 char letterFieldKey(FieldKind kind, int key);
+// Whether a key may go into a zone ("Europe/Moscow") or offset ("+3", "-4:56:02") field.
+bool acceptsKey(FieldKind kind, int key);
 
-// The record of a valid form: south and west as negative degrees and minutes.
-PersonRecord personFromForm(const FormValues& values);
+// ---- The place ----
+
+// A town taken from the atlas, and the coordinates and zone it put into the form: while
+// the form still shows them, the place is the atlas's; once they are typed over, the
+// astrologer's ("manual": a village the atlas lacks, a correction).
+struct PickedPlace {
+  civil::Place place;
+  FormValues filled;  // the form as the pick left it
+};
+
+// Puts the town into the form: its name in the place field, its coordinates to the
+// minute of arc, its zone.
+PickedPlace pickPlace(FormValues& values, const civil::Place& place);
+bool coordinatesFromAtlas(const FormValues& values, const std::optional<PickedPlace>& picked);
+// The place's longitude in degrees: the atlas's exact one while the form shows the pick,
+// otherwise the typed degrees and minutes (nothing while they are not valid).
+std::optional<double> formLongitude(const FormValues& values,
+                                    const std::optional<PickedPlace>& picked);
+// One line of the atlas list: "Одесса, Одесская область, Украина, 1 013 159" (CP866, letters
+// outside the code page spelt without their accents), at most `width` characters.
+std::string placeLine(const civil::Place& place, std::size_t width);
+
+// ---- The local time and its conversion ----
+
+// The form's local entry, once the date, time, coordinates and zone or offset are valid.
+std::optional<civil::LocalEntry> formEntry(const FormValues& values,
+                                           const std::optional<PickedPlace>& picked);
+// The lines shown live under the form (CP866): the zone, offset and summer time; the UT
+// (or both readings of a doubled or skipped time); the Gregorian date of a Julian one.
+std::vector<std::string> statusLines(const FormValues& values,
+                                     const std::optional<PickedPlace>& picked);
+// "1) 05:30:00 UT (EDT)" — a reading as the question about an ambiguous time offers it.
+std::string readingChoice(int number, const civil::Reading& reading);
+
+// ---- What is saved ----
+
+// The record of a valid form at the chosen reading's UT: south and west as negative degrees
+// and minutes; the name cut to 16 characters and the text to 15 as the record holds them.
+PersonRecord personFromForm(const FormValues& values, const civil::Reading& reading);
 // Lines 1..13 of a person record.
 std::vector<std::string> personRecordLines(const PersonRecord& person);
+// The side file of the person saved under `file` (texts in UTF-8, uncut).
+PersonSide sideFromForm(const FormValues& values, const std::optional<PickedPlace>& picked,
+                        const civil::Conversion& conversion, const civil::Reading& reading,
+                        const std::string& file);
 
 }  // namespace zodrin::modules

@@ -23,13 +23,33 @@ run ./launcher 'shot launcher-title
 key t
 shot launcher-portrait-menu
 key Esc'
-run UTIL/KOLB.EXE 'type Ирина
+run UTIL/KOLB.EXE 'type Ирина Смирнова
+key Enter
+type ж
+key Enter
+type 12
+key Enter
+type 5
+key Enter
+type 1978
+key Enter
+key Enter
+type 2
+key Enter
+type 52
+key Enter
+key Enter
+type Одес
+shot kolb-atlas
 key Enter
 shot kolb-form
 key Esc'
 run UTIL/KOLT.EXE 'key Down
 shot kolt-archive
 key Esc'
+printf 'G\r\n' > UTIL/BUF  # KOLB in the rectification chain offers the archive first
+printf 'key Down\nshot kolb-chain\nkey Esc\n' > "$work/script"
+ZODRIN_SCRIPT="$work/script" UTIL/KOLB.EXE >/dev/null 2>&1 || true
 run UTIL/MERAN.EXE 'shot meran-chart
 key Right
 key Right
@@ -47,5 +67,13 @@ key Esc
 type z
 shot meran-sweep
 key Esc
+key Esc'
+# A rectified time saved (person 0003 a quarter hour later), then the modules after it.
+run UTIL/MERAN.EXE 'key Right
+key Enter
+key t'
+run UTIL/KOLV.EXE 'shot kolv-times
+key Esc'
+run UTIL/WEMS.EXE 'shot wems-portrait
 key Esc'
 echo "pictures in $out"

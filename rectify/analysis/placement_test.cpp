@@ -54,6 +54,8 @@ TEST(HouseOf, SideOfTheHalfTurnAtTheBordersAsReduced) {
       if (behind[n] < 180 && behind[n + 1] > 180) house = n;
     return house;  // 0: the disordered case, tested above
   };
+  // Distances from the borders: none, subnormal, a few units of the last place, and either
+  // side of the 1e-6 within which the house test reduces the distance itself.
   const double offsets[] = {0, 1e-310, -1e-310, 1e-13, -1e-13, 1e-7, -1e-7, 2e-6, -2e-6};
   for (double first : {0.0, 15.0, 179.5, 359.9}) {
     BodyTable cusp = evenCusps(first);

@@ -163,4 +163,40 @@ std::vector<Place> findPlaces(std::string_view textIn, std::size_t limit) {
   return places;
 }
 
+std::string plainSpelling(std::string_view utf8) {
+  std::string out;
+  const char* p = utf8.data();
+  const char* end = p + utf8.size();
+  while (p < end) {
+    const gunichar c = g_utf8_get_char_validated(p, end - p);
+    if (c == static_cast<gunichar>(-1) || c == static_cast<gunichar>(-2)) {
+      out += '?';
+      ++p;
+      continue;
+    }
+    const char* next = g_utf8_next_char(p);
+    if (c < 0x80 || (c >= 0x400 && c < 0x500)) {
+      out.append(p, next - p);
+    } else if (c == 0x2018 || c == 0x2019 || c == 0x02BC || c == 0x02B9) {
+      out += '\'';
+    } else if (c == 0x201C || c == 0x201D) {
+      out += '"';
+    } else if (c >= 0x2010 && c <= 0x2015) {
+      out += '-';
+    } else {
+      // The letter and its accents apart; the accents dropped.
+      std::unique_ptr<gchar, decltype(&g_free)> d(g_utf8_normalize(p, next - p, G_NORMALIZE_NFD),
+                                                  g_free);
+      std::string base;
+      for (const gchar* q = d ? d.get() : ""; *q; q = g_utf8_next_char(q)) {
+        const gunichar b = g_utf8_get_char(q);
+        if (g_unichar_combining_class(b) == 0) base.append(q, g_utf8_next_char(q) - q);
+      }
+      out += base.empty() ? std::string("?") : base;
+    }
+    p = next;
+  }
+  return out;
+}
+
 }  // namespace zodrin::civil

@@ -24,4 +24,8 @@ struct Place {
 // The more populous first (the first is the place a bare name means); at most `limit`.
 std::vector<Place> findPlaces(std::string_view text, std::size_t limit = 50);
 
+// The name spelt for a screen that has Cyrillic and ASCII only: other letters without their
+// accents ("São Paulo" → "Sao Paulo"), typographic quotes and dashes as ASCII; Cyrillic kept.
+std::string plainSpelling(std::string_view utf8);
+
 }  // namespace zodrin::civil

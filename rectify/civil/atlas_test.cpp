@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/tolerances.h"
+
 namespace zodrin::civil {
 namespace {
 
@@ -34,9 +36,6 @@ TEST(Atlas, FindsTownsByTheirRussianOrLatinNameTheMostPopulousFirst) {
       // The database writes ё; a reader types е.
       {"Орел", "Орёл", "Орловская область", "Россия", "Europe/Moscow", 52.9651, 36.0785},
   };
-  // The coordinates above are written to four decimals: a thousandth of a degree (about
-  // 100 m) is above their rounding and far below the distance to another town of the name.
-  constexpr double kCoordinatePlaces = 1e-3;
   // Every town above has tens of thousands of people: a village of the same name found
   // first would have fewer.
   constexpr long kATown = 10000;
@@ -49,8 +48,8 @@ TEST(Atlas, FindsTownsByTheirRussianOrLatinNameTheMostPopulousFirst) {
     EXPECT_EQ(p.region, c.region);
     EXPECT_EQ(p.country, c.country);
     EXPECT_EQ(p.zone, c.zone);
-    EXPECT_NEAR(p.latitude, c.latitude, kCoordinatePlaces);
-    EXPECT_NEAR(p.longitude, c.longitude, kCoordinatePlaces);
+    EXPECT_NEAR(p.latitude, c.latitude, tolerance::kAtlasDegrees);
+    EXPECT_NEAR(p.longitude, c.longitude, tolerance::kAtlasDegrees);
     EXPECT_GT(p.population, kATown);
     for (std::size_t i = 1; i < found.size(); ++i)
       EXPECT_GE(found[i - 1].population, found[i].population);
@@ -88,6 +87,13 @@ TEST(Atlas, NothingForTextThatNamesNoTown) {
   EXPECT_TRUE(findPlaces(", Россия").empty());
   EXPECT_TRUE(findPlaces("Ыыыхщ").empty());
   EXPECT_EQ(findPlaces("М", 7).size(), 7u);
+}
+
+TEST(Atlas, PlainSpellingKeepsCyrillicAndDropsOtherAccents) {
+  EXPECT_EQ(plainSpelling("São Paulo"), "Sao Paulo");
+  EXPECT_EQ(plainSpelling("Odes’ka Oblast’"), "Odes'ka Oblast'");
+  EXPECT_EQ(plainSpelling("Орёл, Йошкар-Ола"), "Орёл, Йошкар-Ола");
+  EXPECT_EQ(plainSpelling("Łódź"), "Łodz");  // Ł has no accent to drop: a screen shows "?"
 }
 
 }  // namespace

@@ -32,17 +32,6 @@ DocumentFacts factsFor(const PersonRecord& rectified, const PersonRecord& record
   return factsOf(rectified, c, recorded, kWritten);
 }
 
-// pdftotext's lines joined by single spaces, so that a wrapped phrase is still found.
-std::string flatText(const fs::path& pdf) {
-  std::string t = pdfText(pdf), out;
-  for (char ch : t) {
-    if (ch == '\n' || ch == '\f' || ch == '\t') ch = ' ';
-    if (ch == ' ' && !out.empty() && out.back() == ' ') continue;
-    out += ch;
-  }
-  return out;
-}
-
 class ClientDocument : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { loadStrokedGlyphs(zodrin::test::fontFolder().string()); }
@@ -67,7 +56,7 @@ TEST_F(ClientDocument, TextHoldsThePersonThePlaceBothTimesAndEveryThemeAndNoInte
     rectified.birthMinute = static_cast<int16_t>((recorded.birthMinute + 15) % 60);
     const DocumentFacts f = factsFor(rectified, recorded);
     const fs::path pdf = write(f);
-    const std::string text = flatText(pdf);
+    const std::string text = pdfFlatText(pdf);
     const std::string who = f.name;
     EXPECT_NE(text.find(f.name), std::string::npos) << who;
     EXPECT_NE(text.find(cp866ToUtf8(words::latitudeText(f.coordinates))), std::string::npos) << who;
@@ -95,7 +84,7 @@ TEST_F(ClientDocument, IsA4AndSaysWhenTheRecordedTimeWasKept) {
   const PersonRecord p = demoPerson("0002");
   const fs::path pdf = write(factsFor(p, p));
   EXPECT_NE(run("pdfinfo " + quoted(pdf)).find("595.276 x 841.89 pts (A4)"), std::string::npos);
-  const std::string text = flatText(pdf);
+  const std::string text = pdfFlatText(pdf);
   EXPECT_NE(text.find("(совпадает с записанным)"), std::string::npos);
   EXPECT_NE(text.find("Время указано всемирное (UT"), std::string::npos);
 }
@@ -132,8 +121,8 @@ TEST_F(ClientDocument, FirstPageShowsEachGlyphAtItsChartAngle) {
   }
 }
 
-// The files beside a report: complete ones replace earlier ones; a folder that is not there
-// is named as the failure and nothing is half written.
+// The files beside a report: the client's PDF, the wheel's SVG and the astrologer's sheet;
+// a folder that is not there is named as the failure of each.
 TEST_F(ClientDocument, WritesThePdfAndTheSvgBesideTheReport) {
   const PersonRecord p = demoPerson("0004");
   const DocumentFacts f = factsFor(p, p);
@@ -141,8 +130,9 @@ TEST_F(ClientDocument, WritesThePdfAndTheSvgBesideTheReport) {
   for (const WrittenDocument& w : writeDocuments(f, report)) EXPECT_EQ(w.error, "") << w.path;
   EXPECT_EQ(readWhole(report + ".pdf").substr(0, 5), "%PDF-");
   EXPECT_NE(readWhole(report + ".svg").find("<svg"), std::string::npos);
+  EXPECT_EQ(readWhole(report + ".sheet.pdf").substr(0, 5), "%PDF-");
   const std::vector<WrittenDocument> missing = writeDocuments(f, (dir.path / "nowhere/x").string());
-  ASSERT_EQ(missing.size(), 2u);
+  ASSERT_EQ(missing.size(), 3u);
   for (const WrittenDocument& w : missing) EXPECT_EQ(w.error, "path not found") << w.path;
 }
 

@@ -104,6 +104,9 @@ std::vector<WrittenDocument> writeDocuments(const DocumentFacts& facts,
       {reportHostPath + ".pdf", writeDocumentFile(reportHostPath + ".pdf", bytes, error)});
   out.push_back({reportHostPath + ".svg",
                  writeDocumentFile(reportHostPath + ".svg", wheelSvgDocument(facts), {})});
+  bytes = deskSheetPdf(facts, error);
+  out.push_back({reportHostPath + ".sheet.pdf",
+                 writeDocumentFile(reportHostPath + ".sheet.pdf", bytes, error)});
   return out;
 }
 

@@ -64,9 +64,19 @@ struct WheelPlacement {
 std::string clientPdf(const DocumentFacts& facts, std::string& error,
                       WheelPlacement* wheel = nullptr);
 std::string wheelSvgDocument(const DocumentFacts& facts);
+// Where the sheet put its wheel and its sweep strip (points from the page's top left
+// corner): the strip's first cell, the size of a cell, its rows (the eight criteria in order,
+// then the Ascendant's and the Midheaven's signs).
+struct DeskLayout {
+  WheelPlacement wheel;
+  double stripX = 0, stripY = 0, cellWidth = 0, rowHeight = 0;
+};
+// The sheet computes the sweep of the birth day of facts.person.
+std::string deskSheetPdf(const DocumentFacts& facts, std::string& error,
+                         DeskLayout* layout = nullptr);
 
-// The files beside a report (host path of the CP866 file, which has no extension):
-// <report>.pdf and <report>.svg.
+// The files beside a report (host path of the CP866 file, which has no extension): the
+// client's <report>.pdf, the wheel <report>.svg and the astrologer's <report>.sheet.pdf.
 struct WrittenDocument {
   std::string path;   // host path
   std::string error;  // empty when written

@@ -2,10 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "rectify/exchange/encoding.h"
+#include "tests/support/files.h"
 
 namespace zodrin::exchange {
 
@@ -14,10 +12,7 @@ void PrintTo(const Problem& p, std::ostream* os) { *os << p.line << ": " << p.te
 namespace {
 
 std::string fixture(const std::string& name) {
-  std::ifstream in(std::string(ZODRIN_SOURCE_DIR) + "/data/fixtures/aaf/" + name, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
+  return test::readWhole(std::string(ZODRIN_SOURCE_DIR) + "/data/fixtures/aaf/" + name);
 }
 
 AafFile parseFixture(const std::string& name) {

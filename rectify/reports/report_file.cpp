@@ -10,9 +10,15 @@ ReportFile::ReportFile(std::string hostPath) : path_(std::move(hostPath)) {
   ok_ = file_ != nullptr;
 }
 
+ReportFile::ReportFile(std::vector<std::string>& lines) : lines_(&lines) {}
+
 ReportFile::~ReportFile() { close(); }
 
 void ReportFile::line(std::string_view cp866) {
+  if (lines_) {
+    lines_->emplace_back(cp866);
+    return;
+  }
   if (!file_) {
     ok_ = false;
     return;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "rectify/analysis/chart.h"
 
@@ -50,9 +51,11 @@ struct Positions {
 Positions positionsOf(const ChartRecord& c);
 
 // The open report file: appends CP866 lines ended by CR LF; remembers the first failure.
+// Built on a list of lines instead, it collects them (a portrait shown on the screen).
 class ReportFile {
  public:
   explicit ReportFile(std::string hostPath);  // opens for appending
+  explicit ReportFile(std::vector<std::string>& lines);
   ~ReportFile();
   ReportFile(const ReportFile&) = delete;
   ReportFile& operator=(const ReportFile&) = delete;
@@ -64,6 +67,7 @@ class ReportFile {
  private:
   std::string path_;
   void* file_ = nullptr;
+  std::vector<std::string>* lines_ = nullptr;
   bool ok_ = true;
 };
 

@@ -11,7 +11,7 @@
 #include "platform/dos.h"
 #include "platform/graphics.h"
 #include "rectify/houses/houses.h"
-#include "rectify/parenthood/panel.h"
+#include "rectify/reports/screens/parenthood_panel.h"
 #include "rectify/records/records.h"
 #include "rectify/reports/reports.h"
 #include "rectify/reports/screens/sweep_screen.h"
@@ -92,11 +92,6 @@ constexpr Row kCommandTable[] = {
     {{65, 97, 148, 228}, 4, Command::Report},         // A a Ф ф
     {{159, 239, 90, 122}, 4, Command::Sweep},         // Я я Z z
 };
-
-constexpr std::string_view kMonthNames[12] = {"января"_cp866,  "февраля"_cp866, "марта"_cp866,
-                                              "апреля"_cp866,  "мая"_cp866,     "июня"_cp866,
-                                              "июля"_cp866,    "августа"_cp866, "сентября"_cp866,
-                                              "октября"_cp866, "ноября"_cp866,  "декабря"_cp866};
 
 void fill(const Rect& r, int colour) {
   gfx::setFillStyle(gfx::FillPattern::Solid, colour);
@@ -212,7 +207,7 @@ void buildChartScreen() {
   drawNoticeLines(shell.noticeLines);
 
   if (person.birthMonth >= 1 && person.birthMonth <= 12)
-    shell.monthName = std::string(kMonthNames[person.birthMonth - 1]);
+    shell.monthName = std::string(genitiveMonthName(person.birthMonth));
   shell.birthTexts = birthTextsOf(person);
   shell.setTexts = shell.birthTexts;
   const MomentTexts& birthTexts = shell.birthTexts;
@@ -314,6 +309,7 @@ After saveAndLeaveCommand() {
                             runRecords.person, runRecords.chart.BodyStrength, &failed);
       code != DosCode::Ok)
     dos::runtimeError(code, dos::faultPath(personRecordPath(), failed));
+  noteRectifiedTime();
   if (const DosCode code =
           writeExchangeFile(dos::hostPath(kExchangeFile), 'Q', personFileName, true, &failed);
       code != DosCode::Ok)

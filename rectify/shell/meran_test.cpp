@@ -8,6 +8,7 @@
 #include "platform/cp866.h"
 #include "rectify/analysis/chart.h"
 #include "rectify/records/records.h"
+#include "rectify/records/side_file.h"
 #include "tests/support/installation.h"
 
 namespace zodrin {
@@ -96,6 +97,40 @@ TEST_F(Meran, SaveWritesQAndTheRecordWithTheTwelveGrades) {
     EXPECT_EQ(lines, savedLines(PersonFields{})) << script;
     for (int i = 13; i < 25; ++i) EXPECT_EQ(lines[i].size(), 17u) << lines[i];
   }
+}
+
+// Each save keeps the new time and the one it replaced in the person's side file; one that
+// cannot be read is left as it is.
+TEST_F(Meran, SavingKeepsTheRectifiedTimeAndTheOneBeforeInTheSideFile) {
+  ASSERT_EQ(run("key Right\nkey Enter\nkey t\n").exitCode, 0);
+  std::string problem;
+  auto side = parseSideFile(file("UTIL/PERSONS/0001.json"), problem);
+  ASSERT_TRUE(side) << problem;
+  EXPECT_EQ(side->file, "0001");
+  EXPECT_EQ(side->firstUt, "1975-06-15T07:05:30");
+  ASSERT_EQ(side->rectified.size(), 1u);
+  EXPECT_EQ(side->rectified[0].ut, "1975-06-15T07:20:30");
+  EXPECT_EQ(side->recordedUt, "1975-06-15T07:20:30");
+
+  // A second rectification adds to it and keeps what another program wrote there.
+  side->extra["note"] = "kept";
+  writeWhole(install_ / "UTIL/PERSONS/0001.json", formatSideFile(*side));
+  writeWhole(install_ / "UTIL/BUF", "G\r\n0001\r\n");
+  ASSERT_EQ(run("key Left\nkey Left\nkey Enter\nkey t\n").exitCode, 0);
+  side = parseSideFile(file("UTIL/PERSONS/0001.json"), problem);
+  ASSERT_TRUE(side) << problem;
+  EXPECT_EQ(side->firstUt, "1975-06-15T07:05:30");
+  ASSERT_EQ(side->rectified.size(), 2u);
+  EXPECT_EQ(side->rectified[1].ut, "1975-06-15T06:50:30");
+  EXPECT_EQ(side->extra["note"], "kept");
+
+  writeWhole(install_ / "UTIL/PERSONS/0001.json", "not a side file");
+  writeWhole(install_ / "UTIL/BUF", "G\r\n0001\r\n");
+  const Outcome r = run("key t\n");
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(file("UTIL/PERSONS/0001.json"), "not a side file");
+  EXPECT_NE(r.err.find("0001.json"), std::string::npos) << r.err;
+  EXPECT_EQ(file("UTIL/BUF"), "Q\r\n0001\r\n");  // the record is saved all the same
 }
 
 TEST_F(Meran, AfterAStepTheSaveKeysAreIgnored) {

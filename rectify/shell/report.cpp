@@ -8,6 +8,7 @@
 #include "platform/files/files.h"
 #include "platform/graphics.h"
 #include "rectify/reports/reports.h"
+#include "rectify/reports/texts/portrait_report.h"
 #include "rectify/reports/wheel.h"
 #include "rectify/shell/shell.h"
 #include "shared/mouse/mouse.h"
@@ -16,7 +17,6 @@ namespace zodrin {
 namespace {
 
 constexpr size_t kNameLength = 16;
-constexpr std::string_view kPortraitFolder = "PORTRAIT";
 
 void outlineReportButton(int colour) {
   gfx::setLineStyle(gfx::LineStyle::Solid);
@@ -37,18 +37,6 @@ void clearMessageArea() {
   gfx::bar(0, 305, 140, 375);
 }
 
-bool isFolder(std::string_view dosPath) {
-  std::error_code ec;
-  return std::filesystem::is_directory(dos::hostPath(dosPath), ec);
-}
-
-// Makes the folder when it is missing; false when it still is not there.
-bool ensureFolder(std::string_view dosPath) {
-  if (isFolder(dosPath)) return true;
-  dos::mkDir(dosPath);
-  return isFolder(dosPath);
-}
-
 // The failed path in the message area, broken after each "\" so that it fits beside
 // the wheel.
 void showFailure(std::string_view dosPath) {
@@ -63,50 +51,12 @@ void showFailure(std::string_view dosPath) {
   }
 }
 
-bool hasSeparator(std::string_view s) { return s.find_first_of("\\/:") != std::string_view::npos; }
-
-// Writes the header lines and the generators' texts; the DOS path that failed, or empty.
-// The report is replaced whole like every file of the package: a full disk or a kill leaves
-// an earlier report of the same birth time as it was, and a read-only one is kept.
-std::string writeReport(const std::string& folder, const std::string& file,
-                        const std::vector<std::string>& header) {
-  if (!ensureFolder(kPortraitFolder)) return std::string(kPortraitFolder);
-  if (hasSeparator(folder.substr(kPortraitFolder.size() + 1)) || !ensureFolder(folder))
-    return folder;
-  PersonRecord& person = runRecords.person;
-  if (person.name.size() < kNameLength) person.name.resize(kNameLength, ' ');
-  auto write = [&](int fd, const std::string& temporary) {
-    std::string lines;
-    for (const std::string& line : header) lines += line + "\r\n";
-    if (const DosCode code = files::writeAll(fd, lines); code != DosCode::Ok) return code;
-    ReportFile report(temporary);
-    if (report.ok()) runReportGenerators(report, person, runRecords.chart);
-    report.close();
-    return report.ok() ? DosCode::Ok : DosCode::DiskWrite;
-  };
-  return files::replaceFileWith(dos::hostPath(file), write) == DosCode::Ok ? std::string() : file;
-}
-
 }  // namespace
-
-std::string reportFolderPath(std::string_view reportDirName, std::string_view fileName) {
-  const std::string_view suffix = fileName.size() > 1 ? fileName.substr(1, 3) : std::string_view();
-  return std::string(kPortraitFolder) + "\\" + std::string(reportDirName) + "." +
-         std::string(suffix);
-}
 
 std::vector<std::string> reportHeaderLines(std::string_view name, const MomentTexts& t,
                                            std::string_view month) {
-  const int n = (62 - static_cast<int>(name.size())) / 2;
-  const std::string indent(15, ' ');
-  return {"",
-          std::string(n > 0 ? n : 0, ' ') + std::string(name),
-          "",
-          indent + std::string("Предполагаемое время рождения:"_cp866),
-          indent + t.hour + ":" + t.minute + ":" + t.second + "  " + t.day + " " +
-              std::string(month) + " " + t.year + std::string(" года."_cp866),
-          "",
-          ""};
+  return reportTitleLines(name, t.hour + ":" + t.minute + ":" + t.second,
+                          t.day + " " + std::string(month) + " " + t.year);
 }
 
 void reportCommand() {
@@ -119,8 +69,7 @@ void reportCommand() {
   mouse::mouseShow();
 
   std::string& name = runRecords.person.name;
-  std::string reportDirName = convertName(name.substr(0, 255)).substr(0, 8);
-  if (reportDirName.empty()) reportDirName = "XXXXXXX";
+  const std::string reportDirName = reportDirNameOf(name);
   for (int i = 0; i < 17 && !name.empty() && name.back() == ' '; ++i) name.pop_back();
   const std::string folder = reportFolderPath(reportDirName, shellState.personFileName);
   const std::string file = folder + "\\" + shellState.reportFileName;
@@ -131,9 +80,11 @@ void reportCommand() {
   message(10, 360, gfx::Blue, "файл "_cp866);
   message(50, 360, gfx::Red, shellState.reportFileName);
 
-  const std::string failed = writeReport(
-      folder, file, reportHeaderLines(name, shellState.birthTexts, shellState.monthName));
+  std::vector<std::string> lines =
+      reportHeaderLines(name, shellState.birthTexts, shellState.monthName);
   if (name.size() < kNameLength) name.resize(kNameLength, ' ');
+  for (std::string& line : reportGeneratorLines()) lines.push_back(std::move(line));
+  const std::string failed = writeReportFile(folder, file, lines);
   clearMessageArea();
   // A report that could not be written says so where the waiting lines stood.
   if (!failed.empty()) showFailure(failed);

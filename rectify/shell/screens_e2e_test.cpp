@@ -102,7 +102,7 @@ TEST_P(ScreenInMeran, OpensFromKeyAndZoneShowsTheChartAndReturns) {
 }
 
 INSTANTIATE_TEST_SUITE_P(AllScreens, ScreenInMeran, ::testing::ValuesIn(screenCases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 }  // namespace
 }  // namespace zodrin

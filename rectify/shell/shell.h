@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "rectify/reports/screens/sweep_screen.h"
+#include "rectify/reports/texts/portrait_report.h"  // reportFolderPath
 
 namespace zodrin {
 
@@ -36,6 +37,9 @@ struct ShellState {
   // Lines the chart screen shows under the name banner: a start-up read that failed, a
   // latitude beyond the polar limit, a refused save.
   std::vector<std::string> noticeLines;
+  // The record's moment as read at start-up ("YYYY-MM-DDTHH:MM:SS"): the time a save
+  // replaces, kept in the side file beside the new one.
+  std::string startMoment;
 };
 extern ShellState shellState;
 
@@ -107,10 +111,12 @@ void drawNameBanner();
 // The common frame of the analysis commands around one entry.
 void runAnalysisScreen(const std::function<void()>& entry);
 
+// After the record is saved: the new time and the one it replaces go into the person's side
+// file UTIL\PERSONS\<name>.json; a side file that cannot be read is left as it is.
+void noteRectifiedTime();
+
 // ---- Portrait report ----
 void reportCommand();
-// "PORTRAIT\" + folder name + "." + characters 2..4 of the person file name.
-std::string reportFolderPath(std::string_view reportDirName, std::string_view personFileName);
 // Lines 1..7 of the report for a name without trailing spaces and the birth texts.
 std::vector<std::string> reportHeaderLines(std::string_view name, const MomentTexts& t,
                                            std::string_view monthName);

@@ -7,6 +7,7 @@
 #include "platform/graphics.h"
 #include "rectify/houses/houses.h"
 #include "rectify/records/records.h"
+#include "rectify/records/side_file.h"
 #include "rectify/reports/reports.h"
 #include "rectify/shell/shell.h"
 
@@ -36,6 +37,7 @@ void readStartUpFiles() {
     noteUnread(kExchangeFile);
   else if (recordCode != DosCode::Ok)
     noteUnread(personRecordPath());
+  shellState.startMoment = recordMoment(runRecords.person);
 }
 
 void startGraphics() {

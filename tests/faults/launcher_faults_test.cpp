@@ -153,7 +153,7 @@ TEST_P(LauncherStartFaults, EndBeforeTheMenuWithTheRunTimeError) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, LauncherStartFaults, ::testing::ValuesIn(kStartFaults),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST_F(LauncherFaults, AReadOnlyExchangeFileIsKeptAsDosKeepsIt) {
   if (!Installation::permissionsHold()) GTEST_SKIP() << "write permission does not hold for root";
@@ -223,7 +223,7 @@ TEST_P(LauncherModuleFaults, AreNamedAndTheMenuComesBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, LauncherModuleFaults, ::testing::ValuesIn(kModuleFaults),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 }  // namespace
 }  // namespace zodrin::faults

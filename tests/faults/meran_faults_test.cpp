@@ -125,7 +125,7 @@ TEST_P(MeranWriteFaults, EndWithTheRunTimeErrorAndLeaveEveryStoredFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, MeranWriteFaults, ::testing::ValuesIn(kWriteFaults),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& instance) { return std::string(instance.param.name); });
 
 TEST_F(MeranFaults, SaveWithReadOnlyUtilKeepsTheSavedRecordAndTheOldExchangeFile) {
   if (!Installation::permissionsHold()) GTEST_SKIP() << "write permission does not hold for root";
@@ -368,7 +368,7 @@ TEST_P(MeranBadRecords, ShowWhatCouldBeReadAndLeaveTheRecord) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, MeranBadRecords, ::testing::ValuesIn(kBadRecords),
-                         [](const auto& info) { return std::string(info.param.what); });
+                         [](const auto& instance) { return std::string(instance.param.what); });
 
 // ---- Dates and places at the edges: computed, stepped, saved whole ----
 
@@ -436,7 +436,7 @@ TEST_P(MeranEdges, AreComputedSteppedAndSavedWhole) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Faults, MeranEdges, ::testing::ValuesIn(kEdges),
-                         [](const auto& info) { return std::string(info.param.what); });
+                         [](const auto& instance) { return std::string(instance.param.what); });
 
 // ---- Missing fonts ----
 

@@ -51,6 +51,17 @@ inline std::string pdfText(const fs::path& pdf) {
   return run("pdftotext -enc UTF-8 " + quoted(pdf) + " - 2>&1");
 }
 
+// pdftotext's lines joined by single spaces, so that a wrapped phrase is still found.
+inline std::string pdfFlatText(const fs::path& pdf) {
+  std::string out;
+  for (char ch : pdfText(pdf)) {
+    if (ch == '\n' || ch == '\f' || ch == '\t') ch = ' ';
+    if (ch == ' ' && !out.empty() && out.back() == ' ') continue;
+    out += ch;
+  }
+  return out;
+}
+
 inline int pdfPages(const fs::path& pdf) {
   const std::string info = run("pdfinfo " + quoted(pdf) + " 2>&1");
   const auto at = info.find("Pages:");

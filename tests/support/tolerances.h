@@ -25,4 +25,9 @@ inline constexpr double kWeights = 1e-9;
 // 1.2e-5 day.
 inline constexpr double kDays = 1e-9;
 
+// A town's coordinates from the atlas against the values a test writes down to four
+// decimals: a thousandth of a degree (about 100 m) is above that rounding and far below the
+// distance to another town of the same name.
+inline constexpr double kAtlasDegrees = 1e-3;
+
 }  // namespace zodrin::tolerance

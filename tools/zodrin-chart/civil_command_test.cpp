@@ -13,6 +13,7 @@
 
 #include "rectify/houses/houses.h"
 #include "tests/support/files.h"
+#include "tests/support/tolerances.h"
 
 namespace {
 
@@ -53,7 +54,7 @@ TEST(ZodrinChartLocal, ATownAndItsClockTimeGiveTheUniversalTimeAndItsChart) {
   EXPECT_EQ(j["localKind"], "unique");
   EXPECT_FALSE(j.contains("candidates"));
   EXPECT_EQ(j["place"]["country"], "Россия");
-  EXPECT_NEAR(j["latitude"].get<double>(), 55.7522, 1e-3);
+  EXPECT_NEAR(j["latitude"].get<double>(), 55.7522, zodrin::tolerance::kAtlasDegrees);
   // The chart is that of the UT moment at the town's coordinates to the minute of arc,
   // as the person record would store them (55°45′, 37°37′).
   EXPECT_EQ(j["T"].get<double>(), zodrin::DayT(15, 6, 1981, 8, 0, 0));
@@ -121,8 +122,8 @@ TEST(ZodrinChartLocal, FindPlaceListsTheAtlasMatches) {
   EXPECT_EQ(j[0]["region"], "Одесская область");
   EXPECT_EQ(j[0]["country"], "Украина");
   EXPECT_EQ(j[0]["zone"], "Europe/Kiev");
-  EXPECT_NEAR(j[0]["latitude"].get<double>(), 46.4857, 1e-3);
-  EXPECT_NEAR(j[0]["longitude"].get<double>(), 30.7438, 1e-3);
+  EXPECT_NEAR(j[0]["latitude"].get<double>(), 46.4857, zodrin::tolerance::kAtlasDegrees);
+  EXPECT_NEAR(j[0]["longitude"].get<double>(), 30.7438, zodrin::tolerance::kAtlasDegrees);
   EXPECT_GT(j[0]["population"].get<long>(), j[1]["population"].get<long>());
   EXPECT_EQ(json(run("--find-place 'Odessa, Texas'"))[0]["region"], "Техас");
 }

@@ -9,7 +9,7 @@
 #include "platform/app.h"
 #include "platform/graphics.h"
 #include "rectify/analysis/chart.h"
-#include "rectify/parenthood/panel.h"
+#include "rectify/reports/screens/parenthood_panel.h"
 #include "tests/support/installation.h"
 
 namespace zodrin {

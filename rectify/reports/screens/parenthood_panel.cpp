@@ -1,5 +1,5 @@
 // The parenthood panel, drawn with the platform from the pure findings.
-#include "rectify/parenthood/panel.h"
+#include "rectify/reports/screens/parenthood_panel.h"
 
 #include "platform/console.h"
 #include "platform/graphics.h"

@@ -1,0 +1,91 @@
+// The precise engine of the event work: Swiss Ephemeris, geocentric apparent tropical
+// longitudes of date, Placidus cusps, the right ascension of the Midheaven and the true
+// obliquity. MERAN's own ephemeris stays what the grades and verdicts are defined by; event
+// timing needs the angles to a few hundredths of a degree, which only this engine gives.
+//
+// Swiss Ephemeris reads its files from kEphemerisPath; where a file is missing (or a date
+// lies outside the files' span) it computes with its built-in Moshier theory. Every result
+// carries the flags the library returned, so that callers can say which theory was used.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+namespace zodrin::events {
+
+inline constexpr const char* kEphemerisPath = "/usr/share/libswe/ephe";
+
+// The ten bodies the techniques use, in chart order.
+enum class Body : int { Sun, Moon, Mercury, Venus, Mars, Jupiter, Saturn, Uranus, Neptune, Pluto };
+inline constexpr int kBodyCount = 10;
+
+// "Sun", "Moon", ... (the names in the JSON).
+const char* bodyId(Body b);
+
+// Which theory a computation asks for. Files falls back to Moshier by itself.
+enum class Theory { Files, Moshier };
+
+// What a run of computations used: any result from the files, any from Moshier.
+struct EngineUse {
+  bool files = false;
+  bool moshier = false;
+  void note(int32_t returnedFlags);
+  void add(const EngineUse& other) {
+    files |= other.files;
+    moshier |= other.moshier;
+  }
+  // "files", "moshier" or "files+moshier" (some dates beyond the files' span); "" when unused.
+  std::string mode() const;
+};
+
+// A computation the library refused (a date outside every theory's span).
+struct EngineError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// Julian day (UT) of a proleptic Gregorian date and time of day in hours.
+double julianDay(int year, int month, int day, double hours);
+// The Gregorian date of a Julian day (UT): year, month, day and the hours of the day.
+void calendarDate(double jd, int& year, int& month, int& day, double& hours);
+
+struct Place {
+  double longitude = 0;       // degrees, [0, 360)
+  double rightAscension = 0;  // degrees, [0, 360)
+  double speed = 0;           // degrees of longitude a day
+  int32_t flags = 0;          // as returned by the library
+};
+
+// The body's apparent geocentric tropical place of date at jdUt.
+Place bodyPlace(Body b, double jdUt, Theory theory = Theory::Files);
+// The longitude alone, or the right ascension alone (one library call each), noting the
+// theory used.
+double bodyLongitude(Body b, double jdUt, Theory theory, EngineUse& use);
+double bodyRightAscension(Body b, double jdUt, Theory theory, EngineUse& use);
+
+struct Angles {
+  double ramc = 0;  // right ascension of the Midheaven, degrees
+  double mc = 0;
+  double asc = 0;
+  std::array<double, 13> cusp{};  // Placidus, 1..12 (element 0 unused)
+  double obliquity = 0;           // true obliquity of date
+};
+
+// The angles and Placidus cusps at jdUt for a birthplace (latitude north, longitude east
+// positive, degrees).
+Angles preciseAngles(double jdUt, double latitude, double longitude, Theory theory = Theory::Files);
+
+// True obliquity of the ecliptic at jdUt, degrees.
+double trueObliquity(double jdUt, Theory theory = Theory::Files);
+
+// The Midheaven and the Ascendant of a right ascension of the Midheaven, for the obliquity
+// eps and the latitude phi (degrees): the formulas the progressed angles use.
+double midheavenOfRamc(double ramc, double eps);
+double ascendantOfRamc(double ramc, double eps, double phi);
+
+// Points the files to another folder (tests of the fallback); the library keeps one path
+// for the whole process.
+void setEphemerisPath(const std::string& path);
+
+}  // namespace zodrin::events

@@ -1,0 +1,180 @@
+// zodrin-archive: the person archive of an installation in and out of exchange files.
+//   zodrin-archive [--root DIR] import [--encoding E] FILE.aaf
+//   zodrin-archive [--root DIR] import --json FILE
+//   zodrin-archive [--root DIR] export [--encoding E] [--person NNNN] [--force] FILE.aaf
+//   zodrin-archive [--root DIR] export --json [--person NNNN] [--force] FILE
+// DIR is the installation folder (the one holding UTIL; the current folder by default);
+// FILE "-" is standard input or output. Exit codes: 0 done, 1 done with records left out or
+// a file that could not be read or written, 2 a usage error.
+#include <iostream>
+#include <iterator>
+#include <stdexcept>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/files/files.h"
+#include "rectify/exchange/archive_exchange.h"
+
+namespace {
+
+using zodrin::exchange::Encoding;
+using zodrin::exchange::Installation;
+
+constexpr int kDone = 0, kIncomplete = 1, kUsage = 2;
+
+struct UsageError {
+  std::string message;
+};
+
+// The options a command was given, by name; each command says which it takes.
+struct Options {
+  bool json = false, force = false;
+  std::optional<Encoding> encoding;
+  std::optional<std::string> person;
+  std::vector<std::string> operands;
+};
+
+struct Command {
+  std::string_view name;
+  std::string_view usage;    // after the command's name
+  std::string_view summary;  // one line for --help
+  std::string_view flags;    // the options it takes: "json encoding person force"
+  int (*run)(const Installation&, const Options&);
+};
+
+// Exchange files are read whole; a hundred thousand persons fit in this.
+constexpr size_t kExchangeFileLimit = 256u * 1024 * 1024;
+
+std::string readInput(const std::string& path) {
+  std::string bytes;
+  if (path == "-") {
+    bytes.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+    return bytes;
+  }
+  const zodrin::DosCode code = zodrin::files::readFile(path, bytes, kExchangeFileLimit);
+  if (code == zodrin::DosCode::Ok) return bytes;
+  const char* why = code == zodrin::DosCode::FileNotFound   ? "file not found"
+                    : code == zodrin::DosCode::PathNotFound ? "path not found"
+                    : code == zodrin::DosCode::AccessDenied ? "access denied"
+                                                            : "read error (or too large)";
+  throw std::runtime_error(path + ": " + why);
+}
+
+int runImport(const Installation& inst, const Options& o) {
+  const std::string bytes = readInput(o.operands[0]);
+  const zodrin::exchange::ImportReport report =
+      o.json ? zodrin::exchange::importJson(inst, bytes)
+             : zodrin::exchange::importAaf(inst, bytes, o.encoding);
+  std::cout << "zodrin-archive: importing " << o.operands[0] << " (" << report.encoding << ") into "
+            << inst.archives().string() << "\n";
+  for (const std::string& line : zodrin::exchange::reportText(report)) std::cout << line << "\n";
+  return report.complete() ? kDone : kIncomplete;
+}
+
+int runExport(const Installation& inst, const Options& o) {
+  const zodrin::exchange::ExportResult result =
+      o.json ? zodrin::exchange::exportJson(inst, o.person)
+             : zodrin::exchange::exportAaf(inst, o.person, o.encoding.value_or(Encoding::Utf8));
+  if (!result.failure.empty()) throw std::runtime_error(result.failure);
+  const std::string& target = o.operands[0];
+  std::ostream& report = target == "-" ? std::cerr : std::cout;
+  if (target == "-") {
+    std::cout << result.bytes;
+  } else if (const std::string problem =
+                 zodrin::exchange::writeExport(target, result.bytes, o.force);
+             !problem.empty()) {
+    throw std::runtime_error(problem);
+  }
+  for (const std::string& note : result.notes) report << "note: " << note << "\n";
+  report << "zodrin-archive: " << result.persons << " person(s) exported to " << target << "\n";
+  return kDone;
+}
+
+// New commands go into this table.
+constexpr Command kCommands[] = {
+    {"import", "[--encoding E | --json] FILE",
+     "AAF records (or JSON lines) into UTIL/ARCHIVES as new persons", "json encoding", runImport},
+    {"export", "[--encoding E | --json] [--person NNNN] [--force] FILE",
+     "the archive or one person as AAF (or JSON lines)", "json encoding person force", runExport},
+};
+
+std::string usageText() {
+  std::string s = "usage: zodrin-archive [--root DIR] COMMAND ...\n";
+  for (const Command& c : kCommands)
+    s += "  " + std::string(c.name) + " " + std::string(c.usage) + "\n      " +
+         std::string(c.summary) + "\n";
+  s += "DIR: the installation folder (default: the current one); FILE '-': standard input or "
+       "output;\nE: utf-8 (export's default), cp1251 or windows-1252 (import detects it)";
+  return s;
+}
+
+bool takes(const Command& c, std::string_view flag) {
+  return std::string_view(c.flags).find(flag) != std::string_view::npos;
+}
+
+Options parseOptions(const Command& c, const std::vector<std::string_view>& args) {
+  Options o;
+  auto value = [&](size_t& k) {
+    if (k + 1 == args.size()) throw UsageError{std::string(args[k]) + " needs a value"};
+    return std::string(args[++k]);
+  };
+  for (size_t k = 0; k < args.size(); ++k) {
+    const std::string_view a = args[k];
+    if (a == "--json" && takes(c, "json")) {
+      o.json = true;
+    } else if (a == "--force" && takes(c, "force")) {
+      o.force = true;
+    } else if (a == "--encoding" && takes(c, "encoding")) {
+      const std::string name = value(k);
+      o.encoding = zodrin::exchange::encodingNamed(name);
+      if (!o.encoding)
+        throw UsageError{"--encoding: utf-8, cp1251 or windows-1252 expected, got '" + name + "'"};
+    } else if (a == "--person" && takes(c, "person")) {
+      o.person = value(k);
+    } else if (a.starts_with("--")) {
+      throw UsageError{std::string(c.name) + ": unknown option '" + std::string(a) + "'"};
+    } else {
+      o.operands.emplace_back(a);
+    }
+  }
+  if (o.json && o.encoding) throw UsageError{"--json files are UTF-8: --encoding does not apply"};
+  if (o.operands.size() != 1)
+    throw UsageError{std::string(c.name) + ": one FILE expected, got " +
+                     std::to_string(o.operands.size())};
+  return o;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string_view> args(argv + 1, argv + argc);
+  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+    std::cout << usageText() << "\n";
+    return kDone;
+  }
+  Installation inst{"."};
+  try {
+    if (!args.empty() && args[0] == "--root") {
+      if (args.size() < 2) throw UsageError{"--root needs a folder"};
+      inst.root = std::string(args[1]);
+      args.erase(args.begin(), args.begin() + 2);
+    }
+    if (args.empty()) throw UsageError{"a command expected"};
+    for (const Command& c : kCommands) {
+      if (c.name != args[0]) continue;
+      const Options o = parseOptions(c, {args.begin() + 1, args.end()});
+      try {
+        return c.run(inst, o);
+      } catch (const std::exception& e) {
+        std::cerr << "zodrin-archive: " << e.what() << "\n";
+        return kIncomplete;
+      }
+    }
+    throw UsageError{"unknown command '" + std::string(args[0]) + "'"};
+  } catch (const UsageError& e) {
+    std::cerr << "zodrin-archive: " << e.message << "\n" << usageText() << "\n";
+    return kUsage;
+  }
+}
