@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Builds Zodrin in build/ and runs every test; then the whole suite once more under
-# AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/, then each fuzzer (clang)
-# from build-fuzz/ for a bounded time. Any failure, sanitizer report, fuzzer crash or hang
+# Checks the sources' format (scripts/format.sh --check), builds Zodrin in build/ and runs
+# every test; then the whole suite once more under AddressSanitizer and
+# UndefinedBehaviorSanitizer in build-asan/, then each fuzzer (clang) from build-fuzz/ for a
+# bounded time. Any failure, sanitizer report, fuzzer crash or hang
 # fails the run.
 #   ZODRIN_FUZZ_SECONDS   time per fuzzer (default 30)
 set -euo pipefail
@@ -11,6 +12,9 @@ scripts/deps.sh "${BUILD_PACKAGES[@]}" "${TEST_PACKAGES[@]}"
 
 jobs=$(nproc 2>/dev/null || echo 2)
 step() { printf '\n==== %s\n' "$*"; }
+
+step "Source format (.clang-format)"
+scripts/format.sh --check
 
 step "Build and test (build/)"
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZODRIN_TESTS=ON -DZODRIN_BENCH=ON

@@ -13,6 +13,7 @@
 #include "rectify/civil/civil_time.h"
 #include "tools/zodrin-chart/analysis_json.h"
 #include "tools/zodrin-chart/chart_json.h"
+#include "tools/zodrin-chart/flags.h"
 
 namespace zodrin {
 namespace {
@@ -58,61 +59,13 @@ std::map<std::string_view, std::string_view> flagsOf(const std::vector<std::stri
   return flags;
 }
 
-// An angle as degrees and minutes ("55:45"; a western or southern one "-73:58" or, as a
-// person record stores it, "-73:-58") or as decimal degrees ("-73.9667").
-struct Angle {
-  double degrees;            // exact, for the birthplace's mean time
-  int16_t deg = 0, min = 0;  // as the person record stores it, both parts signed
-};
-
-std::optional<double> number(std::string_view s) {
-  if (!s.empty() && s[0] == '+') s.remove_prefix(1);
-  double v = 0;
-  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-  if (ec != std::errc() || p != s.data() + s.size() || s.empty()) return std::nullopt;
-  return v;
-}
-
-// Decimal degrees as the record stores them: to the nearest minute of arc.
-Angle angleOf(double degrees) {
-  Angle a{};
-  a.degrees = degrees;
-  const long minutes = std::lround(std::fabs(degrees) * 60);
-  const int sign = degrees < 0 ? -1 : 1;
-  a.deg = static_cast<int16_t>(sign * (minutes / 60));
-  a.min = static_cast<int16_t>(sign * (minutes % 60));
-  return a;
-}
-
-std::optional<Angle> parseAngle(std::string_view s, double limit) {
-  Angle a{};
-  const auto colon = s.find(':');
-  if (colon == std::string_view::npos) {
-    auto v = number(s);
-    if (!v || !(std::fabs(*v) <= limit)) return std::nullopt;
-    return angleOf(*v);
-  }
-  auto d = number(s.substr(0, colon)), m = number(s.substr(colon + 1));
-  if (!d || !m || *d != std::trunc(*d) || *m != std::trunc(*m)) return std::nullopt;
-  const bool negative = std::signbit(*d) || *m < 0;
-  // "73:-58" would be 72°02′: refused rather than guessed.
-  if (*m < 0 && *d > 0) return std::nullopt;
-  if (std::fabs(*m) >= 60) return std::nullopt;
-  const double magnitude = std::fabs(*d) + std::fabs(*m) / 60;
-  if (magnitude > limit) return std::nullopt;
-  const int sign = negative ? -1 : 1;
-  a.degrees = sign * magnitude;
-  a.deg = static_cast<int16_t>(sign * std::fabs(*d));
-  a.min = static_cast<int16_t>(sign * std::fabs(*m));
-  return a;
-}
+using chartflags::Angle;
+using chartflags::angleOf;
 
 Angle angleFlag(std::string_view flag, std::string_view value, double limit) {
-  auto a = parseAngle(value, limit);
-  if (!a)
-    throw Bad{std::string(flag) + ": expected degrees and minutes D:M (" +
-              (limit == 90 ? "55:45, -33:52" : "37:37, -73:58") + ") or decimal degrees within " +
-              std::to_string(static_cast<int>(limit)) + ", got '" + std::string(value) + "'"};
+  std::string why;
+  auto a = chartflags::parseAngle(value, limit, why);
+  if (!a) throw Bad{std::string(flag) + ": " + why + ", got '" + std::string(value) + "'"};
   return *a;
 }
 

@@ -1,12 +1,12 @@
 // zodrin-chart: prints the chart of one birth moment and place as one JSON object.
-//   zodrin-chart --date YYYY-MM-DD --time HH:MM:SS --lat DEG:MIN --lon DEG:MIN [--sex М|Ж]
+//   zodrin-chart --date YYYY-MM-DD --time HH:MM[:SS] --lat DEG:MIN --lon DEG:MIN [--sex М|Ж]
 //   zodrin-chart [--sex М|Ж] PERSON-RECORD-FILE      (read as the rectification program reads it)
 //   zodrin-chart --local ... | --find-place TEXT      (local clock time; civil_command.h)
 // Besides the chart it prints the analysis: strengths, houses, house values, aspect sums,
 // criterion scores and verdicts, and the parenthood findings.
-// Every field is a signed whole number as a person record stores it (73 deg 58 min W is
-// --lon -73:-58). A missing, malformed or non-numeric argument is a usage error (exit 2).
-#include <charconv>
+// The flags hold a real calendar date, a clock time and a place on the globe (tools/zodrin-chart/
+// flags.h: 73 deg 58 min W is --lon -73:58, or -73.9667); anything else is a usage error that
+// names the flag (exit 2). A record file is read as the rectification program reads it.
 #include <cstdint>
 #include <iostream>
 #include <optional>
@@ -18,12 +18,13 @@
 #include "tools/zodrin-chart/analysis_json.h"
 #include "tools/zodrin-chart/chart_json.h"
 #include "tools/zodrin-chart/civil_command.h"
+#include "tools/zodrin-chart/flags.h"
 #include "tools/zodrin-chart/sweep_command.h"
 
 namespace {
 
 constexpr const char* kUsage =
-    "usage: zodrin-chart --date YYYY-MM-DD --time HH:MM:SS --lat DEG:MIN --lon DEG:MIN"
+    "usage: zodrin-chart --date YYYY-MM-DD --time HH:MM[:SS] --lat DEG:MIN --lon DEG:MIN"
     " [--sex М|Ж]\n"
     "       zodrin-chart [--sex М|Ж] PERSON-RECORD-FILE\n"
     "       zodrin-chart --sweep PERSON-RECORD-FILE\n"
@@ -35,79 +36,48 @@ struct UsageError {
   std::string message;
 };
 
-// Splits text at sep into exactly count signed 16-bit whole numbers ("-5" is a field of
-// its own after a separator: "2000--1-05" is month -1).
-std::optional<std::vector<int16_t>> parseFields(std::string_view text, char sep, int count) {
-  std::vector<int16_t> fields;
-  const char* p = text.data();
-  const char* end = text.data() + text.size();
-  for (int k = 0; k < count; ++k) {
-    if (k > 0) {
-      if (p == end || *p != sep) return std::nullopt;
-      ++p;
-    }
-    if (p != end && *p == '+') {  // from_chars takes '-' only
-      ++p;
-      if (p != end && *p == '-') return std::nullopt;
-    }
-    int16_t value = 0;
-    auto [next, error] = std::from_chars(p, end, value);
-    if (error != std::errc() || next == p) return std::nullopt;
-    fields.push_back(value);
-    p = next;
-  }
-  if (p != end) return std::nullopt;
-  return fields;
-}
+constexpr std::string_view kFlags[] = {"--date", "--time", "--lat", "--lon"};
 
-struct Flag {
-  std::string_view name;
-  char sep;
-  int count;
-  const char* form;
-};
-
-constexpr Flag kFlags[] = {
-    {"--date", '-', 3, "YYYY-MM-DD"},
-    {"--time", ':', 3, "HH:MM:SS"},
-    {"--lat", ':', 2, "DEG:MIN"},
-    {"--lon", ':', 2, "DEG:MIN"},
-};
-
+// Every flag is checked (chartflags): a wrong value names its flag and what it takes.
 zodrin::ChartInputs parseArguments(const std::vector<std::string_view>& args) {
-  std::optional<std::vector<int16_t>> values[std::size(kFlags)];
+  std::optional<std::string_view> values[std::size(kFlags)];
   for (std::size_t k = 0; k < args.size(); ++k) {
     std::size_t f = 0;
-    while (f < std::size(kFlags) && kFlags[f].name != args[k]) ++f;
+    while (f < std::size(kFlags) && kFlags[f] != args[k]) ++f;
     if (f == std::size(kFlags)) {
       throw UsageError{"unknown argument '" + std::string(args[k]) + "'"};
     }
-    const Flag& flag = kFlags[f];
-    if (values[f]) throw UsageError{std::string(flag.name) + " given twice"};
-    if (k + 1 == args.size()) throw UsageError{std::string(flag.name) + " needs a value"};
-    std::string_view text = args[++k];
-    values[f] = parseFields(text, flag.sep, flag.count);
-    if (!values[f]) {
-      throw UsageError{std::string(flag.name) + ": expected " + flag.form +
-                       " (whole numbers from -32768 to 32767), got '" + std::string(text) + "'"};
-    }
+    if (values[f]) throw UsageError{std::string(kFlags[f]) + " given twice"};
+    if (k + 1 == args.size()) throw UsageError{std::string(kFlags[f]) + " needs a value"};
+    values[f] = args[++k];
   }
   for (std::size_t f = 0; f < std::size(kFlags); ++f) {
-    if (!values[f]) throw UsageError{"missing " + std::string(kFlags[f].name)};
+    if (!values[f]) throw UsageError{"missing " + std::string(kFlags[f])};
   }
-  const auto& date = *values[0];
-  const auto& time = *values[1];
+  std::string why;
+  auto refuse = [&](std::size_t f) {
+    return UsageError{std::string(kFlags[f]) + ": " + why + ", got '" + std::string(*values[f]) +
+                      "'"};
+  };
+  const auto date = zodrin::chartflags::parseDate(*values[0], why);
+  if (!date) throw refuse(0);
+  const auto time = zodrin::chartflags::parseClock(*values[1], why);
+  if (!time) throw refuse(1);
+  const auto lat = zodrin::chartflags::parseAngle(*values[2], 90, why);
+  if (!lat) throw refuse(2);
+  const auto lon = zodrin::chartflags::parseAngle(*values[3], 180, why);
+  if (!lon) throw refuse(3);
   zodrin::ChartInputs in;
-  in.year = date[0];
-  in.month = date[1];
-  in.day = date[2];
-  in.hour = time[0];
-  in.minute = time[1];
-  in.second = time[2];
-  in.latitudeDeg = (*values[2])[0];
-  in.latitudeMin = (*values[2])[1];
-  in.longitudeDeg = (*values[3])[0];
-  in.longitudeMin = (*values[3])[1];
+  in.year = date->year;
+  in.month = date->month;
+  in.day = date->day;
+  in.hour = time->hour;
+  in.minute = time->minute;
+  in.second = time->second;
+  in.latitudeDeg = lat->deg;
+  in.latitudeMin = lat->min;
+  in.longitudeDeg = lon->deg;
+  in.longitudeMin = lon->min;
   return in;
 }
 

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -73,46 +74,97 @@ TEST(ZodrinChart, UsageErrorsNameTheArgumentAndExitWith2) {
                     lon = "--lon 0:0";
   struct Case {
     std::string arguments;
-    std::string named;
+    std::string named;  // the flag and what it takes, as the message says them
   };
   const Case cases[] = {
-      {time + " " + lat + " " + lon, "--date"},
-      {date + " " + lat + " " + lon, "--time"},
-      {date + " " + time + " " + lon, "--lat"},
-      {date + " " + time + " " + lat, "--lon"},
-      {date + " " + time + " " + lat + " --lon", "--lon"},
-      {"--date 2000/01/01 " + time + " " + lat + " " + lon, "--date"},
-      {"--date 2000-01 " + time + " " + lat + " " + lon, "--date"},
-      {date + " --time 12:00 " + lat + " " + lon, "--time"},
-      {date + " --time 12:xx:00 " + lat + " " + lon, "--time"},
-      {date + " " + time + " --lat 55.5:0 " + lon, "--lat"},
-      {date + " " + time + " --lat 40000:0 " + lon, "--lat"},
-      {date + " " + time + " " + lat + " --lon abc", "--lon"},
-      {date + " " + time + " " + lat + " --lon 10:5: ", "--lon"},
-      {date + " " + date + " " + time + " " + lat + " " + lon, "--date"},
-      {date + " " + time + " " + lat + " " + lon + " --zone 3", "--zone"},
+      {time + " " + lat + " " + lon, "missing --date"},
+      {date + " " + lat + " " + lon, "missing --time"},
+      {date + " " + time + " " + lon, "missing --lat"},
+      {date + " " + time + " " + lat, "missing --lon"},
+      {date + " " + time + " " + lat + " --lon", "--lon needs a value"},
+      {"--date 2000/01/01 " + time + " " + lat + " " + lon, "--date: expected YYYY-MM-DD"},
+      {"--date 2000-01 " + time + " " + lat + " " + lon, "--date: expected YYYY-MM-DD"},
+      {"--date 1963-13-22 " + time + " " + lat + " " + lon, "--date: month 13 is not 1 to 12"},
+      {"--date 1963-00-22 " + time + " " + lat + " " + lon, "--date: month 0 is not 1 to 12"},
+      {"--date 1963-02-29 " + time + " " + lat + " " + lon,
+       "--date: February 1963 has days 1 to 28"},
+      {"--date 1900-02-29 " + time + " " + lat + " " + lon,
+       "--date: February 1900 has days 1 to 28"},
+      {"--date 1963-04-31 " + time + " " + lat + " " + lon, "--date: April 1963 has days 1 to 30"},
+      {"--date 1963-04-00 " + time + " " + lat + " " + lon, "--date: April 1963"},
+      {"--date 40000-01-01 " + time + " " + lat + " " + lon, "--date: the year is -32768"},
+      {date + " --time 25:00:00 " + lat + " " + lon, "--time: hours are 0 to 23, got '25:00:00'"},
+      {date + " --time 24:00 " + lat + " " + lon, "--time: hours are 0 to 23"},
+      {date + " --time 12:60 " + lat + " " + lon, "--time: minutes are 0 to 59"},
+      {date + " --time 12:00:60 " + lat + " " + lon, "--time: seconds are 0 to 59"},
+      {date + " --time -1:00 " + lat + " " + lon, "--time: expected HH:MM or HH:MM:SS"},
+      {date + " --time 12 " + lat + " " + lon, "--time: expected HH:MM or HH:MM:SS"},
+      {date + " --time 12:xx:00 " + lat + " " + lon, "--time: expected"},
+      {date + " --time 1:2:3:4 " + lat + " " + lon, "--time: expected"},
+      {date + " " + time + " --lat 95:00 " + lon, "--lat: a latitude is -90 to 90 degrees"},
+      {date + " " + time + " --lat 90:01 " + lon, "--lat: a latitude is -90 to 90 degrees"},
+      {date + " " + time + " --lat -90.5 " + lon, "--lat: a latitude is -90 to 90 degrees"},
+      {date + " " + time + " --lat 55:60 " + lon, "--lat: minutes are 0 to 59"},
+      {date + " " + time + " --lat 55.5:0 " + lon, "--lat: expected degrees and minutes"},
+      {date + " " + time + " --lat 40000:0 " + lon, "--lat: a latitude"},
+      {date + " " + time + " " + lat + " --lon 180:01", "--lon: a longitude is -180 to 180"},
+      {date + " " + time + " " + lat + " --lon 181.5", "--lon: a longitude is -180 to 180"},
+      {date + " " + time + " " + lat + " --lon 73:-58", "--lon: a minus goes before the whole"},
+      {date + " " + time + " " + lat + " --lon abc", "--lon: expected degrees and minutes"},
+      {date + " " + time + " " + lat + " --lon 10:5: ", "--lon: expected"},
+      {date + " " + date + " " + time + " " + lat + " " + lon, "--date given twice"},
+      {date + " " + time + " " + lat + " " + lon + " --zones 3", "unknown argument '--zones'"},
   };
   for (const Case& c : cases) {
     ProgramRun run = runChart(c.arguments);
     EXPECT_EQ(run.exitCode, 2) << c.arguments;
     EXPECT_TRUE(run.out.empty()) << c.arguments;
-    EXPECT_NE(run.err.find(c.named), std::string::npos) << c.arguments << ": " << run.err;
+    EXPECT_NE(run.err.find("zodrin-chart: " + c.named), std::string::npos)
+        << c.arguments << ": " << run.err;
     EXPECT_NE(run.err.find("usage: zodrin-chart"), std::string::npos) << c.arguments;
   }
 }
 
-TEST(ZodrinChart, ValuesOutsideTheUsualRangesAreComputed) {
-  for (const char* arguments :
-       {"--date 1990-13-01 --time 12:75:00 --lat 89:0 --lon 0:0",
-        "--date -32768--32768--32768 --time 32767:-1:99 --lat -32768:32767 --lon 32767:-5",
-        "--date +2000-+1-+1 --time 0:0:0 --lat -66:-34 --lon 180:0"}) {
-    ProgramRun run = runChart(arguments);
-    ASSERT_EQ(run.exitCode, 0) << arguments << ": " << run.err;
-    nlohmann::json j = nlohmann::json::parse(run.out);
-    EXPECT_TRUE(j["T"].is_number_float()) << arguments;
-    for (const auto& v : j["longitudes"]) EXPECT_TRUE(v.is_number()) << arguments;
-    for (const auto& v : j["cusps"]) EXPECT_TRUE(v.is_number()) << arguments;
+// A minus before the whole value, the record's own signed parts, decimal degrees and a time
+// without seconds all name the same moment and place.
+TEST(ZodrinChart, EquivalentFormsOfTheFlagsGiveTheSameChart) {
+  const std::string moment = "--date 2000-02-29 ";
+  const ProgramRun base = runChart(moment + "--time 18:30:00 --lat -33:52 --lon -73:-58");
+  ASSERT_EQ(base.exitCode, 0) << base.err;
+  for (const char* rest :
+       {"--time 18:30 --lat -33:52 --lon -73:58", "--time 18:30:00 --lat -33.8667 --lon -73.9667",
+        "--time 18:30:00 --lat -33:-52 --lon -73.96667"}) {
+    const ProgramRun run = runChart(moment + rest);
+    ASSERT_EQ(run.exitCode, 0) << rest << ": " << run.err;
+    EXPECT_EQ(run.out, base.out) << rest;
   }
+  const double west = zodrin::SiderealTime(29, 2, 2000, 18, 30, 0, -73, -58);
+  EXPECT_EQ(nlohmann::json::parse(base.out)["RAMC"].get<double>(), west);
+  // The limits themselves are places.
+  EXPECT_EQ(runChart(moment + "--time 23:59:59 --lat 90:00 --lon -180:00").exitCode, 0);
+}
+
+// A person record keeps its own rules: whatever its fields hold is computed, as the
+// rectification program computes it.
+TEST(ZodrinChart, ARecordWithValuesOutsideTheUsualRangesIsComputed) {
+  const std::string file = ::testing::TempDir() + "/zodrin_chart_odd_" + std::to_string(getpid());
+  // Day, month, year, hour, minute, second, latitude and longitude in degrees and minutes.
+  const std::vector<std::vector<int>> records = {
+      {1, 13, 1990, 12, 75, 0, 89, 0, 0, 0},
+      {-32768, -32768, -32768, 32767, -1, 99, -32768, 32767, 32767, -5},
+      {31, 2, 2001, 25, 0, 0, 95, 0, 200, 0}};
+  for (const auto& fields : records) {
+    std::string bytes = "Name\r\nM\r\n";
+    for (int v : fields) bytes += std::to_string(v) + "\r\n";
+    std::ofstream(file, std::ios::binary) << bytes << "x\r\n";
+    ProgramRun run = runChart("'" + file + "'");
+    ASSERT_EQ(run.exitCode, 0) << bytes << ": " << run.err;
+    nlohmann::json j = nlohmann::json::parse(run.out);
+    EXPECT_TRUE(j["T"].is_number_float()) << bytes;
+    for (const auto& value : j["longitudes"]) EXPECT_TRUE(value.is_number()) << bytes;
+    for (const auto& value : j["cusps"]) EXPECT_TRUE(value.is_number()) << bytes;
+  }
+  std::remove(file.c_str());
 }
 
 // ---- The analysis fields and person record files ----
