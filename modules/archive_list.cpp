@@ -142,8 +142,8 @@ void drawChanging(const ArchiveView& v, const ArchiveScreen& s) {
 std::string headerLine() {
   return cell(std::string("Файл"_cp866), kFileWidth) + cell(std::string("Имя"_cp866), kNameWidth) +
          cell(std::string("Пол"_cp866), kSexWidth) + cell(std::string("Дата"_cp866), kDateWidth) +
-         cell(std::string("Время"_cp866), kTimeWidth) + cell(std::string(1, kRectifiedMark), kMarkWidth) +
-         std::string("Место"_cp866);
+         cell(std::string("Время"_cp866), kTimeWidth) +
+         cell(std::string(1, kRectifiedMark), kMarkWidth) + std::string("Место"_cp866);
 }
 
 void drawScreen(const ArchiveView& v, const ArchiveScreen& s) {
@@ -155,8 +155,9 @@ void drawScreen(const ArchiveView& v, const ArchiveScreen& s) {
   gfx::setTextJustify(gfx::HJust::Centre, gfx::VJust::Centre);
   gfx::setColor(gfx::LightGray);
   gfx::outTextXY(320, 466,
-                 s.deleted ? "Буквы - поиск   ↑↓ - выбор   Enter - восстановить   Esc - назад"_cp866
-                           : "Буквы - поиск   ↑↓ PgUp PgDn - выбор   Enter - взять   Esc - выход"_cp866);
+                 s.deleted
+                     ? "Буквы - поиск   ↑↓ - выбор   Enter - восстановить   Esc - назад"_cp866
+                     : "Буквы - поиск   ↑↓ PgUp PgDn - выбор   Enter - взять   Esc - выход"_cp866);
   drawChanging(v, s);
 }
 
@@ -196,7 +197,8 @@ ArchiveView readArchiveView(bool deleted) {
 
 void reloadArchiveView(ArchiveView& view, bool deleted, std::string_view selectFile) {
   const archive::Folders folders = installationFolders();
-  archive::Listing listing = deleted ? archive::listDeleted(folders) : archive::listPersons(folders);
+  archive::Listing listing =
+      deleted ? archive::listDeleted(folders) : archive::listPersons(folders);
   std::string keep = view.current() ? view.current()->file : std::string();
   if (!selectFile.empty()) keep = std::string(selectFile);
   view.persons = std::move(listing.persons);
@@ -296,16 +298,16 @@ std::optional<ListAction> archiveKey(ArchiveView& view, int key, const ArchiveSc
 std::string archiveLine(const archive::Person& person) {
   const PersonRecord& r = person.record;
   const char sex = r.sex == kSexMale || r.sex == kSexFemale ? r.sex : ' ';
-  std::string line = cell(person.file, kFileWidth) +
-                     cell(utf8ToCp866(person.displayName()).substr(0, kNameWidth - 1), kNameWidth) +
-                     cell(std::string(1, sex), kSexWidth) +
-                     cell(twoDigits(r.birthDay) + "." + twoDigits(r.birthMonth) + "." +
-                              std::to_string(r.birthYear),
-                          kDateWidth) +
-                     cell(twoDigits(r.birthHour) + ":" + twoDigits(r.birthMinute) + ":" +
-                              twoDigits(r.birthSecond),
-                          kTimeWidth) +
-                     cell(person.rectified() ? std::string(1, kRectifiedMark) : "", kMarkWidth);
+  std::string line =
+      cell(person.file, kFileWidth) +
+      cell(utf8ToCp866(person.displayName()).substr(0, kNameWidth - 1), kNameWidth) +
+      cell(std::string(1, sex), kSexWidth) +
+      cell(
+          twoDigits(r.birthDay) + "." + twoDigits(r.birthMonth) + "." + std::to_string(r.birthYear),
+          kDateWidth) +
+      cell(twoDigits(r.birthHour) + ":" + twoDigits(r.birthMinute) + ":" + twoDigits(r.birthSecond),
+           kTimeWidth) +
+      cell(person.rectified() ? std::string(1, kRectifiedMark) : "", kMarkWidth);
   line += utf8ToCp866(person.place()).substr(0, kLineWidth - line.size());
   while (!line.empty() && line.back() == ' ') line.pop_back();
   return line;
@@ -322,15 +324,16 @@ std::vector<ListButton> listButtons(const ArchiveScreen& s) {
     wants = {{"Восстановить (Enter)"_cp866, gfx::LightGreen, ListAction::Restore},
              {"Архив (F7)"_cp866, gfx::LightCyan, ListAction::ToggleDeleted}};
   } else {
-    if (s.newPerson) wants.push_back({"Новая персона (Ins)"_cp866, gfx::LightGreen, ListAction::NewPerson});
+    if (s.newPerson)
+      wants.push_back({"Новая персона (Ins)"_cp866, gfx::LightGreen, ListAction::NewPerson});
     if (s.manage) {
       wants.push_back({"Правка (F4)"_cp866, gfx::LightGreen, ListAction::Edit});
       wants.push_back({"Удалить (Del)"_cp866, gfx::LightMagenta, ListAction::Delete});
       wants.push_back({"Удалённые (F7)"_cp866, gfx::LightCyan, ListAction::ToggleDeleted});
     }
   }
-  wants.push_back({"Esc"_cp866, gfx::LightRed,
-                   s.deleted ? ListAction::ToggleDeleted : ListAction::Leave});
+  wants.push_back(
+      {"Esc"_cp866, gfx::LightRed, s.deleted ? ListAction::ToggleDeleted : ListAction::Leave});
   constexpr int kGap = 12, kPadding = 20;
   int total = -kGap;
   for (const Want& w : wants) total += static_cast<int>(w.caption.size()) * 8 + kPadding + kGap;
@@ -339,7 +342,9 @@ std::vector<ListButton> listButtons(const ArchiveScreen& s) {
   for (const Want& w : wants) {
     const int width = static_cast<int>(w.caption.size()) * 8 + kPadding;
     buttons.push_back({{x, kButtonTop, x + width - 1, kButtonBottom},
-                       std::string(w.caption), w.colour, w.action});
+                       std::string(w.caption),
+                       w.colour,
+                       w.action});
     x += width + kGap;
   }
   return buttons;

@@ -54,7 +54,7 @@ struct ArchiveView {
   DosCode folder = DosCode::Ok;          // why the folder could not be read
   std::string search;                    // CP866, as typed
   archive::Order order = archive::Order::File;
-  std::vector<int> shown;  // indices into persons: those the search finds, in the order
+  std::vector<int> shown;       // indices into persons: those the search finds, in the order
   int selected = 0, first = 0;  // within shown
   std::string message;          // CP866, shown under the list until the next key
   int messageColour = 0;

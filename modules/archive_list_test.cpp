@@ -27,11 +27,11 @@ archive::Person person(const std::string& file, const PersonFields& fields) {
 
 ArchiveView smallView() {
   ArchiveView v;
-  v.persons.push_back(person("0001", {.name = "Анна Соколова", .sex = "Ж", .year = 1978,
-                                      .extra = "Москва"}));
+  v.persons.push_back(
+      person("0001", {.name = "Анна Соколова", .sex = "Ж", .year = 1978, .extra = "Москва"}));
   v.persons.push_back(person("0002", {.name = "Boris Vetrov", .year = 1954, .extra = "Berlin"}));
-  v.persons.push_back(person("0003", {.name = "Елена Морозова", .sex = "Ж", .year = 1950,
-                                      .extra = "Сидней"}));
+  v.persons.push_back(
+      person("0003", {.name = "Елена Морозова", .sex = "Ж", .year = 1950, .extra = "Сидней"}));
   refilter(v);
   return v;
 }
@@ -141,17 +141,25 @@ TEST(ArchiveList, PagesKeepTheChosenRowInSight) {
 }
 
 TEST(ArchiveList, ALineShowsSexPlaceAndTheRectifiedMark) {
-  archive::Person p = person("0001", {.name = "Анна Соколова", .sex = "Ж", .day = 11,
-                                      .month = 5, .year = 1978, .hour = 23, .minute = 52,
-                                      .second = 0, .extra = "клиент"});
-  EXPECT_EQ(cp866ToUtf8(archiveLine(p)), "0001   Анна Соколова    Ж   11.05.1978 23:52:00   клиент");
+  archive::Person p = person("0001", {.name = "Анна Соколова",
+                                      .sex = "Ж",
+                                      .day = 11,
+                                      .month = 5,
+                                      .year = 1978,
+                                      .hour = 23,
+                                      .minute = 52,
+                                      .second = 0,
+                                      .extra = "клиент"});
+  EXPECT_EQ(cp866ToUtf8(archiveLine(p)),
+            "0001   Анна Соколова    Ж   11.05.1978 23:52:00   клиент");
   std::string problem;
   p.side.status = SideStatus::Read;
   p.side.side = *parseSideFile(R"({"version": 1, "file": "0001",
       "fullName": "Анна Сергеевна Соколова-Вишневская", "place": {"name": "Москва"},
       "rectified": [{"ut": "1978-05-11T23:52:00", "saved": "2026-12-30T10:15:00"}]})",
                                problem);
-  EXPECT_EQ(cp866ToUtf8(archiveLine(p)), "0001   Анна Сергеевна С Ж   11.05.1978 23:52:00 √ Москва");
+  EXPECT_EQ(cp866ToUtf8(archiveLine(p)),
+            "0001   Анна Сергеевна С Ж   11.05.1978 23:52:00 √ Москва");
 }
 
 }  // namespace

@@ -188,7 +188,7 @@ TEST(Kolt, ListsTheArchiveAndHandsOverTheChoice) {
   const Case cases[] = {
       {"key Down\nkey Down\nkey Enter\n", "P\r\n0003\r\n"},
       {"key End\nkey Up\nkey Enter\n", "P\r\n0004\r\n"},
-      {"click 100 88\n", "P\r\n0002\r\n"},  // the second row
+      {"click 100 88\n", "P\r\n0002\r\n"},        // the second row
       {"key Ins\nkey Enter\n", "P\r\n0001\r\n"},  // no new person here
       {"key Esc\n", "E\r\n"},
   };

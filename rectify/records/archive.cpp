@@ -42,9 +42,11 @@ void appendUtf8(std::string& out, char32_t c) {
 
 char32_t foldChar(char32_t c) {
   if (c >= U'A' && c <= U'Z') return c + 0x20;
-  if (c >= 0x0410 && c <= 0x042F) c += 0x20;          // А..Я
-  else if (c >= 0x0400 && c <= 0x040F) c += 0x50;     // Ѐ..Џ, Ё among them
-  return c == 0x0451 ? char32_t(0x0435) : c;          // ё is searched as е
+  if (c >= 0x0410 && c <= 0x042F)
+    c += 0x20;  // А..Я
+  else if (c >= 0x0400 && c <= 0x040F)
+    c += 0x50;                                // Ѐ..Џ, Ё among them
+  return c == 0x0451 ? char32_t(0x0435) : c;  // ё is searched as е
 }
 
 std::string trimRight(std::string s) {
@@ -171,9 +173,9 @@ Listing listFolder(const fs::path& folder, bool deleted, const Folders& folders)
     p.original = deleted ? originalName(name) : name;
     p.recordBytes = std::move(*bytes);
     p.record = parsePersonRecord(p.recordBytes);
-    p.side = readSideFile(deleted ? folder / (name + std::string(kSideSuffix))
-                                  : sideFileIn(folders.persons, name),
-                          p.original);
+    p.side = readSideFile(
+        deleted ? folder / (name + std::string(kSideSuffix)) : sideFileIn(folders.persons, name),
+        p.original);
     listing.persons.push_back(std::move(p));
   }
   std::sort(listing.persons.begin(), listing.persons.end(),
@@ -452,7 +454,8 @@ Outcome restorePerson(const Folders& folders, std::string_view deletedName,
   if (out.name == original) {
     bool taken = false;
     if (const DosCode moved = moveToFreeName(keptSide, side, taken); moved != Ok)
-      leftBehind(taken ? side.string() + " exists" : "DOS error " + std::to_string(codeNumber(moved)));
+      leftBehind(taken ? side.string() + " exists"
+                       : "DOS error " + std::to_string(codeNumber(moved)));
     return out;
   }
   // Under another name the side file must name it, or it would be taken for another's.
@@ -512,9 +515,9 @@ std::string editedRecordBytes(std::string_view originalBytes, const PersonRecord
   if (before.name != after.name.substr(0, 16)) lines[0] = after.name.substr(0, 16);
   if (before.sex != after.sex) lines[1] = std::string(1, after.sex);
   const int16_t PersonRecord::*numbers[] = {
-      &PersonRecord::birthDay,    &PersonRecord::birthMonth,   &PersonRecord::birthYear,
-      &PersonRecord::birthHour,   &PersonRecord::birthMinute,  &PersonRecord::birthSecond,
-      &PersonRecord::latitudeDeg, &PersonRecord::latitudeMin,  &PersonRecord::longitudeDeg,
+      &PersonRecord::birthDay,    &PersonRecord::birthMonth,  &PersonRecord::birthYear,
+      &PersonRecord::birthHour,   &PersonRecord::birthMinute, &PersonRecord::birthSecond,
+      &PersonRecord::latitudeDeg, &PersonRecord::latitudeMin, &PersonRecord::longitudeDeg,
       &PersonRecord::longitudeMin};
   for (size_t k = 0; k < std::size(numbers); ++k)
     if (before.*numbers[k] != after.*numbers[k]) lines[2 + k] = std::to_string(after.*numbers[k]);
@@ -570,8 +573,7 @@ EditResult saveEdit(const Folders& folders, const EditSession& session, const Pe
   }
   PersonSide& side = read.side;
   if (read.status == SideStatus::Missing) side.file = session.file;
-  for (const std::string& c : result.changes)
-    side.history.push_back({std::string(savedAt), c, {}});
+  for (const std::string& c : result.changes) side.history.push_back({std::string(savedAt), c, {}});
   if (session.record.name != edited.name && !side.fullName.empty())
     side.fullName = trimRight(recordTextUtf8(edited.name));
   if (session.record.sex != edited.sex && !side.sex.empty())

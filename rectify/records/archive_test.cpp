@@ -37,8 +37,15 @@ struct SmallArchive {
     fs::remove_all(root);
     folders = Folders::of(root);
     fs::create_directories(folders.archives);
-    PersonFields anna{.name = "Анна Соколова", .sex = "Ж", .day = 11, .month = 5, .year = 1978,
-                      .hour = 23, .minute = 52, .second = 0, .extra = "клиент"};
+    PersonFields anna{.name = "Анна Соколова",
+                      .sex = "Ж",
+                      .day = 11,
+                      .month = 5,
+                      .year = 1978,
+                      .hour = 23,
+                      .minute = 52,
+                      .second = 0,
+                      .extra = "клиент"};
     std::vector<std::string> annaLines = recordLines(anna);
     for (int g = 0; g < 12; ++g) annaLines.push_back(formatGrade(g * 0.5));
     writeWhole(folders.archives / "0001", crlf(annaLines));
