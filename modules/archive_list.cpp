@@ -25,9 +25,9 @@ constexpr size_t kFileWidth = 7, kNameWidth = 17, kSexWidth = 4, kDateWidth = 11
                  kMarkWidth = 2, kLineWidth = 68;
 constexpr char kRectifiedMark = static_cast<char>(0xFB);  // √ in CP866
 
-constexpr int kF3 = kExtended + 61, kF4 = kExtended + 62, kF7 = kExtended + 65,
-              kF8 = kExtended + 66, kDel = kExtended + con::scan::kDel,
-              kIns = kExtended + con::scan::kIns;
+constexpr int kF3 = kExtended + 61, kF4 = kExtended + 62, kF5 = kExtended + 63,
+              kF6 = kExtended + 64, kF7 = kExtended + 65, kF8 = kExtended + 66,
+              kDel = kExtended + con::scan::kDel, kIns = kExtended + con::scan::kIns;
 
 std::string cell(std::string text, size_t width) {
   text.resize(width, ' ');
@@ -177,7 +177,8 @@ std::optional<ListAction> onPress(ArchiveView& v, const ArchiveScreen& s) {
   // A command needs a person to act on.
   if (answer && v.current() == nullptr &&
       (*answer == ListAction::Take || *answer == ListAction::Edit ||
-       *answer == ListAction::Delete || *answer == ListAction::Restore))
+       *answer == ListAction::Delete || *answer == ListAction::Restore ||
+       *answer == ListAction::Export))
     return std::nullopt;
   return answer;
 }
@@ -267,6 +268,10 @@ std::optional<ListAction> archiveKey(ArchiveView& view, int key, const ArchiveSc
     return std::nullopt;
   }
   if (key == kIns && screen.newPerson && !screen.deleted) return ListAction::NewPerson;
+  if (screen.exchange && !screen.deleted) {
+    if (key == kF5) return ListAction::Import;
+    if (key == kF6 && someone) return ListAction::Export;
+  }
   if (screen.manage) {
     if (key == kF7) return ListAction::ToggleDeleted;
     if ((key == kF4) && someone && !screen.deleted) return ListAction::Edit;
@@ -331,10 +336,14 @@ std::vector<ListButton> listButtons(const ArchiveScreen& s) {
       wants.push_back({"Удалить (Del)"_cp866, gfx::LightMagenta, ListAction::Delete});
       wants.push_back({"Удалённые (F7)"_cp866, gfx::LightCyan, ListAction::ToggleDeleted});
     }
+    if (s.exchange) {
+      wants.push_back({"Импорт (F5)"_cp866, gfx::LightCyan, ListAction::Import});
+      wants.push_back({"Экспорт (F6)"_cp866, gfx::LightCyan, ListAction::Export});
+    }
   }
   wants.push_back(
       {"Esc"_cp866, gfx::LightRed, s.deleted ? ListAction::ToggleDeleted : ListAction::Leave});
-  constexpr int kGap = 12, kPadding = 20;
+  constexpr int kGap = 8, kPadding = 12;
   int total = -kGap;
   for (const Want& w : wants) total += static_cast<int>(w.caption.size()) * 8 + kPadding + kGap;
   int x = (640 - total) / 2;
@@ -369,14 +378,30 @@ int archivedPersons() {
 }
 
 ArchiveChoice chooseFromArchive(std::string_view title, bool withNewPerson) {
-  ArchiveView view = readArchiveView(false);
-  const ArchiveScreen screen{std::string(title), withNewPerson, false, false};
+  ArchiveListOptions options;
+  options.newPerson = withNewPerson;
+  return chooseFromArchive(title, options);
+}
+
+ArchiveChoice chooseFromArchive(std::string_view title, const ArchiveListOptions& options) {
+  ArchiveView view;
+  reloadArchiveView(view, false, options.select);
+  view.message = options.message;
+  view.messageColour = options.messageColour;
+  ArchiveScreen screen;
+  screen.title = std::string(title);
+  screen.newPerson = options.newPerson;
+  screen.exchange = options.exchange;
   for (;;) {
     switch (runArchiveList(view, screen)) {
       case ListAction::Take:
         return {ArchiveChoice::Person, view.current()->file};
       case ListAction::NewPerson:
         return {ArchiveChoice::NewPerson, {}};
+      case ListAction::Import:
+        return {ArchiveChoice::Import, {}};
+      case ListAction::Export:
+        return {ArchiveChoice::Export, view.current()->file};
       case ListAction::Leave:
         return {ArchiveChoice::Leave, {}};
       default:

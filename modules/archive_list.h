@@ -20,17 +20,26 @@
 namespace zodrin::modules {
 
 struct ArchiveChoice {
-  enum Kind { Person, NewPerson, Leave } kind = Leave;
-  std::string file;  // Person: the person file name
+  enum Kind { Person, NewPerson, Leave, Import, Export } kind = Leave;
+  std::string file;  // Person and Export: the person file name
+};
+
+struct ArchiveListOptions {
+  bool newPerson = false;  // a button "Новая персона (Ins)"; Ins answers NewPerson
+  bool exchange = false;  // buttons "Импорт (F5)", "Экспорт (F6)"; F5 and F6 answer them
+  std::string select;     // the person file to start at
+  std::string message;    // a line to show under the list at first (CP866), in messageColour
+  int messageColour = 0;
 };
 
 // How many records the list would show (0 also when the folder cannot be read).
 int archivedPersons();
 
 // Draws the list under this title and runs it until a choice. withNewPerson: a button
-// "Новая персона (Ins)" and the key Ins answer NewPerson (letters go into the search). Esc or
-// the Esc button: Leave.
+// "Новая персона (Ins)" and the key Ins answer NewPerson (letters go into the search; so do
+// the commands' keys: F-keys). Esc or the Esc button: Leave.
 ArchiveChoice chooseFromArchive(std::string_view title, bool withNewPerson);
+ArchiveChoice chooseFromArchive(std::string_view title, const ArchiveListOptions& options);
 
 // KOLB in the rectification chain (UTIL\BUF says "G") with persons in the archive: the list
 // with a button for a new person. A chosen person is handed over ("P" and its file name) and
@@ -45,9 +54,20 @@ struct ArchiveScreen {
   bool newPerson = false;  // Ins and its button: a new person
   bool manage = false;     // edit, delete, the deleted persons (KOLT)
   bool deleted = false;    // the list shows UTIL\DELETED: Enter restores
+  bool exchange = false;   // import (F5) and export (F6) of exchange files
 };
 
-enum class ListAction { Take, Leave, NewPerson, Edit, Delete, Restore, ToggleDeleted };
+enum class ListAction {
+  Take,
+  Leave,
+  NewPerson,
+  Edit,
+  Delete,
+  Restore,
+  ToggleDeleted,
+  Import,
+  Export
+};
 
 struct ArchiveView {
   std::vector<archive::Person> persons;  // as read, by file name

@@ -5,6 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out=$(realpath -m "${1:-docs/pictures}")
+sources=$(pwd)
 [ -x build/zodrin/launcher ] || { echo "build first: ./test.sh or ./run.sh" >&2; exit 1; }
 mkdir -p "$out"
 work=$(mktemp -d)
@@ -46,6 +47,10 @@ shot kolb-form
 key Esc'
 run UTIL/KOLT.EXE 'key Down
 shot kolt-archive
+type ова
+key Down
+shot kolt-search
+key Esc
 key Esc'
 printf 'G\r\n' > UTIL/BUF  # KOLB in the rectification chain offers the archive first
 printf 'key Down\nshot kolb-chain\nkey Esc\n' > "$work/script"
@@ -76,4 +81,11 @@ run UTIL/KOLV.EXE 'shot kolv-times
 key Esc'
 run UTIL/WEMS.EXE 'shot wems-portrait
 key Esc'
+# Last, since it adds persons to the archive the pictures above show.
+run UTIL/KOLT.EXE "key F5
+type $sources/data/fixtures/aaf/sample.aaf
+key Enter
+shot kolt-import
+key Esc
+key Esc"
 echo "pictures in $out"

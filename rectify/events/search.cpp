@@ -95,6 +95,16 @@ struct SearchTables {
   EngineUse use;
 };
 
+Window sweepWindow(int birthMinute, int birthSecond, int stepMinutes) {
+  const int step = std::max(stepMinutes, 1) * 60;
+  const int offset = ((birthMinute % 15) + 15) % 15;
+  Window w;
+  w.firstSecond = offset * 60 + std::clamp(birthSecond, 0, 59);
+  w.stepSeconds = step;
+  w.lastSecond = w.firstSecond + (86400 - step) / step * step;
+  return w;
+}
+
 void TablesDeleter::operator()(SearchTables* t) const { delete t; }
 
 int candidateCount(const SearchTables& t) { return t.n; }

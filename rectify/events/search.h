@@ -40,6 +40,11 @@ struct Window {
   int secondOf(int candidate) const { return firstSecond + candidate * stepSeconds; }
 };
 
+// The sweep's day as a window: from the birth minute's place within its quarter hour (and the
+// birth second), so that the recorded time is a candidate, through 24 hours, one candidate
+// every stepMinutes.
+Window sweepWindow(int birthMinute, int birthSecond, int stepMinutes = 1);
+
 inline constexpr uint64_t kDefaultSeed = 20260115;
 inline constexpr int kDefaultChanceSets = 200;
 // Below this chance figure the events point to a time.

@@ -532,36 +532,49 @@ std::string editedRecordBytes(std::string_view originalBytes, const PersonRecord
 }
 
 EditResult saveEdit(const Folders& folders, const EditSession& session, const PersonRecord& edited,
-                    std::string_view savedAt) {
+                    std::string_view savedAt, const SideEdit& sideEdit) {
   EditResult result;
-  result.changes = describeChanges(session.record, edited);
+  const std::vector<std::string> recordChanges = describeChanges(session.record, edited);
+  result.changes = recordChanges;
+  result.changes.insert(result.changes.end(), sideEdit.changes.begin(), sideEdit.changes.end());
   if (result.changes.empty()) return result;
-  const std::string bytes = editedRecordBytes(session.recordBytes, session.record, edited);
   const fs::path record = folders.archives / session.file;
-  bool changedMeanwhile = false;
-  std::string failed;
-  // The comparison runs under the replacement's folder lock: a save of another window or a
-  // deletion either finished before it (and is seen) or waits until this one is done.
-  const DosCode code = files::replaceFileWith(
-      record.string(),
-      [&](int fd, const std::string&) {
-        std::string now;
-        if (files::readFile(record.string(), now) != Ok || now != session.recordBytes) {
-          changedMeanwhile = true;
-          return AccessDenied;
-        }
-        return files::writeAll(fd, bytes);
-      },
-      &failed);
-  if (changedMeanwhile) {
-    result.status = EditStatus::ChangedMeanwhile;
-    return result;
-  }
-  if (code != Ok) {
-    result.status = EditStatus::Failed;
-    result.code = code;
-    result.faultPath = failed;
-    return result;
+  auto stillTheOneOpened = [&] {
+    std::string now;
+    return files::readFile(record.string(), now) == Ok && now == session.recordBytes;
+  };
+  if (recordChanges.empty()) {
+    // Only the side file changes: the record must still be the one the edit was made on.
+    if (!stillTheOneOpened()) {
+      result.status = EditStatus::ChangedMeanwhile;
+      return result;
+    }
+  } else {
+    const std::string bytes = editedRecordBytes(session.recordBytes, session.record, edited);
+    bool changedMeanwhile = false;
+    std::string failed;
+    // The comparison runs under the replacement's folder lock: a save of another window or a
+    // deletion either finished before it (and is seen) or waits until this one is done.
+    const DosCode code = files::replaceFileWith(
+        record.string(),
+        [&](int fd, const std::string&) {
+          if (!stillTheOneOpened()) {
+            changedMeanwhile = true;
+            return AccessDenied;
+          }
+          return files::writeAll(fd, bytes);
+        },
+        &failed);
+    if (changedMeanwhile) {
+      result.status = EditStatus::ChangedMeanwhile;
+      return result;
+    }
+    if (code != Ok) {
+      result.status = EditStatus::Failed;
+      result.code = code;
+      result.faultPath = failed;
+      return result;
+    }
   }
   result.status = EditStatus::Saved;
 
@@ -578,6 +591,7 @@ EditResult saveEdit(const Folders& folders, const EditSession& session, const Pe
     side.fullName = trimRight(recordTextUtf8(edited.name));
   if (session.record.sex != edited.sex && !side.sex.empty())
     side.sex = edited.sex == kSexFemale ? "f" : "m";
+  if (sideEdit.apply) sideEdit.apply(side);
   if (const DosCode written = writeSideFile(sidePath, side); written != Ok)
     result.sideProblem =
         sidePath.string() + ": not written (DOS error " + std::to_string(codeNumber(written)) + ")";

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -116,13 +117,22 @@ struct EditResult {
   std::string sideProblem;           // the record was saved but its history was not
 };
 
+// What an edit changes in the side file beyond the record's fields (the local entry, the
+// place as the form gives them): the history lines and the change itself, applied to the
+// side file as it stands when the record has been saved.
+struct SideEdit {
+  std::vector<std::string> changes;  // UTF-8, one history entry each
+  std::function<void(PersonSide&)> apply;
+};
+
 // The lines of the record whose fields changed are rewritten, the other lines stay as they
 // were; the grades MERAN saved after line 13 stay only while the moment and the place are the
 // same. The side file (made when missing) gets one history entry per change dated savedAt,
-// and the full name and sex when those changed. A record that is no longer the one opened
-// (changed or deleted meanwhile) is left as it is: ChangedMeanwhile.
+// the full name and sex when those changed, then sideEdit's change. A record that is no
+// longer the one opened (changed or deleted meanwhile) is left as it is, and so is the side
+// file: ChangedMeanwhile.
 EditResult saveEdit(const Folders& folders, const EditSession& session, const PersonRecord& edited,
-                    std::string_view savedAt);
+                    std::string_view savedAt, const SideEdit& sideEdit = {});
 
 // The changes between two records, as the history writes them (pure).
 std::vector<std::string> describeChanges(const PersonRecord& before, const PersonRecord& after);

@@ -91,6 +91,7 @@ constexpr Row kCommandTable[] = {
     {{128, 160, 70, 102}, 4, Command::ScreenF},       // А а F f
     {{65, 97, 148, 228}, 4, Command::Report},         // A a Ф ф
     {{159, 239, 90, 122}, 4, Command::Sweep},         // Я я Z z
+    {{147, 227, 69, 101}, 4, Command::Export},        // У у E e
 };
 
 void fill(const Rect& r, int colour) {
@@ -424,6 +425,9 @@ After runCommand(Command c) {
       return After::Stay;
     case Command::Sweep:
       sweepCommand();
+      return After::Stay;
+    case Command::Export:
+      exportCommand();
       return After::Stay;
   }
   return After::Stay;

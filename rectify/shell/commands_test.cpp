@@ -106,7 +106,8 @@ TEST(CommandTable, EveryKeyOfEveryRowAndTheZoneCodes) {
       {{128, 160, 70, 102}, Command::ScreenF},
       {{65, 97, 148, 228}, Command::Report},
       {{159, 239, 90, 122}, Command::Sweep},
-      {{0, 107, 109, 69, 1000}, Command::None},  // small k and m, E, nothing
+      {{147, 227, 69, 101}, Command::Export},  // Latin E, not the save key's Cyrillic Е
+      {{0, 107, 109, 1000}, Command::None},    // small k and m, nothing
   };
   for (const Case& c : cases)
     for (int code : c.codes) EXPECT_EQ(commandFor(code), c.command) << "code " << code;

@@ -78,7 +78,8 @@ enum class Command {
   WheelCentre,
   ScreenF,
   Report,
-  Sweep
+  Sweep,
+  Export
 };
 // The command of a key code: the first row of the command table that lists it.
 Command commandFor(int code);
@@ -96,6 +97,9 @@ void beepCommand();
 // is rebuilt afterwards without recomputing; a time chosen there becomes the set moment as a
 // step leaves it (a stepped moment stays when the sweep is left with Esc).
 void sweepCommand();
+// The person as stored, exported to EXPORT\<person file>.AAF (E e У у); the path written or
+// what failed is shown where the report's messages stand.
+void exportCommand();
 
 // ---- Time setting and small commands ----
 // Brings a set moment back into range and rebuilds its texts (all but the second).

@@ -2,6 +2,7 @@
 //   zodrin-chart --date YYYY-MM-DD --time HH:MM[:SS] --lat DEG:MIN --lon DEG:MIN [--sex М|Ж]
 //   zodrin-chart [--sex М|Ж] PERSON-RECORD-FILE      (read as the rectification program reads it)
 //   zodrin-chart --local ... | --find-place TEXT      (local clock time; civil_command.h)
+//   zodrin-chart --events RECORD [--event ...]          (the event search; events_command.h)
 // Besides the chart it prints the analysis: strengths, houses, house values, aspect sums,
 // criterion scores and verdicts, and the parenthood findings.
 // The flags hold a real calendar date, a clock time and a place on the globe (tools/zodrin-chart/
@@ -18,6 +19,7 @@
 #include "tools/zodrin-chart/analysis_json.h"
 #include "tools/zodrin-chart/chart_json.h"
 #include "tools/zodrin-chart/civil_command.h"
+#include "tools/zodrin-chart/events_command.h"
 #include "tools/zodrin-chart/flags.h"
 #include "tools/zodrin-chart/sweep_command.h"
 
@@ -28,6 +30,8 @@ constexpr const char* kUsage =
     " [--sex М|Ж]\n"
     "       zodrin-chart [--sex М|Ж] PERSON-RECORD-FILE\n"
     "       zodrin-chart --sweep PERSON-RECORD-FILE\n"
+    "       zodrin-chart --events PERSON-RECORD-FILE [--event YYYY[-MM[-DD]]:KIND]..."
+    " [--only-given] [--window HH:MM-HH:MM] [--step MINUTES]\n"
     "       zodrin-chart --local \"YYYY-MM-DD HH:MM[:SS]\" (--place NAME | --zone ZONE --lat D:M"
     " --lon D:M) [--julian]\n"
     "       zodrin-chart --find-place TEXT";
@@ -120,6 +124,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (zodrin::isCivilCommand(args)) return zodrin::civilCommand(args, std::cout, std::cerr);
+  if (zodrin::isEventsCommand(args)) return zodrin::eventsCommand(args, std::cout, std::cerr);
   if (args.size() == 2 && args[0] == "--sweep")
     return zodrin::sweepCommand(std::string(args[1]), std::cout, std::cerr);
   zodrin::ChartInputs in;

@@ -41,10 +41,12 @@ constexpr HelpRow kRows[] = {
     {"А а F f"_cp866, wheel::kAnalysisFButton, "эта справка"_cp866},
     {"A a Ф ф"_cp866, wheel::kReportButton, "записать портрет в файл PORTRAIT"_cp866},
     {"Я я Z z"_cp866, wheel::kSweepButton, "вердикты за сутки рождения, выбор времени"_cp866},
+    {"У у E e"_cp866, {}, "экспорт персоны в файл EXPORT (AAF)"_cp866},
 };
 
-// "x1,y1-x2,y2"
+// "x1,y1-x2,y2"; "-" for a command that has a key only.
 std::string zoneText(const Rect& r) {
+  if (r.x1 == r.x2) return "-";
   return std::to_string(r.x1) + "," + std::to_string(r.y1) + "-" + std::to_string(r.x2) + "," +
          std::to_string(r.y2);
 }
@@ -63,7 +65,7 @@ int16_t screens::helpScreen() {
     text(20, y, gfx::Red, r.keys);
     text(110, y, gfx::DarkGray, zoneText(r.zone));
     text(250, y, gfx::Black, r.command);
-    y += 19;
+    y += 18;  // eighteen rows above the notes
   }
   text(20, 398, gfx::DarkGray, "Кнопки слева: ВРЕМЯ (Я), ЗАНЕСТИ (Е), ФАЙЛ (Ф), АНАЛИЗ (А);"_cp866);
   text(20, 410, gfx::DarkGray, "круги - по зонам выше."_cp866);

@@ -1,0 +1,70 @@
+// KOLT's import and export and MERAN's export, run headless on copies of the demo
+// installation: the files they leave and what the screen says.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tests/support/e2e_support.h"
+
+namespace {
+
+using zodrin::test::DemoInstallation;
+
+const std::string kSample = std::string(ZODRIN_SOURCE_DIR) + "/data/fixtures/aaf/sample.aaf";
+
+TEST(KoltExchange, ImportsATypedFileAndListsWhatCameIn) {
+  DemoInstallation inst;
+  const std::string demoRecord = inst.read("UTIL/ARCHIVES/0005");
+  // F5, the path, Enter; the report; Esc back to the list, Esc out.
+  const auto r =
+      inst.run("UTIL/KOLT.EXE", "key F5\ntype " + kSample +
+                                    "\nkey Enter\nshot report\nkey Esc\nshot list\nkey Esc\n");
+  EXPECT_EQ(r.exitCode, 0) << r.errors;
+  EXPECT_TRUE(inst.logged("Принято: 6, пропущено: 1, с ошибками: 1"));
+  EXPECT_TRUE(inst.logged("line 11: not imported: date '31.2.1980' is no day of the calendar"));
+  EXPECT_TRUE(inst.logged("0011   Karin Lindqvist  Ж   30.06.1991 06:15:00   Stockholm"));
+  EXPECT_EQ(inst.read("UTIL/ARCHIVES/0005"), demoRecord);
+  EXPECT_TRUE(std::filesystem::exists(inst.root() / "UTIL/PERSONS/0011.json"));
+  EXPECT_EQ(inst.read("UTIL/BUF"), "E\r\n");
+}
+
+TEST(KoltExchange, AFileThatCannotBeReadIsNamedAndNothingChanges) {
+  DemoInstallation inst;
+  const auto r = inst.run("UTIL/KOLT.EXE", "key F5\ntype /no/such.aaf\nkey Enter\nkey Esc\n");
+  EXPECT_EQ(r.exitCode, 0) << r.errors;
+  EXPECT_TRUE(inst.logged("Не прочитан: /no/such.aaf"));
+  EXPECT_FALSE(std::filesystem::exists(inst.root() / "UTIL/ARCHIVES/0006"));
+}
+
+TEST(KoltExchange, ExportsTheChosenPersonAndKeepsAnExistingFile) {
+  DemoInstallation inst;
+  // Down to the second person, F6, the path offered; again: the file is there already.
+  const auto r =
+      inst.run("UTIL/KOLT.EXE", "key Down\nkey F6\nkey Enter\nkey F6\nkey Enter\nkey Esc\n");
+  EXPECT_EQ(r.exitCode, 0) << r.errors;
+  EXPECT_TRUE(inst.logged("Записан: EXPORT\\0002.AAF"));
+  EXPECT_TRUE(inst.logged("Такой файл уже есть: EXPORT\\0002.AAF"));
+  EXPECT_EQ(inst.read("EXPORT/0002.AAF"),
+            "#A93:Ветров,Борис,m,3.11.1954,6:15,*,*\r\n"
+            "#B93:2435049.760417,34s36,58w22,0he00,0\r\n#ZNAM:UT\r\n#COM:Буэнос-Айрес\r\n");
+}
+
+TEST(MeranExchange, ExportsThePersonToTheExportFolder) {
+  DemoInstallation inst;
+  inst.write("UTIL/BUF", "E\r\n0002\r\n");
+  auto r = inst.run("UTIL/MERAN.EXE", "key e\nkey Esc\n");
+  EXPECT_EQ(r.exitCode, 0) << r.errors;
+  EXPECT_TRUE(inst.logged("EXPORT\\0002.AAF"));
+  EXPECT_EQ(inst.read("EXPORT/0002.AAF"),
+            "#A93:Ветров,Борис,m,3.11.1954,6:15,*,*\r\n"
+            "#B93:2435049.760417,34s36,58w22,0he00,0\r\n#ZNAM:UT\r\n#COM:Буэнос-Айрес\r\n");
+  // A person file that is not there is said so.
+  inst.write("UTIL/BUF", "E\r\n0099\r\n");
+  r = inst.run("UTIL/MERAN.EXE", "key У\nkey Esc\n");
+  EXPECT_EQ(r.exitCode, 0) << r.errors;
+  EXPECT_TRUE(inst.logged("НЕ ЗАПИСАН:"));
+  EXPECT_FALSE(std::filesystem::exists(inst.root() / "EXPORT/0099.AAF"));
+}
+
+}  // namespace

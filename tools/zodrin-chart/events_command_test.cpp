@@ -1,0 +1,218 @@
+// zodrin-chart --events: the events it takes (side file, command line), the window and step,
+// the JSON's parts, and every bad value named with exit code 2.
+#include "tools/zodrin-chart/events_command.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "rectify/events/precise.h"
+#include "tests/support/installation.h"
+
+namespace zodrin {
+namespace {
+
+using Json = nlohmann::json;
+
+// A birth at 04:35:20 UT: the sweep's day runs from 00:05:20 at one candidate a minute.
+const test::PersonFields kPerson{"Анна Соколова", "Ж", 17, 3, 1963, 4, 35, 20, 55, 45, 37, 37};
+
+const char* kSideFile = R"({
+  "version": 1,
+  "file": "0001",
+  "events": [
+    {"date": "1985-06-22", "kind": "marriage", "note": "в Москве"},
+    {"date": "1987-02", "kind": "child", "note": ""},
+    {"date": "1994", "kind": "move", "note": ""}
+  ],
+  "futureKey": {"kept": true}
+})";
+
+double today() { return events::julianDay(2025, 6, 1, 12); }
+
+class EventsCommand : public ::testing::Test {
+ protected:
+  EventsCommand() : install("events-command") {
+    install.write("UTIL/ARCHIVES/0001", test::crlf(test::recordLines(kPerson)));
+    install.write("UTIL/PERSONS/0001.json", kSideFile);
+  }
+  std::string record() const { return (install / "UTIL/ARCHIVES/0001").string(); }
+
+  int run(std::vector<std::string> args) {
+    std::vector<std::string_view> views;
+    for (const std::string& a : args) views.push_back(a);
+    std::ostringstream o, e;
+    const int code = eventsCommand(views, o, e, today());
+    out = o.str();
+    err = e.str();
+    return code;
+  }
+  Json json() const { return Json::parse(out); }
+
+  test::Installation install;
+  std::string out, err;
+};
+
+TEST_F(EventsCommand, StoredEventsThenGivenOnesOverTheSweepsDay) {
+  ASSERT_EQ(run({"--events", record(), "--event", "2001-09-14:divorce"}), 0) << err;
+  const Json j = json();
+  EXPECT_EQ(j["engine"]["name"], "Swiss Ephemeris");
+  EXPECT_EQ(j["engine"]["ephemeris"], "files");
+  EXPECT_EQ(j["file"], "0001");
+  EXPECT_EQ(j["birthDate"], "1963-03-17");
+  ASSERT_EQ(j["events"].size(), 4u);
+  EXPECT_EQ(j["events"][0]["kind"], "marriage");
+  EXPECT_EQ(j["events"][0]["note"], "в Москве");
+  EXPECT_EQ(j["events"][0]["source"], "side file");
+  EXPECT_EQ(j["events"][2]["date"], "1994");
+  EXPECT_EQ(j["events"][3]["date"], "2001-09-14");
+  EXPECT_EQ(j["events"][3]["source"], "command line");
+
+  EXPECT_EQ(j["window"]["from"], "00:05:20");
+  EXPECT_EQ(j["window"]["to"], "00:04:20");
+  EXPECT_EQ(j["window"]["pastMidnight"], true);
+  ASSERT_EQ(j["candidates"].size(), 1440u);
+  EXPECT_EQ(j["candidates"][270]["ut"], "04:35:20");  // the recorded time is a candidate
+  EXPECT_EQ(j["techniques"].size(), 4u);
+
+  ASSERT_FALSE(j["stretches"].empty());
+  double previous = 1e9;
+  for (const Json& s : j["stretches"]) {
+    EXPECT_LE(s["score"].get<double>(), previous) << "ranked best first";
+    previous = s["score"];
+    ASSERT_EQ(s["evidence"].size(), 4u);
+    for (const Json& e : s["evidence"])
+      if (!e["technique"].is_null()) {
+        EXPECT_TRUE(e["exact"].is_null() || e["exact"].get<std::string>().size() == 10);
+        EXPECT_LE(e["separation"].get<double>(), e["orb"].get<double>());
+      }
+  }
+  const Json& c = j["chance"];
+  EXPECT_EQ(c["sets"], 200);
+  EXPECT_NEAR(c["p"].get<double>(), (1.0 + c["atLeastAsHigh"].get<int>()) / 201, 1e-4);
+  EXPECT_EQ(c["discriminates"].get<bool>(), c["p"].get<double>() < 0.05);
+  EXPECT_EQ(c["verdict"], c["discriminates"].get<bool>() ? "события указывают на время"
+                                                         : "события не различают варианты");
+  EXPECT_EQ(j["best"].is_null(), !c["discriminates"].get<bool>());
+  EXPECT_EQ(j["leaveOneOut"].size(), 4u);
+  EXPECT_GE(j["signChanges"].size(), 22u);
+  // The command reads the side file and never writes it.
+  EXPECT_EQ(install.read("UTIL/PERSONS/0001.json"), kSideFile);
+}
+
+TEST_F(EventsCommand, OnlyGivenWindowStepAndTechniques) {
+  ASSERT_EQ(run({"--events", record(), "--only-given", "--event", "1990:career-rise", "--window",
+                 "10:00-12:00", "--step", "5", "--techniques", "transits,solar-arc"}),
+            0)
+      << err;
+  const Json j = json();
+  ASSERT_EQ(j["events"].size(), 1u);
+  EXPECT_EQ(j["events"][0]["kind"], "career-rise");
+  EXPECT_EQ(j["chance"]["tooFewEvents"], true);
+  EXPECT_EQ(j["chance"]["discriminates"], false);
+  EXPECT_TRUE(j["best"].is_null());
+  ASSERT_EQ(j["candidates"].size(), 25u);
+  EXPECT_EQ(j["candidates"][1]["ut"], "10:05:00");
+  EXPECT_EQ(j["window"]["to"], "12:00:00");
+  ASSERT_EQ(j["techniques"].size(), 2u);
+  for (const Json& s : j["stretches"])
+    for (const Json& e : s["evidence"]) {
+      if (e["technique"].is_null()) continue;
+      EXPECT_TRUE(e["technique"] == "transits" || e["technique"] == "solar-arc");
+    }
+
+  // A window that ends before it begins runs past midnight.
+  ASSERT_EQ(run({"--events", record(), "--window", "23:30-00:30", "--step", "15"}), 0) << err;
+  EXPECT_EQ(json()["candidates"].size(), 5u);
+  EXPECT_EQ(json()["candidates"][4]["ut"], "00:30:00");
+  EXPECT_EQ(json()["window"]["pastMidnight"], true);
+}
+
+TEST_F(EventsCommand, ASideFileThatCannotBeUsedIsNamedAndKept) {
+  const std::string broken = "{ not json";
+  install.write("UTIL/PERSONS/0001.json", broken);
+  ASSERT_EQ(run({"--events", record(), "--event", "1990:move"}), 0) << err;
+  EXPECT_NE(err.find("0001.json"), std::string::npos) << err;
+  EXPECT_EQ(json()["events"].size(), 1u);
+  EXPECT_EQ(json()["notices"].size(), 1u);
+  EXPECT_EQ(install.read("UTIL/PERSONS/0001.json"), broken);
+
+  // A stored entry with a kind or date this program cannot use is named and left out.
+  const std::string odd = R"({"version": 1, "file": "0001", "events": [
+    {"date": "1985-06-22", "kind": "wedding"}, {"date": "1950", "kind": "move"},
+    {"date": "85-06", "kind": "move"}, {"date": "1999", "kind": "move"}]})";
+  install.write("UTIL/PERSONS/0001.json", odd);
+  ASSERT_EQ(run({"--events", record()}), 0) << err;
+  EXPECT_EQ(json()["events"].size(), 1u);
+  EXPECT_EQ(json()["notices"].size(), 3u);
+  EXPECT_NE(err.find("wedding"), std::string::npos) << err;
+  EXPECT_NE(err.find("1950:move: before the birth"), std::string::npos) << err;
+  EXPECT_EQ(install.read("UTIL/PERSONS/0001.json"), odd);
+
+  // Without a side file the record works as before.
+  std::filesystem::remove(install / "UTIL/PERSONS/0001.json");
+  ASSERT_EQ(run({"--events", record()}), 0) << err;
+  EXPECT_TRUE(json()["events"].empty());
+  EXPECT_TRUE(json()["stretches"].empty());
+}
+
+TEST_F(EventsCommand, EveryBadValueIsNamedWithExitCode2) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* named;
+  } cases[] = {
+      {{"--event", "2001-06:wedding"}, "unknown kind 'wedding'"},
+      {{"--event", "2001-13:marriage"}, "the date '2001-13'"},
+      {{"--event", "2001-02-29:marriage"}, "the date '2001-02-29'"},
+      {{"--event", "marriage"}, "--event marriage: expected YYYY[-MM[-DD]]:KIND"},
+      {{"--event", "1962:move"}, "--event 1962:move: before the birth"},
+      {{"--event", "1963-03-16:move"}, "--event 1963-03-16:move: before the birth"},
+      {{"--event", "2025-06-02:move"}, "--event 2025-06-02:move: in the future"},
+      {{"--event", "2026:move"}, "--event 2026:move: in the future"},
+      {{"--window", "10-12"}, "--window: expected HH:MM-HH:MM (UT), got '10-12'"},
+      {{"--window", "10:00-25:00"}, "got '10:00-25:00'"},
+      {{"--step", "0"}, "--step: expected whole minutes from 1 to 1440, got '0'"},
+      {{"--step", "five"}, "got 'five'"},
+      {{"--techniques", "transits,primary"}, "unknown technique 'primary'"},
+      {{"--only-given"}, "--only-given without any --event"},
+      {{"--window", "10:00-11:00", "--window", "10:00-11:00"}, "--window given twice"},
+      {{"--colour", "red"}, "unknown argument '--colour'"},
+      {{"--event"}, "--event needs a value"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args{"--events", record()};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    SCOPED_TRACE(c.named);
+    EXPECT_EQ(run(args), 2);
+    EXPECT_NE(err.find(c.named), std::string::npos) << err;
+    EXPECT_TRUE(out.empty());
+  }
+  EXPECT_EQ(run({"--events", (install / "UTIL/ARCHIVES/0009").string()}), 1);
+  EXPECT_NE(err.find("0009: file not found"), std::string::npos) << err;
+
+  test::PersonFields far = kPerson;
+  far.year = 3100;
+  install.write("UTIL/ARCHIVES/0002", test::crlf(test::recordLines(far)));
+  EXPECT_EQ(run({"--events", (install / "UTIL/ARCHIVES/0002").string()}), 2);
+  EXPECT_NE(err.find("the birth year 3100"), std::string::npos) << err;
+}
+
+// The real program: the usage names the command and a bad kind ends it with code 2.
+TEST(EventsProgram, ABadKindEndsTheProgramWithCode2) {
+  const std::string cmd = std::string(ZODRIN_CHART_PROGRAM) + " --events " + ZODRIN_SOURCE_DIR +
+                          "/data/fixtures/records/0001 --event 2001:wedding 2>&1";
+  FILE* p = popen(cmd.c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  std::string text;
+  char buf[512];
+  while (std::fgets(buf, sizeof buf, p)) text += buf;
+  const int status = pclose(p);
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+  EXPECT_NE(text.find("unknown kind 'wedding'"), std::string::npos) << text;
+}
+
+}  // namespace
+}  // namespace zodrin

@@ -1,0 +1,162 @@
+#include "tools/zodrin-chart/events_json.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace zodrin {
+namespace {
+
+using Json = nlohmann::ordered_json;
+using namespace events;
+
+// Scores and degrees to four places: finer digits are the float arithmetic's, not the sky's.
+double rounded(double x) { return std::round(x * 1e4) / 1e4; }
+
+const char* signName(int sign) {
+  static constexpr const char* kSigns[12] = {"Aries",       "Taurus",    "Gemini",   "Cancer",
+                                             "Leo",         "Virgo",     "Libra",    "Scorpio",
+                                             "Sagittarius", "Capricorn", "Aquarius", "Pisces"};
+  return kSigns[((sign % 12) + 12) % 12];
+}
+
+}  // namespace
+
+std::string clockTime(int second) {
+  const int s = ((second % 86400) + 86400) % 86400;
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d:%02d:%02d", s / 3600, s / 60 % 60, s % 60);
+  return text;
+}
+
+std::string calendarDay(double jd) {
+  int y, m, d;
+  double hours;
+  calendarDate(jd, y, m, d, hours);
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d-%02d-%02d", y, m, d);
+  return text;
+}
+
+namespace {
+
+Json eventJson(const EventsReport& r, size_t i) {
+  const Event& e = r.events[i];
+  return {{"date", formatEventDate(e.date)},
+          {"kind", kindRow(e.kind).id},
+          {"note", e.note},
+          {"source", r.sources[i]}};
+}
+
+Json contactJson(const EventsReport& r, size_t i, const Contact& c) {
+  Json j = {{"event", i},
+            {"date", formatEventDate(r.events[i].date)},
+            {"kind", kindRow(r.events[i].kind).id}};
+  if (c.value <= 0) {
+    j["technique"] = nullptr;
+    j["value"] = 0;
+    return j;
+  }
+  j["technique"] = techniqueRow(c.technique).id;
+  j["moving"] = movingPointName(c);
+  j["natal"] = natalPointName(c);
+  j["aspect"] = aspectOfAngle(c.aspect).id;
+  j["separation"] = rounded(c.separation);
+  j["orb"] = rounded(c.orb);
+  j["value"] = rounded(c.value);
+  j["exact"] = c.exactJd ? Json(calendarDay(*c.exactJd)) : Json(nullptr);
+  return j;
+}
+
+Json stretchJson(const EventsReport& r, const Stretch& s) {
+  const Window& w = r.result.window;
+  Json evidence = Json::array();
+  for (size_t i = 0; i < s.evidence.size(); ++i)
+    evidence.push_back(contactJson(r, i, s.evidence[i]));
+  return {{"from", clockTime(w.secondOf(s.range.first))},
+          {"to", clockTime(w.secondOf(s.range.last))},
+          {"peak", clockTime(w.secondOf(s.range.peak))},
+          {"score", rounded(s.range.score)},
+          {"evidence", evidence}};
+}
+
+}  // namespace
+
+nlohmann::ordered_json eventsJson(const EventsReport& r) {
+  const SearchResult& res = r.result;
+  const Window& w = res.window;
+  Json j;
+  j["engine"] = {
+      {"name", "Swiss Ephemeris"}, {"ephemeris", res.engine.mode()}, {"path", kEphemerisPath}};
+  j["file"] = r.file;
+  char date[16];
+  std::snprintf(date, sizeof date, "%04d-%02d-%02d", r.birth.year, r.birth.month, r.birth.day);
+  j["birthDate"] = date;
+  j["latitude"] = r.birth.latitude;
+  j["longitude"] = r.birth.longitude;
+  j["window"] = {{"from", clockTime(w.firstSecond)},
+                 {"to", clockTime(w.lastSecond)},
+                 {"stepMinutes", w.stepSeconds / 60},
+                 {"pastMidnight", w.lastSecond >= 86400}};
+  Json techniques = Json::array();
+  for (const TechniqueRow& t : techniqueTable())
+    if (r.options.techniques.has(t.technique))
+      techniques.push_back({{"id", t.id}, {"name", t.name}, {"weight", t.weight}, {"orb", t.orb}});
+  j["techniques"] = techniques;
+  Json events = Json::array();
+  for (size_t i = 0; i < r.events.size(); ++i) events.push_back(eventJson(r, i));
+  j["events"] = events;
+  j["notices"] = r.notices;
+
+  const Chance& c = res.chance;
+  j["chance"] = {{"sets", c.sets},
+                 {"seed", c.seed},
+                 {"realBest", rounded(c.realBest)},
+                 {"atLeastAsHigh", c.atLeastAsHigh},
+                 {"p", rounded(c.p)},
+                 {"discriminates", c.discriminates},
+                 {"tooFewEvents", c.tooFewEvents},
+                 {"verdict", chanceVerdictRu(c)}};
+  // A single time only where the events point to one.
+  if (res.namesTime() && !res.stretches.empty()) {
+    const StretchRange& b = res.stretches.front().range;
+    j["best"] = {{"from", clockTime(w.secondOf(b.first))}, {"to", clockTime(w.secondOf(b.last))}};
+  } else {
+    j["best"] = nullptr;
+  }
+  Json stretches = Json::array();
+  for (const Stretch& s : res.stretches) stretches.push_back(stretchJson(r, s));
+  j["stretches"] = stretches;
+  Json loo = Json::array();
+  for (const LeaveOneOut& l : res.leaveOneOut) {
+    Json one = {{"event", l.event},
+                {"date", formatEventDate(r.events[l.event].date)},
+                {"kind", kindRow(r.events[l.event].kind).id}};
+    if (l.best.score > 0) {
+      one["bestFrom"] = clockTime(w.secondOf(l.best.first));
+      one["bestTo"] = clockTime(w.secondOf(l.best.last));
+      one["bestScore"] = rounded(l.best.score);
+    }
+    one["staysBest"] = l.staysBest;
+    loo.push_back(one);
+  }
+  j["leaveOneOut"] = loo;
+  Json signs = Json::array();
+  for (const AngleSignChange& s : r.signChanges) {
+    signs.push_back(
+        {{"angle", s.ascendant ? "ASC" : "MC"},
+         {"from", signName(s.fromSign)},
+         {"to", signName(s.toSign)},
+         {"meran", s.meranSecond ? Json(clockTime(*s.meranSecond)) : Json(nullptr)},
+         {"precise", s.preciseSecond ? Json(clockTime(*s.preciseSecond)) : Json(nullptr)},
+         {"engineSensitive", s.engineSensitive()}});
+  }
+  j["signChanges"] = signs;
+  Json candidates = Json::array();
+  for (size_t k = 0; k < res.score.size(); ++k)
+    candidates.push_back(
+        {{"ut", clockTime(w.secondOf(static_cast<int>(k)))}, {"score", rounded(res.score[k])}});
+  j["candidates"] = candidates;
+  return j;
+}
+
+}  // namespace zodrin

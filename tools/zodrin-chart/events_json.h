@@ -1,0 +1,32 @@
+// The event search as JSON (zodrin-chart --events).
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "rectify/events/search.h"
+#include "rectify/events/sensitive.h"
+
+namespace zodrin {
+
+struct EventsReport {
+  std::string file;  // the person file name
+  events::BirthPlace birth;
+  std::vector<events::Event> events;
+  std::vector<std::string> sources;  // per event: "side file" or "command line"
+  std::vector<std::string> notices;  // what was skipped and why
+  events::SearchOptions options;
+  events::SearchResult result;
+  std::vector<events::AngleSignChange> signChanges;
+};
+
+// "HH:MM:SS" of a second of the birth date (past midnight: the next day's clock time).
+std::string clockTime(int second);
+// "YYYY-MM-DD" of a Julian day (UT).
+std::string calendarDay(double jd);
+
+nlohmann::ordered_json eventsJson(const EventsReport& report);
+
+}  // namespace zodrin
