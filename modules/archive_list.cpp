@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdio>
 
+#include "local_columns.h"
 #include "module_screen.h"
 #include "platform/console.h"
 #include "platform/cp866.h"
@@ -17,12 +18,12 @@ using namespace zodrin::literals;
 
 namespace {
 
-constexpr int kListTop = 62, kRowHeight = 18, kListLeft = 40, kListRight = 600;
+constexpr int kListTop = 62, kRowHeight = 18, kListLeft = 16, kListRight = 624;
 constexpr int kSearchY = 396, kButtonTop = 410, kButtonBottom = 429;
-// Columns of a line, in characters: file, name, sex, date, time, mark; the place takes the
-// rest of the row.
-constexpr size_t kFileWidth = 7, kNameWidth = 17, kSexWidth = 4, kDateWidth = 11, kTimeWidth = 9,
-                 kMarkWidth = 2, kLineWidth = 68;
+// Columns of a line, in characters: file, name, sex, date and time in UT, local time, mark;
+// the place takes the rest of the row.
+constexpr size_t kFileWidth = 7, kNameWidth = 17, kSexWidth = 2, kDateWidth = 11, kTimeWidth = 9,
+                 kLocalWidth = 6, kMarkWidth = 2, kLineWidth = 75;
 constexpr char kRectifiedMark = static_cast<char>(0xFB);  // √ in CP866
 
 constexpr int kF3 = kExtended + 61, kF4 = kExtended + 62, kF5 = kExtended + 63,
@@ -141,8 +142,9 @@ void drawChanging(const ArchiveView& v, const ArchiveScreen& s) {
 
 std::string headerLine() {
   return cell(std::string("Файл"_cp866), kFileWidth) + cell(std::string("Имя"_cp866), kNameWidth) +
-         cell(std::string("Пол"_cp866), kSexWidth) + cell(std::string("Дата"_cp866), kDateWidth) +
-         cell(std::string("Время"_cp866), kTimeWidth) +
+         cell(std::string("П"_cp866), kSexWidth) + cell(std::string("Дата"_cp866), kDateWidth) +
+         cell(std::string("Время UT"_cp866), kTimeWidth) +
+         cell(std::string("Местн"_cp866), kLocalWidth) +
          cell(std::string(1, kRectifiedMark), kMarkWidth) + std::string("Место"_cp866);
 }
 
@@ -312,8 +314,13 @@ std::string archiveLine(const archive::Person& person) {
           kDateWidth) +
       cell(twoDigits(r.birthHour) + ":" + twoDigits(r.birthMinute) + ":" + twoDigits(r.birthSecond),
            kTimeWidth) +
+      cell(localClock(person.side, r), kLocalWidth) +
       cell(person.rectified() ? std::string(1, kRectifiedMark) : "", kMarkWidth);
-  line += utf8ToCp866(person.place()).substr(0, kLineWidth - line.size());
+  // The town with its country where both fit, else what the person's place is.
+  const size_t room = kLineWidth - line.size();
+  std::string place = utf8ToCp866(placeWithCountry(person.side, r));
+  if (place.empty() || place.size() > room) place = utf8ToCp866(person.place());
+  line += place.substr(0, room);
   while (!line.empty() && line.back() == ' ') line.pop_back();
   return line;
 }

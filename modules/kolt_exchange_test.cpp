@@ -23,7 +23,8 @@ TEST(KoltExchange, ImportsATypedFileAndListsWhatCameIn) {
   EXPECT_EQ(r.exitCode, 0) << r.errors;
   EXPECT_TRUE(inst.logged("Принято: 6, пропущено: 1, с ошибками: 1"));
   EXPECT_TRUE(inst.logged("line 11: not imported: date '31.2.1980' is no day of the calendar"));
-  EXPECT_TRUE(inst.logged("0011   Karin Lindqvist  Ж   30.06.1991 06:15:00   Stockholm"));
+  EXPECT_TRUE(
+      inst.logged("0011   Karin Lindqvist  Ж 30.06.1991 06:15:00 08:15   Stockholm, Швеция"));
   EXPECT_EQ(inst.read("UTIL/ARCHIVES/0005"), demoRecord);
   EXPECT_TRUE(std::filesystem::exists(inst.root() / "UTIL/PERSONS/0011.json"));
   EXPECT_EQ(inst.read("UTIL/BUF"), "E\r\n");
@@ -46,8 +47,9 @@ TEST(KoltExchange, ExportsTheChosenPersonAndKeepsAnExistingFile) {
   EXPECT_TRUE(inst.logged("Записан: EXPORT\\0002.AAF"));
   EXPECT_TRUE(inst.logged("Такой файл уже есть: EXPORT\\0002.AAF"));
   EXPECT_EQ(inst.read("EXPORT/0002.AAF"),
-            "#A93:Ветров,Борис,m,3.11.1954,6:15,*,*\r\n"
-            "#B93:2435049.760417,34s36,58w22,0he00,0\r\n#ZNAM:UT\r\n#COM:Буэнос-Айрес\r\n");
+            // The demo's side file gives the local clock time, the town and its zone.
+            "#A93:Ветров,Борис,m,3.11.1954,3:15,Буэнос-Айрес,Аргентина\r\n"
+            "#B93:2435049.760417,34s36,58w22,4hw00,1\r\n#ZNAM:-03\r\n#COM:Буэнос-Айрес\r\n");
 }
 
 TEST(MeranExchange, ExportsThePersonToTheExportFolder) {
@@ -57,8 +59,9 @@ TEST(MeranExchange, ExportsThePersonToTheExportFolder) {
   EXPECT_EQ(r.exitCode, 0) << r.errors;
   EXPECT_TRUE(inst.logged("EXPORT\\0002.AAF"));
   EXPECT_EQ(inst.read("EXPORT/0002.AAF"),
-            "#A93:Ветров,Борис,m,3.11.1954,6:15,*,*\r\n"
-            "#B93:2435049.760417,34s36,58w22,0he00,0\r\n#ZNAM:UT\r\n#COM:Буэнос-Айрес\r\n");
+            // The demo's side file gives the local clock time, the town and its zone.
+            "#A93:Ветров,Борис,m,3.11.1954,3:15,Буэнос-Айрес,Аргентина\r\n"
+            "#B93:2435049.760417,34s36,58w22,4hw00,1\r\n#ZNAM:-03\r\n#COM:Буэнос-Айрес\r\n");
   // A person file that is not there is said so.
   inst.write("UTIL/BUF", "E\r\n0099\r\n");
   r = inst.run("UTIL/MERAN.EXE", "key У\nkey Esc\n");

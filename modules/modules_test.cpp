@@ -197,8 +197,32 @@ TEST(Kolt, ListsTheArchiveAndHandsOverTheChoice) {
     const auto r = inst.run("UTIL/KOLT.EXE", c.script);
     EXPECT_EQ(r.exitCode, 0) << c.script << r.errors;
     EXPECT_EQ(inst.read("UTIL/BUF"), c.buf) << c.script;
-    EXPECT_TRUE(inst.logged("0005   Олег Лебедев     М   01.01.2001 00:07:00   Новосибирск"));
+    EXPECT_TRUE(
+        inst.logged("0005   Олег Лебедев     М 01.01.2001 00:07:00 06:07   Новосибирск, Россия"));
   }
+}
+
+// Beside the record's UT: the local time of that moment, the place, and a mark for a person
+// whose rectified time was saved; "??:??" for a side file the record has moved away from.
+TEST(Kolt, ShowsThePlaceTheLocalTimeAndARectifiedMark) {
+  DemoInstallation inst;
+  inst.write("UTIL/PERSONS/0002.json",
+             R"({"version": 1, "file": "0002",
+                 "place": {"name": "Буэнос-Айрес", "country": "Аргентина",
+                           "zone": "America/Argentina/Buenos_Aires"},
+                 "local": {"date": "1954-11-03", "time": "03:30:00"},
+                 "firstUt": "1954-11-03T06:30:00", "recordedUt": "1954-11-03T06:15:00",
+                 "rectified": [{"ut": "1954-11-03T06:15:00", "saved": "2026-01-01T10:00:00"}]})");
+  inst.write("UTIL/PERSONS/0004.json",
+             R"({"version": 1, "file": "0004", "place": {"zone": "America/New_York"},
+                 "local": {"date": "1984-02-29", "time": "04:40:00"},
+                 "recordedUt": "1984-02-29T09:00:00"})");
+  const auto r = inst.run("UTIL/KOLT.EXE", "key Esc\n");
+  EXPECT_EQ(r.exitCode, 0) << r.errors;
+  EXPECT_TRUE(inst.logged("Время UT Местн √ Место"));
+  EXPECT_TRUE(inst.logged("0001   Анна Соколова    Ж 12.05.1978 23:52:00 02:52   Москва, Россия"));
+  EXPECT_TRUE(inst.logged("06:15:00 03:15 √ Буэнос-Айрес"));
+  EXPECT_TRUE(inst.logged("09:40:00 ??:??"));
 }
 
 TEST(Kolt, AnEmptyArchiveSaysSoAndEnterChoosesNothing) {
@@ -230,7 +254,8 @@ TEST(Kolb, InTheChainOffersTheArchiveBesideANewPerson) {
     const auto r = inst.run("UTIL/KOLB.EXE", c.script);
     EXPECT_EQ(r.exitCode, 0) << r.errors;
     EXPECT_EQ(inst.read("UTIL/BUF"), c.buf);
-    EXPECT_TRUE(inst.logged("0005   Олег Лебедев     М   01.01.2001 00:07:00   Новосибирск"));
+    EXPECT_TRUE(
+        inst.logged("0005   Олег Лебедев     М 01.01.2001 00:07:00 06:07   Новосибирск, Россия"));
     EXPECT_EQ(inst.logged("Новая персона"), true);
     EXPECT_EQ(inst.logged("Записать (F2)"), c.formShown);
   }
@@ -265,7 +290,10 @@ TEST(Kolv, ShowsTheTimeBeforeTheRectificationAndTheSavedOneAndLeavesOnAKey) {
     SCOPED_TRACE(c.script);
     DemoInstallation inst;
     inst.write("UTIL/BUF", "Q\r\n0001\r\n");
-    if (c.sideFile) inst.write("UTIL/PERSONS/0001.json", side);
+    if (c.sideFile)
+      inst.write("UTIL/PERSONS/0001.json", side);
+    else
+      std::filesystem::remove(inst.util() / "PERSONS" / "0001.json");  // the demo's own
     const auto r = inst.run("UTIL/KOLV.EXE", c.script);
     EXPECT_EQ(r.exitCode, 0) << r.errors;
     EXPECT_EQ(inst.read("UTIL/BUF"), c.buf);

@@ -12,6 +12,8 @@
 #include "platform/cp866.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
+#include "rectify/records/side_file.h"
+#include "rectify/reports/local_texts.h"
 #include "rectify/reports/reports.h"
 #include "rectify/reports/texts/portrait_report.h"
 #include "shared/mouse/mouse.h"
@@ -42,7 +44,13 @@ Portrait makePortrait(const CurrentPerson& c) {
   runRecords.person = c.person;
   prepareChart();
   computeChart(runRecords.person, runRecords.chart);
+  // The portrait says, after its first lines, that its times are UT, with the person's own
+  // clock and place when the side file gives them.
+  runRecords.localBirth = civil::localBirthOf(
+      readSideFile(sideFileIn(dos::hostPath(kPersonsFolder), c.file), c.file), c.person);
   p.lines = reportTitleLines(runRecords.person);
+  for (std::string& line : local::reportLines(runRecords.localBirth, runRecords.person))
+    p.lines.push_back(std::move(line));
   if (runRecords.person.name.size() < kNameLength) runRecords.person.name.resize(kNameLength, ' ');
   for (std::string& line : reportGeneratorLines()) p.lines.push_back(std::move(line));
   return p;

@@ -81,6 +81,15 @@ run UTIL/KOLV.EXE 'shot kolv-times
 key Esc'
 run UTIL/WEMS.EXE 'shot wems-portrait
 key Esc'
+# The documents the report writes beside its file (person 0003, rectified above), rendered
+# with pdftoppm as a client and the astrologer see them; dated by SOURCE_DATE_EPOCH.
+export SOURCE_DATE_EPOCH=1772611200
+run UTIL/MERAN.EXE 'key a
+key Esc'
+sheet=$(ls PORTRAIT/*/*.sheet.pdf | head -n1)
+pdftoppm -r 75 -png -singlefile -f 1 -l 1 "${sheet%.sheet.pdf}.pdf" "$out/document-client"
+pdftoppm -r 75 -png -singlefile -f 3 -l 3 "${sheet%.sheet.pdf}.pdf" "$out/document-themes"
+pdftoppm -r 80 -png -singlefile "$sheet" "$out/document-sheet"
 # Last, since it adds persons to the archive the pictures above show.
 run UTIL/KOLT.EXE "key F5
 type $sources/data/fixtures/aaf/sample.aaf

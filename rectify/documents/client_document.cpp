@@ -74,11 +74,7 @@ void birthData(Flow& flow, const DocumentFacts& f) {
   if (sameMoment(f.recorded.ut, f.rectified.ut)) rectified += " (совпадает с записанным)";
   fact("Уточненное время", rectified);
   fact("Дата составления", dateInWords(f.written));
-  if (!f.recorded.hasLocal || !f.rectified.hasLocal)
-    flow.paragraph(
-        "Время указано всемирное (UT, по Гринвичу): местное время и часовой пояс места рождения "
-        "в записи не сохранены.",
-        kNote, 6, kLabelWidth);
+  if (!f.timeNote.empty()) flow.paragraph(f.timeNote, kNote, 6, kLabelWidth);
   flow.item(rule(flow.width(), 4));
 }
 
@@ -218,6 +214,27 @@ void themes(Flow& flow, const DocumentFacts& f) {
   }
 }
 
+// The events of the person's life that the side file holds, on a page of their own: each
+// with the contact that supports the chosen time, then how strongly the events single out a
+// time.
+void eventsPage(Flow& flow, const DocumentFacts& f) {
+  if (f.events.empty()) return;
+  flow.pageBreak();
+  flow.heading("События жизни", kHeading1, 0);
+  flow.paragraph(
+      "События жизни, записанные со слов клиента. По ним проверяют выбранное время рождения: "
+      "важные события совпадают с заметными положениями карты. Под каждым событием сказано, "
+      "какое положение карты его отмечает.",
+      kIntro, 4);
+  constexpr double kDateWidth = 130;
+  for (const EventFact& e : f.events) {
+    const std::string what = e.note.empty() ? e.what : e.what + " — " + e.note;
+    flow.labelled(e.date, what, kLabel, kVerdict, kDateWidth, 10);
+    if (!e.evidence.empty()) flow.paragraph(e.evidence, kBody, 2, kDateWidth);
+  }
+  if (!f.eventsSummary.empty()) flow.paragraph(f.eventsSummary, kVerdict, 14);
+}
+
 }  // namespace
 
 std::string clientPdf(const DocumentFacts& facts, std::string& error, WheelPlacement* wheel) {
@@ -229,6 +246,7 @@ std::string clientPdf(const DocumentFacts& facts, std::string& error, WheelPlace
   const std::size_t wheelItem = flow.items().size() - 1;
   chartTable(flow, facts.chart);
   themes(flow, facts);
+  eventsPage(flow, facts);
   if (wheel) {
     for (const Placed& p : paginate(flow.items(), frame.top, frame.size.height - frame.bottom))
       if (p.item == wheelItem) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <regex>
 
 #include "platform/cp866.h"
@@ -8,6 +9,8 @@
 #include "rectify/documents/documents.h"
 #include "rectify/documents/glyphs.h"
 #include "rectify/documents/vector_wheel.h"
+#include "rectify/events/search.h"
+#include "rectify/events/sensitive.h"
 #include "rectify/records/records.h"
 #include "rectify/reports/texts/words.h"
 #include "tests/support/installation.h"
@@ -119,6 +122,101 @@ TEST_F(ClientDocument, FirstPageShowsEachGlyphAtItsChartAngle) {
       EXPECT_LT(nearest, kFoundWithin) << f.name << ": no glyph at the angle of body " << b;
     }
   }
+}
+
+// The side file's events: each with the contact that marks it at the rectified minute (or why
+// it cannot be weighed), then how strongly the events single out a time, as the event search
+// finds it.
+TEST_F(ClientDocument, EventsPageListsEachEventsContactAndHowStronglyTheyDiscriminate) {
+  const PersonRecord p = demoPerson("0001");
+  DocumentFacts f = factsFor(p, p);
+  PersonSide side;
+  side.file = "0001";
+  for (const char* date : {"2001-06", "2003-02-11", "1999", "2010-09", "1950"})
+    side.events.push_back({date, std::string(date) == "2003-02-11" ? "child" : "marriage", "", {}});
+  side.events[2].note = "в Казань";
+  addSideFile(f, side, p);
+  ASSERT_EQ(f.events.size(), 5u);
+  for (std::size_t k = 0; k < 4; ++k)
+    EXPECT_TRUE(f.events[k].evidence.find("точность") != std::string::npos ||
+                f.events[k].evidence.find("нет заметного аспекта") != std::string::npos)
+        << f.events[k].evidence;
+  EXPECT_EQ(f.events[4].evidence, "Дата раньше рождения.");
+  EXPECT_EQ(f.events[0].date, "июнь 2001");
+  EXPECT_EQ(f.events[1].date, "11 февраля 2003 г.");
+  EXPECT_EQ(f.events[1].what, "рождение ребенка");
+  // The summary says what the search's chance check says.
+  std::vector<events::Event> weighed;
+  for (std::size_t k = 0; k < 4; ++k)
+    weighed.push_back(
+        {*events::parseEventDate(side.events[k].date), *events::kindOfId(side.events[k].kind), ""});
+  events::SearchOptions options;
+  options.todayJd = events::julianDay(kWritten.year, kWritten.month, kWritten.day, 10);
+  const events::SearchResult r = events::searchEvents(
+      events::birthPlaceOf({p.birthDay, p.birthMonth, p.birthYear, p.latitudeDeg, p.latitudeMin,
+                            p.longitudeDeg, p.longitudeMin}),
+      weighed, events::sweepWindow(p.birthMinute, p.birthSecond, 1), options);
+  EXPECT_EQ(f.eventsSummary.find("События не различают") == 0, !r.chance.discriminates)
+      << f.eventsSummary;
+  EXPECT_NE(f.eventsSummary.find(" из " + std::to_string(r.chance.sets)), std::string::npos);
+
+  const std::string text = pdfFlatText(write(f));
+  EXPECT_NE(text.find("События жизни"), std::string::npos);
+  EXPECT_NE(text.find("1999 брак — в Казань"), std::string::npos) << text;
+  for (const EventFact& e : f.events)
+    EXPECT_NE(text.find(e.evidence), std::string::npos) << e.evidence;
+  EXPECT_NE(text.find(f.eventsSummary), std::string::npos);
+
+  // One event is too few to name a time.
+  DocumentFacts one = factsFor(p, p);
+  side.events.resize(1);
+  addSideFile(one, side, p);
+  EXPECT_EQ(one.eventsSummary.rfind("Событий пока слишком мало", 0), 0u) << one.eventsSummary;
+}
+
+// The side file is outside input: a local clock time is stated only for an offset a clock can
+// have and a date the zone data holds; otherwise the document keeps to UT and says so.
+TEST_F(ClientDocument, ALocalTimeIsStatedOnlyForAPlausibleOffsetAndDate) {
+  struct Case {
+    const char* description;
+    int16_t year;
+    std::string zone;
+    std::optional<int> offset;
+    bool local;
+  };
+  const Case cases[] = {
+      {"a zone with its history", 1978, "Europe/Moscow", std::nullopt, true},
+      {"an offset by hand", 1978, "", 3 * 3600, true},
+      {"an offset no clock has", 1978, "", 999999, false},
+      {"an unknown zone and no offset", 1978, "Nowhere/Zone", std::nullopt, false},
+      {"a year beyond the zone data", 32767, "Europe/Moscow", 3 * 3600, false},
+  };
+  for (const Case& k : cases) {
+    PersonRecord p = demoPerson("0001");
+    p.birthYear = k.year;
+    DocumentFacts f = factsFor(p, p);
+    PersonSide side;
+    side.file = "0001";
+    side.place = SidePlace{};
+    side.place->zone = k.zone;
+    side.offsetSeconds = k.offset;
+    side.offsetSource = k.zone.empty() ? "manual" : "atlas";
+    addSideFile(f, side, p);
+    EXPECT_EQ(f.rectified.hasLocal, k.local) << k.description;
+    EXPECT_EQ(f.recorded.hasLocal, k.local) << k.description;
+    EXPECT_EQ(f.timeNote.empty(), k.local) << k.description;
+  }
+}
+
+// A document depends on its facts alone (the date of writing among them): the same facts give
+// the same bytes, so a rewritten document changes only when the chart or the texts do.
+TEST_F(ClientDocument, TheSameFactsGiveTheSameBytes) {
+  const PersonRecord p = demoPerson("0005");
+  const DocumentFacts f = factsFor(p, p);
+  std::string e1, e2;
+  EXPECT_EQ(clientPdf(f, e1), clientPdf(f, e2));
+  EXPECT_EQ(deskSheetPdf(f, e1), deskSheetPdf(f, e2));
+  EXPECT_EQ(wheelSvgDocument(f), wheelSvgDocument(f));
 }
 
 // The files beside a report: the client's PDF, the wheel's SVG and the astrologer's sheet;

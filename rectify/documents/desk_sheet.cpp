@@ -24,7 +24,7 @@ constexpr Rgb kRectifiedColour{0.8, 0.1, 0.1};  // and its light red one
 
 // The wheel at the left, the verdicts and variants at the right, the sweep strip below.
 constexpr double kWheelSide = 300;  // points across the wheel's box
-constexpr double kWheelTop = 70;
+constexpr double kWheelTop = 80;
 constexpr double kRightX = kMargin + kWheelSide + 26;
 constexpr double kStripTop = 418;
 constexpr double kStripLabels = 96;  // points of the row labels
@@ -77,9 +77,9 @@ void header(cairo_t* cr, const DocumentFacts& f) {
   const TextStyle small{8.5, Face::Sans};
   const std::string place =
       utf8(words::latitudeText(f.coordinates)) + ", " + utf8(words::longitudeText(f.coordinates));
-  text(cr, kMargin, kMargin + 27,
-       "Запись: " + timeInWords(f.recorded) + "    Уточнено: " + timeInWords(f.rectified), small);
-  text(cr, kMargin, kMargin + 39,
+  text(cr, kMargin, kMargin + 26, "Запись: " + timeInWords(f.recorded), small);
+  text(cr, kMargin, kMargin + 37, "Уточнено: " + timeInWords(f.rectified), small);
+  text(cr, kMargin, kMargin + 48,
        "Место: " + (f.place.empty() ? place : f.place + " (" + place + ")") +
            (words::isFemale(f.sex) ? "    Пол: женский" : "    Пол: мужской"),
        small);
@@ -109,7 +109,7 @@ double verdictTable(cairo_t* cr, const ChartRecord& c, double y) {
   int tally[3] = {0, 0, 0};
   for (int k = 1; k <= 8; ++k) {
     const CriterionGroup g = criterionGroup(c, kCriteria[k].verdictSlot);
-    const double base = y + k * 14;
+    const double base = y + k * 13;
     text(cr, kRightX, base, std::to_string(k) + ". " + std::string(kShortTheme[k]), cell);
     text(cr, kRightX + 200, base, std::string(themeHouses(k)), grey);
     box(cr, kRightX + 262, base - 8, 10, 10, verdictColour(g.verdict));
@@ -119,7 +119,7 @@ double verdictTable(cairo_t* cr, const ChartRecord& c, double y) {
     text(cr, kRightX + 360, base, scores, grey);
     ++tally[g.verdict == kVerdictFavourable ? 0 : g.verdict == kVerdictUnfavourable ? 2 : 1];
   }
-  y += 9 * 14;
+  y += 9 * 13;
   text(cr, kRightX, y,
        "Благоприятно " + std::to_string(tally[0]) + ", смешанно " + std::to_string(tally[1]) +
            ", неблагоприятно " + std::to_string(tally[2]) + " из 8",
@@ -136,7 +136,7 @@ void variantList(cairo_t* cr, const Sweep& sweep, int rectifiedStep, double y) {
   const TextStyle head{10.5, Face::SansBold};
   const TextStyle cell{7, Face::Sans};
   const TextStyle bold{7, Face::SansBold};
-  constexpr double kLine = 9.2;
+  constexpr double kLine = 9.0;
   constexpr int kColumns = 3;
   const int count = static_cast<int>(sweep.variants.size());
   text(cr, kRightX, y + 12, "Варианты суток: " + std::to_string(count), head);

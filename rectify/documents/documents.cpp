@@ -1,16 +1,25 @@
 #include "rectify/documents/documents.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 
 #include "platform/cp866.h"
+#include "platform/dos.h"
 #include "platform/files/files.h"
 
 namespace zodrin::documents {
 
 namespace {
+
+constexpr const char* kUtOnlyNote =
+    "Время указано всемирное (UT, по Гринвичу): местное время и часовой пояс места рождения в "
+    "записи не сохранены.";
+constexpr const char* kOutOfDateNote =
+    "Время указано всемирное (UT, по Гринвичу): запись изменена после того, как было введено "
+    "местное время, и прежнее местное время к ней больше не относится.";
 
 constexpr const char* kMonthGenitive[13] = {"",        "января", "февраля", "марта",   "апреля",
                                             "мая",     "июня",   "июля",    "августа", "сентября",
@@ -48,6 +57,129 @@ DocumentFacts factsOf(const PersonRecord& rectified, const ChartRecord& chart,
   f.written = written;
   f.person = rectified;
   f.chart = chart;
+  f.timeNote = kUtOnlyNote;
+  return f;
+}
+
+namespace {
+
+constexpr const char* kMonthNominative[13] = {"",        "январь", "февраль", "март",   "апрель",
+                                              "май",     "июнь",   "июль",    "август", "сентябрь",
+                                              "октябрь", "ноябрь", "декабрь"};
+
+struct EventKind {
+  std::string_view id, words;
+};
+constexpr EventKind kEventKinds[] = {{"marriage", "брак"},
+                                     {"divorce", "развод"},
+                                     {"child", "рождение ребенка"},
+                                     {"death-father", "смерть отца"},
+                                     {"death-mother", "смерть матери"},
+                                     {"move", "переезд"},
+                                     {"career-rise", "подъем в карьере"},
+                                     {"career-loss", "потеря работы"},
+                                     {"accident", "несчастный случай"},
+                                     {"illness", "болезнь"},
+                                     {"studies", "учеба"}};
+
+std::string eventWords(std::string_view kind) {
+  for (const EventKind& k : kEventKinds)
+    if (k.id == kind) return std::string(k.words);
+  return std::string(kind);
+}
+
+// "2001", "июнь 2001", "12 июня 2001 г."; anything else as it stands.
+std::string eventDate(const std::string& date) {
+  int y = 0, m = 0, d = 0;
+  char tail = 0;
+  if (std::sscanf(date.c_str(), "%d-%d-%d%c", &y, &m, &d, &tail) == 3 && m >= 1 && m <= 12)
+    return dateInWords({y, m, d, 0, 0, 0});
+  if (std::sscanf(date.c_str(), "%d-%d%c", &y, &m, &tail) == 2 && m >= 1 && m <= 12 &&
+      date.size() == 7)
+    return std::string(kMonthNominative[m]) + " " + std::to_string(y);
+  return date;
+}
+
+// "MSK, UT+03:00"; "местное среднее время, UT+02:30:17".
+std::string zoneText(const std::string& abbrev, int offsetSeconds, bool meanTime) {
+  const std::string offset = "UT" + civil::formatOffset(offsetSeconds);
+  if (meanTime) return "местное среднее время, " + offset;
+  return abbrev.empty() ? offset : abbrev + ", " + offset;
+}
+
+std::string placeName(const SidePlace& p) {
+  std::string name = p.name;
+  if (!p.region.empty() && p.region != p.name) name += (name.empty() ? "" : ", ") + p.region;
+  if (!p.country.empty()) name += (name.empty() ? "" : ", ") + p.country;
+  return name;
+}
+
+constexpr int kMostOffset = 18 * 3600;
+bool plausibleOffset(const std::optional<int>& offset) {
+  return offset && *offset >= -kMostOffset && *offset <= kMostOffset;
+}
+
+// A moment on the birthplace's clock: the zone's history when the place has one, the offset
+// given by hand (or the only one known) otherwise.
+void onLocalClock(StatedTime& t, const PersonSide& side) {
+  // Only a calendar date the zone data can hold, and an offset a clock can have (what the
+  // civil time unit itself accepts); anything else stays in UT alone.
+  if (!civil::validDate(t.ut) || !civil::validTime(t.ut)) return;
+  civil::Reading reading;
+  civil::DateTime local;
+  const bool manual = side.offsetSource == "manual" && plausibleOffset(side.offsetSeconds);
+  if (!manual && side.place && !side.place->zone.empty() &&
+      civil::toLocal(t.ut, side.place->zone, side.place->longitude, reading, local)) {
+    t.hasLocal = true;
+    t.local = local;
+    t.zone = zoneText(reading.abbrev, reading.offsetSeconds, reading.meanTime);
+  } else if (plausibleOffset(side.offsetSeconds)) {
+    t.hasLocal = true;
+    t.local = civil::dateTimeOf(civil::secondsOf(t.ut) + *side.offsetSeconds);
+    t.zone = zoneText(side.zoneAbbrev, *side.offsetSeconds, side.meanTime.value_or(false));
+  }
+}
+
+}  // namespace
+
+void addSideFile(DocumentFacts& f, const PersonSide& side, const PersonRecord& record) {
+  if (!side.fullName.empty()) f.name = side.fullName;
+  if (side.place) f.place = placeName(*side.place);
+  for (const SideEvent& e : side.events)
+    f.events.push_back({eventDate(e.date), eventWords(e.kind), e.note, {}});
+  addEventEvidence(f, side.events);
+  if (sideFileOutOfDate(side, record)) {
+    f.timeNote = kOutOfDateNote;
+    return;
+  }
+  // The time as the client gave it: the local entry and the moment it was first entered as.
+  if (const auto first = civil::parseDateTime(side.firstUt)) f.recorded.ut = *first;
+  if (side.local && plausibleOffset(side.offsetSeconds)) {
+    const auto local = civil::parseDateTime(side.local->date + " " + side.local->time);
+    if (local && civil::validTime(*local) &&
+        civil::validDate(*local, side.local->calendar == "julian" ? civil::Calendar::Julian
+                                                                  : civil::Calendar::Gregorian)) {
+      f.recorded.hasLocal = true;
+      f.recorded.local = *local;
+      f.recorded.zone =
+          zoneText(side.zoneAbbrev, *side.offsetSeconds, side.meanTime.value_or(false));
+      if (side.local->calendar == "julian") f.recorded.zone += ", дата по старому стилю";
+    }
+  }
+  if (!f.recorded.hasLocal) onLocalClock(f.recorded, side);
+  onLocalClock(f.rectified, side);
+  f.timeNote = f.recorded.hasLocal && f.rectified.hasLocal ? std::string() : kUtOnlyNote;
+}
+
+DocumentFacts personFacts(const PersonRecord& rectified, const ChartRecord& chart,
+                          const PersonRecord& recorded, const std::filesystem::path& personsDir,
+                          std::string_view personFileName, std::string* sideProblem) {
+  DocumentFacts f = factsOf(rectified, chart, recorded, writingDate());
+  const std::filesystem::path path = sideFileIn(personsDir, personFileName);
+  if (path.empty()) return f;
+  const SideRead read = readSideFile(path, personFileName);
+  if (read.status == SideStatus::Read) addSideFile(f, read.side, recorded);
+  if (read.status == SideStatus::Unreadable && sideProblem) *sideProblem = read.problem;
   return f;
 }
 
@@ -82,17 +214,7 @@ std::string writeDocumentFile(const std::string& hostPath, const std::string& by
                               const std::string& makeError) {
   if (!makeError.empty()) return makeError;
   const DosCode code = files::replaceFile(hostPath, bytes);
-  if (code == DosCode::Ok) return {};
-  switch (code) {
-    case DosCode::PathNotFound:
-      return "path not found";
-    case DosCode::AccessDenied:
-      return "access denied";
-    case DosCode::DiskWrite:
-      return "disk write error";
-    default:
-      return "DOS error " + std::to_string(codeNumber(code));
-  }
+  return code == DosCode::Ok ? std::string() : std::string(dos::errorMessage(code));
 }
 
 std::vector<WrittenDocument> writeDocuments(const DocumentFacts& facts,

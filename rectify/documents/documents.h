@@ -8,11 +8,14 @@
 // every file of the package is replaced: a failure leaves an earlier document as it was.
 #pragma once
 
+#include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "rectify/analysis/chart.h"
 #include "rectify/civil/civil_time.h"
+#include "rectify/records/side_file.h"
 #include "rectify/reports/reports.h"
 
 namespace zodrin::documents {
@@ -26,6 +29,14 @@ struct StatedTime {
   std::string zone;  // "MSK, UT+03:00", with the local time
 };
 
+// An event of the person's life as the documents list it.
+struct EventFact {
+  std::string date;  // "июнь 2001", "12 июня 2001 г.", "2001"
+  std::string what;  // "брак"
+  std::string note;
+  std::string evidence;  // the contact at the rectified time that supports it, in words
+};
+
 struct DocumentFacts {
   std::string name;   // UTF-8, as the client spells it
   char sex = 0;       // the CP866 sex letter of the record
@@ -34,14 +45,34 @@ struct DocumentFacts {
   StatedTime recorded;      // the birth time as recorded
   StatedTime rectified;     // the time the chart is drawn for
   civil::DateTime written;  // the date of writing (the date part)
-  PersonRecord person;      // at the rectified time
-  ChartRecord chart;        // of that moment
+  std::string timeNote;     // what the reader should know about the times, or empty
+  std::vector<EventFact> events;
+  std::string eventsSummary;  // how strongly the events single out a time, in words
+  PersonRecord person;        // at the rectified time
+  ChartRecord chart;          // of that moment
 };
 
 // The facts of a person whose record held `recorded` and whose chart is drawn for `rectified`
 // (the same person when nothing was rectified). Times are the records' Universal Time.
 DocumentFacts factsOf(const PersonRecord& rectified, const ChartRecord& chart,
                       const PersonRecord& recorded, const civil::DateTime& written);
+
+// What the person's side file adds: the full name, the place, the local clock times (the
+// recorded one as the client gave it, the rectified one on the zone's clock) and the events.
+// A side file that no longer describes the record gives the name, the place and the events.
+void addSideFile(DocumentFacts& facts, const PersonSide& side, const PersonRecord& record);
+
+// The events weighed by the event search over the birth day: each one's contact at the
+// rectified minute and whether the events single out a time (facts.events holds the side
+// file's events in the order given).
+void addEventEvidence(DocumentFacts& facts, const std::vector<SideEvent>& events);
+
+// The facts of a person of an installation: at the rectified moment, with the recorded one,
+// and with the side file of a PERSONS folder when there is one. A side file that cannot be
+// read is left out and named in sideProblem.
+DocumentFacts personFacts(const PersonRecord& rectified, const ChartRecord& chart,
+                          const PersonRecord& recorded, const std::filesystem::path& personsDir,
+                          std::string_view personFileName, std::string* sideProblem = nullptr);
 
 // The date of writing: SOURCE_DATE_EPOCH when it is set (a reproducible document), otherwise
 // the local date of today.

@@ -95,6 +95,18 @@ double bodyLongitude(Body b, double jdUt, Theory theory, EngineUse& use) {
   return calcOne(b, jdUt, theoryFlag(theory), use);
 }
 
+double bodyLongitudeSpeed(Body b, double jdUt, Theory theory, EngineUse& use, double& speed) {
+  ensurePath();
+  double xx[6];
+  char error[AS_MAXCH];
+  const int32_t r =
+      swe_calc_ut(jdUt, kSweBody[static_cast<int>(b)], theoryFlag(theory) | SEFLG_SPEED, xx, error);
+  if (r < 0) throw EngineError(std::string("Swiss Ephemeris: ") + error);
+  use.note(r);
+  speed = xx[3];
+  return xx[0];
+}
+
 double bodyRightAscension(Body b, double jdUt, Theory theory, EngineUse& use) {
   return calcOne(b, jdUt, theoryFlag(theory) | SEFLG_EQUATORIAL, use);
 }

@@ -63,6 +63,9 @@ Place bodyPlace(Body b, double jdUt, Theory theory = Theory::Files);
 // theory used.
 double bodyLongitude(Body b, double jdUt, Theory theory, EngineUse& use);
 double bodyRightAscension(Body b, double jdUt, Theory theory, EngineUse& use);
+// The longitude and its speed in degrees a day (one library call), noting the theory used:
+// what the forecasts sample their courses with.
+double bodyLongitudeSpeed(Body b, double jdUt, Theory theory, EngineUse& use, double& speed);
 
 struct Angles {
   double ramc = 0;  // right ascension of the Midheaven, degrees

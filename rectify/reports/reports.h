@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "rectify/analysis/chart.h"
+#include "rectify/civil/local_birth.h"
 
 namespace zodrin {
 
@@ -20,9 +21,10 @@ namespace zodrin {
 struct RunRecords {
   PersonRecord person;
   ChartRecord chart;
-  std::string sharedText;      // extraText, copied in before each analysis screen (<= 255)
-  int16_t commandActive = 1;   // 1 while an analysis screen runs
-  int16_t commandExitKey = 0;  // an entry that leaves it at 27 keeps the chart screen as it is
+  std::string sharedText;        // extraText, copied in before each analysis screen (<= 255)
+  int16_t commandActive = 1;     // 1 while an analysis screen runs
+  int16_t commandExitKey = 0;    // an entry that leaves it at 27 keeps the chart screen as it is
+  civil::LocalBirth localBirth;  // the person's own clock, from the side file beside the record
 };
 extern RunRecords runRecords;
 

@@ -341,8 +341,9 @@ void sweepCommand() {
   const SetMoment before = shellState.set;
   const bool stepped = shellState.timeStepped == 1;
   flash(kSweepButton, 300);
-  const PersonRecord& person = runRecords.person;
-  const std::optional<SetMoment> chosen = sweepScreen(person, computeSweep(person), before);
+  SweepLocalTimes local;
+  const Sweep sweep = sweepOfPerson(local);
+  const std::optional<SetMoment> chosen = sweepScreen(runRecords.person, sweep, before, &local);
   // Rebuilt as after an analysis screen: the chart stays, the set moment starts again from
   // the birth moment, and then takes the chosen (or the earlier stepped) time.
   buildChartScreen();

@@ -9,6 +9,7 @@
 #include "rectify/analysis/chart.h"
 #include "rectify/records/records.h"
 #include "rectify/records/side_file.h"
+#include "tests/support/documents.h"
 #include "tests/support/installation.h"
 
 namespace zodrin {
@@ -234,6 +235,57 @@ TEST_F(Meran, AReportThatCannotBeWrittenSaysWhereAndTheProgramGoesOn) {
   EXPECT_EQ(again.exitCode, 0) << again.err;
   EXPECT_EQ(countText(again.texts, "НЕ ЗАПИСАН:"), 1);
   EXPECT_EQ(textsAt(again.texts, 10, 368).back().text, "07-05-30");
+}
+
+// Beside the CP866 report: the client's PDF, the wheel's SVG and the astrologer's sheet, for
+// the accepted time, with the time the record held as the recorded one.
+TEST_F(Meran, ReportWritesTheClientsPdfTheWheelAndTheSheetBesideIt) {
+  const Outcome r = run("key Right\nkey Enter\nkey a\nkey Esc\n");
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  const fs::path folder = install_ / "PORTRAIT/IVANOVIV.001";
+  EXPECT_FALSE(file("PORTRAIT/IVANOVIV.001/07-20-30").empty());
+  const std::string text = pdfFlatText(folder / "07-20-30.pdf");
+  EXPECT_NE(text.find("Иванов Иван"), std::string::npos) << text;
+  EXPECT_NE(text.find("15 июня 1975 г., 07:05:30 UT"), std::string::npos) << text;
+  EXPECT_NE(text.find("15 июня 1975 г., 07:20:30 UT"), std::string::npos) << text;
+  EXPECT_NE(file("PORTRAIT/IVANOVIV.001/07-20-30.svg").find("class=\"body\""), std::string::npos);
+  EXPECT_EQ(pdfPages(folder / "07-20-30.sheet.pdf"), 1);
+  EXPECT_EQ(countText(r.texts, "НЕ ЗАПИСАН:"), 0);
+}
+
+// With the person's side file the documents give the place and the local clock times.
+TEST_F(Meran, TheDocumentsTakeThePlaceAndTheLocalTimesFromTheSideFile) {
+  writeWhole(install_ / "UTIL/PERSONS/0001.json", R"({
+  "version": 1, "file": "0001", "fullName": "Иван Петрович Иванов", "sex": "m",
+  "place": {"name": "Москва", "country": "Россия", "latitude": 55.75, "longitude": 37.62,
+            "zone": "Europe/Moscow", "source": "atlas"},
+  "local": {"date": "1975-06-15", "time": "10:05:30", "calendar": "gregorian"},
+  "offsetSeconds": 10800, "offsetSource": "atlas", "zoneAbbrev": "MSK",
+  "firstUt": "1975-06-15T07:05:30", "recordedUt": "1975-06-15T07:05:30"
+})");
+  const Outcome r = run("key a\nkey Esc\n");
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  const std::string text = pdfFlatText(install_ / "PORTRAIT/IVANOVIV.001/07-05-30.pdf");
+  EXPECT_NE(text.find("Иван Петрович Иванов"), std::string::npos) << text;
+  EXPECT_NE(text.find("Москва, Россия"), std::string::npos) << text;
+  EXPECT_NE(text.find("15 июня 1975 г., 10:05:30 по местному времени (MSK, UT+03:00); 15 июня "
+                      "1975 г., 07:05:30 UT"),
+            std::string::npos)
+      << text;
+  EXPECT_EQ(text.find("Время указано всемирное"), std::string::npos);
+}
+
+// A document that cannot be written is shown as the report's failures are; the CP866 report
+// and the other documents are written all the same.
+TEST_F(Meran, ADocumentThatCannotBeWrittenIsShownAndTheReportIsStillWritten) {
+  fs::create_directories(install_ / "PORTRAIT/IVANOVIV.001/07-05-30.pdf");  // a folder there
+  const Outcome r = run("key a\nkey Esc\n");
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(countText(r.texts, "НЕ ЗАПИСАН:"), 1);
+  EXPECT_EQ(textsAt(r.texts, 10, 368).back().text, "07-05-30.pdf");
+  EXPECT_GE(splitCrlf(file("PORTRAIT/IVANOVIV.001/07-05-30")).size(), 7u);
+  EXPECT_EQ(pdfPages(install_ / "PORTRAIT/IVANOVIV.001/07-05-30.sheet.pdf"), 1);
+  EXPECT_TRUE(fs::is_directory(install_ / "PORTRAIT/IVANOVIV.001/07-05-30.pdf"));
 }
 
 TEST_F(Meran, AnUnsafePersonFileNameIsNeitherReadNorWritten) {

@@ -7,6 +7,7 @@
 #include "platform/dos.h"
 #include "platform/files/files.h"
 #include "platform/graphics.h"
+#include "rectify/reports/local_texts.h"
 #include "rectify/reports/reports.h"
 #include "rectify/reports/texts/portrait_report.h"
 #include "rectify/reports/wheel.h"
@@ -82,11 +83,16 @@ void reportCommand() {
 
   std::vector<std::string> lines =
       reportHeaderLines(name, shellState.birthTexts, shellState.monthName);
+  // After the fixed first lines: the times are UT, and the person's own clock and place.
+  for (std::string& line : local::reportLines(runRecords.localBirth, runRecords.person))
+    lines.push_back(std::move(line));
   if (name.size() < kNameLength) name.resize(kNameLength, ' ');
   for (std::string& line : reportGeneratorLines()) lines.push_back(std::move(line));
-  const std::string failed = writeReportFile(folder, file, lines);
+  std::string failed = writeReportFile(folder, file, lines);
+  if (failed.empty()) failed = writeReportDocuments(file);
   clearMessageArea();
-  // A report that could not be written says so where the waiting lines stood.
+  // A report or a document beside it that could not be written says so where the waiting
+  // lines stood.
   if (!failed.empty()) showFailure(failed);
   mouse::mouseShow();
 }

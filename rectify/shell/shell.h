@@ -97,6 +97,9 @@ void beepCommand();
 // is rebuilt afterwards without recomputing; a time chosen there becomes the set moment as a
 // step leaves it (a stepped moment stays when the sweep is left with Esc).
 void sweepCommand();
+// The person's sweep over their local day of birth (the recorded moment ± 12 hours without
+// a local entry), with their clock at every step in `local` (left empty without one).
+Sweep sweepOfPerson(SweepLocalTimes& local);
 // The person as stored, exported to EXPORT\<person file>.AAF (E e У у); the path written or
 // what failed is shown where the report's messages stand.
 void exportCommand();
@@ -121,6 +124,9 @@ void noteRectifiedTime();
 
 // ---- Portrait report ----
 void reportCommand();
+// The client's PDF, the wheel's SVG and the astrologer's sheet beside the report file (its
+// DOS path): "" when all three are written, else the DOS path of the first that failed.
+std::string writeReportDocuments(const std::string& dosFile);
 // Lines 1..7 of the report for a name without trailing spaces and the birth texts.
 std::vector<std::string> reportHeaderLines(std::string_view name, const MomentTexts& t,
                                            std::string_view monthName);

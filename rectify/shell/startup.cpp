@@ -8,6 +8,7 @@
 #include "rectify/houses/houses.h"
 #include "rectify/records/records.h"
 #include "rectify/records/side_file.h"
+#include "rectify/reports/local_texts.h"
 #include "rectify/reports/reports.h"
 #include "rectify/shell/shell.h"
 
@@ -21,6 +22,16 @@ namespace {
 
 void noteUnread(std::string_view dosPath) {
   shellState.noticeLines.push_back(std::string("НЕ ПРОЧИТАН: "_cp866) + std::string(dosPath));
+}
+
+// The person's own clock from the side file beside the record: none without one; one that
+// cannot be read, or that the record has moved away from, is said under the name banner.
+void readSideFileOfPerson() {
+  const std::string& file = shellState.personFileName;
+  const SideRead read = readSideFile(sideFileIn(dos::hostPath(kPersonsFolder), file), file);
+  runRecords.localBirth = civil::localBirthOf(read, runRecords.person);
+  const std::string notice = local::notice(runRecords.localBirth, sideFilePath(file));
+  if (!notice.empty()) shellState.noticeLines.push_back(notice);
 }
 
 }  // namespace
@@ -38,6 +49,7 @@ void readStartUpFiles() {
   else if (recordCode != DosCode::Ok)
     noteUnread(personRecordPath());
   shellState.startMoment = recordMoment(runRecords.person);
+  readSideFileOfPerson();
 }
 
 void startGraphics() {

@@ -28,6 +28,7 @@ using Verdicts = std::array<int16_t, 9>;  // CriterionVerdict slots 1..8 (elemen
 
 // One trial time and its chart.
 struct SweepStep {
+  int16_t day = 0, month = 0, year = 0;  // the trial date (UT)
   int16_t hour = 0;
   int16_t minute = 0;
   ChartRecord chart;
@@ -87,6 +88,13 @@ int signOf(double longitude);
 
 // The whole sweep: 96 charts, then the variants and the boundaries between them.
 Sweep computeSweep(const PersonRecord& person);
+// The same over a window of 96 quarter hours that is not the UT date: it begins
+// `stepsBefore` steps (0..95) before the recorded moment, which is step `stepsBefore`, and
+// runs across midnight with the dates (the person's local day of birth; the recorded moment
+// ± 12 hours with 48). A stored date or time that is no calendar's gets the UT date's sweep.
+Sweep computeSweep(const PersonRecord& person, int stepsBefore);
+// The step at a trial date and time, or -1.
+int sweepStepOf(const Sweep& sweep, int day, int month, int year, int hour, int minute);
 
 // Variants and boundaries of steps whose charts are filled (used by computeSweep).
 std::vector<SweepVariant> sweepVariants(const std::array<SweepStep, kSweepSteps>& steps);

@@ -221,3 +221,46 @@ TEST(SweepVariants, HandMadePatterns) {
 
 }  // namespace
 }  // namespace zodrin
+
+namespace zodrin {
+namespace {
+
+// A birth at 23:52 UT: the window of ± 12 hours (or the local day) runs past midnight, with
+// the dates, and every step is the chart that stepping there would give.
+TEST(SweepWindow, RunsAcrossMidnightWithTheDates) {
+  const PersonRecord p = person(kSexFemale, 31, 12, 1999, 23, 52, 7, 55, 45, 37, 37);
+  const Sweep s = computeSweep(p, 48);
+  EXPECT_EQ(s.birthStep, 48);
+  EXPECT_EQ(s.second, 7);
+  const SweepStep& first = s.steps[0];
+  EXPECT_EQ((std::array<int, 5>{first.day, first.month, first.year, first.hour, first.minute}),
+            (std::array<int, 5>{31, 12, 1999, 11, 52}));
+  const SweepStep& last = s.steps[kSweepSteps - 1];
+  EXPECT_EQ((std::array<int, 5>{last.day, last.month, last.year, last.hour, last.minute}),
+            (std::array<int, 5>{1, 1, 2000, 11, 37}));
+  ChartRecord birth;
+  computeChart(p, birth);
+  expectSameChart(s.steps[48].chart, birth, "the birth step");
+  PersonRecord after = p;
+  after.birthDay = 1, after.birthMonth = 1, after.birthYear = 2000, after.birthHour = 0;
+  after.birthMinute = 7;
+  ChartRecord next;
+  computeChart(after, next);
+  expectSameChart(s.steps[49].chart, next, "the step after midnight");
+  EXPECT_EQ(sweepStepOf(s, 1, 1, 2000, 0, 7), 49);
+  EXPECT_EQ(sweepStepOf(s, 31, 12, 1999, 0, 7), -1);
+
+  // A window that is the UT date is that date's sweep.
+  const Sweep day = computeSweep(p), same = computeSweep(p, day.birthStep);
+  for (int i = 0; i < kSweepSteps; ++i)
+    expectSameChart(same.steps[i].chart, day.steps[i].chart, "step " + std::to_string(i));
+  EXPECT_EQ(same.variants.size(), day.variants.size());
+
+  // A stored date no calendar has keeps the UT date's sweep.
+  PersonRecord odd = p;
+  odd.birthDay = 31, odd.birthMonth = 2;
+  EXPECT_EQ(computeSweep(odd, 48).birthStep, computeSweep(odd).birthStep);
+}
+
+}  // namespace
+}  // namespace zodrin

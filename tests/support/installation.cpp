@@ -46,8 +46,10 @@ void copyDemo(const fs::path& root, Programs programs) {
   // The demo files as they stand in the sources, whatever was done to the build's copy.
   const fs::path demo = fs::path(ZODRIN_SOURCE_DIR) / "data" / "demo";
   fs::remove_all(root / "UTIL" / "ARCHIVES");
+  fs::remove_all(root / "UTIL" / "PERSONS");
   fs::remove_all(root / "PORTRAIT");
   fs::copy(demo / "ARCHIVES", root / "UTIL" / "ARCHIVES", fs::copy_options::recursive);
+  fs::copy(demo / "PERSONS", root / "UTIL" / "PERSONS", fs::copy_options::recursive);
   fs::copy_file(demo / "BUF", root / "UTIL" / "BUF", fs::copy_options::overwrite_existing);
   fs::create_directories(root / "PORTRAIT");
 }

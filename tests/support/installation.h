@@ -24,7 +24,8 @@ void copyFonts(const fs::path& util);
 enum class Layout {
   Fixture,  // UTIL with the fonts, empty UTIL/ARCHIVES and PORTRAIT
   Demo,     // the build's demo installation (programs, fonts, title picture) with the demo
-            // archive and exchange file as they stand in the sources, and an empty PORTRAIT
+            // archive, side files and exchange file as they stand in the sources, and an
+            // empty PORTRAIT
 };
 // How the programs of a demo installation get there: copied, or linked to the build's (all
 // but the package start, which finds its installation from its own place).

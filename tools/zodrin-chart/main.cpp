@@ -2,6 +2,7 @@
 //   zodrin-chart --date YYYY-MM-DD --time HH:MM[:SS] --lat DEG:MIN --lon DEG:MIN [--sex М|Ж]
 //   zodrin-chart [--sex М|Ж] PERSON-RECORD-FILE      (read as the rectification program reads it)
 //   zodrin-chart --local ... | --find-place TEXT      (local clock time; civil_command.h)
+//   zodrin-chart --pdf | --svg | --sheet FILE RECORD  (documents; document_command.h)
 //   zodrin-chart --events RECORD [--event ...]          (the event search; events_command.h)
 // Besides the chart it prints the analysis: strengths, houses, house values, aspect sums,
 // criterion scores and verdicts, and the parenthood findings.
@@ -19,6 +20,7 @@
 #include "tools/zodrin-chart/analysis_json.h"
 #include "tools/zodrin-chart/chart_json.h"
 #include "tools/zodrin-chart/civil_command.h"
+#include "tools/zodrin-chart/document_command.h"
 #include "tools/zodrin-chart/events_command.h"
 #include "tools/zodrin-chart/flags.h"
 #include "tools/zodrin-chart/sweep_command.h"
@@ -34,7 +36,8 @@ constexpr const char* kUsage =
     " [--only-given] [--window HH:MM-HH:MM] [--step MINUTES]\n"
     "       zodrin-chart --local \"YYYY-MM-DD HH:MM[:SS]\" (--place NAME | --zone ZONE --lat D:M"
     " --lon D:M) [--julian]\n"
-    "       zodrin-chart --find-place TEXT";
+    "       zodrin-chart --find-place TEXT\n"
+    "       zodrin-chart (--pdf | --svg | --sheet) OUTPUT-FILE PERSON-RECORD-FILE";
 
 struct UsageError {
   std::string message;
@@ -124,6 +127,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (zodrin::isCivilCommand(args)) return zodrin::civilCommand(args, std::cout, std::cerr);
+  if (zodrin::isDocumentCommand(args)) return zodrin::documentCommand(args, std::cerr);
   if (zodrin::isEventsCommand(args)) return zodrin::eventsCommand(args, std::cout, std::cerr);
   if (args.size() == 2 && args[0] == "--sweep")
     return zodrin::sweepCommand(std::string(args[1]), std::cout, std::cerr);

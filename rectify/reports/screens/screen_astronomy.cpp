@@ -1,9 +1,13 @@
 // screenD: the astronomical data of the birth moment.
 #include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/cp866.h"
 #include "platform/graphics.h"
 #include "rectify/houses/houses.h"
+#include "rectify/reports/local_texts.h"
 #include "rectify/reports/screens/screen_frame.h"
 #include "rectify/reports/screens/screens.h"
 #include "rectify/reports/texts/words.h"
@@ -39,7 +43,7 @@ std::string longitudeAsTime(const Place& p) {
 }  // namespace
 
 int16_t screens::astronomyScreen(const PersonRecord& person, double T, double siderealTime,
-                                 Place place) {
+                                 Place place, const civil::LocalBirth& localBirth) {
   drawScreenFrame("АСТРОНОМИЧЕСКИЕ ДАННЫЕ"_cp866);
   char moment[64];
   std::snprintf(moment, sizeof moment, "%02d.%02d.%d  %02d:%02d:%02d", person.birthDay,
@@ -47,7 +51,7 @@ int16_t screens::astronomyScreen(const PersonRecord& person, double T, double si
                 person.birthSecond);
   const double mc = MC(siderealTime);
   const double asc = Ascendant(siderealTime, place.latitudeDeg, place.latitudeMin);
-  const std::pair<std::string_view, std::string> rows[] = {
+  std::vector<std::pair<std::string_view, std::string>> rows = {
       {"Дата и время рождения (Гринвич)"_cp866, moment},
       {"Юлианский день"_cp866, words::fixed(kJulianDayOfT0 + kDaysPerCentury * T, 6)},
       {"T, юлианские столетия от 1900.0"_cp866, words::fixed(T, 10)},
@@ -60,19 +64,24 @@ int16_t screens::astronomyScreen(const PersonRecord& person, double T, double si
       {"Долгота места"_cp866, words::longitudeText(place)},
       {"Долгота во времени"_cp866, longitudeAsTime(place)},
   };
+  // The person's own clock beside UT, when the side file gives it: the rows move closer.
+  const auto local = local::rows(localBirth, civil::recordUt(person));
+  for (const auto& [label, value] : local) rows.emplace_back(label, value);
+  const int pitch = local.empty() ? 32 : 26;
   int y = 64;
   for (const auto& [label, value] : rows) {
     text(40, y, gfx::Blue, label);
     text(320, y, gfx::Black, value);
     gfx::setColor(gfx::LightGray);
     gfx::line(40, y + 14, 600, y + 14);
-    y += 32;
+    y += pitch;
   }
   return waitForLeave();
 }
 
 void screenD(double& T, double& siderealTime, Place place) {
-  runRecords.commandExitKey = screens::astronomyScreen(runRecords.person, T, siderealTime, place);
+  runRecords.commandExitKey =
+      screens::astronomyScreen(runRecords.person, T, siderealTime, place, runRecords.localBirth);
 }
 
 }  // namespace zodrin

@@ -40,8 +40,10 @@ namespace zodrin::screens {
 [[nodiscard]] int16_t bodiesScreen(const ChartRecord& c, double T,
                                    const std::array<int16_t, 13>& houses, const Positions& pos);
 [[nodiscard]] int16_t housesScreen(const ChartRecord& c, char sex);
+// With a current side file the astronomical data also give the person's local time, zone,
+// offset and place beside UT.
 [[nodiscard]] int16_t astronomyScreen(const PersonRecord& p, double T, double siderealTime,
-                                      Place place);
+                                      Place place, const civil::LocalBirth& localBirth = {});
 [[nodiscard]] int16_t aspectsScreen(const ChartRecord& c);
 [[nodiscard]] int16_t balanceScreen(const ChartRecord& c);
 [[nodiscard]] int16_t helpScreen();

@@ -55,6 +55,8 @@ constexpr std::string_view kInsideText = "Внутри варианта; сле�
 constexpr std::string_view kLastText = "Внутри варианта; дальше границ нет"_cp866;
 constexpr std::string_view kVariantsTitle = "ВАРИАНТЫ: "_cp866;
 constexpr std::string_view kShownText = ", показаны "_cp866;
+constexpr std::string_view kLocalAxis = "местн."_cp866;
+constexpr std::string_view kUtAxis = "UT";
 constexpr std::string_view kHelp =
     "← → шаг   PgUp PgDn граница   Home End   Enter установить   Esc выход"_cp866;
 
@@ -108,40 +110,77 @@ std::string clockText(const Sweep& sweep, int hour, int minute) {
   return formatted("%02d:%02d:%02d", hour, minute, sweep.second);
 }
 
-std::string stepClock(const Sweep& sweep, int step) {
-  return clockText(sweep, sweep.steps[step].hour, sweep.steps[step].minute);
+bool hasLocal(const SweepView& view) {
+  return view.local != nullptr && view.local->at.size() == static_cast<std::size_t>(kSweepSteps);
 }
 
-std::string rangeText(const Sweep& sweep, const SweepVariant& v) {
-  return formatSweepTime(sweep.steps[v.firstStep]) + "-" + formatSweepTime(sweep.steps[v.lastStep]);
+// "HH:MM" of a step: on the person's own clock when there is one, else UT.
+std::string stepTime(const SweepView& view, int step) {
+  if (!hasLocal(view)) return formatSweepTime(view.sweep->steps[step]);
+  const civil::DateTime& t = view.local->at[step];
+  return formatted("%02d:%02d", t.hour, t.minute);
+}
+
+// The step's time in full: UT alone, or the local "HH:MM" with the UT beside it.
+std::string stepClock(const SweepView& view, int step) {
+  const Sweep& s = *view.sweep;
+  const std::string ut = clockText(s, s.steps[step].hour, s.steps[step].minute);
+  if (!hasLocal(view)) return ut;
+  return stepTime(view, step) + " (" + ut + " UT)";
+}
+
+std::string rangeText(const SweepView& view, const SweepVariant& v) {
+  return stepTime(view, v.firstStep) + "-" + stepTime(view, v.lastStep);
 }
 
 int16_t verdictOf(const Verdicts& v, int criterion) { return v[kCriteria[criterion].verdictSlot]; }
 
 // ---- The parts of the screen, top to bottom ----
 
+// With two hour axes the title moves up to make room for the local one.
+int titleY(const SweepView& view) { return hasLocal(view) ? 2 : 6; }
+
 void drawTitle(const SweepView& view) {
   fill(0, 0, g::kMaxX, g::kMaxY, kBackground);
   g::setTextStyle(g::Font::Default, g::Direction::Horizontal, 1);
   g::setTextJustify(g::HJust::Left, g::VJust::Top);
-  text(8, 6, kTitleColour, kTitle);
+  text(8, titleY(view), kTitleColour, kTitle);
   std::string name = view.person->name;
   while (!name.empty() && name.back() == ' ') name.pop_back();
   const Sweep& s = *view.sweep;
-  const std::string right = name + "  " + formatted("%d.%02d.%d", s.day, s.month, s.year);
+  std::string right = name + "  " + formatted("%d.%02d.%d", s.day, s.month, s.year);
+  if (hasLocal(view) && s.birthStep >= 0) {
+    // The local date of birth: the day the window covers.
+    const civil::DateTime& b = view.local->at[s.birthStep];
+    right = name + "  " + formatted("%d.%02d.%d", b.day, b.month, b.year);
+  }
   g::setTextJustify(g::HJust::Right, g::VJust::Top);
-  text(632, 6, kTextColour, right);
+  text(632, titleY(view), kTextColour, right);
   g::setTextJustify(g::HJust::Left, g::VJust::Top);
 }
 
-void drawHourAxis() {
-  g::setColor(kDimColour);
-  for (int h = 0; h < 24; ++h) {
-    const int x = columnX(h * 60 / kSweepStepMinutes);
-    g::setColor(kDimColour);
-    g::line(x, kChartTop - 6, x, kChartTop - 3);
-    if (h % 2 == 0) centredText(x, kChartTop - 16, kDimColour, formatted("%d", h));
+// A tick at the first step of every hour, and the hour over every second tick.
+void drawAxis(const SweepView& view, bool local, int labelY, int tickY, int colour) {
+  for (int s = 0; s < kSweepSteps; ++s) {
+    const int hour = local ? view.local->at[s].hour : view.sweep->steps[s].hour;
+    const int minute = local ? view.local->at[s].minute : view.sweep->steps[s].minute;
+    if (minute >= kSweepStepMinutes) continue;
+    const int x = columnX(s);
+    g::setColor(colour);
+    g::line(x, tickY, x, tickY + 3);
+    if (hour % 2 == 0) centredText(x, labelY, colour, formatted("%d", hour));
   }
+}
+
+void drawHourAxis(const SweepView& view) {
+  if (!hasLocal(view)) {
+    drawAxis(view, false, kChartTop - 16, kChartTop - 6, kDimColour);
+    return;
+  }
+  text(8, kChartTop - 26, kTitleColour, kLocalAxis);
+  text(8, kChartTop - 14, kDimColour, kUtAxis);
+  drawAxis(view, true, kChartTop - 26, kChartTop - 18, kTitleColour);
+  drawAxis(view, false, kChartTop - 13, kChartTop - 5, kDimColour);
 }
 
 void drawCriterionRows(const Sweep& sweep) {
@@ -183,11 +222,13 @@ void drawMarkers(const SweepView& view) {
 
   const int legendY = y + 21;
   const PersonRecord& p = *view.person;
-  std::string birth = std::string(kMarker) + " " + std::string(kBirthLegend) +
-                      clockText(s, p.birthHour, p.birthMinute);
+  std::string birth =
+      std::string(kMarker) + " " + std::string(kBirthLegend) +
+      (s.birthStep >= 0 ? stepClock(view, s.birthStep) : clockText(s, p.birthHour, p.birthMinute));
   text(8, legendY, kBirthColour, birth);
   std::string set = std::string(kMarker) + " " + std::string(kSetLegend) +
-                    clockText(s, view.current.hour, view.current.minute);
+                    (view.setStep >= 0 ? stepClock(view, view.setStep)
+                                       : clockText(s, view.current.hour, view.current.minute));
   if (view.setStep < 0) {
     set += formatted(" %d.%02d.%d", view.current.day, view.current.month, view.current.year);
     set += kOutsideDay;
@@ -210,24 +251,24 @@ void drawStatus(const SweepView& view) {
   const Sweep& s = *view.sweep;
   const int y = chartBottom() + 39;
   const int v = variantOfStep(s, view.cursor);
-  std::string line = std::string(kCursorText) + stepClock(s, view.cursor) +
+  std::string line = std::string(kCursorText) + stepClock(view, view.cursor) +
                      std::string(kVariantText) + formatted("%d", v + 1) + std::string(kOfText) +
                      formatted("%d", static_cast<int>(s.variants.size())) + ": " +
-                     rangeText(s, s.variants[v]);
+                     rangeText(view, s.variants[v]);
   text(8, y, kTextColour, line);
 
   const SweepBoundary* b = boundaryAt(s, view.cursor);
   if (b == nullptr) {
     const int next = nextBoundaryStep(s, view.cursor);
     if (next != view.cursor)
-      text(8, y + 12, kDimColour, std::string(kInsideText) + formatSweepTime(s.steps[next]));
+      text(8, y + 12, kDimColour, std::string(kInsideText) + stepTime(view, next));
     else
       text(8, y + 12, kDimColour, kLastText);
     return;
   }
   text(8, y + 12, kTitleColour,
-       std::string(kBoundaryText) + formatSweepTime(s.steps[b->step - 1]) + std::string(kArrow) +
-           formatSweepTime(s.steps[b->step]) + std::string(kChangesText));
+       std::string(kBoundaryText) + stepTime(view, b->step - 1) + std::string(kArrow) +
+           stepTime(view, b->step) + std::string(kChangesText));
   // The changes flow in columns of 210 pixels, an item as many columns as it is wide, and
   // go on to the next line before one would run past the screen's right edge.
   int column = 0, row = 0;
@@ -288,7 +329,7 @@ void drawVariantList(const SweepView& view) {
     const int v = first + i;
     const int x = 4 + kListPitch * (i / kListRows), iy = y + 12 + 10 * (i % kListRows);
     text(x, iy, v == current ? kTitleColour : kTextColour,
-         formatted("%2d ", v + 1) + rangeText(s, s.variants[v]));
+         formatted("%2d ", v + 1) + rangeText(view, s.variants[v]));
     for (int c = 1; c <= kVerdictSlots; ++c) {
       const int cx = x + 114 + 5 * (c - 1);
       fill(cx, iy, cx + 3, iy + 6, verdictColour(verdictOf(s.variants[v].verdicts, c)));
@@ -333,14 +374,15 @@ void waitForRelease() {
 
 }  // namespace
 
-SweepView makeSweepView(const PersonRecord& person, const Sweep& sweep, const SetMoment& current) {
+SweepView makeSweepView(const PersonRecord& person, const Sweep& sweep, const SetMoment& current,
+                        const SweepLocalTimes* local) {
   SweepView view;
   view.person = &person;
   view.sweep = &sweep;
   view.current = current;
-  const bool sameDay =
-      current.day == sweep.day && current.month == sweep.month && current.year == sweep.year;
-  view.setStep = sameDay ? sweepStepAt(person, current.hour, current.minute) : -1;
+  view.local = local;
+  view.setStep =
+      sweepStepOf(sweep, current.day, current.month, current.year, current.hour, current.minute);
   view.cursor = view.setStep >= 0 ? view.setStep : std::max(sweep.birthStep, 0);
   return view;
 }
@@ -359,7 +401,8 @@ int previousBoundaryStep(const Sweep& sweep, int cursor) {
 }
 
 SetMoment setMomentOfStep(const Sweep& sweep, int step) {
-  return {sweep.day, sweep.month, sweep.year, sweep.steps[step].hour, sweep.steps[step].minute};
+  const SweepStep& s = sweep.steps[step];
+  return {s.day, s.month, s.year, s.hour, s.minute};
 }
 
 SweepAction sweepKey(SweepView& view, int code, bool extended) {
@@ -399,7 +442,7 @@ SweepAction sweepKey(SweepView& view, int code, bool extended) {
 void drawSweepScreen(const SweepView& view) {
   const Sweep& s = *view.sweep;
   drawTitle(view);
-  drawHourAxis();
+  drawHourAxis(view);
   drawCriterionRows(s);
   drawSignRow(s, kAscendantRow, kAscendant, &SweepStep::ascendantSign);
   drawSignRow(s, kMidheavenRow, kMidheaven, &SweepStep::midheavenSign);
@@ -414,8 +457,8 @@ void drawSweepScreen(const SweepView& view) {
 }
 
 std::optional<SetMoment> sweepScreen(const PersonRecord& person, const Sweep& sweep,
-                                     const SetMoment& current) {
-  SweepView view = makeSweepView(person, sweep, current);
+                                     const SetMoment& current, const SweepLocalTimes* local) {
+  SweepView view = makeSweepView(person, sweep, current, local);
   redraw(view);
   int buttons = 0, x = 0, y = 0;
   mouse::mouseRead(buttons, x, y);

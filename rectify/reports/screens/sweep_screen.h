@@ -16,9 +16,12 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/rect.h"
 #include "rectify/analysis/chart.h"
+#include "rectify/civil/civil_time.h"
 #include "rectify/reports/wheel.h"
 #include "rectify/sweep/sweep.h"
 
@@ -30,13 +33,20 @@ struct SetMoment {
   bool operator==(const SetMoment&) const = default;
 };
 
-// Runs the screen on the person's sweep (computeSweep(person), computed by the caller).
-// `current` is the set moment the chart screen shows (marked when it lies on the birth day;
-// the cursor starts there, else at the birth time). Returns the cursor's trial time on the
-// birth date after Enter, nothing after Esc. The screen is left as drawn: the caller redraws
-// its own.
+// The person's own clock at every step, when the side file gives one: the hours along the
+// top are then the local ones above the UT ones, and the times on the screen local with
+// the UT beside them.
+struct SweepLocalTimes {
+  std::vector<civil::DateTime> at;  // one per step
+};
+
+// Runs the screen on the person's sweep (computeSweep, computed by the caller). `current` is
+// the set moment the chart screen shows (marked when it is one of the steps; the cursor
+// starts there, else at the birth time). Returns the cursor's trial moment after Enter,
+// nothing after Esc. The screen is left as drawn: the caller redraws its own.
 std::optional<SetMoment> sweepScreen(const PersonRecord& person, const Sweep& sweep,
-                                     const SetMoment& current);
+                                     const SetMoment& current,
+                                     const SweepLocalTimes* local = nullptr);
 
 // ---- The pieces, for tests and the benchmark ----
 
@@ -46,8 +56,10 @@ struct SweepView {
   SetMoment current;
   int setStep = -1;  // the step of `current`, or -1 when it is not one of the steps
   int cursor = 0;
+  const SweepLocalTimes* local = nullptr;  // nullptr: UT only
 };
-SweepView makeSweepView(const PersonRecord& person, const Sweep& sweep, const SetMoment& current);
+SweepView makeSweepView(const PersonRecord& person, const Sweep& sweep, const SetMoment& current,
+                        const SweepLocalTimes* local = nullptr);
 
 enum class SweepAction { None, Moved, Accept, Leave };
 // A key as the console gives it: a CP866 code, or (extended = true) the scan code that
@@ -58,7 +70,7 @@ SweepAction sweepKey(SweepView& view, int code, bool extended);
 // the first variant counts; the cursor itself at step 0).
 int nextBoundaryStep(const Sweep& sweep, int cursor);
 int previousBoundaryStep(const Sweep& sweep, int cursor);
-// The set moment of a step: the birth date and the step's trial time.
+// The set moment of a step: the step's trial date and time.
 SetMoment setMomentOfStep(const Sweep& sweep, int step);
 
 void drawSweepScreen(const SweepView& view);

@@ -1,0 +1,34 @@
+// The window the sweep runs over: the person's local calendar day of birth when the side
+// file gives their clock, else the recorded moment ± 12 hours — so that the hours before a
+// birth just after midnight UT are there too — and the person's clock at every step.
+#include "rectify/civil/local_birth.h"
+#include "rectify/reports/reports.h"
+#include "rectify/shell/shell.h"
+
+namespace zodrin {
+
+namespace {
+constexpr int kHalfDaySteps = kSweepSteps / 2;
+}
+
+Sweep sweepOfPerson(SweepLocalTimes& local) {
+  const PersonRecord& person = runRecords.person;
+  const civil::LocalBirth& birth = runRecords.localBirth;
+  const auto into =
+      civil::stepsIntoLocalDay(birth, civil::recordUt(person), kSweepStepMinutes, kSweepSteps);
+  Sweep sweep = computeSweep(person, into.value_or(kHalfDaySteps));
+  local.at.clear();
+  if (!birth.hasClock()) return sweep;
+  for (const SweepStep& step : sweep.steps) {
+    const auto clock = civil::clockAt(
+        birth, {step.year, step.month, step.day, step.hour, step.minute, sweep.second});
+    if (!clock) {
+      local.at.clear();
+      break;
+    }
+    local.at.push_back(clock->local);
+  }
+  return sweep;
+}
+
+}  // namespace zodrin

@@ -1,0 +1,62 @@
+#include "tools/zodrin-chart/document_command.h"
+
+#include <filesystem>
+#include <ostream>
+#include <string>
+
+#include "platform/dos.h"
+#include "rectify/documents/documents.h"
+#include "rectify/documents/glyphs.h"
+#include "rectify/records/records.h"
+
+namespace zodrin {
+
+namespace {
+
+constexpr std::string_view kFlags[] = {"--pdf", "--svg", "--sheet"};
+
+}  // namespace
+
+bool isDocumentCommand(const std::vector<std::string_view>& args) {
+  if (args.empty()) return false;
+  for (std::string_view f : kFlags)
+    if (args[0] == f) return true;
+  return false;
+}
+
+int documentCommand(const std::vector<std::string_view>& args, std::ostream& err) {
+  if (args.size() != 3 || args[1].empty() || args[2].empty()) {
+    err << "zodrin-chart: " << args[0] << " needs an output file and a person record file\n"
+        << "usage: zodrin-chart (--pdf | --svg | --sheet) OUTPUT-FILE PERSON-RECORD-FILE\n";
+    return 2;
+  }
+  const std::filesystem::path out{std::string(args[1])}, record{std::string(args[2])};
+  PersonRecord person;
+  const DosCode code = readPersonRecord(record.parent_path(), record.filename().string(), person);
+  if (code != DosCode::Ok) {
+    err << "zodrin-chart: " << record.string() << ": " << dos::errorMessage(code) << "\n";
+    return 1;
+  }
+  ChartRecord chart;
+  computeChart(person, chart);
+  // A record of an installation lies in UTIL/ARCHIVES: its UTIL has the stroked glyphs and
+  // the side files; elsewhere the symbols of the DejaVu face stand in.
+  const std::filesystem::path util = std::filesystem::absolute(record).parent_path().parent_path();
+  documents::loadStrokedGlyphs(util.string());
+  std::string sideProblem;
+  const documents::DocumentFacts facts = documents::personFacts(
+      person, chart, person, util / "PERSONS", record.filename().string(), &sideProblem);
+  if (!sideProblem.empty()) err << "zodrin-chart: " << sideProblem << "; left out\n";
+  std::string error, bytes;
+  if (args[0] == "--pdf") bytes = documents::clientPdf(facts, error);
+  if (args[0] == "--svg") bytes = documents::wheelSvgDocument(facts);
+  if (args[0] == "--sheet") bytes = documents::deskSheetPdf(facts, error);
+  error = documents::writeDocumentFile(out.string(), bytes, error);
+  if (!error.empty()) {
+    err << "zodrin-chart: " << out.string() << ": not written (" << error << ")\n";
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace zodrin
