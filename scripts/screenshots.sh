@@ -55,7 +55,9 @@ key Esc'
 printf 'G\r\n' > UTIL/BUF  # KOLB in the rectification chain offers the archive first
 printf 'key Down\nshot kolb-chain\nkey Esc\n' > "$work/script"
 ZODRIN_SCRIPT="$work/script" UTIL/KOLB.EXE >/dev/null 2>&1 || true
-run UTIL/MERAN.EXE 'shot meran-chart
+run UTIL/MERAN.EXE 'move 320 450
+shot meran-chart
+move 600 300
 key Right
 key Right
 shot meran-stepped
@@ -70,7 +72,11 @@ type n
 shot meran-parenthood
 key Esc
 type z
+key PgDn
 shot meran-sweep
+key Esc
+key F1
+shot meran-help
 key Esc
 key Esc'
 # A rectified time saved (person 0003 a quarter hour later), then the modules after it.

@@ -31,8 +31,8 @@
 // - Each sum turns degrees into radians with its own factor
 //   (rectify/ephemeris/degrees_per_radian.h): str and par degreesPerRadian, plc
 //   kPlacementDegPerRad.
-// - The wheel's aspect lines are a drawing choice of their own (wider, closed orbs) and live
-//   in rectify/reports/wheel.cpp.
+// - The wheel draws the aspects the aspect grid names (the strength grades' windows), so
+//   that its lines and the grid never disagree.
 #pragma once
 
 #include <cmath>

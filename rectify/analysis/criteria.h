@@ -39,6 +39,13 @@ inline constexpr std::array<CriterionInfo, 9> kCriteria = {{
     {8, {7, 4}, 16, 2, 7},
 }};
 
+// The criterion whose verdict lies in a CriterionVerdict slot (1..8); 0 for no such slot.
+constexpr int criterionOfVerdictSlot(int slot) {
+  for (int k = 1; k <= 8; ++k)
+    if (kCriteria[k].verdictSlot == slot) return k;
+  return 0;
+}
+
 // Verdict of a criterion from its votes: good/bad below 0.3 gives 7, above 3 gives 10,
 // otherwise 2.
 int16_t VerdictFromVotes(double good, double bad);

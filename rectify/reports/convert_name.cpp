@@ -1,5 +1,6 @@
-// The person's name as a folder name: Cyrillic letters spelt in Latin capitals, digits
-// kept, everything else dropped, at most eight characters. The result can never hold a
+// The person's name as a folder name: Cyrillic letters spelt in Latin capitals, Latin
+// letters kept as capitals, digits kept, everything else dropped, at most eight characters
+// (so that two persons with Latin names get folders of their own). The result can never hold a
 // separator, a dot or a drive colon.
 #include <string_view>
 
@@ -16,12 +17,16 @@ constexpr std::string_view kLatin[32] = {
     "A", "B", "V", "G", "D", "E",  "ZH", "Z",  "I",  "Y",    "K", "L", "M", "N", "O",  "P",
     "R", "S", "T", "U", "F", "KH", "TS", "CH", "SH", "SHCH", "",  "Y", "",  "E", "YU", "YA"};
 
+constexpr const char* kCapitals = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+
 std::string_view latinOf(unsigned char c) {
   if (c >= 0x80 && c <= 0x9F) return kLatin[c - 0x80];       // А..Я
   if (c >= 0xA0 && c <= 0xAF) return kLatin[c - 0xA0];       // а..п
   if (c >= 0xE0 && c <= 0xEF) return kLatin[c - 0xE0 + 16];  // р..я
   if (c == 0xF0 || c == 0xF1) return "YO";                   // Ё ё
   if (c >= '0' && c <= '9') return {"0123456789" + (c - '0'), 1};
+  if (c >= 'A' && c <= 'Z') return {kCapitals + (c - 'A'), 1};
+  if (c >= 'a' && c <= 'z') return {kCapitals + (c - 'a'), 1};
   return {};
 }
 

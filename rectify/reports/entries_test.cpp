@@ -12,7 +12,7 @@
 namespace zodrin {
 namespace {
 
-TEST(ConvertName, TransliteratesCyrillicKeepsDigitsDropsTheRestCutsToEight) {
+TEST(ConvertName, TransliteratesCyrillicKeepsLatinAndDigitsDropsTheRestCutsToEight) {
   struct Case {
     const char* name;
     const char* folder;
@@ -24,7 +24,10 @@ TEST(ConvertName, TransliteratesCyrillicKeepsDigitsDropsTheRestCutsToEight) {
       {"Эхо-2", "EKHO2"},
       {"Ёлка", "YOLKA"},
       {"объём", "OBYOM"},
-      {"Smith 1999", "1999"},
+      {"Smith 1999", "SMITH199"},
+      {"John Smith", "JOHNSMIT"},  // two Latin names, two folders
+      {"Mary Jones", "MARYJONE"},
+      {"Анна Smith", "ANNASMIT"},
       {"-- .. \\/:", ""},
       {"", ""},
   };

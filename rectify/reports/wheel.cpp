@@ -10,6 +10,7 @@
 #include "platform/fonts.h"
 #include "platform/graphics.h"
 #include "rectify/reports/reports.h"
+#include "rectify/reports/screens/chart_views.h"
 
 namespace zodrin::wheel {
 
@@ -21,15 +22,6 @@ constexpr double kGlyphHalf = 6.0;  // half the side of a body glyph's box
 
 // Element colours of the signs: fire, earth, air, water.
 constexpr int kElementColour[4] = {gfx::Red, gfx::Green, gfx::Magenta, gfx::Blue};
-
-// Aspects drawn inside the inner circle: exact angle, orb, colour (harmonious blue,
-// tense red).
-struct AspectLine {
-  double angle, orb;
-  int colour;
-};
-constexpr AspectLine kAspectLines[] = {
-    {60, 6, gfx::Blue}, {90, 7, gfx::Red}, {120, 7, gfx::Blue}, {180, 8, gfx::Red}};
 
 constexpr int kCentreButtonColour = gfx::Yellow;
 
@@ -119,24 +111,14 @@ void drawAxisNames(const ChartRecord& c) {
   drawAxisName(screenAngle(c.Cusp[10], c.Cusp[1]), "MC");
 }
 
-bool isAspectBody(int b) { return b != NorthNodeBody && b != SouthNodeBody; }
-
 void drawAspects(const ChartRecord& c) {
   const double asc = c.Cusp[1];
-  for (int a = 1; a <= kBodies; ++a) {
-    for (int b = a + 1; b <= kBodies; ++b) {
-      if (!isAspectBody(a) || !isAspectBody(b)) continue;
-      double d = norm360(c.BodyLongitude[a] - c.BodyLongitude[b]);
-      if (d > 180) d = 360 - d;
-      for (const AspectLine& asp : kAspectLines) {
-        if (std::fabs(d - asp.angle) > asp.orb) continue;
-        int x1, y1, x2, y2;
-        pointAt(screenAngle(c.BodyLongitude[a], asc), kAspectRadius, x1, y1);
-        pointAt(screenAngle(c.BodyLongitude[b], asc), kAspectRadius, x2, y2);
-        gfx::setColor(asp.colour);
-        gfx::line(x1, y1, x2, y2);
-      }
-    }
+  for (const AspectLine& l : aspectLines(c)) {
+    int x1, y1, x2, y2;
+    pointAt(screenAngle(c.BodyLongitude[l.a], asc), kAspectRadius, x1, y1);
+    pointAt(screenAngle(c.BodyLongitude[l.b], asc), kAspectRadius, x2, y2);
+    gfx::setColor(l.colour);
+    gfx::line(x1, y1, x2, y2);
   }
 }
 
@@ -184,6 +166,16 @@ void drawEscButton() {
   gfx::setColor(gfx::White);
   gfx::outTextXY((r.x1 + r.x2) / 2, (r.y1 + r.y2) / 2 + 1, "Esc");
   defaultText(gfx::HJust::Left, gfx::VJust::Top);
+}
+
+std::vector<AspectLine> aspectLines(const ChartRecord& c) {
+  std::vector<AspectLine> lines;
+  for (int a = 1; a <= kBodies; ++a)
+    for (int b = a + 1; b <= kBodies; ++b)
+      if (const views::Aspect asp = views::aspectBetween(c.BodyLongitude, a, b);
+          asp.kind != views::AspectKind::None)
+        lines.push_back({a, b, views::aspectColour(asp.kind)});
+  return lines;
 }
 
 double screenAngle(double longitude, double ascendant) {

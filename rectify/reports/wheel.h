@@ -84,6 +84,15 @@ inline constexpr Rect kStepForwardButton{610, 100, 630, 118};
 // eight outer round buttons. drawWheel (reports.h) draws it for the run's chart.
 void drawChartWheel(const ChartRecord& chart, const std::array<int16_t, 9>& verdicts);
 
+// The aspect lines inside the inner circle: the analysis's aspects, those the aspect grid
+// shows (views::aspectBetween, with the strength grades' windows), one line for each pair of
+// bodies in index order, in the grid's colour of its kind.
+struct AspectLine {
+  int a = 0, b = 0;  // bodies, a < b
+  int colour = 0;
+};
+std::vector<AspectLine> aspectLines(const ChartRecord& c);
+
 // Screen angle (degrees, counter-clockwise from the right) of a longitude when the
 // Ascendant lies at the left.
 double screenAngle(double longitude, double ascendant);

@@ -89,6 +89,7 @@ constexpr Row kCommandTable[] = {
     {{131, 163, 85, 117}, 4, Command::Beep},          // Г г U u
     {{42, 56}, 2, Command::WheelCentre},              // * 8
     {{128, 160, 70, 102}, 4, Command::ScreenF},       // А а F f
+    {{59}, 1, Command::ScreenF},                      // F1 (its scan code; ; gives it too)
     {{65, 97, 148, 228}, 4, Command::Report},         // A a Ф ф
     {{159, 239, 90, 122}, 4, Command::Sweep},         // Я я Z z
     {{147, 227, 69, 101}, 4, Command::Export},        // У у E e
@@ -182,6 +183,7 @@ void buildChartScreen() {
   ShellState& shell = shellState;
   const PersonRecord& person = runRecords.person;
   shell.redrawRequested = 0;
+  shell.hintedButton = -1;  // the strip is drawn anew, empty
   shell.set = birthMomentOf(person);
   mouse::mouseHide();
   if (shell.chartState < 2) {
@@ -291,8 +293,9 @@ After saveAndLeaveCommand() {
   flash(kSaveButton, 500);
   prepareChart();
   const std::string& personFileName = shellState.personFileName;
-  if (!isSafePersonFileName(personFileName)) {
-    // The name would lead out of the archive folder (or is empty): nothing is written.
+  if (!isSafePersonFileName(personFileName) || shellState.startUpReadFailed) {
+    // The name would lead out of the archive folder (or is empty), or the person was never
+    // read: nothing is written.
     const std::string refused = std::string("ЗАПИСЬ НЕВОЗМОЖНА: "_cp866) + personRecordPath();
     std::vector<std::string>& noticeLines = shellState.noticeLines;
     if (std::find(noticeLines.begin(), noticeLines.end(), refused) == noticeLines.end()) {
@@ -437,6 +440,7 @@ After runCommand(Command c) {
 void chartScreen() {
   buildChartScreen();
   for (int code = 0; code != kLeaveLoop;) {
+    showRoundButtonHint();
     code = readCommandCode();
     const After after = runCommand(commandFor(code));
     if (after == After::EndProgram) dos::exitProgram(0);

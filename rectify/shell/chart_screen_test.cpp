@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <set>
 
 #include "platform/app.h"
 #include "platform/cp866.h"
@@ -228,6 +229,63 @@ TEST_F(ChartScreen, EachOuterButtonShowsItsCriterionsVerdictColour) {
                                         : int{runRecords.chart.CriterionVerdict[b.verdictSlot]};
     EXPECT_EQ(gfx::getPixel(cx + 12, cy + 12), want) << "button at " << cx << "," << cy;
   }
+}
+
+// With the pointer over a round button the free strip at the bottom names its criterion,
+// houses and verdict; away from the buttons it is empty again.
+TEST_F(ChartScreen, ThePointerOverARoundButtonNamesItsCriterionHousesAndVerdict) {
+  startScreen();
+  struct Case {
+    wheel::Round place;
+    int criterion;
+    const char* first;
+  } cases[] = {{wheel::Round::Top, 1, "Критерий 1, дом X"},
+               {wheel::Round::UpperRight, 2, "Критерий 2, дом II"},
+               {wheel::Round::Right, 3, "Критерий 3, дом IX"},
+               {wheel::Round::UpperLeft, 4, "Критерий 4, дом VI"},
+               {wheel::Round::Left, 5, "Критерий 5, дом VIII"},
+               {wheel::Round::LowerRight, 6, "Критерий 6, дом V"},
+               {wheel::Round::Bottom, 8, "Критерий 8, дома VII, IV"},
+               {wheel::Round::LowerLeft, 7, "Критерий 7, дом V"}};
+  const char* themes[] = {"",
+                          "Карьера и положение",
+                          "Деньги и имущество",
+                          "Учеба, путешествия",
+                          "Здоровье и работа",
+                          "Кризисы, общие ресурсы",
+                          "Дети",
+                          "Любовь и творчество",
+                          "Брак и дом"};
+  const auto strip = [] {
+    std::set<int> colours;
+    for (int y = kHintStrip.y1; y <= kHintStrip.y2; ++y)
+      for (int x = kHintStrip.x1; x <= kHintStrip.x2; ++x) colours.insert(gfx::getPixel(x, y));
+    return colours;
+  };
+  EXPECT_EQ(strip(), std::set<int>{gfx::LightGray});  // nothing there at first
+  for (const auto& [place, k, first] : cases) {
+    SCOPED_TRACE(first);
+    const Rect& zone = wheel::roundZone(place);
+    pointer::feedPosition((zone.x1 + zone.x2) / 2, (zone.y1 + zone.y2) / 2);
+    logStart_ = fs::file_size(*install / "text.log");
+    showRoundButtonHint();
+    const int slot = wheel::kRoundButtons[static_cast<size_t>(place)].verdictSlot;
+    const int16_t verdict = runRecords.chart.CriterionVerdict[slot];
+    std::vector<std::string> shown;
+    for (const DrawnText& t : texts()) shown.push_back(t.text);
+    const std::vector<std::string> want = {first, themes[k],
+                                           verdict == 10  ? "благоприятно"
+                                           : verdict == 7 ? "неблагоприятно"
+                                                          : "смешанно"};
+    EXPECT_EQ(shown, want);
+    EXPECT_TRUE(strip().count(wheel::verdictColour(verdict)));  // the verdict's colour square
+    const auto logged = fs::file_size(*install / "text.log");
+    showRoundButtonHint();  // still over it: not drawn again
+    EXPECT_EQ(fs::file_size(*install / "text.log"), logged) << "drawn twice";
+  }
+  pointer::feedPosition(400, 460);
+  showRoundButtonHint();
+  EXPECT_EQ(strip(), std::set<int>{gfx::LightGray});
 }
 
 // The report's waiting lines and the clearing of their area after it leave every command

@@ -190,16 +190,15 @@ TEST_F(Meran, ReportWritesTheHeaderAndOverwritesOnASecondWrite) {
   const Outcome r = run("key a\ntype Ф\nkey Esc\n");
   EXPECT_EQ(r.exitCode, 0) << r.err;
   const std::string report = file("PORTRAIT/IVANOVIV.001/07-05-30");
-  const std::vector<std::string> header = {"",
-                                           std::string(25, ' ') + "Иванов Иван",
-                                           "",
+  const std::vector<std::string> header = {"", std::string(25, ' ') + "Иванов Иван", "",
                                            "               Предполагаемое время рождения:",
-                                           "               07:05:30  15 июня 1975 года.",
-                                           "",
-                                           ""};
+                                           "               07:05:30  15 июня 1975 года.", "", "",
+                                           // after the fixed lines: what kind of time it is
+                                           "               Время указано всемирное (UT)."};
   const auto lines = splitCrlf(report);
-  ASSERT_GE(lines.size(), 7u);
-  for (size_t i = 0; i < 7; ++i) EXPECT_EQ(cp866ToUtf8(lines[i]), header[i]) << "line " << i + 1;
+  ASSERT_GE(lines.size(), header.size());
+  for (size_t i = 0; i < header.size(); ++i)
+    EXPECT_EQ(cp866ToUtf8(lines[i]), header[i]) << "line " << i + 1;
   EXPECT_EQ(report.find(utf8ToCp866("Предполагаемое")), report.rfind(utf8ToCp866("Предполагаемое")))
       << "the second report replaced the first";
   EXPECT_EQ(countText(r.texts, "Ж Д И Т Е ..."), 2);
@@ -302,9 +301,36 @@ TEST_F(Meran, AnUnsafePersonFileNameIsNeitherReadNorWritten) {
   EXPECT_EQ(file("UTIL/BUF"), "E\r\n");
 }
 
+// After a start-up read that failed the fields are blanks and zeros: saving them is refused
+// as for an unsafe name, whether the record is missing or cannot be read.
+TEST_F(Meran, NothingIsSavedAfterAFailedStartUpRead) {
+  struct Case {
+    const char* buf;
+    bool unreadableRecord;
+    const char* refused;
+  } cases[] = {
+      {"G\r\n0009\r\n", false, "ЗАПИСЬ НЕВОЗМОЖНА: UTIL\\ARCHIVES\\0009"},
+      {"G\r\n0001\r\n", true, "ЗАПИСЬ НЕВОЗМОЖНА: UTIL\\ARCHIVES\\0001"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.buf);
+    writeWhole(install_ / "UTIL/BUF", c.buf);
+    if (c.unreadableRecord) {
+      fs::remove(install_ / "UTIL/ARCHIVES/0001");
+      fs::create_directories(install_ / "UTIL/ARCHIVES/0001");  // a folder: no record to read
+    }
+    const Outcome r = run("key t\nkey Esc\n");
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(countText(r.texts, c.refused), 1);
+    EXPECT_FALSE(fs::exists(install_ / "UTIL/ARCHIVES/0009"));
+    EXPECT_FALSE(fs::exists(install_ / "UTIL/PERSONS"));
+    EXPECT_EQ(file("UTIL/BUF"), "E\r\n");
+  }
+}
+
 TEST_F(Meran, AFailedSaveEndsWithTheIoErrorAndNeitherFileSaysSaved) {
-  fs::remove(install_ / "UTIL/ARCHIVES/0001");
-  fs::create_directories(install_ / "UTIL/ARCHIVES/0001");  // cannot be replaced
+  // The record reads, but the place where its replacement is written cannot be cleared.
+  writeWhole(install_ / "UTIL/ARCHIVES/0001.zodrin-new/in-the-way", "x");
   const Outcome r = run("key t\n");
   EXPECT_EQ(r.exitCode, 5) << r.err;
   EXPECT_NE(r.err.find("UTIL/ARCHIVES/0001"), std::string::npos) << r.err;
@@ -325,12 +351,13 @@ TEST_F(Meran, ParenthoodPanelOpensAndTheChartScreenComesBack) {
 }
 
 TEST_F(Meran, AnalysisScreensComeBackToTheChartScreen) {
-  // H, 4, D, 1, period, C and F, each left with Esc, then the program.
+  // H, 4, D, 1, period, C, F and F1, each left with Esc, then the program.
   const Outcome r =
       run("type h\nkey Esc\ntype 4\nkey Esc\ntype d\nkey Esc\ntype 1\nkey Esc\n"
-          "type .\nkey Esc\ntype c\nkey Esc\ntype f\nkey Esc\nkey Esc\n");
+          "type .\nkey Esc\ntype c\nkey Esc\ntype f\nkey Esc\nkey F1\nkey Esc\nkey Esc\n");
   EXPECT_EQ(r.exitCode, 0) << r.err;
-  EXPECT_EQ(countText(r.texts, "ВРЕМЯ РОЖДЕНИЯ:"), 8);
+  EXPECT_EQ(countText(r.texts, "ВРЕМЯ РОЖДЕНИЯ:"), 9);
+  EXPECT_EQ(countText(r.texts, "КОМАНДЫ ЭКРАНА КАРТЫ"), 2);
   EXPECT_EQ(file("UTIL/BUF"), "E\r\n");
 }
 

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/rect.h"
 #include "rectify/reports/screens/sweep_screen.h"
 #include "rectify/reports/texts/portrait_report.h"  // reportFolderPath
 
@@ -40,6 +41,11 @@ struct ShellState {
   // The record's moment as read at start-up ("YYYY-MM-DDTHH:MM:SS"): the time a save
   // replaces, kept in the side file beside the new one.
   std::string startMoment;
+  // UTIL\BUF or the person record could not be read at start-up: the fields hold what was
+  // not read, and saving them would replace a record (or make one) of blanks and zeros.
+  bool startUpReadFailed = false;
+  // The round button whose meaning the hint strip shows (kRoundButtons index), -1 none.
+  int hintedButton = -1;
 };
 extern ShellState shellState;
 
@@ -59,6 +65,11 @@ void chartScreen();
 void buildChartScreen();
 // One pass of input: the key waiting (0 if none), then the mouse zones in their order.
 int readCommandCode();
+// The free strip at the bottom, between the left command buttons and the bottom round button.
+inline constexpr Rect kHintStrip{96, 428, 288, 476};
+// With the pointer over an outer round button, the strip names its criterion, houses and
+// verdict; elsewhere it is empty. Draws only when that changes.
+void showRoundButtonHint();
 
 enum class Command {
   None,

@@ -48,6 +48,7 @@ void readStartUpFiles() {
     noteUnread(kExchangeFile);
   else if (recordCode != DosCode::Ok)
     noteUnread(personRecordPath());
+  shellState.startUpReadFailed = bufCode != DosCode::Ok || recordCode != DosCode::Ok;
   shellState.startMoment = recordMoment(runRecords.person);
   readSideFileOfPerson();
 }

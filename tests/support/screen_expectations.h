@@ -78,7 +78,7 @@ inline std::vector<std::string> expectedTexts(Screen s, const PersonRecord& p,
               cat(std::to_string(b.mode[2].size()), "  (", fixed(b.modeGrade[2], 1), ")")};
     }
     case Screen::Help:
-      return {"294,424-346,476", "20,407-90,427", "Esc"};
+      return {"нижний круг", "кнопка ФАЙЛ", "цвет: 8. Брак и дом (VII, IV)"};
     case Screen::Centre:
       return {cat("T = ", fixed(c.T, 10)), u(cat("Зв.вр. "_cp866, words::angleAsTime(c.RAMC)))};
   }

@@ -1,7 +1,6 @@
 #include "tools/zodrin-chart/analysis_json.h"
 
 #include "platform/cp866.h"
-#include "rectify/parenthood/findings.h"
 
 namespace zodrin {
 
@@ -42,34 +41,6 @@ std::string utf8Of(std::string_view cp866) {
     }
   }
   return out;
-}
-
-namespace {
-
-template <typename Array>
-nlohmann::ordered_json slots(const Array& a, int first, int last) {
-  nlohmann::ordered_json out = nlohmann::ordered_json::array();
-  for (int i = first; i <= last; ++i) out.push_back(a[i]);
-  return out;
-}
-
-}  // namespace
-
-void addAnalysisJson(nlohmann::ordered_json& j, const PersonRecord& person) {
-  ChartRecord c;
-  computeChart(person, c);
-  j["strengths"] = slots(c.BodyStrength, 1, 12);
-  j["houses"] = slots(c.HousePosition, 1, 12);
-  j["houseValues"] = slots(c.houseValue, 1, 12);
-  j["harmony"] = slots(c.HarmonySum, 1, 12);
-  j["tension"] = slots(c.TensionSum, 1, 12);
-  j["scores"] = slots(c.CriterionScore, 1, 20);
-  j["verdicts"] = slots(c.CriterionVerdict, 1, 8);
-  const ParenthoodFindings f =
-      parenthoodFindings(c.T, c.RAMC, person.latitudeDeg, person.latitudeMin, person.sex);
-  nlohmann::ordered_json lines = nlohmann::ordered_json::array();
-  for (const std::string& line : f.lines) lines.push_back(utf8Of(line));
-  j["parenthood"] = {{"heading", utf8Of(f.heading)}, {"lines", lines}};
 }
 
 }  // namespace zodrin

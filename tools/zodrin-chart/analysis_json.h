@@ -1,5 +1,5 @@
-// The analysis part of zodrin-chart: the analysed chart of a person record as further
-// fields of the tool's JSON object, and reading a person record file as MERAN reads it.
+// What zodrin-chart's JSON is made of: a person record from the flags' moment and place and
+// back, the sex letter of --sex, CP866 as UTF-8 (the fields themselves: chart_line.h).
 #pragma once
 
 #include <filesystem>
@@ -21,11 +21,6 @@ PersonRecord personOf(const ChartInputs& in, char sex);
 
 // The CP866 sex letter of a --sex value: "М" or "Ж" in UTF-8; nothing for anything else.
 std::optional<char> sexLetter(std::string_view utf8);
-
-// Adds "strengths", "houses", "houseValues", "harmony", "tension" (12 each, body index
-// order), "scores" (20), "verdicts" (8) and "parenthood" {"heading", "lines"} (UTF-8,
-// blanks kept) for the person's chart.
-void addAnalysisJson(nlohmann::ordered_json& j, const PersonRecord& person);
 
 // CP866 text as UTF-8.
 std::string utf8Of(std::string_view cp866);

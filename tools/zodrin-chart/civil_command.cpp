@@ -12,6 +12,7 @@
 #include "rectify/civil/atlas.h"
 #include "rectify/civil/civil_time.h"
 #include "tools/zodrin-chart/analysis_json.h"
+#include "tools/zodrin-chart/batch_command.h"
 #include "tools/zodrin-chart/chart_json.h"
 #include "tools/zodrin-chart/flags.h"
 
@@ -227,23 +228,12 @@ Json localChart(const std::map<std::string_view, std::string_view>& flags) {
   in.latitudeMin = lat->min;
   in.longitudeDeg = lon->deg;
   in.longitudeMin = lon->min;
-  const Json chart = chartJson(in);
+  const Json chart = personChartJson(personOf(in, sex.value_or(0)));
   for (const auto& [key, value] : chart.items()) j[key] = value;
-  Json analysis = Json::object();
-  addAnalysisJson(analysis, personOf(in, sex.value_or(0)));
-  for (const auto& [key, value] : analysis.items()) j[key] = value;
   return j;
 }
 
 }  // namespace
-
-bool isCivilCommand(const std::vector<std::string_view>& args) {
-  for (std::string_view a : args)
-    if (a == "--local" || a == "--find-place" || a == "--place" || a == "--zone" ||
-        a == "--julian" || a == "--offset" || a == "--candidate")
-      return true;
-  return false;
-}
 
 int civilCommand(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err) {
   try {

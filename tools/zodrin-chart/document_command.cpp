@@ -11,19 +11,6 @@
 
 namespace zodrin {
 
-namespace {
-
-constexpr std::string_view kFlags[] = {"--pdf", "--svg", "--sheet"};
-
-}  // namespace
-
-bool isDocumentCommand(const std::vector<std::string_view>& args) {
-  if (args.empty()) return false;
-  for (std::string_view f : kFlags)
-    if (args[0] == f) return true;
-  return false;
-}
-
 int documentCommand(const std::vector<std::string_view>& args, std::ostream& err) {
   if (args.size() != 3 || args[1].empty() || args[2].empty()) {
     err << "zodrin-chart: " << args[0] << " needs an output file and a person record file\n"

@@ -182,12 +182,6 @@ std::string dateProblem(const EventDate& d, double birthDay, double today) {
 
 }  // namespace
 
-bool isEventsCommand(const std::vector<std::string_view>& args) {
-  for (std::string_view a : args)
-    if (a == "--events") return true;
-  return false;
-}
-
 int eventsCommand(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err,
                   double todayJd) {
   Arguments a;

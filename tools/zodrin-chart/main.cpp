@@ -1,161 +1,50 @@
 // zodrin-chart: prints the chart of one birth moment and place as one JSON object.
 //   zodrin-chart --date YYYY-MM-DD --time HH:MM[:SS] --lat DEG:MIN --lon DEG:MIN [--sex М|Ж]
 //   zodrin-chart [--sex М|Ж] PERSON-RECORD-FILE      (read as the rectification program reads it)
-//   zodrin-chart --local ... | --find-place TEXT      (local clock time; civil_command.h)
-//   zodrin-chart --pdf | --svg | --sheet FILE RECORD  (documents; document_command.h)
+//   zodrin-chart --sweep PERSON-RECORD-FILE             (the sweep of the birth day)
+//   zodrin-chart --batch [--sweep | --events ...]       (a chart a line; batch_command.h)
+//   zodrin-chart --local ... | --find-place TEXT        (local clock time; civil_command.h)
+//   zodrin-chart --pdf | --svg | --sheet FILE RECORD    (documents; document_command.h)
 //   zodrin-chart --events RECORD [--event ...]          (the event search; events_command.h)
 // Besides the chart it prints the analysis: strengths, houses, house values, aspect sums,
 // criterion scores and verdicts, and the parenthood findings.
 // The flags hold a real calendar date, a clock time and a place on the globe (tools/zodrin-chart/
 // flags.h: 73 deg 58 min W is --lon -73:58, or -73.9667); anything else is a usage error that
 // names the flag (exit 2). A record file is read as the rectification program reads it.
-#include <cstdint>
+// The local-time, event and document commands are zodrin-chart-ext's (chart_tool.h): this
+// program runs it in its own place.
+#include <unistd.h>
+
+#include <climits>
+#include <cstring>
 #include <iostream>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "rectify/records/records.h"
-#include "tools/zodrin-chart/analysis_json.h"
-#include "tools/zodrin-chart/chart_json.h"
-#include "tools/zodrin-chart/civil_command.h"
-#include "tools/zodrin-chart/document_command.h"
-#include "tools/zodrin-chart/events_command.h"
-#include "tools/zodrin-chart/flags.h"
-#include "tools/zodrin-chart/sweep_command.h"
+#include "tools/zodrin-chart/chart_tool.h"
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: zodrin-chart --date YYYY-MM-DD --time HH:MM[:SS] --lat DEG:MIN --lon DEG:MIN"
-    " [--sex М|Ж]\n"
-    "       zodrin-chart [--sex М|Ж] PERSON-RECORD-FILE\n"
-    "       zodrin-chart --sweep PERSON-RECORD-FILE\n"
-    "       zodrin-chart --events PERSON-RECORD-FILE [--event YYYY[-MM[-DD]]:KIND]..."
-    " [--only-given] [--window HH:MM-HH:MM] [--step MINUTES]\n"
-    "       zodrin-chart --local \"YYYY-MM-DD HH:MM[:SS]\" (--place NAME | --zone ZONE --lat D:M"
-    " --lon D:M) [--julian]\n"
-    "       zodrin-chart --find-place TEXT\n"
-    "       zodrin-chart (--pdf | --svg | --sheet) OUTPUT-FILE PERSON-RECORD-FILE";
-
-struct UsageError {
-  std::string message;
-};
-
-constexpr std::string_view kFlags[] = {"--date", "--time", "--lat", "--lon"};
-
-// Every flag is checked (chartflags): a wrong value names its flag and what it takes.
-zodrin::ChartInputs parseArguments(const std::vector<std::string_view>& args) {
-  std::optional<std::string_view> values[std::size(kFlags)];
-  for (std::size_t k = 0; k < args.size(); ++k) {
-    std::size_t f = 0;
-    while (f < std::size(kFlags) && kFlags[f] != args[k]) ++f;
-    if (f == std::size(kFlags)) {
-      throw UsageError{"unknown argument '" + std::string(args[k]) + "'"};
-    }
-    if (values[f]) throw UsageError{std::string(kFlags[f]) + " given twice"};
-    if (k + 1 == args.size()) throw UsageError{std::string(kFlags[f]) + " needs a value"};
-    values[f] = args[++k];
-  }
-  for (std::size_t f = 0; f < std::size(kFlags); ++f) {
-    if (!values[f]) throw UsageError{"missing " + std::string(kFlags[f])};
-  }
-  std::string why;
-  auto refuse = [&](std::size_t f) {
-    return UsageError{std::string(kFlags[f]) + ": " + why + ", got '" + std::string(*values[f]) +
-                      "'"};
-  };
-  const auto date = zodrin::chartflags::parseDate(*values[0], why);
-  if (!date) throw refuse(0);
-  const auto time = zodrin::chartflags::parseClock(*values[1], why);
-  if (!time) throw refuse(1);
-  const auto lat = zodrin::chartflags::parseAngle(*values[2], 90, why);
-  if (!lat) throw refuse(2);
-  const auto lon = zodrin::chartflags::parseAngle(*values[3], 180, why);
-  if (!lon) throw refuse(3);
-  zodrin::ChartInputs in;
-  in.year = date->year;
-  in.month = date->month;
-  in.day = date->day;
-  in.hour = time->hour;
-  in.minute = time->minute;
-  in.second = time->second;
-  in.latitudeDeg = lat->deg;
-  in.latitudeMin = lat->min;
-  in.longitudeDeg = lon->deg;
-  in.longitudeMin = lon->min;
-  return in;
-}
-
-// Takes "--sex LETTER" out of the arguments wherever it stands.
-std::optional<char> takeSex(std::vector<std::string_view>& args) {
-  std::optional<char> sex;
-  for (std::size_t k = 0; k < args.size();) {
-    if (args[k] != "--sex") {
-      ++k;
-      continue;
-    }
-    if (sex) throw UsageError{"--sex given twice"};
-    if (k + 1 == args.size()) throw UsageError{"--sex needs a value"};
-    sex = zodrin::sexLetter(args[k + 1]);
-    if (!sex) throw UsageError{"--sex: expected М or Ж, got '" + std::string(args[k + 1]) + "'"};
-    args.erase(args.begin() + k, args.begin() + k + 2);
-  }
-  return sex;
-}
-
-const char* dosErrorText(zodrin::DosCode code) {
-  switch (code) {
-    case zodrin::DosCode::FileNotFound:
-      return "file not found";
-    case zodrin::DosCode::PathNotFound:
-      return "path not found";
-    case zodrin::DosCode::AccessDenied:
-      return "access denied";
-    default:
-      return "read error";
-  }
+// zodrin-chart-ext beside this program, in this process's place: nothing comes back unless
+// it cannot be run.
+int runExtras(char** argv) {
+  char self[PATH_MAX];
+  const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  std::string path = n > 0 ? std::string(self, static_cast<size_t>(n)) : std::string(argv[0]);
+  path = path.substr(0, path.rfind('/') + 1) + "zodrin-chart-ext";
+  argv[0] = path.data();
+  execv(path.c_str(), argv);
+  std::cerr << "zodrin-chart: " << path << ": " << std::strerror(errno)
+            << " (the local-time, event and document commands are that program's)\n";
+  return 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string_view> args(argv + 1, argv + argc);
-  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-    std::cout << kUsage << "\n";
-    return 0;
-  }
-  if (zodrin::isCivilCommand(args)) return zodrin::civilCommand(args, std::cout, std::cerr);
-  if (zodrin::isDocumentCommand(args)) return zodrin::documentCommand(args, std::cerr);
-  if (zodrin::isEventsCommand(args)) return zodrin::eventsCommand(args, std::cout, std::cerr);
-  if (args.size() == 2 && args[0] == "--sweep")
-    return zodrin::sweepCommand(std::string(args[1]), std::cout, std::cerr);
-  zodrin::ChartInputs in;
-  std::optional<char> sex;
-  bool recordFile = false;
-  try {
-    sex = takeSex(args);
-    recordFile = args.size() == 1 && !args[0].starts_with("--");
-    if (!recordFile) in = parseArguments(args);
-  } catch (const UsageError& e) {
-    std::cerr << "zodrin-chart: " << e.message << "\n" << kUsage << "\n";
-    return 2;
-  }
-  zodrin::PersonRecord person = zodrin::personOf(in, sex.value_or(0));
-  if (recordFile) {
-    const std::filesystem::path path{std::string(args[0])};
-    const zodrin::DosCode code =
-        zodrin::readPersonRecord(path.parent_path(), path.filename().string(), person);
-    if (code != zodrin::DosCode::Ok) {
-      std::cerr << "zodrin-chart: " << path.string() << ": " << dosErrorText(code) << "\n";
-      return 1;
-    }
-    if (sex) person.sex = *sex;
-  }
-  // Doubles are written with as many digits as they need to read back exactly (at most 17).
-  nlohmann::ordered_json j = zodrin::chartJson(zodrin::inputsOf(person));
-  zodrin::addAnalysisJson(j, person);
-  std::cout << j.dump(2) << "\n";
-  return 0;
+  const std::vector<std::string_view> args(argv + 1, argv + argc);
+  if (zodrin::needsExtras(args)) return runExtras(argv);
+  std::ios::sync_with_stdio(false);
+  return zodrin::chartTool(args, std::cin, std::cout, std::cerr, {});
 }

@@ -16,24 +16,7 @@ namespace {
 using namespace screens;
 using words::cat;
 
-// The theme of criterion k, 1..8.
-constexpr std::string_view kThemes[9] = {"",
-                                         "Карьера и положение"_cp866,
-                                         "Деньги и имущество"_cp866,
-                                         "Учеба, путешествия"_cp866,
-                                         "Здоровье и работа"_cp866,
-                                         "Кризисы, общие ресурсы"_cp866,
-                                         "Дети"_cp866,
-                                         "Любовь и творчество"_cp866,
-                                         "Брак и дом"_cp866};
-
 constexpr int kRowY = 86, kRowH = 38, kBarX = 300, kBarW = 150;
-
-std::string housesOf(const CriterionInfo& info) {
-  std::string h(words::romanHouse(info.houses[0]));
-  if (info.houses[1] != 0) h = cat(h, ", ", words::romanHouse(info.houses[1]));
-  return h;
-}
 
 void drawScoreBar(int y, double score) {
   const double clamped = score < 0 ? 0 : score > kScoreMax ? kScoreMax : score;
@@ -58,10 +41,9 @@ void drawVerdict(int y, int16_t verdict) {
 }
 
 void drawCriterionRow(int k, const CriterionGroup& g) {
-  const CriterionInfo& info = kCriteria[k];
   const int y = kRowY + kRowH * (k - 1);
-  text(20, y + 10, gfx::Black, cat(std::to_string(k), ". ", kThemes[k]));
-  text(240, y + 10, gfx::Blue, housesOf(info));
+  text(20, y + 10, gfx::Black, cat(std::to_string(k), ". ", words::criterionTheme(k)));
+  text(240, y + 10, gfx::Blue, words::criterionHouses(k));
   const int top = y + 13 - 5 * g.count;  // the bars centred on the row
   for (int i = 0; i < g.count; ++i) drawScoreBar(top + 10 * i, g.score[i]);
   drawVerdict(y, g.verdict);

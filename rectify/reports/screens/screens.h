@@ -28,6 +28,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "rectify/reports/reports.h"
 
@@ -47,6 +48,9 @@ namespace zodrin::screens {
 [[nodiscard]] int16_t aspectsScreen(const ChartRecord& c);
 [[nodiscard]] int16_t balanceScreen(const ChartRecord& c);
 [[nodiscard]] int16_t helpScreen();
+// The criterion whose verdict colours round button i of wheel::kRoundButtons (0..7), as the
+// help screen and the chart screen's pointer hint name it: "6. Дети (V)".
+std::string roundButtonCriterion(int i);
 [[nodiscard]] int16_t centrePanel(const PersonRecord& p, const ChartRecord& c, double T,
                                   double siderealTime, Place place);
 

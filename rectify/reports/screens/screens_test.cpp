@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
 
 #include "platform/console.h"
@@ -11,6 +12,7 @@
 #include "platform/internal.h"
 #include "platform/pointer.h"
 #include "rectify/reports/reports.h"
+#include "rectify/reports/screens/chart_views.h"
 #include "rectify/reports/wheel.h"
 #include "shared/mouse/mouse.h"
 #include "tests/support/screen_expectations.h"
@@ -119,6 +121,85 @@ TEST_F(Screens, EachDrawsTheChartsValuesOnScreenAndLeavesOnEsc) {
   }
 }
 
+// The wheel's lines are the aspect grid's: a line in the grid's colour wherever the grid
+// names an aspect, and none between bodies that the grid leaves blank.
+TEST_F(Screens, TheWheelDrawsTheAspectsOfTheAspectGrid) {
+  start("key Esc\n");
+  auto person = [](int16_t d, int16_t mo, int16_t y, int16_t h, int16_t mi, int16_t latD,
+                   int16_t latM, int16_t lonD, int16_t lonM) {
+    PersonRecord p = fixturePerson();
+    p.birthDay = d, p.birthMonth = mo, p.birthYear = y, p.birthHour = h, p.birthMinute = mi;
+    p.latitudeDeg = latD, p.latitudeMin = latM, p.longitudeDeg = lonD, p.longitudeMin = lonM;
+    return p;
+  };
+  for (const PersonRecord& p : {fixturePerson(), person(12, 5, 1978, 23, 52, 55, 45, 37, 37),
+                                person(21, 8, 1990, 14, 5, -33, -52, 151, 12),
+                                person(29, 2, 1984, 9, 40, 40, 43, -74, 0)}) {
+    ChartRecord c;
+    computeChart(p, c);
+    gfx::setFillStyle(gfx::FillPattern::Solid, gfx::LightCyan);
+    gfx::bar(0, 0, 640, 480);
+    wheel::drawChartWheel(c, c.CriterionVerdict);
+    auto end = [&](int b) {
+      int x, y;
+      wheel::pointAt(wheel::screenAngle(c.BodyLongitude[b], c.Cusp[1]), wheel::kAspectRadius, x, y);
+      return std::pair{x, y};
+    };
+    auto colourOf = [&](int a, int b) {
+      const views::Aspect asp = views::aspectBetween(c.BodyLongitude, a, b);
+      return asp.kind == views::AspectKind::None ? -1 : views::aspectColour(asp.kind);
+    };
+    // The share of a segment's pixels in a colour (or beside it, when `near`: the drawn line
+    // may step a pixel aside), away from its ends and the centre button.
+    auto share = [&](int a, int b, int colour, bool near) {
+      const auto [x1, y1] = end(a);
+      const auto [x2, y2] = end(b);
+      int hits = 0, samples = 0;
+      for (double t = 0.1; t <= 0.9; t += 0.02) {
+        const int x = static_cast<int>(std::lround(x1 + t * (x2 - x1)));
+        const int y = static_cast<int>(std::lround(y1 + t * (y2 - y1)));
+        if (std::hypot(x - wheel::kCentreX, y - wheel::kCentreY) < wheel::kButtonRadius + 4)
+          continue;
+        ++samples;
+        bool hit = gfx::getPixel(x, y) == colour;
+        for (int dx = -1; dx <= 1 && near; ++dx)
+          for (int dy = -1; dy <= 1; ++dy) hit |= gfx::getPixel(x + dx, y + dy) == colour;
+        hits += hit;
+      }
+      return samples < 10 ? -1.0 : double(hits) / samples;
+    };
+    // Another pair whose line runs along this one (a body beside one of its ends).
+    auto alongAnAspect = [&](int a, int b) {
+      for (int u = 1; u <= 12; ++u)
+        for (int v = u + 1; v <= 12; ++v) {
+          if (colourOf(u, v) < 0) continue;
+          auto close = [&](int i, int j) {
+            return std::hypot(end(i).first - end(j).first, end(i).second - end(j).second) < 12;
+          };
+          if ((close(a, u) && close(b, v)) || (close(a, v) && close(b, u))) return true;
+        }
+      return false;
+    };
+    int lines = 0;
+    for (int a = 1; a <= 12; ++a)
+      for (int b = a + 1; b <= 12; ++b) {
+        SCOPED_TRACE(std::to_string(a) + "-" + std::to_string(b));
+        const int colour = colourOf(a, b);
+        if (colour >= 0) {
+          ++lines;
+          const double drawn = share(a, b, colour, true);
+          if (drawn >= 0) {
+            EXPECT_GT(drawn, 0.7) << "no line of the grid's aspect";
+          }
+        } else if (!alongAnAspect(a, b)) {
+          for (int lineColour : {gfx::Blue, gfx::Red, gfx::Black, gfx::Magenta})
+            EXPECT_LT(share(a, b, lineColour, false), 0.5) << "a line the grid does not name";
+        }
+      }
+    EXPECT_GT(lines, 3);
+  }
+}
+
 TEST_F(Screens, LeaveOnAClickOfTheirEscButtonOnly) {
   // Clicks beside the button and other keys (an arrow, a letter) are ignored; the click
   // inside it leaves, once the button is up again.
@@ -138,31 +219,51 @@ TEST_F(Screens, APressCarriedInFromTheChartScreenDoesNotLeave) {
   EXPECT_TRUE(fs::exists(dir / "shots" / "held.png"));
 }
 
-TEST_F(Screens, HelpListsEveryChartScreenZone) {
+// The help names each command's mouse zone by what is drawn there, gives each round button's
+// criterion under it, and says that the colours are the verdicts.
+TEST_F(Screens, HelpNamesEveryChartScreenZoneByWhatIsDrawnThere) {
   start("key Esc\n");
   open(Screen::Help);
   const std::vector<Drawn> all = texts();
-  // The text log keeps the arrow codes 27 and 26 as they are.
-  const std::pair<Rect, const char*> zones[] = {
-      {{570, 436, 620, 457}, "Esc"},     {{20, 377, 90, 397}, "Е е T t"},
-      {{294, 4, 346, 56}, "Р р H h"},    {{447, 64, 499, 116}, "$ 4"},
-      {{504, 214, 556, 266}, "Г г U u"}, {{146, 66, 198, 118}, "Ю ю . >"},
-      {{86, 214, 136, 266}, "С с C c"},  {{20, 407, 90, 427}, "A a Ф ф"},
-      {{447, 362, 499, 414}, "В в D d"}, {{294, 424, 346, 476}, "! 1"},
-      {{146, 362, 198, 414}, "Т т N n"}, {{294, 214, 346, 266}, "* 8"},
-      {{20, 437, 90, 457}, "А а F f"},   {{525, 100, 545, 118}, "\x1B K"},
-      {{550, 100, 605, 118}, "Enter"},   {{610, 100, 630, 118}, "\x1A M"},
-      {{20, 277, 90, 297}, "Я я Z z"}};
-  for (const auto& [r, keys] : zones) {
-    const std::string zone = std::to_string(r.x1) + "," + std::to_string(r.y1) + "-" +
-                             std::to_string(r.x2) + "," + std::to_string(r.y2);
-    // The keys and the zone stand on one row.
-    bool found = false;
-    for (const Drawn& z : all)
-      if (z.text == zone)
-        for (const Drawn& k : all) found |= k.text == keys && k.y == z.y;
-    EXPECT_TRUE(found) << keys << " " << zone;
+  struct Row {
+    const char* keys;
+    const char* zone;
+    const char* criterion;  // the line under a round button's row, or nullptr
+  } rows[] = {
+      {"Esc", "кнопка Esc", nullptr},
+      {"Е е T t", "кнопка ЗАНЕСТИ", nullptr},
+      {"Р р H h", "верхний круг", "цвет: 1. Карьера и положение (X)"},
+      {"$ 4", "правый верхний круг", "цвет: 2. Деньги и имущество (II)"},
+      {"Г г U u", "правый круг", "цвет: 3. Учеба, путешествия (IX)"},
+      {"Ю ю . >", "левый верхний круг", "цвет: 4. Здоровье и работа (VI)"},
+      {"С с C c", "левый круг", "цвет: 5. Кризисы, общие ресурсы (VIII)"},
+      {"В в D d", "правый нижний круг", "цвет: 6. Дети (V)"},
+      {"! 1", "нижний круг", "цвет: 8. Брак и дом (VII, IV)"},
+      {"Т т N n", "левый нижний круг", "цвет: 7. Любовь и творчество (V)"},
+      {"* 8", "круг в центре", nullptr},
+      {"A a Ф ф", "кнопка ФАЙЛ", nullptr},
+      {"А а F f F1", "кнопка АНАЛИЗ", nullptr},
+      {"\x1B K", "кнопка \x1B", nullptr},  // the text log keeps the arrow codes 27 and 26
+      {"Enter", "кнопка Enter", nullptr},
+      {"\x1A M", "кнопка \x1A", nullptr},
+      {"Я я Z z", "кнопка ВРЕМЯ", nullptr},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.keys);
+    int rowY = -1;
+    for (const Drawn& k : all)
+      if (k.text == r.keys)
+        for (const Drawn& z : all)
+          if (z.text == r.zone && z.y == k.y) rowY = k.y;
+    EXPECT_GE(rowY, 0) << "keys and zone on one row";
+    if (!r.criterion) continue;
+    bool under = false;
+    for (const Drawn& c : all) under |= c.text == r.criterion && c.y > rowY && c.y <= rowY + 12;
+    EXPECT_TRUE(under) << r.criterion;
   }
+  EXPECT_TRUE(drawn(all, "Цвет круга - вердикт его критерия: светло-зелёный - благоприятно,"));
+  EXPECT_TRUE(drawn(all, "зелёный - смешанно, серый - неблагоприятно. Указатель над кругом"));
+  for (const Drawn& d : all) EXPECT_EQ(d.text.find("-346,"), std::string::npos) << d.text;
 }
 
 TEST_F(Screens, BodyTableMarksRetrogradeBodiesAndShowsTheGradeParts) {

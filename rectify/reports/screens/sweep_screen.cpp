@@ -62,6 +62,9 @@ constexpr std::string_view kHelp =
 
 constexpr int16_t kVerdictLegend[3] = {kVerdictFavourable, kVerdictMixed, kVerdictUnfavourable};
 
+// The change items under the boundary line: columns and rows above the colour legend.
+constexpr int kChangeColumn = 316, kChangeRows = 4;
+
 // ---- Colours ----
 
 constexpr int kBackground = g::Black;
@@ -236,16 +239,51 @@ void drawMarkers(const SweepView& view) {
   text(8 + 8 * static_cast<int>(birth.size()) + 24, legendY, kSetColour, set);
 }
 
-// One change at the boundary: the theme, then the old and the new verdict as cells.
-void drawVerdictChange(int x, int y, const VerdictChange& c) {
-  text(x, y, kTextColour, kTheme[c.criterion]);
-  const int cx = x + 8 * static_cast<int>(kTheme[c.criterion].size()) + 8;
-  fill(cx, y, cx + 7, y + 7, verdictColour(c.from));
-  text(cx + 9, y, kTextColour, "→"_cp866);
-  fill(cx + 18, y, cx + 25, y + 7, verdictColour(c.to));
+// One change at the boundary as pieces of text: the theme, then the old and the new verdict
+// named, each word in its verdict's colour (the short words when the full ones do not fit).
+struct Piece {
+  std::string text;
+  int colour;
+};
+using ChangeItem = std::vector<Piece>;
+
+std::string_view verdictName(int16_t verdict, bool shortWords) {
+  if (!shortWords) return words::verdictWord(verdict);
+  if (verdict == kVerdictFavourable) return "благ."_cp866;
+  if (verdict == kVerdictUnfavourable) return "небл."_cp866;
+  return "смеш."_cp866;
 }
 
-constexpr int kChangeColumn = 210;
+ChangeItem verdictChangeItem(const VerdictChange& c, bool shortWords) {
+  return {{std::string(kTheme[c.criterion]) + ": ", kTextColour},
+          {std::string(verdictName(c.from, shortWords)), verdictColour(c.from)},
+          {std::string(kArrow), kTextColour},
+          {std::string(verdictName(c.to, shortWords)), verdictColour(c.to)}};
+}
+
+int widthOf(const ChangeItem& item) {
+  int w = 0;
+  for (const Piece& p : item) w += 8 * static_cast<int>(p.text.size());
+  return w;
+}
+
+// The changes flow in columns of kChangeColumn pixels, an item as many columns as it is wide,
+// and go on to the next row before one would run past the screen's right edge. The row of
+// each item; the rows used are the last one plus one.
+std::vector<int> layOut(const std::vector<ChangeItem>& items, std::vector<int>& xs) {
+  std::vector<int> rows;
+  xs.clear();
+  int column = 0, row = 0;
+  for (const ChangeItem& item : items) {
+    const int width = widthOf(item);
+    const int columns = (width + 16 + kChangeColumn - 1) / kChangeColumn;
+    if (column > 0 && 8 + kChangeColumn * column + width > 632) column = 0, ++row;
+    xs.push_back(8 + kChangeColumn * column);
+    rows.push_back(row);
+    column += columns;
+  }
+  return rows;
+}
 
 void drawStatus(const SweepView& view) {
   const Sweep& s = *view.sweep;
@@ -269,31 +307,31 @@ void drawStatus(const SweepView& view) {
   text(8, y + 12, kTitleColour,
        std::string(kBoundaryText) + stepTime(view, b->step - 1) + std::string(kArrow) +
            stepTime(view, b->step) + std::string(kChangesText));
-  // The changes flow in columns of 210 pixels, an item as many columns as it is wide, and
-  // go on to the next line before one would run past the screen's right edge.
-  int column = 0, row = 0;
-  auto place = [&](int width, int& x, int& iy) {
-    const int columns = (width + 16 + kChangeColumn - 1) / kChangeColumn;
-    if (column > 0 && 8 + kChangeColumn * column + width > 632) column = 0, ++row;
-    x = 8 + kChangeColumn * column;
-    iy = y + 26 + 12 * row;
-    column += columns;
+  auto itemsOf = [&](bool shortWords) {
+    std::vector<ChangeItem> items;
+    for (const VerdictChange& c : b->changes) items.push_back(verdictChangeItem(c, shortWords));
+    const std::pair<std::string_view, const SignChange*> angles[2] = {{kAscendant, &b->ascendant},
+                                                                      {kMidheaven, &b->midheaven}};
+    for (const auto& [label, change] : angles)
+      if (change->changed)
+        items.push_back({{std::string(label) + ": " + std::string(words::signName(change->from)) +
+                              std::string(kArrow) + std::string(words::signName(change->to)),
+                          kTextColour}});
+    return items;
   };
-  for (const VerdictChange& c : b->changes) {
-    int x, iy;
-    place(8 * static_cast<int>(kTheme[c.criterion].size()) + 34, x, iy);
-    drawVerdictChange(x, iy, c);
+  std::vector<ChangeItem> items = itemsOf(false);
+  std::vector<int> xs;
+  std::vector<int> rows = layOut(items, xs);
+  if (!rows.empty() && rows.back() >= kChangeRows) {
+    items = itemsOf(true);
+    rows = layOut(items, xs);
   }
-  const std::pair<std::string_view, const SignChange*> angles[2] = {{kAscendant, &b->ascendant},
-                                                                    {kMidheaven, &b->midheaven}};
-  for (const auto& [label, change] : angles) {
-    if (!change->changed) continue;
-    const std::string item = std::string(label) + ": " +
-                             std::string(words::signName(change->from)) + std::string(kArrow) +
-                             std::string(words::signName(change->to));
-    int x, iy;
-    place(8 * static_cast<int>(item.size()), x, iy);
-    text(x, iy, kTextColour, item);
+  for (size_t i = 0; i < items.size(); ++i) {
+    int x = xs[i];
+    for (const Piece& p : items[i]) {
+      text(x, y + 26 + 12 * rows[i], p.colour, p.text);
+      x += 8 * static_cast<int>(p.text.size());
+    }
   }
 }
 

@@ -161,8 +161,24 @@ TEST_F(SweepScreen, PageKeysJumpToTheBoundariesAndTheLineSaysWhatChanges) {
   EXPECT_EQ(header, "Граница " + formatSweepTime(sweep.steps[next - 1]) + " \x1A " +
                         formatSweepTime(sweep.steps[next]) + ", меняется:");
   // (the arrow is code 26, logged as that control character.) One item per change in the rows
-  // below, the first one at the left.
-  EXPECT_FALSE(lastTextAt(chartBottom() + 65).empty());
+  // below, the first one at the left: its theme, and the verdicts named, each word in its
+  // verdict's colour.
+  ASSERT_FALSE(boundary->changes.empty());
+  const VerdictChange& first = boundary->changes.front();
+  const std::vector<test::DrawnText> all = test::parseTextLog(test::readWhole(kTextLog));
+  size_t itemAt = all.size();
+  for (size_t i = 0; i < all.size(); ++i)
+    if (all[i].y == chartBottom() + 65 && all[i].x == 8) itemAt = i;  // the last drawing
+  ASSERT_LE(itemAt + 4, all.size());
+  const auto word = [](int16_t v) {
+    return v == kVerdictFavourable     ? "благоприятно"
+           : v == kVerdictUnfavourable ? "неблагоприятно"
+                                       : "смешанно";
+  };
+  EXPECT_EQ(all[itemAt + 1].text, word(first.from));
+  EXPECT_EQ(all[itemAt + 2].text, " \x1A ");
+  EXPECT_EQ(all[itemAt + 3].text, word(first.to));
+  EXPECT_EQ(all[itemAt + 3].colour, first.to);  // the verdict's own colour
 
   EXPECT_EQ(run("key PgDn\nkey PgDn\nkey PgUp\nkey Enter\n"), at(next));
   // PgUp from inside a variant goes to its start; from step 0 nowhere.

@@ -132,12 +132,9 @@ std::string bodySentence(const SectionText& s, int body, int house, double grade
   return cat(out, " (сила "_cp866, words::fixed(grade, 2), ").");
 }
 
-int sectionNumber(const SectionText& s) {
-  const auto& all = sections();
-  for (int i = 0; i < kSectionCount; ++i)
-    if (&all[i] == &s) return i + 1;
-  return 0;
-}
+// Numbered by the criterion, as the summary screen numbers its rows: the generators' fixed
+// order puts love and creativity (7) before children (6), and the numbers say so.
+int sectionNumber(const SectionText& s) { return s.criterion; }
 
 std::vector<std::string> sectionLines(const SectionText& s, int number, const CriterionGroup& g,
                                       const ChartRecord& c, char sex) {

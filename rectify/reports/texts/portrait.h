@@ -37,7 +37,7 @@ std::string bodySentence(const SectionText& s, int body, int house, double grade
 std::vector<std::string> sectionLines(const SectionText& s, int number, const CriterionGroup& g,
                                       const ChartRecord& c, char sex);
 
-// The number (1..8) of a section in the report.
+// The number (1..8) of a section's heading: its criterion, as the summary screen numbers it.
 int sectionNumber(const SectionText& s);
 
 }  // namespace zodrin::portrait

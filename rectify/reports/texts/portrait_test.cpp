@@ -251,9 +251,10 @@ TEST_F(PortraitFile, SectionsInOrderWellFormedLines) {
   EXPECT_NE(all.find("КАРТА РОЖДЕНИЯ"_cp866), std::string::npos);
   EXPECT_NE(all.find("55°45' с.ш."_cp866), std::string::npos);
   EXPECT_NE(all.find("12:34:52"), std::string::npos);  // RAMC 188.72 as time
-  // Sections in their order, numbered 1..8, after the header.
+  // Sections in their order after the header, each numbered by its criterion as the summary
+  // screen numbers it: love and creativity (7) comes before children (6).
   const char* headings[] = {"1. КАРЬЕРА", "2. ДЕНЬГИ", "3. ОБРАЗОВАНИЕ", "4. ЗДОРОВЬЕ",
-                            "5. КРИЗИСЫ", "6. ЛЮБОВЬ", "7. ДЕТИ",        "8. БРАК"};
+                            "5. КРИЗИСЫ", "7. ЛЮБОВЬ", "6. ДЕТИ",        "8. БРАК"};
   std::size_t at = all.find("Куспиды"_cp866);
   ASSERT_NE(at, std::string::npos);
   for (const char* h : headings) {

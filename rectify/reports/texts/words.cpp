@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "platform/cp866.h"
+#include "rectify/analysis/criteria.h"
 
 namespace zodrin::words {
 
@@ -84,6 +85,27 @@ std::string_view signName(int sign) { return sign >= 0 && sign < 12 ? kSignNames
 std::string_view elementName(int e) { return e >= 0 && e < 4 ? kElements[e] : ""; }
 std::string_view modeName(int m) { return m >= 0 && m < 3 ? kModes[m] : ""; }
 std::string_view romanHouse(int h) { return h >= 1 && h <= 12 ? kRoman[h] : ""; }
+
+std::string_view criterionTheme(int k) {
+  static constexpr std::string_view kThemes[9] = {"",
+                                                  "Карьера и положение"_cp866,
+                                                  "Деньги и имущество"_cp866,
+                                                  "Учеба, путешествия"_cp866,
+                                                  "Здоровье и работа"_cp866,
+                                                  "Кризисы, общие ресурсы"_cp866,
+                                                  "Дети"_cp866,
+                                                  "Любовь и творчество"_cp866,
+                                                  "Брак и дом"_cp866};
+  return k >= 1 && k <= 8 ? kThemes[k] : std::string_view();
+}
+
+std::string criterionHouses(int k) {
+  if (k < 1 || k > 8) return {};
+  const CriterionInfo& info = kCriteria[k];
+  std::string h(romanHouse(info.houses[0]));
+  if (info.houses[1] != 0) h = cat(h, ", ", romanHouse(info.houses[1]));
+  return h;
+}
 
 std::string_view verdictWord(int16_t verdict) {
   if (verdict == 10) return "благоприятно"_cp866;

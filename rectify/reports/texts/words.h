@@ -21,6 +21,8 @@ std::string_view elementName(int e);    // 0 fire, 1 earth, 2 air, 3 water
 std::string_view modeName(int m);       // 0 cardinal, 1 fixed, 2 mutable
 std::string_view romanHouse(int h);     // 1..12: "I" .. "XII"
 std::string_view verdictWord(int16_t verdict);  // "благоприятно", "неблагоприятно", "смешанно"
+std::string_view criterionTheme(int k);  // 1..8, CP866: "Карьера и положение" ...
+std::string criterionHouses(int k);      // 1..8: "X", "VII, IV"
 
 // Joins CP866 pieces (strings, views, literals) into one text.
 template <class... Parts>

@@ -1,0 +1,167 @@
+#include "tools/zodrin-chart/chart_tool.h"
+
+#include <cstdint>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "rectify/records/records.h"
+#include "tools/zodrin-chart/analysis_json.h"
+#include "tools/zodrin-chart/batch_command.h"
+#include "tools/zodrin-chart/chart_json.h"
+#include "tools/zodrin-chart/civil_command.h"
+#include "tools/zodrin-chart/document_command.h"
+#include "tools/zodrin-chart/events_command.h"
+#include "tools/zodrin-chart/flags.h"
+#include "tools/zodrin-chart/sweep_command.h"
+
+namespace zodrin {
+namespace {
+
+constexpr const char* kUsage =
+    "usage: zodrin-chart --date YYYY-MM-DD --time HH:MM[:SS] --lat DEG:MIN --lon DEG:MIN"
+    " [--sex М|Ж]\n"
+    "       zodrin-chart [--sex М|Ж] PERSON-RECORD-FILE\n"
+    "       zodrin-chart --sweep PERSON-RECORD-FILE\n"
+    "       zodrin-chart --events PERSON-RECORD-FILE [--event YYYY[-MM[-DD]]:KIND]..."
+    " [--only-given] [--window HH:MM-HH:MM] [--step MINUTES]\n"
+    "       zodrin-chart --local \"YYYY-MM-DD HH:MM[:SS]\" (--place NAME | --zone ZONE --lat D:M"
+    " --lon D:M) [--julian]\n"
+    "       zodrin-chart --find-place TEXT\n"
+    "       zodrin-chart (--pdf | --svg | --sheet) OUTPUT-FILE PERSON-RECORD-FILE\n"
+    "       zodrin-chart --batch [--sweep | --events [--event ...]...] < LINES"
+    "   (a record path or a JSON object a line)";
+
+struct UsageError {
+  std::string message;
+};
+
+constexpr std::string_view kFlags[] = {"--date", "--time", "--lat", "--lon"};
+
+// Every flag is checked (chartflags): a wrong value names its flag and what it takes.
+zodrin::ChartInputs parseArguments(const std::vector<std::string_view>& args) {
+  std::optional<std::string_view> values[std::size(kFlags)];
+  for (std::size_t k = 0; k < args.size(); ++k) {
+    std::size_t f = 0;
+    while (f < std::size(kFlags) && kFlags[f] != args[k]) ++f;
+    if (f == std::size(kFlags)) {
+      throw UsageError{"unknown argument '" + std::string(args[k]) + "'"};
+    }
+    if (values[f]) throw UsageError{std::string(kFlags[f]) + " given twice"};
+    if (k + 1 == args.size()) throw UsageError{std::string(kFlags[f]) + " needs a value"};
+    values[f] = args[++k];
+  }
+  for (std::size_t f = 0; f < std::size(kFlags); ++f) {
+    if (!values[f]) throw UsageError{"missing " + std::string(kFlags[f])};
+  }
+  std::string why;
+  auto refuse = [&](std::size_t f) {
+    return UsageError{std::string(kFlags[f]) + ": " + why + ", got '" + std::string(*values[f]) +
+                      "'"};
+  };
+  const auto date = zodrin::chartflags::parseDate(*values[0], why);
+  if (!date) throw refuse(0);
+  const auto time = zodrin::chartflags::parseClock(*values[1], why);
+  if (!time) throw refuse(1);
+  const auto lat = zodrin::chartflags::parseAngle(*values[2], 90, why);
+  if (!lat) throw refuse(2);
+  const auto lon = zodrin::chartflags::parseAngle(*values[3], 180, why);
+  if (!lon) throw refuse(3);
+  zodrin::ChartInputs in;
+  in.year = date->year;
+  in.month = date->month;
+  in.day = date->day;
+  in.hour = time->hour;
+  in.minute = time->minute;
+  in.second = time->second;
+  in.latitudeDeg = lat->deg;
+  in.latitudeMin = lat->min;
+  in.longitudeDeg = lon->deg;
+  in.longitudeMin = lon->min;
+  return in;
+}
+
+// Takes "--sex LETTER" out of the arguments wherever it stands.
+std::optional<char> takeSex(std::vector<std::string_view>& args) {
+  std::optional<char> sex;
+  for (std::size_t k = 0; k < args.size();) {
+    if (args[k] != "--sex") {
+      ++k;
+      continue;
+    }
+    if (sex) throw UsageError{"--sex given twice"};
+    if (k + 1 == args.size()) throw UsageError{"--sex needs a value"};
+    sex = zodrin::sexLetter(args[k + 1]);
+    if (!sex) throw UsageError{"--sex: expected М or Ж, got '" + std::string(args[k + 1]) + "'"};
+    args.erase(args.begin() + k, args.begin() + k + 2);
+  }
+  return sex;
+}
+
+const char* dosErrorText(zodrin::DosCode code) {
+  switch (code) {
+    case zodrin::DosCode::FileNotFound:
+      return "file not found";
+    case zodrin::DosCode::PathNotFound:
+      return "path not found";
+    case zodrin::DosCode::AccessDenied:
+      return "access denied";
+    default:
+      return "read error";
+  }
+}
+
+}  // namespace
+
+bool needsExtras(const std::vector<std::string_view>& args) {
+  return isCivilCommand(args) || isEventsCommand(args) || isDocumentCommand(args);
+}
+
+int chartTool(const std::vector<std::string_view>& argsGiven, std::istream& input,
+              std::ostream& output, std::ostream& errors, const ChartExtras& extras) {
+  std::vector<std::string_view> args = argsGiven;
+  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+    output << kUsage << "\n";
+    return 0;
+  }
+  if (needsExtras(args) && (!extras.civil || !extras.events || !extras.documents)) {
+    errors << "zodrin-chart: this command is zodrin-chart-ext's, which is not part of this "
+              "program\n";
+    return 1;
+  }
+  if (isBatchCommand(args)) return batchCommand(args, input, output, errors, extras.events);
+  if (isCivilCommand(args)) return extras.civil(args, output, errors);
+  if (isDocumentCommand(args)) return extras.documents(args, output, errors);
+  if (isEventsCommand(args)) return extras.events(args, output, errors);
+  if (args.size() == 2 && args[0] == "--sweep")
+    return sweepCommand(std::string(args[1]), output, errors);
+  zodrin::ChartInputs in;
+  std::optional<char> sex;
+  bool recordFile = false;
+  try {
+    sex = takeSex(args);
+    recordFile = args.size() == 1 && !args[0].starts_with("--");
+    if (!recordFile) in = parseArguments(args);
+  } catch (const UsageError& e) {
+    errors << "zodrin-chart: " << e.message << "\n" << kUsage << "\n";
+    return 2;
+  }
+  zodrin::PersonRecord person = zodrin::personOf(in, sex.value_or(0));
+  if (recordFile) {
+    const std::filesystem::path path{std::string(args[0])};
+    const zodrin::DosCode code =
+        zodrin::readPersonRecord(path.parent_path(), path.filename().string(), person);
+    if (code != zodrin::DosCode::Ok) {
+      errors << "zodrin-chart: " << path.string() << ": " << dosErrorText(code) << "\n";
+      return 1;
+    }
+    if (sex) person.sex = *sex;
+  }
+  // Doubles are written with as many digits as they need to read back exactly (at most 17).
+  output << zodrin::personChartJson(person).dump(2) << "\n";
+  return 0;
+}
+
+}  // namespace zodrin

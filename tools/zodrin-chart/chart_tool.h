@@ -1,0 +1,33 @@
+// zodrin-chart's commands, dispatched from its arguments. The program comes in two parts:
+// `zodrin-chart` holds the chart, a record's analysis, the sweep and the batch of them, with
+// the C++ library linked in, so that one chart is one quick process; the commands that need
+// the atlas, the zone history, the precise engine or the documents' drawing (--local,
+// --find-place, --events, --batch --events, --pdf, --svg, --sheet) are `zodrin-chart-ext`
+// beside it, which zodrin-chart runs in its own place
+// (the same arguments, the same output and exit code).
+#pragma once
+
+#include <iosfwd>
+#include <string_view>
+#include <vector>
+
+namespace zodrin {
+
+using CommandRun = int (*)(const std::vector<std::string_view>& args, std::ostream& out,
+                           std::ostream& err);
+
+// The commands of zodrin-chart-ext; null in zodrin-chart itself.
+struct ChartExtras {
+  CommandRun civil = nullptr;
+  CommandRun events = nullptr;
+  CommandRun documents = nullptr;
+};
+
+// Whether the arguments ask for a command of zodrin-chart-ext.
+bool needsExtras(const std::vector<std::string_view>& args);
+
+// Runs the command the arguments ask for: the exit code.
+int chartTool(const std::vector<std::string_view>& args, std::istream& in, std::ostream& out,
+              std::ostream& err, const ChartExtras& extras);
+
+}  // namespace zodrin

@@ -1,0 +1,28 @@
+// Which command the arguments ask for, told apart without the libraries the commands need:
+// the plain zodrin-chart has none of the atlas, the zones, the precise engine or the
+// documents' drawing, and hands these commands on to zodrin-chart-ext (chart_tool.h).
+#include "tools/zodrin-chart/civil_command.h"
+#include "tools/zodrin-chart/document_command.h"
+#include "tools/zodrin-chart/events_command.h"
+
+namespace zodrin {
+
+bool isCivilCommand(const std::vector<std::string_view>& args) {
+  for (std::string_view a : args)
+    if (a == "--local" || a == "--find-place" || a == "--place" || a == "--zone" ||
+        a == "--julian" || a == "--offset" || a == "--candidate")
+      return true;
+  return false;
+}
+
+bool isDocumentCommand(const std::vector<std::string_view>& args) {
+  return !args.empty() && (args[0] == "--pdf" || args[0] == "--svg" || args[0] == "--sheet");
+}
+
+bool isEventsCommand(const std::vector<std::string_view>& args) {
+  for (std::string_view a : args)
+    if (a == "--events") return true;
+  return false;
+}
+
+}  // namespace zodrin
