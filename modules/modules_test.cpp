@@ -374,8 +374,11 @@ TEST(Kolt, APressThatNoLineReleasesEndsTheScriptWithCodeThree) {
 }
 
 TEST(AbsentModule, SaysItIsNotInstalledUnderEachNameAndWritesE) {
-  for (const std::string name : {"QF", "QJ", "QZ", "YUH"}) {
+  // Every module of the menu is installed: the program stands in under a name of its own.
+  for (const std::string name : {"QX", "ZZZ"}) {
     DemoInstallation inst;
+    std::filesystem::copy_file(ZODRIN_BINARY_DIR "/modules/zodrin_absent_module",
+                               inst.util() / (name + ".EXE"));
     const auto r = inst.run("UTIL/" + name + ".EXE", "click 10 10\n");
     EXPECT_EQ(r.exitCode, 0) << name << r.errors;
     EXPECT_TRUE(inst.logged("Модуль " + name + " не входит в эту установку.")) << name;

@@ -96,6 +96,39 @@ sheet=$(ls PORTRAIT/*/*.sheet.pdf | head -n1)
 pdftoppm -r 75 -png -singlefile -f 1 -l 1 "${sheet%.sheet.pdf}.pdf" "$out/document-client"
 pdftoppm -r 75 -png -singlefile -f 3 -l 3 "${sheet%.sheet.pdf}.pdf" "$out/document-themes"
 pdftoppm -r 80 -png -singlefile "$sheet" "$out/document-sheet"
+# The forecasts and compatibility on a fixed today; the day in Moscow time for person 0001.
+export ZODRIN_TODAY=2027-01-01
+mkdir -p UTIL/PERSONS
+[ -e UTIL/PERSONS/0001.json ] || printf '%s\n' '{"version": 1, "file": "0001", "place": {"name": "Москва", "latitude": 55.75, "longitude": 37.6167, "zone": "Europe/Moscow"}}' > UTIL/PERSONS/0001.json
+run UTIL/QF.EXE 'key Enter
+key Down
+key Down
+shot qf-list
+key u
+shot qf-chart
+key Esc'
+run UTIL/QJ.EXE 'key Enter
+key PgDn
+key PgDn
+key Right
+key Right
+shot qj-month
+key Esc'
+run UTIL/QZ.EXE 'key Home
+key Enter
+key Down
+key Down
+shot qz-day
+key Esc'
+run UTIL/YUH.EXE 'key Home
+key Enter
+key Down
+key Enter
+shot yuh-grid
+key b
+shot yuh-summary
+key Esc'
+unset ZODRIN_TODAY
 # Last, since it adds persons to the archive the pictures above show.
 run UTIL/KOLT.EXE "key F5
 type $sources/data/fixtures/aaf/sample.aaf

@@ -104,7 +104,7 @@ std::string question(const char* kind, const std::string& what, double target, d
   return s.str();
 }
 
-// Anna, in the demo archive: 11 May 1978, 23:52 UT, Moscow.
+// A birth on 11 May 1978, 23:52 UT, in Moscow.
 Birth demoBirth() {
   PersonRecord p;
   p.birthDay = 11, p.birthMonth = 5, p.birthYear = 1978;

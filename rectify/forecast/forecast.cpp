@@ -33,8 +33,10 @@ constexpr TransitBody kTransitBodies[kBodyCount] = {
 // clang-format on
 
 // The solar arc and the progressed Moon are read from the sky of the progressed moment: a
-// step of 120 (30) days of life is a third of a day (two hours) of the progressed sky.
-constexpr double kArcStep = 120, kArcMargin = 550;
+// step of 120 (30) days of life is a third of a day (two hours) of the progressed sky. A
+// direction stays within its degree of orb for about two years, the progressed Moon for
+// about two months: the margins reach a contact's entry when its exit falls in the span.
+constexpr double kArcStep = 120, kArcMargin = 800;
 constexpr double kProgressedMoonStep = 30, kProgressedMoonMargin = 120;
 // The angles turn a degree in about four minutes; five-minute samples follow them closely.
 constexpr double kAngleStep = 5.0 / 1440;

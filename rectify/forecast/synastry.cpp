@@ -84,8 +84,12 @@ Synastry synastry(const NatalChart& a, const NatalChart& b) {
   auto personal = [](int p) {
     return std::find(kPersonalPoints.begin(), kPersonalPoints.end(), p) != kPersonalPoints.end();
   };
+  // The summary speaks of the major aspects; the grid shows the minor ones as well.
+  auto major = [](int aspect) {
+    return std::find(kAspects.begin(), kAspects.end(), aspect) != kAspects.end();
+  };
   for (const SynastryAspect& x : s.aspects)
-    if (personal(x.a) && personal(x.b)) s.strongest.push_back(x);
+    if (personal(x.a) && personal(x.b) && major(x.aspect)) s.strongest.push_back(x);
   std::stable_sort(
       s.strongest.begin(), s.strongest.end(),
       [](const SynastryAspect& x, const SynastryAspect& y) { return x.weight > y.weight; });

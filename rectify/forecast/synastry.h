@@ -45,7 +45,7 @@ struct Synastry {
   std::array<int, kBodyCount> aInB{};   // the first chart's bodies in the second's houses
   std::array<int, kBodyCount> bInA{};
   Balance balanceA, balanceB;
-  std::vector<SynastryAspect> strongest;  // among kPersonalPoints, heaviest first
+  std::vector<SynastryAspect> strongest;  // major ones among kPersonalPoints, heaviest first
   double harmony = 0, tension = 0;        // the weights of all the aspects by nature
 };
 Synastry synastry(const NatalChart& a, const NatalChart& b);

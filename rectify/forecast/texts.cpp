@@ -60,15 +60,15 @@ constexpr Themes kThemes[kPointCount] = {
 // The themes of the pairs of personal points in synastry, by kPersonalPoints order
 // (Sun, Moon, Venus, Mars, ASC, MC), the upper triangle.
 constexpr const char* kPairThemes[6][6] = {
-    {"цели и характеры", "воля одного и чувства другого", "самолюбие и нежность",
-     "воля и напор", "характер одного и облик другого", "характер одного и цели другого"},
+    {"цели и характеры", "воля и чувства", "самолюбие и нежность",
+     "воля и напор", "характер и облик", "характер и жизненные цели"},
     {nullptr, "чувства и привычки", "забота и нежность", "чувства и страсть",
-     "чувства одного и облик другого", "дом одного и положение другого"},
+     "чувства и облик", "дом и положение"},
     {nullptr, nullptr, "вкусы и привязанности", "влечение и страсть", "симпатия и обаяние",
      "любовь и общее положение"},
-    {nullptr, nullptr, nullptr, "темпераменты", "напор одного и самочувствие другого",
-     "энергия одного и дела другого"},
-    {nullptr, nullptr, nullptr, nullptr, "манеры и облик", "облик одного и положение другого"},
+    {nullptr, nullptr, nullptr, "темпераменты", "напор и самочувствие",
+     "энергия и дела"},
+    {nullptr, nullptr, nullptr, nullptr, "манеры и облик", "облик и положение"},
     {nullptr, nullptr, nullptr, nullptr, nullptr, "жизненные цели"},
 };
 // clang-format on
@@ -174,21 +174,27 @@ const char* influenceRu(int moving, Nature n) {
 
 std::string contactSentence(const Contact& c) {
   if (c.method == Method::Rising)
-    return std::string("Восходит натальная точка: ") + themeRu(c.natal) + ".";
+    return std::string(pointNameRu(c.natal)) + " на Асценденте: " + themeRu(c.natal) +
+           " выходят на первый план.";
   if (c.method == Method::Culminating)
-    return std::string("Кульминирует натальная точка: ") + themeRu(c.natal) + ".";
+    return std::string(pointNameRu(c.natal)) + " на Середине неба: " + themeRu(c.natal) +
+           " на виду у всех.";
   return std::string(influenceRu(c.moving, c.nature())) + ": " + themeRu(c.natal) + ".";
 }
 
-std::string synastrySentence(const SynastryAspect& x) {
+std::string synastrySentence(const SynastryAspect& x, std::string_view nameA,
+                             std::string_view nameB) {
   int i = personalIndex(x.a), j = personalIndex(x.b);
-  if (i < 0 || j < 0) return std::string(pointNameRu(x.a)) + " и " + pointNameRu(x.b) + ".";
+  auto whose = [](int p, std::string_view name) {
+    return std::string(pointNameRu(p)) + (name.empty() ? "" : " (" + std::string(name) + ")");
+  };
+  if (i < 0 || j < 0) return whose(x.a, nameA) + " и " + whose(x.b, nameB) + ".";
   if (i > j) std::swap(i, j);
   const char* how = x.nature == Nature::Harmonious ? "дополняют друг друга"
                     : x.nature == Nature::Tense ? "требуют уступок и терпения"
                                                 : "сливаются воедино";
-  return std::string(pointNameRu(x.a)) + " и " + pointNameRu(x.b) + " (" + aspectNameRu(x.aspect) +
-         "): " + kPairThemes[i][j] + " " + how + ".";
+  return whose(x.a, nameA) + " и " + whose(x.b, nameB) + ", " + aspectNameRu(x.aspect) + ": " +
+         kPairThemes[i][j] + " " + how + ".";
 }
 
 const char* synastryVerdictRu(const Synastry& s) {

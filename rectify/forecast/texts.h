@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "rectify/forecast/forecast.h"
 #include "rectify/forecast/synastry.h"
@@ -25,8 +26,10 @@ const char* influenceRu(int moving, Nature n);
 // "Рост, удача и новые возможности: карьера и положение."
 std::string contactSentence(const Contact& c);
 
-// The synastry summary of one contact: the pair's theme and how the aspect colours it.
-std::string synastrySentence(const SynastryAspect& x);
+// The synastry summary of one contact: the pair's theme and how the aspect colours it, with
+// the persons' names (UTF-8) after their points when given.
+std::string synastrySentence(const SynastryAspect& x, std::string_view nameA = {},
+                             std::string_view nameB = {});
 // The overall tone of the aspects: harmony against tension.
 const char* synastryVerdictRu(const Synastry& s);
 

@@ -14,6 +14,7 @@
 #include "tools/zodrin-chart/civil_command.h"
 #include "tools/zodrin-chart/document_command.h"
 #include "tools/zodrin-chart/events_command.h"
+#include "tools/zodrin-chart/forecast_command.h"
 #include "tools/zodrin-chart/flags.h"
 #include "tools/zodrin-chart/sweep_command.h"
 
@@ -30,6 +31,9 @@ constexpr const char* kUsage =
     "       zodrin-chart --local \"YYYY-MM-DD HH:MM[:SS]\" (--place NAME | --zone ZONE --lat D:M"
     " --lon D:M) [--julian]\n"
     "       zodrin-chart --find-place TEXT\n"
+    "       zodrin-chart --transits PERSON-RECORD-FILE [--from YYYY-MM-DD] [--to YYYY-MM-DD]"
+    " [--bodies BODY[,BODY...]]\n"
+    "       zodrin-chart --synastry PERSON-RECORD-FILE PERSON-RECORD-FILE\n"
     "       zodrin-chart (--pdf | --svg | --sheet) OUTPUT-FILE PERSON-RECORD-FILE\n"
     "       zodrin-chart --batch [--sweep | --events [--event ...]...] < LINES"
     "   (a record path or a JSON object a line)";
@@ -116,7 +120,8 @@ const char* dosErrorText(zodrin::DosCode code) {
 }  // namespace
 
 bool needsExtras(const std::vector<std::string_view>& args) {
-  return isCivilCommand(args) || isEventsCommand(args) || isDocumentCommand(args);
+  return isCivilCommand(args) || isEventsCommand(args) || isDocumentCommand(args) ||
+         isForecastCommand(args);
 }
 
 int chartTool(const std::vector<std::string_view>& argsGiven, std::istream& input,
@@ -126,7 +131,8 @@ int chartTool(const std::vector<std::string_view>& argsGiven, std::istream& inpu
     output << kUsage << "\n";
     return 0;
   }
-  if (needsExtras(args) && (!extras.civil || !extras.events || !extras.documents)) {
+  if (needsExtras(args) &&
+      (!extras.civil || !extras.events || !extras.documents || !extras.forecast)) {
     errors << "zodrin-chart: this command is zodrin-chart-ext's, which is not part of this "
               "program\n";
     return 1;
@@ -135,6 +141,7 @@ int chartTool(const std::vector<std::string_view>& argsGiven, std::istream& inpu
   if (isCivilCommand(args)) return extras.civil(args, output, errors);
   if (isDocumentCommand(args)) return extras.documents(args, output, errors);
   if (isEventsCommand(args)) return extras.events(args, output, errors);
+  if (isForecastCommand(args)) return extras.forecast(args, output, errors);
   if (args.size() == 2 && args[0] == "--sweep")
     return sweepCommand(std::string(args[1]), output, errors);
   zodrin::ChartInputs in;

@@ -2,9 +2,9 @@
 // `zodrin-chart` holds the chart, a record's analysis, the sweep and the batch of them, with
 // the C++ library linked in, so that one chart is one quick process; the commands that need
 // the atlas, the zone history, the precise engine or the documents' drawing (--local,
-// --find-place, --events, --batch --events, --pdf, --svg, --sheet) are `zodrin-chart-ext`
-// beside it, which zodrin-chart runs in its own place
-// (the same arguments, the same output and exit code).
+// --find-place, --events, --batch --events, --pdf, --svg, --sheet, --transits, --synastry) are
+// `zodrin-chart-ext` beside it, which zodrin-chart runs in its own place (the same arguments, the
+// same output and exit code).
 #pragma once
 
 #include <iosfwd>
@@ -21,6 +21,7 @@ struct ChartExtras {
   CommandRun civil = nullptr;
   CommandRun events = nullptr;
   CommandRun documents = nullptr;
+  CommandRun forecast = nullptr;  // --transits, --synastry
 };
 
 // Whether the arguments ask for a command of zodrin-chart-ext.

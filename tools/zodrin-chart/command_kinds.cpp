@@ -4,6 +4,7 @@
 #include "tools/zodrin-chart/civil_command.h"
 #include "tools/zodrin-chart/document_command.h"
 #include "tools/zodrin-chart/events_command.h"
+#include "tools/zodrin-chart/forecast_command.h"
 
 namespace zodrin {
 
@@ -22,6 +23,12 @@ bool isDocumentCommand(const std::vector<std::string_view>& args) {
 bool isEventsCommand(const std::vector<std::string_view>& args) {
   for (std::string_view a : args)
     if (a == "--events") return true;
+  return false;
+}
+
+bool isForecastCommand(const std::vector<std::string_view>& args) {
+  for (std::string_view a : args)
+    if (a == "--transits" || a == "--synastry") return true;
   return false;
 }
 

@@ -6,12 +6,13 @@
 //   zodrin-chart --local ... | --find-place TEXT        (local clock time; civil_command.h)
 //   zodrin-chart --pdf | --svg | --sheet FILE RECORD    (documents; document_command.h)
 //   zodrin-chart --events RECORD [--event ...]          (the event search; events_command.h)
+//   zodrin-chart --transits RECORD ... | --synastry A B  (forecasts; forecast_command.h)
 // Besides the chart it prints the analysis: strengths, houses, house values, aspect sums,
 // criterion scores and verdicts, and the parenthood findings.
 // The flags hold a real calendar date, a clock time and a place on the globe (tools/zodrin-chart/
 // flags.h: 73 deg 58 min W is --lon -73:58, or -73.9667); anything else is a usage error that
 // names the flag (exit 2). A record file is read as the rectification program reads it.
-// The local-time, event and document commands are zodrin-chart-ext's (chart_tool.h): this
+// The local-time, event, forecast and document commands are zodrin-chart-ext's (chart_tool.h): this
 // program runs it in its own place.
 #include <unistd.h>
 
@@ -36,7 +37,7 @@ int runExtras(char** argv) {
   argv[0] = path.data();
   execv(path.c_str(), argv);
   std::cerr << "zodrin-chart: " << path << ": " << std::strerror(errno)
-            << " (the local-time, event and document commands are that program's)\n";
+            << " (the local-time, event, forecast and document commands are that program's)\n";
   return 1;
 }
 
