@@ -1,14 +1,18 @@
 #include "civil_time.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 
 // date/tz's names clash with C++20 <chrono>'s (local_days, zoned_time, ...): this file is the
 // only one that includes it, and every name from it is qualified with date::.
 #include <date/julian.h>
 #include <date/tz.h>
+
+#include "rectify/civil/posix_rule.h"
 
 namespace zodrin::civil {
 
@@ -34,17 +38,15 @@ const date::time_zone* findZone(std::string_view name) {
 int meanTimeOffset(double longitude) { return static_cast<int>(std::lround(longitude * 240.0)); }
 
 // tzdata's first period of a zone is the mean time of the zone's own city.
-bool isZoneMeanTime(const date::sys_info& info) {
-  return info.abbrev == "LMT" && info.begin <= SysSeconds(Seconds(-(1LL << 37)));
-}
+constexpr long long kFirstPeriodBegin = -(1LL << 37);
 
 // How a period of the zone reads a clock: its offset, or the birthplace's mean time.
-Reading readingOf(const date::sys_info& info, std::optional<double> longitude) {
+Reading readingOf(const ZonePeriod& period, std::optional<double> longitude) {
   Reading r;
-  r.abbrev = info.abbrev;
-  r.offsetSeconds = static_cast<int>(info.offset.count());
-  r.summerTime = info.save != std::chrono::minutes(0);
-  if (longitude && isZoneMeanTime(info)) {
+  r.abbrev = period.abbrev;
+  r.offsetSeconds = period.offsetSeconds;
+  r.summerTime = period.summerTime;
+  if (longitude && period.abbrev == "LMT" && period.begin <= kFirstPeriodBegin) {
     r.offsetSeconds = meanTimeOffset(*longitude);
     r.meanTime = true;
     r.summerTime = false;
@@ -57,16 +59,45 @@ struct Period {
   Reading reading;
 };
 
+constexpr const char* kZoneFolder = "/usr/share/zoneinfo/";
+// A period that lasts past this never ends: the zone file's last.
+constexpr long long kOpenEnd = 32503680000LL;  // 3000-01-01
+
+// Debian's compiled zone files list the changes of the clocks up to 2037; from the last on,
+// the POSIX TZ string on the file's last line holds, which date/tz does not read.
+std::optional<PosixRule> closingRule(std::string_view zoneName) {
+  if (zoneName.find("..") != std::string_view::npos) return std::nullopt;
+  std::ifstream in(std::string(kZoneFolder) + std::string(zoneName), std::ios::binary);
+  const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (bytes.size() < 2 || bytes.back() != '\n') return std::nullopt;
+  const auto start = bytes.rfind('\n', bytes.size() - 2);
+  if (start == std::string::npos) return std::nullopt;
+  return PosixRule::parse(std::string_view(bytes).substr(start + 1, bytes.size() - start - 2));
+}
+
+// The zone's period at a moment, by the closing rule past the file's last change.
+ZonePeriod periodAt(const date::time_zone& zone, const std::optional<PosixRule>& rule,
+                    long long at) {
+  const date::sys_info info = zone.get_info(SysSeconds(Seconds(at)));
+  ZonePeriod p{info.begin.time_since_epoch().count(), info.end.time_since_epoch().count(),
+               static_cast<int>(info.offset.count()), info.save != std::chrono::minutes(0),
+               info.abbrev};
+  if (!rule || p.end < kOpenEnd) return p;
+  ZonePeriod ruled = rule->at(at);
+  ruled.begin = std::max(ruled.begin, p.begin);
+  return ruled;
+}
+
 // The zone's periods from a day before the local time to a day after.
 std::vector<Period> periodsAround(const date::time_zone& zone, long long t,
                                   std::optional<double> longitude) {
+  const auto rule = closingRule(zone.name());
   std::vector<Period> periods;
-  auto info = zone.get_info(SysSeconds(Seconds(t - kSearchWindow)));
+  ZonePeriod p = periodAt(zone, rule, t - kSearchWindow);
   for (;;) {
-    periods.push_back({info.begin.time_since_epoch().count(), info.end.time_since_epoch().count(),
-                       readingOf(info, longitude)});
-    if (periods.back().end > t + kSearchWindow) break;
-    info = zone.get_info(info.end);
+    periods.push_back({p.begin, p.end, readingOf(p, longitude)});
+    if (p.end > t + kSearchWindow) break;
+    p = periodAt(zone, rule, p.end);
   }
   return periods;
 }
@@ -246,7 +277,7 @@ bool toLocal(const DateTime& ut, std::string_view zoneName, std::optional<double
   const date::time_zone* zone = findZone(zoneName);
   if (!zone) return false;
   const long long s = secondsOf(ut);
-  reading = readingOf(zone->get_info(SysSeconds(Seconds(s))), longitude);
+  reading = readingOf(periodAt(*zone, closingRule(zone->name()), s), longitude);
   reading.ut = ut;
   local = dateTimeOf(s + reading.offsetSeconds);
   return true;

@@ -102,6 +102,13 @@ const ZoneCase kZoneCases[] = {
      -5 * 3600},
     {"New York, doubled 01:30", "America/New_York", at(2007, 11, 4, 1, 30), LocalKind::Doubled,
      -4 * 3600},
+    // After 2037 the zone files' closing POSIX rule holds.
+    {"New York, summer 2050", "America/New_York", at(2050, 7, 1, 12, 0), LocalKind::Unique,
+     -4 * 3600},
+    {"New York, doubled 01:30 in 2050", "America/New_York", at(2050, 11, 6, 1, 30),
+     LocalKind::Doubled, -4 * 3600},
+    {"Sydney, summer 2060 (the southern rule across the new year)", "Australia/Sydney",
+     at(2060, 1, 15, 12, 0), LocalKind::Unique, 11 * 3600},
     {"Moscow 1900: Moscow mean time, tzdata's MMT", "Europe/Moscow", at(1900, 3, 13, 12, 0),
      LocalKind::Unique, 2 * 3600 + 30 * 60 + 17},
     {"Yekaterinburg zone before standard time, no place given: the city's LMT",

@@ -9,6 +9,7 @@
 #include <signal.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "platform/cp866.h"
 #include "tests/faults/fault_install.h"
@@ -182,6 +183,11 @@ class MeranReportFaults : public MeranFaults {
  protected:
   static constexpr const char* kReport = "PORTRAIT/ANNASOKO.001/23-52-00";
   static constexpr const char* kNotWritten = "НЕ ЗАПИСАН:";
+
+  // The documents beside the report carry their date of writing to the second: pinned, so
+  // that a report written again is the same byte for byte however long the runs take.
+  void SetUp() override { setenv("SOURCE_DATE_EPOCH", "1767225600", 1); }
+  void TearDown() override { unsetenv("SOURCE_DATE_EPOCH"); }
 
   // A first report of the same birth time, written normally.
   void writeFirstReport() {
