@@ -79,6 +79,25 @@ key F1
 shot meran-help
 key Esc
 key Esc'
+# Events of the demo person's life, placed on her chart's directions, transits and progressions
+# (dates found with Swiss Ephemeris for 14:05:30 UT), then the sweep with their score.
+events=''
+for e in '09.05.2002 5' '08.02.2014 6' '21.05.2000 9' '19.01.2014 1' '25.03.2004 6' '10.01.2010 0'; do
+  set -- $e
+  events+=$'key Ins\ntype '"$1"$'\nkey Tab\n'
+  for ((k = 0; k < $2; k++)); do events+=$'key Right\n'; done
+  events+=$'key Enter\n'
+done
+run UTIL/MERAN.EXE "key s
+${events}shot meran-events
+key Esc
+key z
+shot meran-sweep-events
+key l
+shot meran-evidence
+key x
+key Esc
+key Esc"
 # A rectified time saved (person 0003 a quarter hour later), then the modules after it.
 run UTIL/MERAN.EXE 'key Right
 key Enter

@@ -874,6 +874,8 @@ SearchResult searchEvents(const BirthPlace& birth, const std::vector<Event>& eve
     }
   }
   r.engine = t->use;
+  r.techniques = options.techniques;
+  r.tables = std::shared_ptr<const SearchTables>(t.release(), TablesDeleter{});
   return r;
 }
 

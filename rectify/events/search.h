@@ -176,6 +176,9 @@ struct SearchResult {
   Chance chance;
   std::vector<LeaveOneOut> leaveOneOut;
   EngineUse engine;
+  // The tables of the search and its techniques: the evidence at any other candidate.
+  std::shared_ptr<const SearchTables> tables;
+  TechniqueSet techniques;
   // A single time is named only with enough events that chance does not explain.
   bool namesTime() const { return chance.discriminates; }
 };

@@ -10,13 +10,14 @@ namespace {
 // progressed Moon weigh most; the progressed angles a little less (the progressed Midheaven
 // nearly repeats the directed one), and so do transits.
 constexpr std::array<TechniqueRow, kTechniqueCount> kTechniques{{
-    {Technique::SolarArc, "solar-arc", "solar-arc directions", "дирекции солнечной дуги", 1.0, 1.0},
-    {Technique::ProgressedMoon, "progressed-moon", "progressed Moon", "прогрессивная Луна", 1.0,
-     1.0},
+    {Technique::SolarArc, "solar-arc", "solar-arc directions", "дирекции солнечной дуги",
+     "дирекция", 1.0, 1.0},
+    {Technique::ProgressedMoon, "progressed-moon", "progressed Moon", "прогрессивная Луна",
+     "прогр. Луна", 1.0, 1.0},
     {Technique::ProgressedAngles, "progressed-angles",
      "progressed angles (solar arc in right ascension)",
-     "прогрессивные углы (дуга Солнца по прямому восхождению)", 0.9, 1.0},
-    {Technique::Transits, "transits", "transits", "транзиты", 0.9, 1.5},
+     "прогрессивные углы (дуга Солнца по прямому восхождению)", "прогр. углы", 0.9, 1.0},
+    {Technique::Transits, "transits", "transits", "транзиты", "транзит", 0.9, 1.5},
 }};
 
 // Conjunction and opposition count fully, the square half, trine and sextile a quarter and a

@@ -20,11 +20,12 @@ inline constexpr int kTechniqueCount = 4;
 
 struct TechniqueRow {
   Technique technique;
-  const char* id;      // in the JSON and on the command line
-  const char* name;    // English, for the JSON
-  const char* nameRu;  // UTF-8, as the screens show it
-  double weight;       // how much a contact by this technique counts
-  double orb;          // degrees, before a date's precision widens it
+  const char* id;       // in the JSON and on the command line
+  const char* name;     // English, for the JSON
+  const char* nameRu;   // UTF-8, as the screens show it
+  const char* shortRu;  // UTF-8, where a screen line has little room
+  double weight;        // how much a contact by this technique counts
+  double orb;           // degrees, before a date's precision widens it
 };
 
 const std::array<TechniqueRow, kTechniqueCount>& techniqueTable();

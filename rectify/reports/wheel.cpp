@@ -279,6 +279,7 @@ void drawChartWheel(const ChartRecord& chart, const std::array<int16_t, 9>& verd
   for (const RoundButton& b : kRoundButtons)
     drawRoundButton(
         b, b.verdictSlot == 0 ? kCentreButtonColour : verdictColour(verdicts[b.verdictSlot]));
+  drawCommandButton(kEventsButton, "СОБЫТИЯ"_cp866, 3);    // Ы: the events of the life
   drawCommandButton(kSweepButton, "ВРЕМЯ"_cp866, 4);       // Я: the sweep of the birth day
   drawCommandButton(kSaveButton, "ЗАНЕСТИ"_cp866, 3);      // Е: save the time and leave
   drawCommandButton(kReportButton, "ФАЙЛ"_cp866, 0);       // Ф: write the portrait file

@@ -66,6 +66,9 @@ constexpr const Rect& roundZone(Round place) {
 // on the key of Z) stands above the report's message area (0, 305)-(140, 375), which the
 // report command clears, and so clear of the save test's pixel (22, 377) too.
 inline constexpr Rect kSweepButton{20, 277, 90, 297};
+// The events' button "СОБЫТИЯ" (hot letter Ы, on the key of S) stands just above it, and ends
+// short of the left round button's disc.
+inline constexpr Rect kEventsButton{20, 247, 82, 267};
 inline constexpr Rect kSaveButton{20, 377, 90, 397};
 inline constexpr Rect kReportButton{20, 407, 90, 427};
 inline constexpr Rect kAnalysisFButton{20, 437, 90, 457};

@@ -29,6 +29,7 @@ using wheel::kAcceptButton;
 using wheel::kAnalysisFButton;
 using wheel::kEscButton;
 using wheel::kEscZone;
+using wheel::kEventsButton;
 using wheel::kReportButton;
 using wheel::kSaveButton;
 using wheel::kStepBackButton;
@@ -46,7 +47,7 @@ struct Zone {
 // is the rectangle of the button drawn there (the leave zone one row taller: kEscZone) with
 // the code of one of its command's keys. The sweep's zone comes after the sixteen of the
 // chart screen, so that their order stays.
-constexpr Zone kZones[17] = {
+constexpr Zone kZones[18] = {
     {kEscZone, 27},
     {roundZone(Round::Top), 144},         // Р
     {roundZone(Round::UpperRight), 36},   // $
@@ -64,6 +65,7 @@ constexpr Zone kZones[17] = {
     {kStepForwardButton, 77},             // M, the right arrow's scan code
     {kSaveButton, 133},                   // Е
     {kSweepButton, 159},                  // Я
+    {kEventsButton, 155},                 // Ы
 };
 
 // The command table: key codes (CP866 for the Cyrillic layout) and their command; the
@@ -93,6 +95,7 @@ constexpr Row kCommandTable[] = {
     {{65, 97, 148, 228}, 4, Command::Report},         // A a Ф ф
     {{159, 239, 90, 122}, 4, Command::Sweep},         // Я я Z z
     {{147, 227, 69, 101}, 4, Command::Export},        // У у E e
+    {{155, 235, 83, 115}, 4, Command::Events},        // Ы ы S s
 };
 
 void fill(const Rect& r, int colour) {
@@ -346,12 +349,30 @@ void sweepCommand() {
   flash(kSweepButton, 300);
   SweepLocalTimes local;
   const Sweep sweep = sweepOfPerson(local);
-  const std::optional<SetMoment> chosen = sweepScreen(runRecords.person, sweep, before, &local);
+  const SweepEvents events = sweepEventsOf(runRecords.person, sweep);
+  const std::optional<SetMoment> chosen =
+      sweepScreen(runRecords.person, sweep, before, &local, &events);
   // Rebuilt as after an analysis screen: the chart stays, the set moment starts again from
   // the birth moment, and then takes the chosen (or the earlier stepped) time.
   buildChartScreen();
   if (!chosen && !stepped) return;
   shellState.set = chosen.value_or(before);
+  normaliseSetMoment(shellState.set, shellState.setTexts);
+  shellState.timeStepped = 1;
+  mouse::mouseHide();
+  showMovedSetMoment();
+  mouse::mouseShow();
+}
+
+void eventsCommand() {
+  const SetMoment before = shellState.set;
+  const bool stepped = shellState.timeStepped == 1;
+  flash(kEventsButton, 300);
+  lifeEventsScreen();
+  // Rebuilt as after the sweep: the chart stays, and so does a stepped set moment.
+  buildChartScreen();
+  if (!stepped) return;
+  shellState.set = before;
   normaliseSetMoment(shellState.set, shellState.setTexts);
   shellState.timeStepped = 1;
   mouse::mouseHide();
@@ -432,6 +453,9 @@ After runCommand(Command c) {
       return After::Stay;
     case Command::Export:
       exportCommand();
+      return After::Stay;
+    case Command::Events:
+      eventsCommand();
       return After::Stay;
   }
   return After::Stay;

@@ -90,7 +90,8 @@ enum class Command {
   ScreenF,
   Report,
   Sweep,
-  Export
+  Export,
+  Events
 };
 // The command of a key code: the first row of the command table that lists it.
 Command commandFor(int code);
@@ -114,6 +115,16 @@ Sweep sweepOfPerson(SweepLocalTimes& local);
 // The person as stored, exported to EXPORT\<person file>.AAF (E e У у); the path written or
 // what failed is shown where the report's messages stand.
 void exportCommand();
+// The events of the person's life (Ы ы S s, the button "СОБЫТИЯ"): listed, added, changed and
+// deleted, each change written at once into the side file; the chart screen is rebuilt
+// afterwards as after the sweep.
+void eventsCommand();
+// The events screen over the person's side file (life_events.cpp).
+void lifeEventsScreen();
+// The sweep's event parts for the person and the sweep's window: the side file's events
+// scored with the precise engine at every minute of its 96 quarter hours, and both engines'
+// sign changes of the angles.
+SweepEvents sweepEventsOf(const PersonRecord& person, const Sweep& sweep);
 
 // ---- Time setting and small commands ----
 // Brings a set moment back into range and rebuilds its texts (all but the second).

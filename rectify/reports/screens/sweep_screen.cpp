@@ -59,6 +59,11 @@ constexpr std::string_view kLocalAxis = "местн."_cp866;
 constexpr std::string_view kUtAxis = "UT";
 constexpr std::string_view kHelp =
     "← → шаг   PgUp PgDn граница   Home End   Enter установить   Esc выход"_cp866;
+constexpr std::string_view kEventHelp =
+    "← → шаг  PgUp PgDn граница  Home End  Enter установить  Д доводы  Esc выход"_cp866;
+constexpr std::string_view kEventsLabel = "События"_cp866;
+constexpr std::string_view kEventsAtCursor = ", события "_cp866;
+constexpr std::string_view kBestText = "лучшее "_cp866;
 
 constexpr int16_t kVerdictLegend[3] = {kVerdictFavourable, kVerdictMixed, kVerdictUnfavourable};
 
@@ -75,6 +80,7 @@ constexpr int kBirthColour = g::LightBlue;
 constexpr int kSetColour = g::LightRed;
 constexpr int kCursorColour = g::White;
 constexpr int kButtonColour = g::LightGreen;
+constexpr int kSensitiveColour = g::LightRed;
 
 // The verdict codes are palette colours themselves; anything else shows as dark grey.
 int verdictColour(int16_t v) {
@@ -139,6 +145,16 @@ std::string rangeText(const SweepView& view, const SweepVariant& v) {
 int16_t verdictOf(const Verdicts& v, int criterion) { return v[kCriteria[criterion].verdictSlot]; }
 
 // ---- The parts of the screen, top to bottom ----
+
+// The bottom of the chart: the event row's when there is one.
+int bottomOf(const SweepView& view) {
+  return chartBottom() + (hasEventRow(view) ? kEventRowShift : 0);
+}
+
+std::string secondsClock(int second) {
+  const int s = ((second % 86400) + 86400) % 86400;
+  return formatted("%02d:%02d:%02d", s / 3600, s / 60 % 60, s % 60);
+}
 
 // With two hour axes the title moves up to make room for the local one.
 int titleY(const SweepView& view) { return hasLocal(view) ? 2 : 6; }
@@ -212,14 +228,46 @@ void drawSignRow(const Sweep& sweep, int row, std::string_view label, int SweepS
   }
 }
 
-void drawCursor(int step) {
+// The events' score per column, the best stretches framed (the best in yellow only when the
+// events point to a time: otherwise no time is named).
+void drawEventRow(const SweepView& view) {
+  const SweepEvents& e = *view.events;
+  const int y = kEventRowY;
+  text(8, y + 2, kTextColour, kEventsLabel);
+  const float best = e.search.chance.realBest;
+  for (int step = 0; step < kSweepSteps; ++step)
+    fill(columnX(step), y, columnX(step + 1) - 1, y + kCellHeight - 1,
+         scoreColour(stepScore(e, step), best));
+  const std::vector<events::Stretch>& stretches = e.search.stretches;
+  for (size_t k = 0; k < stretches.size() && k < 3; ++k) {
+    const events::Window& w = e.search.window;
+    const StepRange r = stepsOfSeconds(w, w.secondOf(stretches[k].range.first),
+                                       w.secondOf(stretches[k].range.last));
+    g::setColor(k == 0 && e.search.namesTime() ? kTitleColour : g::LightMagenta);
+    g::rectangle(columnX(r.first) - 1, y - 1, columnX(r.last + 1), y + kCellHeight);
+  }
+}
+
+// Where the two engines put a sign change in different minutes: a red line in the gap under
+// the sign row, over the steps between them.
+void drawEngineSensitive(const SweepView& view) {
+  for (const events::AngleSignChange& c : view.events->signChanges) {
+    if (!c.engineSensitive()) continue;
+    const StepRange r = stepsOfSeconds(view.events->search.window, c.firstSecond(), c.lastSecond());
+    const int y = rowY(c.ascendant ? kAscendantRow : kMidheavenRow) + kCellHeight;
+    fill(columnX(r.first), y, columnX(r.last + 1) - 1, y + 1, kSensitiveColour);
+  }
+}
+
+void drawCursor(const SweepView& view) {
+  const int step = view.cursor;
   g::setColor(kCursorColour);
-  g::rectangle(columnX(step) - 1, kChartTop - 2, columnX(step) + kColumnWidth, chartBottom() + 2);
+  g::rectangle(columnX(step) - 1, kChartTop - 2, columnX(step) + kColumnWidth, bottomOf(view) + 2);
 }
 
 void drawMarkers(const SweepView& view) {
   const Sweep& s = *view.sweep;
-  const int y = chartBottom() + 4;
+  const int y = bottomOf(view) + 4;
   if (s.birthStep >= 0) centredText(columnX(s.birthStep) + 2, y, kBirthColour, kMarker);
   if (view.setStep >= 0) centredText(columnX(view.setStep) + 2, y + 9, kSetColour, kMarker);
 
@@ -287,12 +335,18 @@ std::vector<int> layOut(const std::vector<ChangeItem>& items, std::vector<int>& 
 
 void drawStatus(const SweepView& view) {
   const Sweep& s = *view.sweep;
-  const int y = chartBottom() + 39;
+  const int y = bottomOf(view) + 39;
   const int v = variantOfStep(s, view.cursor);
   std::string line = std::string(kCursorText) + stepClock(view, view.cursor) +
                      std::string(kVariantText) + formatted("%d", v + 1) + std::string(kOfText) +
                      formatted("%d", static_cast<int>(s.variants.size())) + ": " +
                      rangeText(view, s.variants[v]);
+  if (hasEventRow(view)) {
+    const int candidate = view.cursor * kSweepStepMinutes;
+    const std::vector<float>& score = view.events->search.score;
+    if (candidate < static_cast<int>(score.size()))
+      line += std::string(kEventsAtCursor) + words::fixed(score[candidate], 2);
+  }
   text(8, y, kTextColour, line);
 
   const SweepBoundary* b = boundaryAt(s, view.cursor);
@@ -335,8 +389,8 @@ void drawStatus(const SweepView& view) {
   }
 }
 
-void drawVerdictLegend() {
-  const int y = chartBottom() + 119;
+void drawVerdictLegend(const SweepView& view) {
+  const int y = bottomOf(view) + 119;
   int x = 8;
   for (const int16_t verdict : kVerdictLegend) {
     const std::string_view word = words::verdictWord(verdict);
@@ -344,34 +398,55 @@ void drawVerdictLegend() {
     text(x + 12, y, kDimColour, word);
     x += 12 + 8 * static_cast<int>(word.size()) + 24;
   }
+  // The best stretch is named only where the events point to a time.
+  if (!hasEventRow(view) || !view.events->search.namesTime()) return;
+  const events::SearchResult& r = view.events->search;
+  const events::StretchRange& b = r.stretches.front().range;
+  text(x, y, kTitleColour,
+       std::string(kBestText) + secondsClock(r.window.secondOf(b.first)) + "-" +
+           secondsClock(r.window.secondOf(b.last)) + " UT");
 }
 
-constexpr int kListRows = 11;
-constexpr int kListColumns = 4;
-constexpr int kListShown = kListRows * kListColumns;
-constexpr int kListPitch = 158;
+// The variant list: four columns of eleven, or with the events three columns of nine, each
+// variant with its score. A longer list shows the part around the cursor's variant.
+struct ListShape {
+  int rows, columns, pitch;
+};
+constexpr ListShape kPlainList{11, 4, 158};
+constexpr ListShape kScoredList{9, 3, 210};
 
-// The variants, four columns of eleven; a longer list shows the part around the cursor's.
 void drawVariantList(const SweepView& view) {
   const Sweep& s = *view.sweep;
+  const bool scored = hasEventRow(view);
+  const ListShape shape = scored ? kScoredList : kPlainList;
+  const int listShown = shape.rows * shape.columns;
   const int n = static_cast<int>(s.variants.size());
   const int current = variantOfStep(s, view.cursor);
-  const int first = n <= kListShown ? 0 : std::clamp(current - kListShown / 2, 0, n - kListShown);
-  const int shown = std::min(n, kListShown);
-  const int y = chartBottom() + 135;
+  const int first = n <= listShown ? 0 : std::clamp(current - listShown / 2, 0, n - listShown);
+  const int shown = std::min(n, listShown);
+  const int y = bottomOf(view) + 135;
   std::string title = std::string(kVariantsTitle) + formatted("%d", n);
-  if (n > kListShown)
+  if (n > listShown)
     title += std::string(kShownText) + formatted("%d-%d", first + 1, first + shown);
   text(8, y, kTitleColour, title);
+  if (scored) {
+    g::setTextJustify(g::HJust::Right, g::VJust::Top);
+    text(632, y, view.events->search.namesTime() ? kTitleColour : kDimColour,
+         eventsVerdictText(*view.events));
+    g::setTextJustify(g::HJust::Left, g::VJust::Top);
+  }
   for (int i = 0; i < shown; ++i) {
     const int v = first + i;
-    const int x = 4 + kListPitch * (i / kListRows), iy = y + 12 + 10 * (i % kListRows);
+    const int x = 4 + shape.pitch * (i / shape.rows), iy = y + 12 + 10 * (i % shape.rows);
     text(x, iy, v == current ? kTitleColour : kTextColour,
          formatted("%2d ", v + 1) + rangeText(view, s.variants[v]));
     for (int c = 1; c <= kVerdictSlots; ++c) {
       const int cx = x + 114 + 5 * (c - 1);
       fill(cx, iy, cx + 3, iy + 6, verdictColour(verdictOf(s.variants[v].verdicts, c)));
     }
+    if (scored)
+      text(x + 158, iy, v == current ? kTitleColour : kDimColour,
+           words::fixed(variantScore(*view.events, s.variants[v]), 2));
   }
 }
 
@@ -412,11 +487,16 @@ void waitForRelease() {
 
 }  // namespace
 
+bool hasEventRow(const SweepView& view) {
+  return view.events != nullptr && !view.events->events.empty();
+}
+
 SweepView makeSweepView(const PersonRecord& person, const Sweep& sweep, const SetMoment& current,
-                        const SweepLocalTimes* local) {
+                        const SweepLocalTimes* local, const SweepEvents* events) {
   SweepView view;
   view.person = &person;
   view.sweep = &sweep;
+  view.events = events;
   view.current = current;
   view.local = local;
   view.setStep =
@@ -447,6 +527,9 @@ SweepAction sweepKey(SweepView& view, int code, bool extended) {
   if (!extended) {
     if (code == con::kEnter) return SweepAction::Accept;
     if (code == con::kEsc) return SweepAction::Leave;
+    // Д д L l: the evidence for the cursor's time (on the key of L).
+    const bool evidenceKey = code == 132 || code == 164 || code == 'L' || code == 'l';
+    if (evidenceKey && hasEventRow(view)) return SweepAction::Evidence;
     return SweepAction::None;
   }
   int to = view.cursor;
@@ -484,19 +567,23 @@ void drawSweepScreen(const SweepView& view) {
   drawCriterionRows(s);
   drawSignRow(s, kAscendantRow, kAscendant, &SweepStep::ascendantSign);
   drawSignRow(s, kMidheavenRow, kMidheaven, &SweepStep::midheavenSign);
-  drawCursor(view.cursor);
+  if (view.events != nullptr) drawEngineSensitive(view);
+  if (hasEventRow(view)) drawEventRow(view);
+  drawCursor(view);
   drawMarkers(view);
   drawStatus(view);
-  drawVerdictLegend();
+  drawVerdictLegend(view);
   drawVariantList(view);
   drawButton(kEnterButton, "Enter");
   drawButton(kEscButton, "Esc");
-  text(8, 466, kDimColour, kHelp);
+  text(8, 466, kDimColour, hasEventRow(view) ? kEventHelp : kHelp);
 }
 
 std::optional<SetMoment> sweepScreen(const PersonRecord& person, const Sweep& sweep,
-                                     const SetMoment& current, const SweepLocalTimes* local) {
-  SweepView view = makeSweepView(person, sweep, current, local);
+                                     const SetMoment& current, const SweepLocalTimes* local,
+                                     const SweepEvents* events) {
+  SweepView view = makeSweepView(person, sweep, current, local, events);
+  const Rect pressArea{kChartX, kChartTop, chartRight(), bottomOf(view)};
   redraw(view);
   int buttons = 0, x = 0, y = 0;
   mouse::mouseRead(buttons, x, y);
@@ -513,7 +600,7 @@ std::optional<SetMoment> sweepScreen(const PersonRecord& person, const Sweep& sw
     mouse::mouseRead(buttons, x, y);
     const bool down = buttons & 1;
     if (down && action == SweepAction::None) {
-      if (chartArea().contains(x, y)) {
+      if (pressArea.contains(x, y)) {
         const int step = (x - kChartX) / kColumnWidth;
         if (step != view.cursor) {
           view.cursor = step;
@@ -532,6 +619,10 @@ std::optional<SetMoment> sweepScreen(const PersonRecord& person, const Sweep& sw
       case SweepAction::None:
         break;
       case SweepAction::Moved:
+        redraw(view);
+        break;
+      case SweepAction::Evidence:
+        evidenceScreen(person, *view.events, sweep, view.cursor);
         redraw(view);
         break;
       case SweepAction::Accept:

@@ -7,7 +7,13 @@
 // changes at the cursor's boundary; the list of variants with their time ranges.
 //
 // Keys: ← → move the cursor one step, PgUp PgDn jump to the previous / next variant boundary,
-// Home End to the first / last step, Enter takes the cursor's time, Esc leaves. The mouse:
+// Home End to the first / last step, Enter takes the cursor's time, Esc leaves.
+//
+// Handed the person's events (sweep_events.h), the screen adds under the two sign rows a row
+// of the events' score per column (brighter where it is higher), frames the best stretches,
+// gives each variant its score, marks in red on the sign rows where MERAN's ephemeris and
+// the precise engine put a sign change at different minutes, and opens with Д (L) the
+// evidence screen for the cursor's time. The mouse:
 // pressing in the chart puts the cursor on that column (dragging scrubs), the buttons
 // "Enter" (500, 437)–(560, 457) and "Esc" (570, 437)–(620, 457) do what their keys do. A
 // screen left with the mouse waits for the button to be released, so that the press does
@@ -22,6 +28,7 @@
 #include "platform/rect.h"
 #include "rectify/analysis/chart.h"
 #include "rectify/civil/civil_time.h"
+#include "rectify/reports/screens/sweep_events.h"
 #include "rectify/reports/wheel.h"
 #include "rectify/sweep/sweep.h"
 
@@ -46,7 +53,8 @@ struct SweepLocalTimes {
 // nothing after Esc. The screen is left as drawn: the caller redraws its own.
 std::optional<SetMoment> sweepScreen(const PersonRecord& person, const Sweep& sweep,
                                      const SetMoment& current,
-                                     const SweepLocalTimes* local = nullptr);
+                                     const SweepLocalTimes* local = nullptr,
+                                     const SweepEvents* events = nullptr);
 
 // ---- The pieces, for tests and the benchmark ----
 
@@ -57,11 +65,15 @@ struct SweepView {
   int setStep = -1;  // the step of `current`, or -1 when it is not one of the steps
   int cursor = 0;
   const SweepLocalTimes* local = nullptr;  // nullptr: UT only
+  const SweepEvents* events = nullptr;     // the events' parts, when the caller has them
 };
 SweepView makeSweepView(const PersonRecord& person, const Sweep& sweep, const SetMoment& current,
-                        const SweepLocalTimes* local = nullptr);
+                        const SweepLocalTimes* local = nullptr,
+                        const SweepEvents* events = nullptr);
+// Whether the view has the event row (some event to score).
+bool hasEventRow(const SweepView& view);
 
-enum class SweepAction { None, Moved, Accept, Leave };
+enum class SweepAction { None, Moved, Accept, Leave, Evidence };
 // A key as the console gives it: a CP866 code, or (extended = true) the scan code that
 // follows a 0.
 SweepAction sweepKey(SweepView& view, int code, bool extended);
@@ -93,6 +105,10 @@ constexpr int rowY(int row) {
 }
 constexpr int chartRight() { return columnX(kSweepSteps) - 1; }
 constexpr int chartBottom() { return rowY(kMidheavenRow) + kCellHeight - 1; }
+// The event row, under the sign rows; the screen below it moves down by its height, and the
+// variant list then shows three columns of nine with their scores.
+inline constexpr int kEventRowY = rowY(kMidheavenRow) + kRowPitch + kAngleGap;
+inline constexpr int kEventRowShift = kEventRowY + kCellHeight - 1 - chartBottom();
 // Where a press puts the cursor on a column.
 constexpr Rect chartArea() { return {kChartX, kChartTop, chartRight(), chartBottom()}; }
 }  // namespace sweeplayout
