@@ -42,6 +42,8 @@ const forecast::Sky& sky() {
   return engine;
 }
 
+std::string_view beyondEphemeris() { return "Даты вне пределов эфемериды"_cp866; }
+
 std::string cp866(std::string_view utf8) { return utf8ToCp866(utf8); }
 
 ForecastPerson forecastPerson(const std::string& file, const PersonRecord& record) {
@@ -75,12 +77,20 @@ std::optional<ForecastPerson> choosePerson(std::string_view title, std::string_v
     const ArchiveChoice choice = chooseFromArchive(title, options);
     if (choice.kind != ArchiveChoice::Person) return std::nullopt;
     PersonRecord record;
-    if (readPersonRecord(dos::hostPath(kArchiveFolder), choice.file, record) == DosCode::Ok)
-      return forecastPerson(choice.file, record);
     options.select = choice.file;
-    options.message =
-        std::string("НЕ ПРОЧИТАН: "_cp866) + std::string(kArchiveFolder) + choice.file;
     options.messageColour = gfx::LightRed;
+    if (readPersonRecord(dos::hostPath(kArchiveFolder), choice.file, record) != DosCode::Ok) {
+      options.message =
+          std::string("НЕ ПРОЧИТАН: "_cp866) + std::string(kArchiveFolder) + choice.file;
+      continue;
+    }
+    try {
+      return forecastPerson(choice.file, record);
+    } catch (const events::EngineError&) {
+      // A birth the engine cannot compute (its files and theory end somewhere): another person.
+      options.message =
+          std::string(beyondEphemeris()) + ": " + std::string(kArchiveFolder) + choice.file;
+    }
   }
 }
 

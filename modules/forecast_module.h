@@ -67,6 +67,9 @@ std::optional<ForecastPerson> choosePerson(std::string_view title, std::string_v
 // The person of a record (the side file read beside it).
 ForecastPerson forecastPerson(const std::string& file, const PersonRecord& record);
 
+// What a screen says when a span or a birth lies beyond the precise engine's dates (CP866).
+std::string_view beyondEphemeris();
+
 // The one sky of the run (the engine keeps no state but its file handles).
 const forecast::Sky& sky();
 

@@ -61,6 +61,41 @@ TEST_F(ForecastModules, EscInTheArchiveListLeavesAtOnce) {
   }
 }
 
+TEST_F(ForecastModules, DatesBeyondTheEngineAreSaidAndNothingEnds) {
+  // A birth the engine cannot compute stays in the list with a message naming it.
+  DemoInstallation inst;
+  const std::string record = inst.read("UTIL/ARCHIVES/0005");
+  std::string far = record;
+  far.replace(far.find("2001"), 4, "5000");
+  inst.write("UTIL/ARCHIVES/0006", far);
+  inst.write("UTIL/BUF", "E\r\n0006\r\n");
+  auto r = inst.run("UTIL/QF.EXE", "key Enter\nkey Esc\n");
+  ASSERT_EQ(r.exitCode, 0) << r.errors;
+  EXPECT_TRUE(inst.logged("Даты вне пределов эфемериды: UTIL\\ARCHIVES\\0006"));
+  EXPECT_EQ(inst.read("UTIL/BUF"), "E\r\n");
+  // A span beyond them: the screen says so and goes on.
+  setenv("ZODRIN_TODAY", "4500-01-01", 1);
+  for (const char* program : {"UTIL/QF.EXE", "UTIL/QJ.EXE", "UTIL/QZ.EXE"}) {
+    inst.write("UTIL/BUF", "E\r\n0001\r\n");
+    r = inst.run(program, "key Enter\nkey Right\nkey Esc\n");
+    ASSERT_EQ(r.exitCode, 0) << program << r.errors;
+    EXPECT_TRUE(inst.logged("Даты вне пределов эфемериды")) << program;
+    EXPECT_EQ(inst.read("UTIL/BUF"), "E\r\n") << program;
+  }
+}
+
+TEST_F(ForecastModules, TheLauncherStartsTheForecastsAndCompatibility) {
+  for (const char* keys :
+       {"key g\nkey u\n[QF]", "key g\nkey м\n[QJ]", "key g\nkey L\n[QZ]", "key с\n[YUH]"}) {
+    DemoInstallation inst;
+    const auto r = inst.run("launcher", std::string("[LAUNCHER]\n") + keys +
+                                            "\nkey Enter\nkey Enter\nshot module\nkey Esc\n");
+    ASSERT_EQ(r.exitCode, 0) << keys << r.errors;
+    EXPECT_EQ(inst.read("UTIL/BUF"), "E\r\n") << keys;
+    EXPECT_TRUE(inst.logged("Анна Соколова (0001)")) << keys;
+  }
+}
+
 TEST_F(ForecastModules, MonthMovesByMonthsAndDaysAndAClickChoosesADay) {
   DemoInstallation inst;
   const auto r = inst.run("UTIL/QJ.EXE",

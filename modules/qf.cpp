@@ -58,6 +58,7 @@ struct Forecast {
   CalendarMoment start;  // the span's first local date
   double from = 0, to = 0;
   std::vector<Contact> contacts;
+  std::string problem;  // CP866: why there are none
   bool chart = false;
   int selected = 0, first = 0;
 };
@@ -72,7 +73,13 @@ void compute(Forecast& f) {
   const CalendarMoment end = yearsLater(f.start, kSpanYears);
   f.from = localMidnight(f.person, f.start.year, f.start.month, f.start.day);
   f.to = localMidnight(f.person, end.year, end.month, end.day);
-  f.contacts = forecast::longTermForecast(sky(), f.person.natal, f.from, f.to);
+  try {
+    f.contacts = forecast::longTermForecast(sky(), f.person.natal, f.from, f.to);
+    f.problem.clear();
+  } catch (const events::EngineError&) {
+    f.contacts.clear();
+    f.problem = beyondEphemeris();
+  }
   f.selected = f.first = 0;
 }
 
@@ -262,7 +269,10 @@ void drawScreen(const Forecast& f) {
   gfx::setColor(gfx::LightGray);
   gfx::outTextXY(320, 466,
                  "<- -> период  Е - сегодня  Л - список  Г - график  П - персона  Esc"_cp866);
-  if (!f.person.notice.empty()) showMessage(f.person.notice, gfx::LightGray);
+  if (!f.problem.empty())
+    showMessage(f.problem, gfx::LightRed);
+  else if (!f.person.notice.empty())
+    showMessage(f.person.notice, gfx::LightGray);
   mouse::mouseShow();
 }
 

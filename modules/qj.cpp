@@ -54,6 +54,7 @@ struct Month {
   int year = 0, month = 0, day = 1;  // the chosen day
   std::vector<double> midnight;      // local midnights: day d begins at [d - 1], ends at [d]
   std::vector<Contact> contacts;
+  std::string problem;    // CP866: why there are none
   std::vector<int> tone;  // 1..days
 };
 
@@ -66,8 +67,14 @@ void compute(Month& m) {
     const CalendarMoment c = dateOfDayNumber(dayNumber(m.year, m.month, 1) + d - 1);
     m.midnight.push_back(localMidnight(m.person, c.year, c.month, c.day));
   }
-  m.contacts =
-      forecast::monthForecast(sky(), m.person.natal, m.midnight.front(), m.midnight.back());
+  try {
+    m.contacts =
+        forecast::monthForecast(sky(), m.person.natal, m.midnight.front(), m.midnight.back());
+    m.problem.clear();
+  } catch (const events::EngineError&) {
+    m.contacts.clear();
+    m.problem = beyondEphemeris();
+  }
   // The month's list runs by the first exact date in the month, or by the entry (the month's
   // start for a contact in orb already) when none is exact then.
   const double from = m.midnight.front(), to = m.midnight.back();
@@ -221,7 +228,10 @@ void drawScreen(const Month& m) {
   gfx::setColor(gfx::LightGray);
   gfx::outTextXY(320, 466,
                  "<- -> день  PgUp PgDn месяц  Е - сегодня  П - персона  Esc - выход"_cp866);
-  if (!m.person.notice.empty()) showMessage(m.person.notice, gfx::LightGray);
+  if (!m.problem.empty())
+    showMessage(m.problem, gfx::LightRed);
+  else if (!m.person.notice.empty())
+    showMessage(m.person.notice, gfx::LightGray);
   mouse::mouseShow();
 }
 

@@ -63,6 +63,7 @@ struct Day {
   CalendarMoment date;
   double from = 0, to = 0;  // local midnights
   forecast::DayForecast forecast;
+  std::string problem;  // CP866: why there is nothing
   std::vector<Line> lines;
   int selected = 0, first = 0;
 };
@@ -82,8 +83,14 @@ void compute(Day& d) {
   const CalendarMoment next = dateOfDayNumber(dayNumber(d.date.year, d.date.month, d.date.day) + 1);
   d.to = localMidnight(d.person, next.year, next.month, next.day);
   const forecast::Birth& birth = d.person.natal.birth;
-  d.forecast =
-      forecast::dayForecast(sky(), d.person.natal, birth.latitude, birth.longitude, d.from, d.to);
+  try {
+    d.forecast =
+        forecast::dayForecast(sky(), d.person.natal, birth.latitude, birth.longitude, d.from, d.to);
+    d.problem.clear();
+  } catch (const events::EngineError&) {
+    d.forecast = {};
+    d.problem = beyondEphemeris();
+  }
   d.lines.clear();
   for (const auto* list : {&d.forecast.moon, &d.forecast.angles})
     for (const Contact& c : *list) d.lines.push_back({&c, shownAt(d, c)});
@@ -224,7 +231,10 @@ void drawScreen(const Day& d) {
   gfx::setTextJustify(gfx::HJust::Centre, gfx::VJust::Centre);
   gfx::setColor(gfx::LightGray);
   gfx::outTextXY(320, 466, "<- -> день   Е - сегодня   П - персона   Esc - выход"_cp866);
-  if (!d.person.notice.empty()) showMessage(d.person.notice, gfx::LightGray);
+  if (!d.problem.empty())
+    showMessage(d.problem, gfx::LightRed);
+  else if (!d.person.notice.empty())
+    showMessage(d.person.notice, gfx::LightGray);
   mouse::mouseShow();
 }
 

@@ -287,7 +287,7 @@ int forecastCommand(const std::vector<std::string_view>& args, std::ostream& out
     err << "zodrin-chart: " << b.message << "\n" << kUsage << "\n";
     return 2;
   } catch (const events::EngineError& e) {
-    err << "zodrin-chart: " << e.what() << "\n";
+    err << "zodrin-chart: a date beyond the precise engine's span (" << e.what() << ")\n";
     return 1;
   }
 }
