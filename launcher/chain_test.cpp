@@ -16,7 +16,7 @@ using zodrin::test::lines;
 // 29.02.2000 at 10:05 in Sydney (summer time, +11), picked from the atlas (33°52' S,
 // 151°12' E): 28.02.2000, 23:05:00 UT in the record.
 const std::string kNewPerson =
-    "[KOLB]\nkey n\n"
+    "[KOLB]\nkey Ins\n"
     "type Вера Тестова\nkey Enter\ntype ж\nkey Enter\n"
     "type 29\nkey Enter\ntype 2\nkey Enter\ntype 2000\nkey Enter\nkey Enter\n"
     "type 10\nkey Enter\ntype 5\nkey Enter\ntype 0\nkey Enter\n"

@@ -3,10 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <filesystem>
-#include <optional>
-#include <string>
-#include <vector>
 
 #include "local_columns.h"
 #include "module_screen.h"
@@ -14,7 +10,6 @@
 #include "platform/cp866.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
-#include "rectify/records/records.h"
 #include "shared/mouse/mouse.h"
 
 namespace zodrin::modules {
@@ -23,23 +18,22 @@ using namespace zodrin::literals;
 
 namespace {
 
-constexpr int kListTop = 62, kRowHeight = 18, kVisibleRows = 18, kListLeft = 40, kListRight = 600;
-constexpr Rect kImportButton{20, 410, 130, 429};
-constexpr Rect kNewButton{140, 410, 320, 429};
-constexpr Rect kExportButton{330, 410, 430, 429};
-constexpr Rect kEscButton{440, 410, 500, 429};
-constexpr std::array<int, 4> kNewKeys = {'N', 'n', 146, 226};     // N n Т т
-constexpr std::array<int, 4> kImportKeys = {'I', 'i', 152, 232};  // I i Ш ш
-constexpr std::array<int, 4> kExportKeys = {'E', 'e', 147, 227};  // E e У у
+constexpr int kListTop = 62, kRowHeight = 18, kListLeft = 16, kListRight = 624;
+constexpr int kSearchY = 396, kButtonTop = 410, kButtonBottom = 429;
+// Columns of a line, in characters: file, name, sex, date and time in UT, local time, mark;
+// the place takes the rest of the row.
+constexpr size_t kFileWidth = 7, kNameWidth = 17, kSexWidth = 2, kDateWidth = 11, kTimeWidth = 9,
+                 kLocalWidth = 6, kMarkWidth = 2, kLineWidth = 75;
+constexpr char kRectifiedMark = static_cast<char>(0xFB);  // √ in CP866
 
-bool isKey(const std::array<int, 4>& keys, int key) {
-  return std::find(keys.begin(), keys.end(), key) != keys.end();
+constexpr int kF3 = kExtended + 61, kF4 = kExtended + 62, kF5 = kExtended + 63,
+              kF6 = kExtended + 64, kF7 = kExtended + 65, kF8 = kExtended + 66,
+              kDel = kExtended + con::scan::kDel, kIns = kExtended + con::scan::kIns;
+
+std::string cell(std::string text, size_t width) {
+  text.resize(width, ' ');
+  return text;
 }
-
-struct Entry {
-  std::string file;
-  std::string line;  // as shown
-};
 
 std::string twoDigits(int v) {
   char s[16];
@@ -47,179 +41,348 @@ std::string twoDigits(int v) {
   return s;
 }
 
-std::string describe(const std::string& file, const PersonRecord& p) {
-  std::string name = p.name;
-  name.resize(16, ' ');
-  std::string f = file;
-  f.resize(6, ' ');
-  return f + name + "  " + twoDigits(p.birthDay) + "." + twoDigits(p.birthMonth) + "." +
-         std::to_string(p.birthYear) + "  " + twoDigits(p.birthHour) + ":" +
-         twoDigits(p.birthMinute) + ":" + twoDigits(p.birthSecond);
-}
-
-struct List {
-  std::vector<Entry> entries;
-  int selected = 0, first = 0;
-  std::string folderProblem;  // why the archive folder could not be listed, or empty
-};
-
-// The person records: files of up to four characters whose names stay inside the folder and
-// whose contents read as a record (other files there are not persons).
-List readArchive() {
-  List list;
-  std::error_code ec;
-  const std::string folder = dos::hostPath(kArchiveFolder);
-  std::filesystem::directory_iterator it(folder, ec);
-  if (ec) {
-    const bool missing =
-        ec == std::errc::no_such_file_or_directory || ec == std::errc::not_a_directory;
-    list.folderProblem =
-        std::string(missing ? "Нет папки архива: "_cp866 : "Папка архива не читается: "_cp866) +
-        "UTIL/ARCHIVES";
-    return list;
-  }
-  for (const auto& e : it) {
-    const std::string file = e.path().filename().string();
-    if (!e.is_regular_file(ec) || file.size() > 4 || !isSafePersonFileName(file)) continue;
-    std::string bytes;
-    if (dos::readBytes(std::string(kArchiveFolder) + file, bytes) != DosCode::Ok ||
-        !looksLikePersonRecord(bytes))
-      continue;
-    const PersonRecord person = parsePersonRecord(bytes);
-    list.entries.push_back({file, describe(file, person) + localColumns(file, person)});
-  }
-  std::sort(list.entries.begin(), list.entries.end(),
-            [](const Entry& a, const Entry& b) { return a.file < b.file; });
-  return list;
-}
+archive::Folders installationFolders() { return archive::Folders::of("."); }
 
 Rect rowBox(int visibleRow) {
   const int y = kListTop + visibleRow * kRowHeight;
   return {kListLeft, y, kListRight, y + kRowHeight - 2};
 }
 
-void drawRows(const List& list) {
-  mouse::mouseHide();
-  gfx::setTextJustify(gfx::HJust::Left, gfx::VJust::Centre);
-  for (int r = 0; r < kVisibleRows; ++r) {
-    const Rect b = rowBox(r);
-    const int i = list.first + r;
-    const bool chosen = i == list.selected;
-    gfx::setFillStyle(gfx::FillPattern::Solid, chosen ? gfx::Yellow : gfx::Blue);
-    gfx::bar(b.x1, b.y1, b.x2, b.y2);
-    if (i >= static_cast<int>(list.entries.size())) continue;
-    gfx::setColor(chosen ? gfx::Black : gfx::White);
-    gfx::outTextXY(b.x1 + 8, (b.y1 + b.y2 + 1) / 2, list.entries[i].line);
-  }
-  mouse::mouseShow();
-}
+int shownCount(const ArchiveView& v) { return static_cast<int>(v.shown.size()); }
 
-void drawScreen(const List& list, std::string_view title, const ArchiveListOptions& o) {
-  const bool withNew = o.newPerson;
-  drawModuleFrame(title);
-  gfx::setTextJustify(gfx::HJust::Left, gfx::VJust::Centre);
-  gfx::setColor(gfx::LightCyan);
-  gfx::outTextXY(kListLeft + 8, 48,
-                 std::string("Файл  Имя               Дата        Время   "_cp866) +
-                     std::string(localColumnsHeader()));
-  drawRows(list);
-  if (withNew) drawButton(kNewButton, "Новая персона (N)"_cp866, gfx::LightGreen);
-  if (o.exchange) {
-    drawButton(kImportButton, "Импорт (I)"_cp866, gfx::LightCyan);
-    drawButton(kExportButton, "Экспорт (E)"_cp866, gfx::LightCyan);
-  }
-  drawButton(kEscButton, "Esc"_cp866, gfx::LightRed);
-  gfx::setTextJustify(gfx::HJust::Centre, gfx::VJust::Centre);
-  gfx::setColor(gfx::LightGray);
-  gfx::outTextXY(320, 466,
-                 o.exchange
-                     ? "↑↓ - выбор  Enter - взять  I - импорт  E - экспорт  Esc - выход"_cp866
-                 : withNew ? "↑↓ PgUp PgDn - выбор   Enter - взять   N - новая   Esc - выход"_cp866
-                           : "↑↓ PgUp PgDn Home End - выбор   Enter - взять   Esc - выход"_cp866);
-  if (!o.message.empty())
-    showMessage(o.message, o.messageColour);
-  else if (!list.folderProblem.empty())
-    showMessage(list.folderProblem, gfx::LightRed);
-  else if (list.entries.empty())
-    showMessage("Архив пуст"_cp866, gfx::Yellow);
-  mouse::mouseShow();
-}
-
-void select(List& list, int i) {
-  const int n = static_cast<int>(list.entries.size());
-  if (n == 0) return;
-  list.selected = std::clamp(i, 0, n - 1);
-  if (list.selected < list.first) list.first = list.selected;
-  if (list.selected >= list.first + kVisibleRows) list.first = list.selected - kVisibleRows + 1;
-  drawRows(list);
-}
-
-// A choice, or nothing while the list stays.
-using Answer = std::optional<ArchiveChoice>;
-
-Answer chosen(const List& list) {
-  if (list.entries.empty()) return std::nullopt;
-  return ArchiveChoice{ArchiveChoice::Person, list.entries[list.selected].file};
-}
-
-Answer exportChosen(const List& list) {
-  if (list.entries.empty()) return std::nullopt;
-  return ArchiveChoice{ArchiveChoice::Export, list.entries[list.selected].file};
-}
-
-Answer onKey(List& list, int key, const ArchiveListOptions& o) {
-  if (key == con::kEsc) return ArchiveChoice{ArchiveChoice::Leave, {}};
-  if (key == con::kEnter) return chosen(list);
-  if (o.newPerson && isKey(kNewKeys, key)) return ArchiveChoice{ArchiveChoice::NewPerson, {}};
-  if (o.exchange && isKey(kImportKeys, key)) return ArchiveChoice{ArchiveChoice::Import, {}};
-  if (o.exchange && isKey(kExportKeys, key)) return exportChosen(list);
-  switch (key - kExtended) {
-    case con::scan::kUp:
-      select(list, list.selected - 1);
-      break;
-    case con::scan::kDown:
-      select(list, list.selected + 1);
-      break;
-    case con::scan::kPgUp:
-      select(list, list.selected - kVisibleRows);
-      break;
-    case con::scan::kPgDn:
-      select(list, list.selected + kVisibleRows);
-      break;
-    case con::scan::kHome:
-      select(list, 0);
-      break;
-    case con::scan::kEnd:
-      select(list, static_cast<int>(list.entries.size()) - 1);
+std::string_view orderName(archive::Order order) {
+  switch (order) {
+    case archive::Order::Name:
+      return "по имени"_cp866;
+    case archive::Order::Birth:
+      return "по дате рождения"_cp866;
+    case archive::Order::File:
       break;
   }
+  return "по файлу"_cp866;
+}
+
+archive::Order nextOrder(archive::Order order) {
+  switch (order) {
+    case archive::Order::File:
+      return archive::Order::Name;
+    case archive::Order::Name:
+      return archive::Order::Birth;
+    case archive::Order::Birth:
+      break;
+  }
+  return archive::Order::File;
+}
+
+bool printable(int key) { return key >= 32 && key < 256 && key != 127; }
+
+// What the list says when it has no rows to show, or nothing.
+std::optional<std::pair<std::string, int>> emptyNotice(const ArchiveView& v, bool deleted) {
+  if (v.folder == DosCode::PathNotFound)
+    return std::pair{std::string("Нет папки архива: UTIL/ARCHIVES"_cp866), gfx::LightRed};
+  if (v.folder != DosCode::Ok)
+    return std::pair{std::string(deleted ? "Папка удалённых не читается: UTIL/DELETED"_cp866
+                                         : "Папка архива не читается: UTIL/ARCHIVES"_cp866),
+                     gfx::LightRed};
+  if (v.persons.empty())
+    return std::pair{std::string(deleted ? "Удалённых персон нет"_cp866 : "Архив пуст"_cp866),
+                     gfx::Yellow};
+  if (v.shown.empty()) return std::pair{std::string("Никто не найден"_cp866), gfx::Yellow};
   return std::nullopt;
 }
 
-Answer onPress(List& list, const ArchiveListOptions& o) {
-  Answer answer;
-  if (pressedIn(kEscButton)) {
-    answer = ArchiveChoice{ArchiveChoice::Leave, {}};
-  } else if (o.newPerson && pressedIn(kNewButton)) {
-    answer = ArchiveChoice{ArchiveChoice::NewPerson, {}};
-  } else if (o.exchange && pressedIn(kImportButton)) {
-    answer = ArchiveChoice{ArchiveChoice::Import, {}};
-  } else if (o.exchange && pressedIn(kExportButton)) {
-    answer = exportChosen(list);
-  } else {
-    for (int r = 0; r < kVisibleRows && !answer; ++r)
-      if (pressedIn(rowBox(r)) && list.first + r < static_cast<int>(list.entries.size())) {
-        select(list, list.first + r);
-        answer = chosen(list);
-      }
+void drawRows(const ArchiveView& v) {
+  mouse::mouseHide();
+  gfx::setTextStyle(gfx::Font::Default, gfx::Direction::Horizontal, 1);
+  gfx::setTextJustify(gfx::HJust::Left, gfx::VJust::Centre);
+  for (int r = 0; r < kArchiveVisibleRows; ++r) {
+    const Rect b = rowBox(r);
+    const int i = v.first + r;
+    const bool chosen = i == v.selected && i < shownCount(v);
+    gfx::setFillStyle(gfx::FillPattern::Solid, chosen ? gfx::Yellow : gfx::Blue);
+    gfx::bar(b.x1, b.y1, b.x2, b.y2);
+    if (i >= shownCount(v)) continue;
+    gfx::setColor(chosen ? gfx::Black : gfx::White);
+    gfx::outTextXY(b.x1 + 8, (b.y1 + b.y2 + 1) / 2, archiveLine(v.persons[v.shown[i]]));
+  }
+  mouse::mouseShow();
+}
+
+void drawSearch(const ArchiveView& v) {
+  mouse::mouseHide();
+  gfx::setFillStyle(gfx::FillPattern::Solid, gfx::Blue);
+  gfx::bar(0, kSearchY - 7, 640, kSearchY + 7);
+  gfx::setTextStyle(gfx::Font::Default, gfx::Direction::Horizontal, 1);
+  gfx::setTextJustify(gfx::HJust::Left, gfx::VJust::Centre);
+  gfx::setColor(gfx::Yellow);
+  gfx::outTextXY(kListLeft + 8, kSearchY, std::string("Поиск: "_cp866) + v.search + "_");
+  gfx::setTextJustify(gfx::HJust::Right, gfx::VJust::Centre);
+  gfx::setColor(gfx::LightCyan);
+  gfx::outTextXY(kListRight, kSearchY,
+                 std::to_string(v.shown.size()) + std::string(" из "_cp866) +
+                     std::to_string(v.persons.size()) + std::string(", порядок "_cp866) +
+                     std::string(orderName(v.order)));
+  mouse::mouseShow();
+}
+
+void drawMessage(const ArchiveView& v, bool deleted) {
+  if (!v.message.empty())
+    showMessage(v.message, v.messageColour);
+  else if (const auto notice = emptyNotice(v, deleted))
+    showMessage(notice->first, notice->second);
+  else
+    showMessage({}, gfx::White);
+}
+
+void drawChanging(const ArchiveView& v, const ArchiveScreen& s) {
+  drawRows(v);
+  drawSearch(v);
+  drawMessage(v, s.deleted);
+}
+
+std::string headerLine() {
+  return cell(std::string("Файл"_cp866), kFileWidth) + cell(std::string("Имя"_cp866), kNameWidth) +
+         cell(std::string("П"_cp866), kSexWidth) + cell(std::string("Дата"_cp866), kDateWidth) +
+         cell(std::string("Время UT"_cp866), kTimeWidth) +
+         cell(std::string("Местн"_cp866), kLocalWidth) +
+         cell(std::string(1, kRectifiedMark), kMarkWidth) + std::string("Место"_cp866);
+}
+
+void drawScreen(const ArchiveView& v, const ArchiveScreen& s) {
+  drawModuleFrame(s.title);
+  gfx::setTextJustify(gfx::HJust::Left, gfx::VJust::Centre);
+  gfx::setColor(gfx::LightCyan);
+  gfx::outTextXY(kListLeft + 8, 48, headerLine());
+  for (const ListButton& b : listButtons(s)) drawButton(b.box, b.caption, b.colour);
+  gfx::setTextJustify(gfx::HJust::Centre, gfx::VJust::Centre);
+  gfx::setColor(gfx::LightGray);
+  gfx::outTextXY(320, 466,
+                 s.deleted
+                     ? "Буквы - поиск   ↑↓ - выбор   Enter - восстановить   Esc - назад"_cp866
+                     : "Буквы - поиск   ↑↓ PgUp PgDn - выбор   Enter - взять   Esc - выход"_cp866);
+  drawChanging(v, s);
+}
+
+std::optional<ListAction> onPress(ArchiveView& v, const ArchiveScreen& s) {
+  std::optional<ListAction> answer;
+  for (const ListButton& b : listButtons(s))
+    if (!answer && pressedIn(b.box)) answer = b.action;
+  for (int r = 0; r < kArchiveVisibleRows && !answer; ++r) {
+    if (!pressedIn(rowBox(r)) || v.first + r >= shownCount(v)) continue;
+    selectShown(v, v.first + r);
+    drawRows(v);
+    // A click takes a person; a deleted one is only chosen, for Enter or the button.
+    if (!s.deleted) answer = ListAction::Take;
+    break;
   }
   while (mouse::mouseButtonDown()) con::keyPressed();
+  // A command needs a person to act on.
+  if (answer && v.current() == nullptr &&
+      (*answer == ListAction::Take || *answer == ListAction::Edit ||
+       *answer == ListAction::Delete || *answer == ListAction::Restore ||
+       *answer == ListAction::Export))
+    return std::nullopt;
   return answer;
 }
 
 }  // namespace
 
-int archivedPersons() { return static_cast<int>(readArchive().entries.size()); }
+const archive::Person* ArchiveView::current() const {
+  if (selected < 0 || selected >= static_cast<int>(shown.size())) return nullptr;
+  return &persons[shown[selected]];
+}
+
+ArchiveView readArchiveView(bool deleted) {
+  ArchiveView v;
+  reloadArchiveView(v, deleted);
+  return v;
+}
+
+void reloadArchiveView(ArchiveView& view, bool deleted, std::string_view selectFile) {
+  const archive::Folders folders = installationFolders();
+  archive::Listing listing =
+      deleted ? archive::listDeleted(folders) : archive::listPersons(folders);
+  std::string keep = view.current() ? view.current()->file : std::string();
+  if (!selectFile.empty()) keep = std::string(selectFile);
+  view.persons = std::move(listing.persons);
+  view.folder = listing.folder;
+  view.shown.clear();
+  view.selected = view.first = 0;
+  refilter(view);
+  for (int i = 0; i < shownCount(view); ++i)
+    if (view.persons[view.shown[i]].file == keep) selectShown(view, i);
+}
+
+void refilter(ArchiveView& view) {
+  const std::string keep = view.current() ? view.current()->file : std::string();
+  const std::u32string query = archive::foldCp866(view.search);
+  view.shown.clear();
+  for (size_t i = 0; i < view.persons.size(); ++i)
+    if (archive::matches(view.persons[i], query)) view.shown.push_back(static_cast<int>(i));
+  std::sort(view.shown.begin(), view.shown.end(), [&](int a, int b) {
+    return archive::comesBefore(view.persons[a], view.persons[b], view.order);
+  });
+  int at = 0;
+  for (int i = 0; i < shownCount(view); ++i)
+    if (view.persons[view.shown[i]].file == keep) at = i;
+  view.first = 0;
+  selectShown(view, at);
+}
+
+void selectShown(ArchiveView& view, int index) {
+  const int n = shownCount(view);
+  view.selected = n == 0 ? 0 : std::clamp(index, 0, n - 1);
+  if (view.selected < view.first) view.first = view.selected;
+  if (view.selected >= view.first + kArchiveVisibleRows)
+    view.first = view.selected - kArchiveVisibleRows + 1;
+  view.first = std::clamp(view.first, 0, std::max(0, n - kArchiveVisibleRows));
+  if (view.selected < view.first) view.first = view.selected;
+}
+
+std::optional<ListAction> archiveKey(ArchiveView& view, int key, const ArchiveScreen& screen) {
+  view.message.clear();
+  const bool someone = view.current() != nullptr;
+  if (key == con::kEsc) {
+    if (!view.search.empty()) {
+      view.search.clear();
+      refilter(view);
+      return std::nullopt;
+    }
+    return screen.deleted ? ListAction::ToggleDeleted : ListAction::Leave;
+  }
+  if (key == con::kEnter) {
+    if (!someone) return std::nullopt;
+    return screen.deleted ? ListAction::Restore : ListAction::Take;
+  }
+  if (key == con::kBackspace) {
+    if (!view.search.empty()) view.search.pop_back();
+    refilter(view);
+    return std::nullopt;
+  }
+  if (printable(key)) {
+    if (view.search.size() < kSearchLength) view.search += static_cast<char>(key);
+    refilter(view);
+    return std::nullopt;
+  }
+  if (key == kF3) {
+    view.order = nextOrder(view.order);
+    refilter(view);
+    return std::nullopt;
+  }
+  if (key == kIns && screen.newPerson && !screen.deleted) return ListAction::NewPerson;
+  if (screen.exchange && !screen.deleted) {
+    if (key == kF5) return ListAction::Import;
+    if (key == kF6 && someone) return ListAction::Export;
+  }
+  if (screen.manage) {
+    if (key == kF7) return ListAction::ToggleDeleted;
+    if ((key == kF4) && someone && !screen.deleted) return ListAction::Edit;
+    if ((key == kDel || key == kF8) && someone && !screen.deleted) return ListAction::Delete;
+  }
+  switch (key - kExtended) {
+    case con::scan::kUp:
+      selectShown(view, view.selected - 1);
+      break;
+    case con::scan::kDown:
+      selectShown(view, view.selected + 1);
+      break;
+    case con::scan::kPgUp:
+      selectShown(view, view.selected - kArchiveVisibleRows);
+      break;
+    case con::scan::kPgDn:
+      selectShown(view, view.selected + kArchiveVisibleRows);
+      break;
+    case con::scan::kHome:
+      selectShown(view, 0);
+      break;
+    case con::scan::kEnd:
+      selectShown(view, shownCount(view) - 1);
+      break;
+  }
+  return std::nullopt;
+}
+
+std::string archiveLine(const archive::Person& person) {
+  const PersonRecord& r = person.record;
+  const char sex = r.sex == kSexMale || r.sex == kSexFemale ? r.sex : ' ';
+  std::string line =
+      cell(person.file, kFileWidth) +
+      cell(utf8ToCp866(person.displayName()).substr(0, kNameWidth - 1), kNameWidth) +
+      cell(std::string(1, sex), kSexWidth) +
+      cell(
+          twoDigits(r.birthDay) + "." + twoDigits(r.birthMonth) + "." + std::to_string(r.birthYear),
+          kDateWidth) +
+      cell(twoDigits(r.birthHour) + ":" + twoDigits(r.birthMinute) + ":" + twoDigits(r.birthSecond),
+           kTimeWidth) +
+      cell(localClock(person.side, r), kLocalWidth) +
+      cell(person.rectified() ? std::string(1, kRectifiedMark) : "", kMarkWidth);
+  // The town with its country where both fit, else what the person's place is.
+  const size_t room = kLineWidth - line.size();
+  std::string place = utf8ToCp866(placeWithCountry(person.side, r));
+  if (place.empty() || place.size() > room) place = utf8ToCp866(person.place());
+  line += place.substr(0, room);
+  while (!line.empty() && line.back() == ' ') line.pop_back();
+  return line;
+}
+
+std::vector<ListButton> listButtons(const ArchiveScreen& s) {
+  struct Want {
+    std::string_view caption;
+    int colour;
+    ListAction action;
+  };
+  std::vector<Want> wants;
+  if (s.deleted) {
+    wants = {{"Восстановить (Enter)"_cp866, gfx::LightGreen, ListAction::Restore},
+             {"Архив (F7)"_cp866, gfx::LightCyan, ListAction::ToggleDeleted}};
+  } else {
+    if (s.newPerson)
+      wants.push_back({"Новая персона (Ins)"_cp866, gfx::LightGreen, ListAction::NewPerson});
+    if (s.manage) {
+      wants.push_back({"Правка (F4)"_cp866, gfx::LightGreen, ListAction::Edit});
+      wants.push_back({"Удалить (Del)"_cp866, gfx::LightMagenta, ListAction::Delete});
+      wants.push_back({"Удалённые (F7)"_cp866, gfx::LightCyan, ListAction::ToggleDeleted});
+    }
+    if (s.exchange) {
+      wants.push_back({"Импорт (F5)"_cp866, gfx::LightCyan, ListAction::Import});
+      wants.push_back({"Экспорт (F6)"_cp866, gfx::LightCyan, ListAction::Export});
+    }
+  }
+  wants.push_back(
+      {"Esc"_cp866, gfx::LightRed, s.deleted ? ListAction::ToggleDeleted : ListAction::Leave});
+  constexpr int kGap = 8, kPadding = 12;
+  int total = -kGap;
+  for (const Want& w : wants) total += static_cast<int>(w.caption.size()) * 8 + kPadding + kGap;
+  int x = (640 - total) / 2;
+  std::vector<ListButton> buttons;
+  for (const Want& w : wants) {
+    const int width = static_cast<int>(w.caption.size()) * 8 + kPadding;
+    buttons.push_back({{x, kButtonTop, x + width - 1, kButtonBottom},
+                       std::string(w.caption),
+                       w.colour,
+                       w.action});
+    x += width + kGap;
+  }
+  return buttons;
+}
+
+ListAction runArchiveList(ArchiveView& view, const ArchiveScreen& screen) {
+  drawScreen(view, screen);
+  for (;;) {
+    std::optional<ListAction> action;
+    if (con::keyPressed()) {
+      action = archiveKey(view, readKeyCode(), screen);
+      if (!action) drawChanging(view, screen);
+    } else if (mouse::mouseButtonDown()) {
+      action = onPress(view, screen);
+    }
+    if (action) return *action;
+  }
+}
+
+int archivedPersons() {
+  return static_cast<int>(archive::listPersons(installationFolders()).persons.size());
+}
 
 ArchiveChoice chooseFromArchive(std::string_view title, bool withNewPerson) {
   ArchiveListOptions options;
@@ -228,18 +391,29 @@ ArchiveChoice chooseFromArchive(std::string_view title, bool withNewPerson) {
 }
 
 ArchiveChoice chooseFromArchive(std::string_view title, const ArchiveListOptions& options) {
-  List list = readArchive();
-  for (size_t k = 0; k < list.entries.size(); ++k)
-    if (list.entries[k].file == options.select) list.selected = static_cast<int>(k);
-  list.first = std::max(0, list.selected - kVisibleRows + 1);
-  drawScreen(list, title, options);
+  ArchiveView view;
+  reloadArchiveView(view, false, options.select);
+  view.message = options.message;
+  view.messageColour = options.messageColour;
+  ArchiveScreen screen;
+  screen.title = std::string(title);
+  screen.newPerson = options.newPerson;
+  screen.exchange = options.exchange;
   for (;;) {
-    Answer answer;
-    if (con::keyPressed())
-      answer = onKey(list, readKeyCode(), options);
-    else if (mouse::mouseButtonDown())
-      answer = onPress(list, options);
-    if (answer) return *answer;
+    switch (runArchiveList(view, screen)) {
+      case ListAction::Take:
+        return {ArchiveChoice::Person, view.current()->file};
+      case ListAction::NewPerson:
+        return {ArchiveChoice::NewPerson, {}};
+      case ListAction::Import:
+        return {ArchiveChoice::Import, {}};
+      case ListAction::Export:
+        return {ArchiveChoice::Export, view.current()->file};
+      case ListAction::Leave:
+        return {ArchiveChoice::Leave, {}};
+      default:
+        break;  // not offered here
+    }
   }
 }
 

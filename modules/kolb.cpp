@@ -5,7 +5,8 @@
 // form. The record is saved in UT under the next free name in UTIL\ARCHIVES only when every
 // field is valid, with the person's side file beside it; UTIL\BUF then says "P" and that name.
 // Esc leaves with "E". In the rectification chain the archive is offered first
-// (modules/archive_list.h).
+// (modules/archive_list.h). Started by KOLT as "EXE EDIT 0003" it is the form of that person
+// (modules/person_edit.h): saving replaces the record and writes nothing to UTIL\BUF.
 #include <algorithm>
 #include <cstdio>
 #include <optional>
@@ -14,6 +15,7 @@
 
 #include "archive_list.h"
 #include "module_screen.h"
+#include "person_edit.h"
 #include "person_form.h"
 #include "platform/app.h"
 #include "platform/console.h"
@@ -21,6 +23,7 @@
 #include "platform/dos.h"
 #include "platform/graphics.h"
 #include "rectify/civil/atlas.h"
+#include "rectify/records/archive.h"
 #include "rectify/records/records.h"
 #include "rectify/records/side_file.h"
 #include "shared/mouse/mouse.h"
@@ -104,6 +107,7 @@ struct Form {
   std::optional<PickedPlace> picked;
   std::vector<civil::Place> matches;  // the atlas list while it is open
   int selected = 0;
+  std::optional<PersonEdit> edit;  // the person of the archive being edited
   bool listOpen() const { return !matches.empty(); }
 };
 
@@ -196,7 +200,8 @@ void drawBody(const Form& form) {
 }
 
 void drawForm(const Form& form) {
-  drawModuleFrame("Новая персона"_cp866);
+  drawModuleFrame(form.edit ? std::string("Правка персоны "_cp866) + form.edit->session.file
+                            : std::string("Новая персона"_cp866));
   drawBody(form);
   drawButton(kSaveButton, "Записать (F2)"_cp866, gfx::LightGreen);
   drawButton(kEscButton, "Esc"_cp866, gfx::LightRed);
@@ -283,6 +288,41 @@ std::optional<civil::Reading> askReading(const civil::Conversion& c) {
   }
 }
 
+// The edited person: the record replaced only while it is the one that was opened.
+void saveEdit(Form& form, const civil::Conversion& conversion) {
+  const PersonEdit& edit = *form.edit;
+  std::optional<civil::Reading> reading = conversion.readings.front();
+  if (momentChanged(edit, form.values) && conversion.kind != civil::LocalKind::Unique) {
+    reading = askReading(conversion);
+    drawForm(form);
+    if (!reading) return;
+  }
+  const PersonRecord edited = editedRecord(edit, form.values, *reading);
+  const archive::EditResult r =
+      archive::saveEdit(archive::Folders::of("."), edit.session, edited, savedNow(),
+                        sideEditFor(edit, form.values, form.picked, conversion, *reading, edited));
+  switch (r.status) {
+    case archive::EditStatus::Saved:
+      if (!r.sideProblem.empty()) {
+        showMessage(std::string("Запись исправлена, файл не записан: "_cp866) +
+                        sideFilePath(edit.session.file),
+                    gfx::LightRed);
+        waitKeyOrClick();
+      }
+      dos::exitProgram(0);
+    case archive::EditStatus::Unchanged:
+      dos::exitProgram(0);
+    case archive::EditStatus::ChangedMeanwhile:
+      showMessage("Запись изменена после открытия: правка не записана"_cp866, gfx::LightRed);
+      return;
+    case archive::EditStatus::Failed:
+      showMessage(std::string("НЕ ЗАПИСАНО (ошибка "_cp866) + std::to_string(codeNumber(r.code)) +
+                      "): " + std::string(kArchiveFolder) + edit.session.file,
+                  gfx::LightRed);
+      return;
+  }
+}
+
 void save(Form& form) {
   closeList(form);
   if (!checkUpTo(form, kFieldCount - 1)) return;
@@ -292,6 +332,7 @@ void save(Form& form) {
     showMessage("Дата и время не переводятся во всемирное время"_cp866, gfx::LightRed);
     return;
   }
+  if (form.edit) return saveEdit(form, conversion);
   std::optional<civil::Reading> reading = conversion.readings.front();
   if (conversion.kind != civil::LocalKind::Unique) {
     reading = askReading(conversion);
@@ -322,8 +363,8 @@ void save(Form& form) {
   dos::exitProgram(0);
 }
 
-[[noreturn]] void leave() {
-  writeStatus('E');
+[[noreturn]] void leave(const Form& form) {
+  if (!form.edit) writeStatus('E');  // an edit is KOLT's, which writes the exchange file
   dos::exitProgram(0);
 }
 
@@ -367,7 +408,7 @@ void onKey(Form& form, int key) {
     if (key == kExtended + con::scan::kUp || key == kExtended + con::scan::kDown)
       return onListKey(form, key);
   }
-  if (key == con::kEsc) leave();
+  if (key == con::kEsc) leave(form);
   if (key == kF2) return save(form);
   if (key == con::kEnter) {
     if (!checkUpTo(form, form.current)) return;
@@ -393,7 +434,7 @@ void onKey(Form& form, int key) {
 }
 
 void onPress(Form& form) {
-  if (pressedIn(kEscButton)) leave();
+  if (pressedIn(kEscButton)) leave(form);
   if (pressedIn(kSaveButton)) save(form);
   if (form.listOpen()) {
     const Rect box = listBox(form.matches.size());
@@ -410,13 +451,34 @@ void onPress(Form& form) {
   while (mouse::mouseButtonDown()) con::keyPressed();
 }
 
+// The person KOLT asked to edit, read into the form; one that cannot be read is named and
+// the program ends.
+void openForEdit(Form& form, const std::string& file) {
+  const archive::Folders folders = archive::Folders::of(".");
+  archive::EditSession session;
+  if (const DosCode read = archive::openEdit(folders, file, session); read != DosCode::Ok) {
+    drawModuleFrame("Правка персоны"_cp866);
+    showMessage(std::string("НЕ ПРОЧИТАН: "_cp866) + std::string(kArchiveFolder) + file,
+                gfx::LightRed);
+    waitKeyOrClick();
+    dos::exitProgram(codeNumber(read));
+  }
+  form.edit = startEdit(std::move(session), readSideFile(sideFileIn(folders.persons, file), file));
+  form.values = form.edit->opened;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   platformStart(argc, argv, "KOLB");
-  offerArchiveInChain();
   Form form;
+  if (const auto file = editRequested(argc, argv))
+    openForEdit(form, *file);
+  else
+    offerArchiveInChain();
   drawForm(form);
+  if (form.edit && !form.edit->localEntry)
+    showMessage("Дата и время записи - всемирное время (смещение +0)"_cp866, gfx::Yellow);
   for (;;) {
     if (con::keyPressed())
       onKey(form, readKeyCode());

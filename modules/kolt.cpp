@@ -1,12 +1,15 @@
-// KOLT: a person from the archive (modules/archive_list.h); the chosen one goes into
-// UTIL\BUF as "P" and its file name, Esc leaves with "E". I imports the persons of an
-// exchange file (AAF) whose path is typed, E exports the chosen person to one.
+// KOLT: the archive (modules/archive_list.h); the chosen person goes into UTIL\BUF as "P" and
+// its file name, Esc leaves with "E". Typing filters the list. F4 edits the chosen person in
+// KOLB's form, Del deletes it into UTIL\DELETED, F7 shows the deleted persons for restoring
+// (modules/archive_manager.h). F5 imports the persons of an exchange file (AAF) whose path
+// is typed, F6 exports the chosen person to one.
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "archive_list.h"
+#include "archive_manager.h"
 #include "module_screen.h"
 #include "platform/app.h"
 #include "platform/console.h"
@@ -158,20 +161,23 @@ Back exportCommand(const std::string& file) {
 
 int main(int argc, char** argv) {
   platformStart(argc, argv, "KOLT");
-  ArchiveListOptions options;
-  options.exchange = true;
+  ArchiveScreen screen;
+  screen.title = std::string("Архив персон"_cp866);
+  screen.manage = screen.exchange = true;
+  ArchiveView view = readArchiveView(false);
   for (;;) {
-    const ArchiveChoice choice = chooseFromArchive("Архив персон"_cp866, options);
-    if (choice.kind == ArchiveChoice::Import || choice.kind == ArchiveChoice::Export) {
+    const ListAction action = runArchiveList(view, screen);
+    if (runArchiveCommand(action, view, screen)) continue;
+    if (action == ListAction::Import || action == ListAction::Export) {
       const Back back =
-          choice.kind == ArchiveChoice::Import ? importCommand() : exportCommand(choice.file);
-      if (!back.select.empty()) options.select = back.select;
-      options.message = back.message;
-      options.messageColour = back.colour;
+          action == ListAction::Import ? importCommand() : exportCommand(view.current()->file);
+      reloadArchiveView(view, false, back.select);
+      view.message = back.message;
+      view.messageColour = back.colour;
       continue;
     }
-    if (choice.kind == ArchiveChoice::Person)
-      writeStatus('P', choice.file);
+    if (action == ListAction::Take)
+      writeStatus('P', view.current()->file);
     else
       writeStatus('E');
     dos::exitProgram(0);

@@ -16,14 +16,15 @@ const std::string kSample = std::string(ZODRIN_SOURCE_DIR) + "/data/fixtures/aaf
 TEST(KoltExchange, ImportsATypedFileAndListsWhatCameIn) {
   DemoInstallation inst;
   const std::string demoRecord = inst.read("UTIL/ARCHIVES/0005");
-  // I, the path, Enter; the report; Esc back to the list, Esc out.
+  // F5, the path, Enter; the report; Esc back to the list, Esc out.
   const auto r =
-      inst.run("UTIL/KOLT.EXE", "key I\ntype " + kSample +
+      inst.run("UTIL/KOLT.EXE", "key F5\ntype " + kSample +
                                     "\nkey Enter\nshot report\nkey Esc\nshot list\nkey Esc\n");
   EXPECT_EQ(r.exitCode, 0) << r.errors;
   EXPECT_TRUE(inst.logged("Принято: 6, пропущено: 1, с ошибками: 1"));
   EXPECT_TRUE(inst.logged("line 11: not imported: date '31.2.1980' is no day of the calendar"));
-  EXPECT_TRUE(inst.logged("0011  Karin Lindqvist   30.06.1991  06:15:00"));
+  EXPECT_TRUE(
+      inst.logged("0011   Karin Lindqvist  Ж 30.06.1991 06:15:00 08:15   Stockholm, Швеция"));
   EXPECT_EQ(inst.read("UTIL/ARCHIVES/0005"), demoRecord);
   EXPECT_TRUE(std::filesystem::exists(inst.root() / "UTIL/PERSONS/0011.json"));
   EXPECT_EQ(inst.read("UTIL/BUF"), "E\r\n");
@@ -31,7 +32,7 @@ TEST(KoltExchange, ImportsATypedFileAndListsWhatCameIn) {
 
 TEST(KoltExchange, AFileThatCannotBeReadIsNamedAndNothingChanges) {
   DemoInstallation inst;
-  const auto r = inst.run("UTIL/KOLT.EXE", "key Ш\ntype /no/such.aaf\nkey Enter\nkey Esc\n");
+  const auto r = inst.run("UTIL/KOLT.EXE", "key F5\ntype /no/such.aaf\nkey Enter\nkey Esc\n");
   EXPECT_EQ(r.exitCode, 0) << r.errors;
   EXPECT_TRUE(inst.logged("Не прочитан: /no/such.aaf"));
   EXPECT_FALSE(std::filesystem::exists(inst.root() / "UTIL/ARCHIVES/0006"));
@@ -39,9 +40,9 @@ TEST(KoltExchange, AFileThatCannotBeReadIsNamedAndNothingChanges) {
 
 TEST(KoltExchange, ExportsTheChosenPersonAndKeepsAnExistingFile) {
   DemoInstallation inst;
-  // Down to the second person, E, the path offered; again: the file is there already.
+  // Down to the second person, F6, the path offered; again: the file is there already.
   const auto r =
-      inst.run("UTIL/KOLT.EXE", "key Down\nkey E\nkey Enter\nkey у\nkey Enter\nkey Esc\n");
+      inst.run("UTIL/KOLT.EXE", "key Down\nkey F6\nkey Enter\nkey F6\nkey Enter\nkey Esc\n");
   EXPECT_EQ(r.exitCode, 0) << r.errors;
   EXPECT_TRUE(inst.logged("Записан: EXPORT\\0002.AAF"));
   EXPECT_TRUE(inst.logged("Такой файл уже есть: EXPORT\\0002.AAF"));

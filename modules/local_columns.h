@@ -1,19 +1,18 @@
-// The archive list's columns from the person's side file: the local time of the record's
-// moment, the place, and a mark when a rectified time was saved (CP866).
+// The archive list's local columns from the person's side file (CP866): the local time of
+// the record's moment and the place with its country.
 #pragma once
 
 #include <string>
-#include <string_view>
 
 #include "rectify/analysis/chart.h"
+#include "rectify/records/side_file.h"
 
 namespace zodrin::modules {
 
-// " 02:52 Москва, Россия     √" (26 characters): the local time ("--:--" without a side
-// file, "??:??" when it cannot be read or the record was changed elsewhere), the place cut to
-// 17 characters, and √ for a rectified person.
-std::string localColumns(std::string_view personFileName, const PersonRecord& record);
-// The header over them.
-std::string_view localColumnsHeader();
+// "02:52": the person's clock at the record's moment; "--:--" without a side file (or one
+// without a local entry), "??:??" when it cannot be read or the record was changed elsewhere.
+std::string localClock(const SideRead& side, const PersonRecord& record);
+// "Москва, Россия" (UTF-8) as the side file gives the place, "" without one.
+std::string placeWithCountry(const SideRead& side, const PersonRecord& record);
 
 }  // namespace zodrin::modules

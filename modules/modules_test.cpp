@@ -188,8 +188,8 @@ TEST(Kolt, ListsTheArchiveAndHandsOverTheChoice) {
   const Case cases[] = {
       {"key Down\nkey Down\nkey Enter\n", "P\r\n0003\r\n"},
       {"key End\nkey Up\nkey Enter\n", "P\r\n0004\r\n"},
-      {"click 100 88\n", "P\r\n0002\r\n"},             // the second row
-      {"key т\nkey n\nkey Enter\n", "P\r\n0001\r\n"},  // no new person here: N is no key
+      {"click 100 88\n", "P\r\n0002\r\n"},        // the second row
+      {"key Ins\nkey Enter\n", "P\r\n0001\r\n"},  // no new person here
       {"key Esc\n", "E\r\n"},
   };
   for (const Case& c : cases) {
@@ -197,7 +197,8 @@ TEST(Kolt, ListsTheArchiveAndHandsOverTheChoice) {
     const auto r = inst.run("UTIL/KOLT.EXE", c.script);
     EXPECT_EQ(r.exitCode, 0) << c.script << r.errors;
     EXPECT_EQ(inst.read("UTIL/BUF"), c.buf) << c.script;
-    EXPECT_TRUE(inst.logged("0005  Олег Лебедев      01.01.2001  00:07:00"));
+    EXPECT_TRUE(
+        inst.logged("0005   Олег Лебедев     М 01.01.2001 00:07:00 06:07   Новосибирск, Россия"));
   }
 }
 
@@ -218,9 +219,9 @@ TEST(Kolt, ShowsThePlaceTheLocalTimeAndARectifiedMark) {
                  "recordedUt": "1984-02-29T09:00:00"})");
   const auto r = inst.run("UTIL/KOLT.EXE", "key Esc\n");
   EXPECT_EQ(r.exitCode, 0) << r.errors;
-  EXPECT_TRUE(inst.logged("Местн Место"));
-  EXPECT_TRUE(inst.logged("0001  Анна Соколова     12.05.1978  23:52:00 02:52 Москва, Россия"));
-  EXPECT_TRUE(inst.logged("06:15:00 03:15 Буэнос-Айрес      √"));
+  EXPECT_TRUE(inst.logged("Время UT Местн √ Место"));
+  EXPECT_TRUE(inst.logged("0001   Анна Соколова    Ж 12.05.1978 23:52:00 02:52   Москва, Россия"));
+  EXPECT_TRUE(inst.logged("06:15:00 03:15 √ Буэнос-Айрес"));
   EXPECT_TRUE(inst.logged("09:40:00 ??:??"));
 }
 
@@ -243,8 +244,8 @@ TEST(Kolb, InTheChainOffersTheArchiveBesideANewPerson) {
       {"key Down\nkey Enter\n", "P\r\n0002\r\n", false},
       {"click 100 106\n", "P\r\n0003\r\n", false},  // the third row
       {"key Esc\n", "E\r\n", false},
-      {"key n\n" + typeForm("29", "23"), "P\r\n0006\r\n", true},
-      {"click 200 420\nkey Esc\n", "E\r\n", true},  // the button for a new person
+      {"key Ins\n" + typeForm("29", "23"), "P\r\n0006\r\n", true},
+      {"click 250 420\nkey Esc\n", "E\r\n", true},  // the button for a new person
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.script);
@@ -253,7 +254,8 @@ TEST(Kolb, InTheChainOffersTheArchiveBesideANewPerson) {
     const auto r = inst.run("UTIL/KOLB.EXE", c.script);
     EXPECT_EQ(r.exitCode, 0) << r.errors;
     EXPECT_EQ(inst.read("UTIL/BUF"), c.buf);
-    EXPECT_TRUE(inst.logged("0005  Олег Лебедев      01.01.2001  00:07:00"));
+    EXPECT_TRUE(
+        inst.logged("0005   Олег Лебедев     М 01.01.2001 00:07:00 06:07   Новосибирск, Россия"));
     EXPECT_EQ(inst.logged("Новая персона"), true);
     EXPECT_EQ(inst.logged("Записать (F2)"), c.formShown);
   }

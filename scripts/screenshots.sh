@@ -47,6 +47,10 @@ shot kolb-form
 key Esc'
 run UTIL/KOLT.EXE 'key Down
 shot kolt-archive
+type ова
+key Down
+shot kolt-search
+key Esc
 key Esc'
 printf 'G\r\n' > UTIL/BUF  # KOLB in the rectification chain offers the archive first
 printf 'key Down\nshot kolb-chain\nkey Esc\n' > "$work/script"
@@ -145,7 +149,7 @@ shot yuh-summary
 key Esc'
 unset ZODRIN_TODAY
 # Last, since it adds persons to the archive the pictures above show.
-run UTIL/KOLT.EXE "key i
+run UTIL/KOLT.EXE "key F5
 type $sources/data/fixtures/aaf/sample.aaf
 key Enter
 shot kolt-import

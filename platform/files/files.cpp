@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <ostream>
 
 namespace zodrin {
@@ -33,6 +34,9 @@ int Os::rename(const char* from, const char* to) { return ::rename(from, to); }
 int Os::link(const char* from, const char* to) { return ::link(from, to); }
 int Os::unlink(const char* path) { return ::unlink(path); }
 int Os::rmdir(const char* path) { return ::rmdir(path); }
+int Os::renameNoReplace(const char* from, const char* to) {
+  return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
+}
 
 namespace {
 

@@ -81,6 +81,9 @@ struct Os {
   virtual int link(const char* from, const char* to);
   virtual int unlink(const char* path);
   virtual int rmdir(const char* path);
+  // A rename that never replaces: fails with EEXIST when `to` exists (EINVAL on a file system
+  // that cannot refuse).
+  virtual int renameNoReplace(const char* from, const char* to);
 };
 // The calls in use: the real ones unless a test put others in place.
 Os& os();

@@ -3,9 +3,12 @@
 //   zodrin-archive [--root DIR] import --json FILE
 //   zodrin-archive [--root DIR] export [--encoding E] [--person NNNN] [--force] FILE.aaf
 //   zodrin-archive [--root DIR] export --json [--person NNNN] [--force] FILE
+//   zodrin-archive [--root DIR] list [--search TEXT] [--deleted]
+//   zodrin-archive [--root DIR] delete NNNN
+//   zodrin-archive [--root DIR] restore NNNN
 // DIR is the installation folder (the one holding UTIL; the current folder by default);
 // FILE "-" is standard input or output. Exit codes: 0 done, 1 done with records left out or
-// a file that could not be read or written, 2 a usage error.
+// a file that could not be read or written, 2 a usage error or a person that does not exist.
 #include <iostream>
 #include <iterator>
 #include <stdexcept>
@@ -14,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+#include "archive_commands.h"
 #include "platform/files/files.h"
 #include "rectify/exchange/archive_exchange.h"
 
@@ -30,9 +34,9 @@ struct UsageError {
 
 // The options a command was given, by name; each command says which it takes.
 struct Options {
-  bool json = false, force = false;
+  bool json = false, force = false, deleted = false;
   std::optional<Encoding> encoding;
-  std::optional<std::string> person;
+  std::optional<std::string> person, search;
   std::vector<std::string> operands;
 };
 
@@ -42,6 +46,8 @@ struct Command {
   std::string_view summary;  // one line for --help
   std::string_view flags;    // the options it takes: "json encoding person force"
   int (*run)(const Installation&, const Options&);
+  size_t operands = 1;                // how many it takes (none or one)
+  std::string_view operand = "FILE";  // what the one is
 };
 
 // Exchange files are read whole; a hundred thousand persons fit in this.
@@ -92,12 +98,31 @@ int runExport(const Installation& inst, const Options& o) {
   return kDone;
 }
 
+int runList(const Installation& inst, const Options& o) {
+  return zodrin::archive_tool::list(inst.root, o.search, o.deleted, std::cout, std::cerr);
+}
+
+int runDelete(const Installation& inst, const Options& o) {
+  return zodrin::archive_tool::remove(inst.root, o.operands[0], std::cout, std::cerr);
+}
+
+int runRestore(const Installation& inst, const Options& o) {
+  return zodrin::archive_tool::restore(inst.root, o.operands[0], std::cout, std::cerr);
+}
+
 // New commands go into this table.
 constexpr Command kCommands[] = {
     {"import", "[--encoding E | --json] FILE",
      "AAF records (or JSON lines) into UTIL/ARCHIVES as new persons", "json encoding", runImport},
     {"export", "[--encoding E | --json] [--person NNNN] [--force] FILE",
      "the archive or one person as AAF (or JSON lines)", "json encoding person force", runExport},
+    {"list", "[--search TEXT] [--deleted]",
+     "the persons (or the deleted ones) as JSON lines; every word of TEXT in name, place, date",
+     "search deleted", runList, 0, ""},
+    {"delete", "NNNN", "moves the person and its side file into UTIL/DELETED", "", runDelete, 1,
+     "NNNN"},
+    {"restore", "NNNN", "brings a deleted person back (under the next free name if NNNN is taken)",
+     "", runRestore, 1, "NNNN"},
 };
 
 std::string usageText() {
@@ -133,6 +158,10 @@ Options parseOptions(const Command& c, const std::vector<std::string_view>& args
         throw UsageError{"--encoding: utf-8, cp1251 or windows-1252 expected, got '" + name + "'"};
     } else if (a == "--person" && takes(c, "person")) {
       o.person = value(k);
+    } else if (a == "--search" && takes(c, "search")) {
+      o.search = value(k);
+    } else if (a == "--deleted" && takes(c, "deleted")) {
+      o.deleted = true;
     } else if (a.starts_with("--")) {
       throw UsageError{std::string(c.name) + ": unknown option '" + std::string(a) + "'"};
     } else {
@@ -140,9 +169,11 @@ Options parseOptions(const Command& c, const std::vector<std::string_view>& args
     }
   }
   if (o.json && o.encoding) throw UsageError{"--json files are UTF-8: --encoding does not apply"};
-  if (o.operands.size() != 1)
-    throw UsageError{std::string(c.name) + ": one FILE expected, got " +
-                     std::to_string(o.operands.size())};
+  if (o.operands.size() != c.operands)
+    throw UsageError{std::string(c.name) + ": " +
+                     (c.operands == 0 ? std::string("no operand expected")
+                                      : "one " + std::string(c.operand) + " expected") +
+                     ", got " + std::to_string(o.operands.size())};
   return o;
 }
 

@@ -75,7 +75,7 @@ TEST(ZodrinArchive, UsageErrorsNameWhatIsWrong) {
     const char* message;
   } cases[] = {
       {"", "zodrin-archive: a command expected"},
-      {"list", "zodrin-archive: unknown command 'list'"},
+      {"lists", "zodrin-archive: unknown command 'lists'"},
       {"import", "zodrin-archive: import: one FILE expected, got 0"},
       {"import --person 0001 x.aaf", "zodrin-archive: import: unknown option '--person'"},
       {"import --encoding koi8 x.aaf",
