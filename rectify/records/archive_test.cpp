@@ -193,6 +193,19 @@ TEST(Archive, ARestoredPersonWhoseNameWasTakenGoesToTheNextFreeOne) {
   EXPECT_FALSE(fs::exists(a.folders.deleted / "0001.json"));
 }
 
+TEST(Archive, ADeletedSideFileThatCannotBeReadStaysWhereItIs) {
+  SmallArchive a;
+  ASSERT_EQ(deletePerson(a.folders, "0003").code, DosCode::Ok);
+  writeWhole(a.folders.deleted / "0003.json", "{not json");
+  writeWhole(a.folders.archives / "0003", crlf(recordLines({})));  // the name taken meanwhile
+  const Outcome r = restorePerson(a.folders, "0003", kSaved);
+  ASSERT_EQ(r.code, DosCode::Ok);
+  EXPECT_EQ(r.name, "0004");
+  EXPECT_NE(r.note.find("side file left in"), std::string::npos) << r.note;
+  EXPECT_EQ(readWhole(a.folders.deleted / "0003.json"), "{not json");
+  EXPECT_FALSE(fs::exists(a.folders.persons / "0004.json"));
+}
+
 TEST(Archive, ASecondDeletionOfOneNameIsKeptBesideTheFirst) {
   SmallArchive a;
   const std::string ivan = readWhole(a.folders.archives / "0002");
