@@ -152,6 +152,8 @@ TEST_F(ForecastModules, CompatibilityShowsEveryViewAndWritesItsReport) {
   EXPECT_EQ(inst.read("UTIL/BUF"), "E\r\n");
   EXPECT_TRUE(inst.logged("Анна Соколова (0001)  +  Борис Ветров (0002)"));
   EXPECT_TRUE(inst.logged("Записан: PORTRAIT\\ANNASOKO.001\\SYN0002"));
+  // Every row of the grid is named whole: the Midheaven's row too.
+  EXPECT_TRUE(inst.logged("Сер. неба"));
   for (const char* a : {"grid", "houses", "balance"})
     for (const char* b : {"houses", "balance", "summary"})
       if (std::string(a) != b) {

@@ -93,6 +93,13 @@ void clearBody() {
   gfx::bar(0, 52, 640, 404);
 }
 
+// The grid's rows have room for ten characters: the Midheaven's name is shortened as a
+// whole word rather than cut in the middle of one.
+std::string rowLabel(int point) {
+  if (point == forecast::Mc) return std::string("Сер. неба"_cp866);
+  return cp866(forecast::pointNameRu(point)).substr(0, 10);
+}
+
 void drawGrid(const Pair& p) {
   gfx::setTextJustify(gfx::HJust::Centre, gfx::VJust::Centre);
   gfx::setColor(gfx::LightCyan);
@@ -108,7 +115,7 @@ void drawGrid(const Pair& p) {
     const int y = kGridTop + i * kCellHeight;
     gfx::setTextJustify(gfx::HJust::Left, gfx::VJust::Centre);
     gfx::setColor(gfx::White);
-    gfx::outTextXY(8, y + kCellHeight / 2, cp866(forecast::pointNameRu(i)).substr(0, 10));
+    gfx::outTextXY(8, y + kCellHeight / 2, rowLabel(i));
     for (int j = 0; j < forecast::kPointCount; ++j) {
       const int x = kGridLeft + j * kCellWidth;
       gfx::setFillStyle(gfx::FillPattern::Solid, (i + j) % 2 ? gfx::Blue : gfx::Black);

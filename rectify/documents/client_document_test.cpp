@@ -208,6 +208,48 @@ TEST_F(ClientDocument, ALocalTimeIsStatedOnlyForAPlausibleOffsetAndDate) {
   }
 }
 
+// The recorded time is the client's local entry and the moment it stands for, also when the
+// entry was corrected after it was first made (firstUt then still holds the first moment).
+TEST_F(ClientDocument, TheRecordedTimeIsTheMomentOfTheLocalEntry) {
+  struct Case {
+    const char* description;
+    const char* firstUt;
+    SideLocal local;
+    int offset;
+    civil::DateTime ut;
+  };
+  const Case cases[] = {
+      {"as first entered", "1978-05-11T23:52:00", {"1978-05-12", "02:52:00", "gregorian", {}},
+       3 * 3600, {1978, 5, 11, 23, 52, 0}},
+      {"the date corrected a day later", "1978-05-11T23:52:00",
+       {"1978-05-13", "02:52:00", "gregorian", {}}, 3 * 3600, {1978, 5, 12, 23, 52, 0}},
+      {"an old-style date corrected", "1917-11-20T10:58:41",
+       {"1917-11-08", "14:30:00", "julian", {}}, 12679, {1917, 11, 21, 10, 58, 41}},
+  };
+  for (const Case& k : cases) {
+    PersonRecord p = demoPerson("0001");
+    p.birthYear = static_cast<int16_t>(k.ut.year);
+    p.birthMonth = static_cast<int16_t>(k.ut.month);
+    p.birthDay = static_cast<int16_t>(k.ut.day);
+    p.birthHour = static_cast<int16_t>(k.ut.hour);
+    p.birthMinute = static_cast<int16_t>(k.ut.minute);
+    p.birthSecond = static_cast<int16_t>(k.ut.second);
+    DocumentFacts f = factsFor(p, p);
+    PersonSide side;
+    side.file = "0001";
+    side.local = k.local;
+    side.offsetSeconds = k.offset;
+    side.offsetSource = "manual";
+    side.firstUt = k.firstUt;
+    side.recordedUt = civil::isoDateTime(k.ut);
+    addSideFile(f, side, p);
+    EXPECT_EQ(f.recorded.ut, k.ut) << k.description;
+    EXPECT_TRUE(f.recorded.hasLocal) << k.description;
+    EXPECT_EQ(civil::isoDateTime(f.recorded.local).substr(0, 10), k.local.date) << k.description;
+    EXPECT_EQ(f.rectified.ut, k.ut) << k.description;
+  }
+}
+
 // A document depends on its facts alone (the date of writing among them): the same facts give
 // the same bytes, so a rewritten document changes only when the chart or the texts do.
 TEST_F(ClientDocument, TheSameFactsGiveTheSameBytes) {

@@ -152,18 +152,23 @@ void addSideFile(DocumentFacts& f, const PersonSide& side, const PersonRecord& r
     f.timeNote = kOutOfDateNote;
     return;
   }
-  // The time as the client gave it: the local entry and the moment it was first entered as.
+  // The time as the client gave it: the local entry and the moment it stands for. An entry
+  // corrected after it was first made leaves firstUt at the moment first entered, so the
+  // moment stated is the entry's own on its offset; firstUt speaks only without an entry.
   if (const auto first = civil::parseDateTime(side.firstUt)) f.recorded.ut = *first;
   if (side.local && plausibleOffset(side.offsetSeconds)) {
+    const bool julian = side.local->calendar == "julian";
     const auto local = civil::parseDateTime(side.local->date + " " + side.local->time);
     if (local && civil::validTime(*local) &&
-        civil::validDate(*local, side.local->calendar == "julian" ? civil::Calendar::Julian
-                                                                  : civil::Calendar::Gregorian)) {
+        civil::validDate(*local, julian ? civil::Calendar::Julian : civil::Calendar::Gregorian)) {
+      f.recorded.ut = civil::dateTimeOf(
+          civil::secondsOf(julian ? civil::julianToGregorian(*local) : *local) -
+          *side.offsetSeconds);
       f.recorded.hasLocal = true;
       f.recorded.local = *local;
       f.recorded.zone =
           zoneText(side.zoneAbbrev, *side.offsetSeconds, side.meanTime.value_or(false));
-      if (side.local->calendar == "julian") f.recorded.zone += ", дата по старому стилю";
+      if (julian) f.recorded.zone += ", дата по старому стилю";
     }
   }
   if (!f.recorded.hasLocal) onLocalClock(f.recorded, side);
