@@ -1,6 +1,6 @@
-// The program installed under the names of the package's modules that this installation
-// does not carry (KOLV, WEMS, QF, QJ, QZ, YUH): it says so, waits for the user, and hands
-// back to the launcher with "E".
+// The program installed under the names of the package's modules that an installation
+// does not carry (every module is built at present, so it stands in for none): it says so,
+// waits for the user, and hands back to the launcher with "E".
 #include <cctype>
 #include <filesystem>
 #include <string>

@@ -14,8 +14,8 @@ cp -a build/zodrin "$work/inst"
 cd "$work/inst"
 export ZODRIN_HEADLESS=1 ZODRIN_SHOTS="$out"
 
-run() {  # program, script text
-  printf 'E\r\n0003\r\n' > UTIL/BUF  # MERAN's Esc leaves only "E": name the person each time
+run() {  # program, script text[, person: 0003 unless named]
+  printf 'E\r\n%s\r\n' "${3:-0003}" > UTIL/BUF  # MERAN's Esc leaves only "E": name the person each time
   printf '%s\n' "$2" > "$work/script"
   ZODRIN_SCRIPT="$work/script" "$1" >/dev/null 2>&1 || true
 }
@@ -68,9 +68,6 @@ key Esc
 type 4
 shot meran-bodies
 key Esc
-type n
-shot meran-parenthood
-key Esc
 type z
 key PgDn
 shot meran-sweep
@@ -79,6 +76,12 @@ key F1
 shot meran-help
 key Esc
 key Esc'
+# The parenthood panel of a person it has something to say about (for Елена Морозова at her
+# recorded time it lists nothing).
+run UTIL/MERAN.EXE 'type n
+shot meran-parenthood
+key Esc
+key Esc' 0002
 # Events of the demo person's life, placed on her chart's directions, transits and progressions
 # (dates found with Swiss Ephemeris for 14:05:30 UT), then the sweep with their score.
 events=''

@@ -219,12 +219,21 @@ TEST_F(ClientDocument, TheRecordedTimeIsTheMomentOfTheLocalEntry) {
     civil::DateTime ut;
   };
   const Case cases[] = {
-      {"as first entered", "1978-05-11T23:52:00", {"1978-05-12", "02:52:00", "gregorian", {}},
-       3 * 3600, {1978, 5, 11, 23, 52, 0}},
-      {"the date corrected a day later", "1978-05-11T23:52:00",
-       {"1978-05-13", "02:52:00", "gregorian", {}}, 3 * 3600, {1978, 5, 12, 23, 52, 0}},
-      {"an old-style date corrected", "1917-11-20T10:58:41",
-       {"1917-11-08", "14:30:00", "julian", {}}, 12679, {1917, 11, 21, 10, 58, 41}},
+      {"as first entered",
+       "1978-05-11T23:52:00",
+       {"1978-05-12", "02:52:00", "gregorian", {}},
+       3 * 3600,
+       {1978, 5, 11, 23, 52, 0}},
+      {"the date corrected a day later",
+       "1978-05-11T23:52:00",
+       {"1978-05-13", "02:52:00", "gregorian", {}},
+       3 * 3600,
+       {1978, 5, 12, 23, 52, 0}},
+      {"an old-style date corrected",
+       "1917-11-20T10:58:41",
+       {"1917-11-08", "14:30:00", "julian", {}},
+       12679,
+       {1917, 11, 21, 10, 58, 41}},
   };
   for (const Case& k : cases) {
     PersonRecord p = demoPerson("0001");

@@ -161,9 +161,9 @@ void addSideFile(DocumentFacts& f, const PersonSide& side, const PersonRecord& r
     const auto local = civil::parseDateTime(side.local->date + " " + side.local->time);
     if (local && civil::validTime(*local) &&
         civil::validDate(*local, julian ? civil::Calendar::Julian : civil::Calendar::Gregorian)) {
-      f.recorded.ut = civil::dateTimeOf(
-          civil::secondsOf(julian ? civil::julianToGregorian(*local) : *local) -
-          *side.offsetSeconds);
+      f.recorded.ut =
+          civil::dateTimeOf(civil::secondsOf(julian ? civil::julianToGregorian(*local) : *local) -
+                            *side.offsetSeconds);
       f.recorded.hasLocal = true;
       f.recorded.local = *local;
       f.recorded.zone =
