@@ -13,6 +13,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/utf8.h"
+
 namespace zodrin {
 
 namespace cp866detail {
@@ -128,7 +130,6 @@ constexpr char32_t cp866ToUnicode(unsigned char code) {
 // Control characters (CR, LF, TAB, ...) pass through both conversions unchanged.
 std::string utf8ToCp866(std::string_view utf8);   // unmappable characters become '?'
 std::string cp866ToUtf8(std::string_view cp866);  // codes 1..31 stay control characters
-void appendUtf8(std::string& out, char32_t c);
 
 inline namespace literals {
 // "Текст"_cp866: the literal's CP866 bytes, converted at compile time (static storage).
