@@ -31,4 +31,10 @@ inline constexpr int kExtended = 256;
 // Until a key or a fresh press of a mouse button.
 void waitKeyOrClick();
 
+// Asks for a key or a click under what the screen says, waits for it and hands back to the
+// launcher with "E".
+[[noreturn]] void promptAndLeave();
+// A module that cannot go on: its frame with why, in red, then as promptAndLeave.
+[[noreturn]] void leaveWithProblem(std::string_view title, std::string_view problem);
+
 }  // namespace zodrin::modules
