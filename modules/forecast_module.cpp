@@ -8,9 +8,11 @@
 
 #include "archive_list.h"
 #include "module_screen.h"
+#include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
 #include "rectify/civil/civil_time.h"
+#include "rectify/forecast/texts.h"
 #include "rectify/records/records.h"
 #include "rectify/records/side_file.h"
 #include "shared/mouse/mouse.h"
@@ -45,6 +47,17 @@ const forecast::Sky& sky() {
 std::string_view beyondEphemeris() { return "Даты вне пределов эфемериды"_cp866; }
 
 std::string cp866(std::string_view utf8) { return utf8ToCp866(utf8); }
+
+std::string pointLabel(int p) {
+  if (p == forecast::Asc) return std::string("Асц"_cp866);
+  if (p == forecast::Mc) return "MC";
+  return cp866(forecast::pointNameRu(p));
+}
+
+std::string pad(std::string s, std::size_t n) {
+  s.resize(n, ' ');
+  return s;
+}
 
 ForecastPerson forecastPerson(const std::string& file, const PersonRecord& record) {
   ForecastPerson p;
@@ -258,6 +271,26 @@ std::vector<std::string> wrapText(std::string_view text, std::size_t width) {
 void leaveModule() {
   writeStatus('E');
   dos::exitProgram(0);
+}
+
+void runCommands(const std::vector<Command>& commands, const std::function<void(int id)>& run,
+                 const std::function<void(int x, int y)>& pressAt) {
+  for (;;) {
+    if (con::keyPressed()) {
+      const int key = readKeyCode();
+      if (key == con::kEsc) leaveModule();
+      run(commandOfKey(commands, key));
+    } else if (mouse::mouseButtonDown()) {
+      const int id = commandAtPointer(commands);
+      int buttons = 0, x = 0, y = 0;
+      if (pressAt) mouse::mouseRead(buttons, x, y);
+      while (mouse::mouseButtonDown()) con::keyPressed();
+      if (id >= 0)
+        run(id);
+      else if (pressAt)
+        pressAt(x, y);
+    }
+  }
 }
 
 }  // namespace zodrin::modules

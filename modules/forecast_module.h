@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -97,6 +98,10 @@ std::string_view monthNameRu(int month);                       // CP866, "Мар
 
 int natureColour(forecast::Nature n);
 std::string cp866(std::string_view utf8);
+// A point as the lists name it (CP866): "Асц", "MC", or its full name.
+std::string pointLabel(int p);
+// The text cut or filled with blanks to n characters.
+std::string pad(std::string s, std::size_t n);
 
 // The person's line under the title: name, file and what the screen covers.
 void drawPersonLine(const ForecastPerson& p, std::string_view what);
@@ -104,5 +109,11 @@ void drawPersonLine(const ForecastPerson& p, std::string_view what);
 std::vector<std::string> wrapText(std::string_view text, std::size_t width);
 
 [[noreturn]] void leaveModule();  // "E" into UTIL\BUF, and the end
+
+// The module's loop, never ending: a key or a command's button runs the command, Esc leaves;
+// a press beside the buttons goes to pressAt with the pointer's place, when there is one.
+[[noreturn]] void runCommands(const std::vector<Command>& commands,
+                              const std::function<void(int id)>& run,
+                              const std::function<void(int x, int y)>& pressAt = {});
 
 }  // namespace zodrin::modules

@@ -56,11 +56,6 @@ struct Pair {
 
 void compute(Pair& p) { p.synastry = forecast::synastry(p.a.natal, p.b.natal); }
 
-std::string pad(std::string s, std::size_t n) {
-  s.resize(n, ' ');
-  return s;
-}
-
 std::string padLeft(std::string s, std::size_t n) {
   return s.size() >= n ? s : std::string(n - s.size(), ' ') + s;
 }
@@ -356,15 +351,5 @@ int main(int argc, char** argv) {
   }
   compute(p);
   drawScreen(p);
-  for (;;) {
-    if (con::keyPressed()) {
-      const int key = readKeyCode();
-      if (key == con::kEsc) leaveModule();
-      run(p, commandOfKey(commands(), key));
-    } else if (mouse::mouseButtonDown()) {
-      const int id = commandAtPointer(commands());
-      while (mouse::mouseButtonDown()) con::keyPressed();
-      if (id >= 0) run(p, id);
-    }
-  }
+  runCommands(commands(), [&](int id) { run(p, id); });
 }
