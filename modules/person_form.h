@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "platform/cp866.h"
-#include "platform/cp866.h"
 #include "rectify/analysis/chart.h"
 #include "rectify/civil/atlas.h"
 #include "rectify/civil/civil_time.h"
