@@ -27,6 +27,19 @@ void drawCommands(const std::vector<Command>& commands) {
     if (!c.caption.empty()) drawButton(c.box, c.caption, c.colour);
 }
 
+void drawFoot(const std::vector<Command>& commands, std::string_view help, std::string_view problem,
+              std::string_view notice) {
+  drawCommands(commands);
+  gfx::setTextJustify(gfx::HJust::Centre, gfx::VJust::Centre);
+  gfx::setColor(gfx::LightGray);
+  gfx::outTextXY(320, 466, help);
+  if (!problem.empty())
+    showMessage(problem, gfx::LightRed);
+  else if (!notice.empty())
+    showMessage(notice, gfx::LightGray);
+  mouse::mouseShow();
+}
+
 int commandOfKey(const std::vector<Command>& commands, int key) {
   for (const Command& c : commands)
     if (c.keys.matches(key) || (c.scan >= 0 && key == kExtended + c.scan)) return c.id;

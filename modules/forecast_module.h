@@ -46,6 +46,10 @@ struct Command {
   int colour = 0;
 };
 void drawCommands(const std::vector<Command>& commands);
+// The foot of a screen: the commands, the help line under them, and the message line with why
+// the screen shows nothing (in red) or else the person's notice; the pointer shown.
+void drawFoot(const std::vector<Command>& commands, std::string_view help,
+              std::string_view problem = {}, std::string_view notice = {});
 // The command of a key as readKeyCode gives it, or of a press at the pointer; -1 for none.
 int commandOfKey(const std::vector<Command>& commands, int key);
 int commandAtPointer(const std::vector<Command>& commands);

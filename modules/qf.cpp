@@ -253,16 +253,8 @@ void drawScreen(const Forecast& f) {
   drawPersonLine(f.person,
                  std::string("Период: "_cp866) + dateText(f.start) + " - " + dateText(end));
   drawBody(f);
-  drawCommands(commands());
-  gfx::setTextJustify(gfx::HJust::Centre, gfx::VJust::Centre);
-  gfx::setColor(gfx::LightGray);
-  gfx::outTextXY(320, 466,
-                 "<- -> период  Е - сегодня  Л - список  Г - график  П - персона  Esc"_cp866);
-  if (!f.problem.empty())
-    showMessage(f.problem, gfx::LightRed);
-  else if (!f.person.notice.empty())
-    showMessage(f.person.notice, gfx::LightGray);
-  mouse::mouseShow();
+  drawFoot(commands(), "<- -> период  Е - сегодня  Л - список  Г - график  П - персона  Esc"_cp866,
+           f.problem, f.person.notice);
 }
 
 void select(Forecast& f, int i) {

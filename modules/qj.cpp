@@ -212,16 +212,8 @@ void drawScreen(const Month& m) {
   drawCalendar(m);
   drawMonthList(m);
   drawDay(m);
-  drawCommands(commands());
-  gfx::setTextJustify(gfx::HJust::Centre, gfx::VJust::Centre);
-  gfx::setColor(gfx::LightGray);
-  gfx::outTextXY(320, 466,
-                 "<- -> день  PgUp PgDn месяц  Е - сегодня  П - персона  Esc - выход"_cp866);
-  if (!m.problem.empty())
-    showMessage(m.problem, gfx::LightRed);
-  else if (!m.person.notice.empty())
-    showMessage(m.person.notice, gfx::LightGray);
-  mouse::mouseShow();
+  drawFoot(commands(), "<- -> день  PgUp PgDn месяц  Е - сегодня  П - персона  Esc - выход"_cp866,
+           m.problem, m.person.notice);
 }
 
 void chooseDay(Month& m, int day) {

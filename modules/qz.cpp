@@ -216,15 +216,8 @@ void drawScreen(const Day& d) {
   drawPersonLine(d.person, dateText(d.date) + ", " + clockName(d.person));
   drawStrip(d);
   drawList(d);
-  drawCommands(commands());
-  gfx::setTextJustify(gfx::HJust::Centre, gfx::VJust::Centre);
-  gfx::setColor(gfx::LightGray);
-  gfx::outTextXY(320, 466, "<- -> день   Е - сегодня   П - персона   Esc - выход"_cp866);
-  if (!d.problem.empty())
-    showMessage(d.problem, gfx::LightRed);
-  else if (!d.person.notice.empty())
-    showMessage(d.person.notice, gfx::LightGray);
-  mouse::mouseShow();
+  drawFoot(commands(), "<- -> день   Е - сегодня   П - персона   Esc - выход"_cp866, d.problem,
+           d.person.notice);
 }
 
 void select(Day& d, int i) {

@@ -223,12 +223,8 @@ void drawScreen(const Pair& p) {
   gfx::outTextXY(320, 42, p.a.name + " (" + p.a.file + ")  +  " + p.b.name + " (" + p.b.file + ")");
   mouse::mouseShow();
   drawBody(p);
-  drawCommands(commands());
-  gfx::setTextJustify(gfx::HJust::Centre, gfx::VJust::Centre);
-  gfx::setColor(gfx::LightGray);
-  gfx::outTextXY(320, 466,
-                 "А - аспекты  Д - дома  С - стихии  И - итог  Ф - файл  П - партнёр  Esc"_cp866);
-  mouse::mouseShow();
+  drawFoot(commands(),
+           "А - аспекты  Д - дома  С - стихии  И - итог  Ф - файл  П - партнёр  Esc"_cp866);
 }
 
 // ---- The report ----
