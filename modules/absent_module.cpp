@@ -8,9 +8,7 @@
 #include "module_screen.h"
 #include "platform/app.h"
 #include "platform/cp866.h"
-#include "platform/dos.h"
 #include "platform/graphics.h"
-#include "shared/mouse/mouse.h"
 
 using namespace zodrin;
 using namespace zodrin::literals;
@@ -36,10 +34,5 @@ int main(int argc, char** argv) {
   gfx::outTextXY(
       320, 200,
       std::string("Модуль "_cp866) + name + std::string(" не входит в эту установку."_cp866));
-  gfx::setColor(gfx::Yellow);
-  gfx::outTextXY(320, 240, "Нажмите любую клавишу или кнопку мыши"_cp866);
-  mouse::mouseShow();
-  modules::waitKeyOrClick();
-  modules::writeStatus('E');
-  dos::exitProgram(0);
+  modules::promptAndLeave();
 }

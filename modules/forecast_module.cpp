@@ -8,9 +8,11 @@
 
 #include "archive_list.h"
 #include "module_screen.h"
+#include "platform/console.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
 #include "rectify/civil/civil_time.h"
+#include "rectify/forecast/texts.h"
 #include "rectify/records/records.h"
 #include "rectify/records/side_file.h"
 #include "shared/mouse/mouse.h"
@@ -23,6 +25,19 @@ using forecast::CalendarMoment;
 void drawCommands(const std::vector<Command>& commands) {
   for (const Command& c : commands)
     if (!c.caption.empty()) drawButton(c.box, c.caption, c.colour);
+}
+
+void drawFoot(const std::vector<Command>& commands, std::string_view help, std::string_view problem,
+              std::string_view notice) {
+  drawCommands(commands);
+  gfx::setTextJustify(gfx::HJust::Centre, gfx::VJust::Centre);
+  gfx::setColor(gfx::LightGray);
+  gfx::outTextXY(320, 466, help);
+  if (!problem.empty())
+    showMessage(problem, gfx::LightRed);
+  else if (!notice.empty())
+    showMessage(notice, gfx::LightGray);
+  mouse::mouseShow();
 }
 
 int commandOfKey(const std::vector<Command>& commands, int key) {
@@ -45,6 +60,12 @@ const forecast::Sky& sky() {
 std::string_view beyondEphemeris() { return "Даты вне пределов эфемериды"_cp866; }
 
 std::string cp866(std::string_view utf8) { return utf8ToCp866(utf8); }
+
+std::string pointLabel(int p) {
+  if (p == forecast::Asc) return std::string("Асц"_cp866);
+  if (p == forecast::Mc) return "MC";
+  return cp866(forecast::pointNameRu(p));
+}
 
 ForecastPerson forecastPerson(const std::string& file, const PersonRecord& record) {
   ForecastPerson p;
@@ -258,6 +279,26 @@ std::vector<std::string> wrapText(std::string_view text, std::size_t width) {
 void leaveModule() {
   writeStatus('E');
   dos::exitProgram(0);
+}
+
+void runCommands(const std::vector<Command>& commands, const std::function<void(int id)>& run,
+                 const std::function<void(int x, int y)>& pressAt) {
+  for (;;) {
+    if (con::keyPressed()) {
+      const int key = readKeyCode();
+      if (key == con::kEsc) leaveModule();
+      run(commandOfKey(commands, key));
+    } else if (mouse::mouseButtonDown()) {
+      const int id = commandAtPointer(commands);
+      int buttons = 0, x = 0, y = 0;
+      if (pressAt) mouse::mouseRead(buttons, x, y);
+      while (mouse::mouseButtonDown()) con::keyPressed();
+      if (id >= 0)
+        run(id);
+      else if (pressAt)
+        pressAt(x, y);
+    }
+  }
 }
 
 }  // namespace zodrin::modules

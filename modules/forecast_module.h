@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -45,6 +46,10 @@ struct Command {
   int colour = 0;
 };
 void drawCommands(const std::vector<Command>& commands);
+// The foot of a screen: the commands, the help line under them, and the message line with why
+// the screen shows nothing (in red) or else the person's notice; the pointer shown.
+void drawFoot(const std::vector<Command>& commands, std::string_view help,
+              std::string_view problem = {}, std::string_view notice = {});
 // The command of a key as readKeyCode gives it, or of a press at the pointer; -1 for none.
 int commandOfKey(const std::vector<Command>& commands, int key);
 int commandAtPointer(const std::vector<Command>& commands);
@@ -97,6 +102,8 @@ std::string_view monthNameRu(int month);                       // CP866, "Мар
 
 int natureColour(forecast::Nature n);
 std::string cp866(std::string_view utf8);
+// A point as the lists name it (CP866): "Асц", "MC", or its full name.
+std::string pointLabel(int p);
 
 // The person's line under the title: name, file and what the screen covers.
 void drawPersonLine(const ForecastPerson& p, std::string_view what);
@@ -104,5 +111,11 @@ void drawPersonLine(const ForecastPerson& p, std::string_view what);
 std::vector<std::string> wrapText(std::string_view text, std::size_t width);
 
 [[noreturn]] void leaveModule();  // "E" into UTIL\BUF, and the end
+
+// The module's loop, never ending: a key or a command's button runs the command, Esc leaves;
+// a press beside the buttons goes to pressAt with the pointer's place, when there is one.
+[[noreturn]] void runCommands(const std::vector<Command>& commands,
+                              const std::function<void(int id)>& run,
+                              const std::function<void(int x, int y)>& pressAt = {});
 
 }  // namespace zodrin::modules

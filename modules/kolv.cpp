@@ -108,17 +108,7 @@ bool goOn() {
 int main(int argc, char** argv) {
   platformStart(argc, argv, "KOLV");
   const CurrentPerson c = readCurrentPerson();
-  if (!c.problem.empty()) {
-    drawModuleFrame("Ректифицированное время"_cp866);
-    showMessage(c.problem, gfx::LightRed);
-    gfx::setTextJustify(gfx::HJust::Centre, gfx::VJust::Centre);
-    gfx::setColor(gfx::Yellow);
-    gfx::outTextXY(320, 240, "Нажмите любую клавишу или кнопку мыши"_cp866);
-    mouse::mouseShow();
-    waitKeyOrClick();
-    writeStatus('E');
-    dos::exitProgram(0);
-  }
+  if (!c.problem.empty()) leaveWithProblem("Ректифицированное время"_cp866, c.problem);
   drawScreen(c);
   if (goOn())
     writeStatus('P', c.file);

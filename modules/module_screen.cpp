@@ -9,6 +9,8 @@
 
 namespace zodrin::modules {
 
+using namespace zodrin::literals;
+
 void writeStatus(char letter, std::string_view personFileName) {
   const std::string bytes = formatExchangeFile(letter, personFileName, !personFileName.empty());
   std::string failed;
@@ -29,6 +31,11 @@ void drawModuleFrame(std::string_view title) {
   gfx::setColor(gfx::Black);
   gfx::outTextXY(320, 14, title);
   gfx::setTextStyle(gfx::Font::Default, gfx::Direction::Horizontal, 1);
+}
+
+std::string pad(std::string s, std::size_t n) {
+  s.resize(n, ' ');
+  return s;
 }
 
 void showMessage(std::string_view text, int colour) {
@@ -76,6 +83,22 @@ void waitKeyOrClick() {
       return;
     }
   }
+}
+
+void promptAndLeave() {
+  gfx::setTextJustify(gfx::HJust::Centre, gfx::VJust::Centre);
+  gfx::setColor(gfx::Yellow);
+  gfx::outTextXY(320, 240, "Нажмите любую клавишу или кнопку мыши"_cp866);
+  mouse::mouseShow();
+  waitKeyOrClick();
+  writeStatus('E');
+  dos::exitProgram(0);
+}
+
+void leaveWithProblem(std::string_view title, std::string_view problem) {
+  drawModuleFrame(title);
+  showMessage(problem, gfx::LightRed);
+  promptAndLeave();
 }
 
 }  // namespace zodrin::modules

@@ -17,6 +17,9 @@ void writeStatus(char letter, std::string_view personFileName = {});
 // Opens graphics and draws the module's screen: blue, with the title band at the top.
 void drawModuleFrame(std::string_view title);
 
+// The text cut or filled with blanks to n characters: a column of a list.
+std::string pad(std::string s, std::size_t n);
+
 // A message line near the bottom (empty text clears it).
 void showMessage(std::string_view text, int colour);
 
@@ -30,5 +33,11 @@ inline constexpr int kExtended = 256;
 
 // Until a key or a fresh press of a mouse button.
 void waitKeyOrClick();
+
+// Asks for a key or a click under what the screen says, waits for it and hands back to the
+// launcher with "E".
+[[noreturn]] void promptAndLeave();
+// A module that cannot go on: its frame with why, in red, then as promptAndLeave.
+[[noreturn]] void leaveWithProblem(std::string_view title, std::string_view problem);
 
 }  // namespace zodrin::modules

@@ -12,10 +12,6 @@ using namespace zodrin::literals;
 
 namespace {
 
-constexpr char kNorth = "С"_cp866[0], kSouth = "Ю"_cp866[0];
-constexpr char kEast = "В"_cp866[0], kWest = "З"_cp866[0];
-constexpr char kNewStyle = "Н"_cp866[0], kOldStyle = "С"_cp866[0];
-
 std::string trimmed(const std::string& s) {
   const auto b = s.find_first_not_of(' ');
   if (b == std::string::npos) return {};

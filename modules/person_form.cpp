@@ -12,11 +12,6 @@ using namespace zodrin::literals;
 
 namespace {
 
-constexpr char kNorth = "С"_cp866[0], kSouth = "Ю"_cp866[0];
-constexpr char kEast = "В"_cp866[0], kWest = "З"_cp866[0];
-
-constexpr char kNewStyle = "Н"_cp866[0], kOldStyle = "С"_cp866[0];
-
 const std::array<FormField, kFieldCount> kFields = {{
     {"Имя"_cp866, FieldKind::Name, 32, 0, 0},
     {"Пол (М/Ж)"_cp866, FieldKind::Sex, 1, 0, 0},

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/cp866.h"
 #include "rectify/analysis/chart.h"
 #include "rectify/civil/atlas.h"
 #include "rectify/civil/civil_time.h"
@@ -28,6 +29,17 @@ enum class FieldKind {
   Offset,
   Text
 };
+
+// The letters the side and calendar fields take (CP866): north or south, east or west, the
+// new style or the old.
+namespace formletters {
+using namespace zodrin::literals;
+inline constexpr char kNorth = "С"_cp866[0], kSouth = "Ю"_cp866[0];
+inline constexpr char kEast = "В"_cp866[0], kWest = "З"_cp866[0];
+inline constexpr char kNewStyle = "Н"_cp866[0], kOldStyle = "С"_cp866[0];
+}  // namespace formletters
+using formletters::kNorth, formletters::kSouth, formletters::kEast, formletters::kWest,
+    formletters::kNewStyle, formletters::kOldStyle;
 
 struct FormField {
   std::string_view label;  // CP866

@@ -83,11 +83,6 @@ void compute(Forecast& f) {
   f.selected = f.first = 0;
 }
 
-std::string pad(std::string s, std::size_t n) {
-  s.resize(n, ' ');
-  return s;
-}
-
 std::string_view methodShort(forecast::Method m) {
   switch (m) {
     case forecast::Method::SolarArc:
@@ -97,12 +92,6 @@ std::string_view methodShort(forecast::Method m) {
     default:
       return "Тр"_cp866;
   }
-}
-
-std::string pointLabel(int p) {
-  if (p == forecast::Asc) return std::string("Асц"_cp866);
-  if (p == forecast::Mc) return "MC";
-  return cp866(forecast::pointNameRu(p));
 }
 
 std::string rowText(const Forecast& f, const Contact& c) {
@@ -264,16 +253,8 @@ void drawScreen(const Forecast& f) {
   drawPersonLine(f.person,
                  std::string("Период: "_cp866) + dateText(f.start) + " - " + dateText(end));
   drawBody(f);
-  drawCommands(commands());
-  gfx::setTextJustify(gfx::HJust::Centre, gfx::VJust::Centre);
-  gfx::setColor(gfx::LightGray);
-  gfx::outTextXY(320, 466,
-                 "<- -> период  Е - сегодня  Л - список  Г - график  П - персона  Esc"_cp866);
-  if (!f.problem.empty())
-    showMessage(f.problem, gfx::LightRed);
-  else if (!f.person.notice.empty())
-    showMessage(f.person.notice, gfx::LightGray);
-  mouse::mouseShow();
+  drawFoot(commands(), "<- -> период  Е - сегодня  Л - список  Г - график  П - персона  Esc"_cp866,
+           f.problem, f.person.notice);
 }
 
 void select(Forecast& f, int i) {
@@ -353,20 +334,6 @@ int main(int argc, char** argv) {
   f.start = today(f.person);
   compute(f);
   drawScreen(f);
-  for (;;) {
-    if (con::keyPressed()) {
-      const int key = readKeyCode();
-      if (key == con::kEsc) leaveModule();
-      run(f, commandOfKey(commands(), key));
-    } else if (mouse::mouseButtonDown()) {
-      const int id = commandAtPointer(commands());
-      int buttons = 0, x = 0, y = 0;
-      mouse::mouseRead(buttons, x, y);
-      while (mouse::mouseButtonDown()) con::keyPressed();
-      if (id >= 0)
-        run(f, id);
-      else
-        pressAt(f, x, y);
-    }
-  }
+  runCommands(
+      commands(), [&](int id) { run(f, id); }, [&](int x, int y) { pressAt(f, x, y); });
 }

@@ -102,17 +102,6 @@ int toneColour(int tone) { return tone > 0 ? gfx::Green : tone < 0 ? gfx::Red : 
 
 std::string toneText(int tone) { return (tone > 0 ? "+" : "") + std::to_string(tone); }
 
-std::string pointLabel(int p) {
-  if (p == forecast::Asc) return std::string("Асц"_cp866);
-  if (p == forecast::Mc) return "MC";
-  return cp866(forecast::pointNameRu(p));
-}
-
-std::string pad(std::string s, std::size_t n) {
-  s.resize(n, ' ');
-  return s;
-}
-
 std::string contactText(const Contact& c) {
   return pad(pointLabel(c.moving), 8) + " " + pad(cp866(forecast::aspectShortRu(c.aspect)), 4) +
          " " + pointLabel(c.natal);
@@ -223,16 +212,8 @@ void drawScreen(const Month& m) {
   drawCalendar(m);
   drawMonthList(m);
   drawDay(m);
-  drawCommands(commands());
-  gfx::setTextJustify(gfx::HJust::Centre, gfx::VJust::Centre);
-  gfx::setColor(gfx::LightGray);
-  gfx::outTextXY(320, 466,
-                 "<- -> день  PgUp PgDn месяц  Е - сегодня  П - персона  Esc - выход"_cp866);
-  if (!m.problem.empty())
-    showMessage(m.problem, gfx::LightRed);
-  else if (!m.person.notice.empty())
-    showMessage(m.person.notice, gfx::LightGray);
-  mouse::mouseShow();
+  drawFoot(commands(), "<- -> день  PgUp PgDn месяц  Е - сегодня  П - персона  Esc - выход"_cp866,
+           m.problem, m.person.notice);
 }
 
 void chooseDay(Month& m, int day) {
@@ -316,20 +297,6 @@ int main(int argc, char** argv) {
   Month m;
   m.person = *person;
   goToday(m);
-  for (;;) {
-    if (con::keyPressed()) {
-      const int key = readKeyCode();
-      if (key == con::kEsc) leaveModule();
-      run(m, commandOfKey(commands(), key));
-    } else if (mouse::mouseButtonDown()) {
-      const int id = commandAtPointer(commands());
-      int buttons = 0, x = 0, y = 0;
-      mouse::mouseRead(buttons, x, y);
-      while (mouse::mouseButtonDown()) con::keyPressed();
-      if (id >= 0)
-        run(m, id);
-      else
-        pressAt(m, x, y);
-    }
-  }
+  runCommands(
+      commands(), [&](int id) { run(m, id); }, [&](int x, int y) { pressAt(m, x, y); });
 }

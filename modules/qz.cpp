@@ -104,17 +104,6 @@ int stripX(const Day& d, double jd) {
   return kStripLeft + static_cast<int>(t * (kStripRight - kStripLeft));
 }
 
-std::string pointLabel(int p) {
-  if (p == forecast::Asc) return std::string("Асц"_cp866);
-  if (p == forecast::Mc) return "MC";
-  return cp866(forecast::pointNameRu(p));
-}
-
-std::string pad(std::string s, std::size_t n) {
-  s.resize(n, ' ');
-  return s;
-}
-
 std::string lineText(const Day& d, const Line& l) {
   const Contact& c = *l.contact;
   const std::string at = timeText(localOf(d.person, l.at));
@@ -227,15 +216,8 @@ void drawScreen(const Day& d) {
   drawPersonLine(d.person, dateText(d.date) + ", " + clockName(d.person));
   drawStrip(d);
   drawList(d);
-  drawCommands(commands());
-  gfx::setTextJustify(gfx::HJust::Centre, gfx::VJust::Centre);
-  gfx::setColor(gfx::LightGray);
-  gfx::outTextXY(320, 466, "<- -> день   Е - сегодня   П - персона   Esc - выход"_cp866);
-  if (!d.problem.empty())
-    showMessage(d.problem, gfx::LightRed);
-  else if (!d.person.notice.empty())
-    showMessage(d.person.notice, gfx::LightGray);
-  mouse::mouseShow();
+  drawFoot(commands(), "<- -> день   Е - сегодня   П - персона   Esc - выход"_cp866, d.problem,
+           d.person.notice);
 }
 
 void select(Day& d, int i) {
@@ -308,20 +290,6 @@ int main(int argc, char** argv) {
   d.date = today(d.person);
   compute(d);
   drawScreen(d);
-  for (;;) {
-    if (con::keyPressed()) {
-      const int key = readKeyCode();
-      if (key == con::kEsc) leaveModule();
-      run(d, commandOfKey(commands(), key));
-    } else if (mouse::mouseButtonDown()) {
-      const int id = commandAtPointer(commands());
-      int buttons = 0, x = 0, y = 0;
-      mouse::mouseRead(buttons, x, y);
-      while (mouse::mouseButtonDown()) con::keyPressed();
-      if (id >= 0)
-        run(d, id);
-      else
-        pressAt(d, x, y);
-    }
-  }
+  runCommands(
+      commands(), [&](int id) { run(d, id); }, [&](int x, int y) { pressAt(d, x, y); });
 }

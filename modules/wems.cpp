@@ -148,16 +148,7 @@ void onPress(Portrait& p) {
 int main(int argc, char** argv) {
   platformStart(argc, argv, "WEMS");
   const CurrentPerson c = readCurrentPerson();
-  if (!c.problem.empty()) {
-    drawModuleFrame("Портрет"_cp866);
-    showMessage(c.problem, gfx::LightRed);
-    gfx::setTextJustify(gfx::HJust::Centre, gfx::VJust::Centre);
-    gfx::setColor(gfx::Yellow);
-    gfx::outTextXY(320, 240, "Нажмите любую клавишу или кнопку мыши"_cp866);
-    mouse::mouseShow();
-    waitKeyOrClick();
-    leave();
-  }
+  if (!c.problem.empty()) leaveWithProblem("Портрет"_cp866, c.problem);
   Portrait p = makePortrait(c);
   drawScreen(p);
   for (;;) {

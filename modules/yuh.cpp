@@ -56,11 +56,6 @@ struct Pair {
 
 void compute(Pair& p) { p.synastry = forecast::synastry(p.a.natal, p.b.natal); }
 
-std::string pad(std::string s, std::size_t n) {
-  s.resize(n, ' ');
-  return s;
-}
-
 std::string padLeft(std::string s, std::size_t n) {
   return s.size() >= n ? s : std::string(n - s.size(), ' ') + s;
 }
@@ -235,12 +230,8 @@ void drawScreen(const Pair& p) {
   gfx::outTextXY(320, 42, p.a.name + " (" + p.a.file + ")  +  " + p.b.name + " (" + p.b.file + ")");
   mouse::mouseShow();
   drawBody(p);
-  drawCommands(commands());
-  gfx::setTextJustify(gfx::HJust::Centre, gfx::VJust::Centre);
-  gfx::setColor(gfx::LightGray);
-  gfx::outTextXY(320, 466,
-                 "А - аспекты  Д - дома  С - стихии  И - итог  Ф - файл  П - партнёр  Esc"_cp866);
-  mouse::mouseShow();
+  drawFoot(commands(),
+           "А - аспекты  Д - дома  С - стихии  И - итог  Ф - файл  П - партнёр  Esc"_cp866);
 }
 
 // ---- The report ----
@@ -363,15 +354,5 @@ int main(int argc, char** argv) {
   }
   compute(p);
   drawScreen(p);
-  for (;;) {
-    if (con::keyPressed()) {
-      const int key = readKeyCode();
-      if (key == con::kEsc) leaveModule();
-      run(p, commandOfKey(commands(), key));
-    } else if (mouse::mouseButtonDown()) {
-      const int id = commandAtPointer(commands());
-      while (mouse::mouseButtonDown()) con::keyPressed();
-      if (id >= 0) run(p, id);
-    }
-  }
+  runCommands(commands(), [&](int id) { run(p, id); });
 }

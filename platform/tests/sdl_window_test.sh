@@ -17,13 +17,14 @@ cleanup() {
 trap cleanup EXIT
 fail() { echo "$1"; cat "$work/stderr" 2>/dev/null || true; exit 1; }
 
-# A free display number.
-for n in $(seq 90 140); do
-  [ -e /tmp/.X$n-lock ] || [ -e /tmp/.X11-unix/X$n ] || { display=:$n; break; }
-done
 # Room for three times 640×480: the first window takes the largest whole scale that fits.
-Xvfb "$display" -screen 0 2000x1500x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
+# The server picks a free display itself and writes its number (two runs of this test side
+# by side once took the same number and drove each other's windows).
+Xvfb -displayfd 3 -screen 0 2000x1500x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xpid=$!
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+display=:$(head -n1 "$work/display")
 for _ in $(seq 50); do DISPLAY=$display xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
 export DISPLAY=$display
 export XDG_CONFIG_HOME=$work/config
@@ -59,6 +60,10 @@ await() {  # await PATTERN [SECONDS]: until the text log has a line with it
   return 1
 }
 count() { grep -c "$1" "$work/text.log" || true; }
+settle() {  # settle WINDOW "W H X Y": until the server has applied a size or move
+  for _ in $(seq 50); do [ "$(geometry "$1")" = "$2" ] && return 0; sleep 0.1; done
+  return 1
+}
 
 start_demo
 read -r w h _ _ <<<"$(geometry "$wid")"
@@ -94,7 +99,8 @@ steps=$(( $(count "extended 77") - before ))
 # child: the parent must not take it as still down when it comes back.
 xdotool windowsize "$wid" 800 600
 xdotool windowmove "$wid" 100 50
-sleep 0.5
+settle "$wid" "800 600 100 50" || fail "the window was not moved: $(geometry "$wid")"
+sleep 0.3  # the program hears of the move after the server
 xdotool mousemove --window "$wid" 188 156 mousedown 1  # (150, 125) at 1.25 times
 await "clicked" || fail "the program did not see the held button"
 xdotool key c
@@ -112,7 +118,8 @@ fi
 [ "$(geometry "$child")" = "800 600 100 50" ] || fail "the child's window is at $(geometry "$child"), wanted 800 600 100 50"
 xdotool mouseup 1
 xdotool windowmove "$child" 120 70
-sleep 0.5
+settle "$child" "800 600 120 70" || fail "the child's window was not moved: $(geometry "$child")"
+sleep 0.3
 xdotool windowfocus --sync "$child"
 xdotool key Return
 await "child 0 7" || fail "the parent did not see the child's exit code"
@@ -149,7 +156,14 @@ for _ in $(seq 100); do
 done
 [ -n "$child" ] || fail "no child window the second time"
 await "ДОЧЕРНЯЯ" || fail "the child did not draw the second time"
-"$close_window" "$child"
+# The window the child drew on (one seen while it was starting may be gone by now); the
+# close request is sent again while the child runs, in case its window was replaced.
+for _ in $(seq 20); do
+  child=$(windows | grep -v "^$wid\$" | head -n1 || true)
+  [ -n "$child" ] && "$close_window" "$child" 2>/dev/null || true
+  for _ in $(seq 10); do kill -0 "$dpid" 2>/dev/null || break; grep -q "child 0" "$work/text.log" && break; sleep 0.1; done
+  grep -q "child 0" "$work/text.log" && break
+done
 code=0
 for _ in $(seq 100); do kill -0 "$dpid" 2>/dev/null || break; sleep 0.1; done
 kill -0 "$dpid" 2>/dev/null && fail "the parent went on after its child's window was closed"

@@ -7,6 +7,7 @@
 #include "rectify/documents/documents.h"
 #include "rectify/events/search.h"
 #include "rectify/events/sensitive.h"
+#include "rectify/forecast/texts.h"
 
 namespace zodrin::documents {
 
@@ -48,21 +49,6 @@ PointWords cuspWords(int cusp, std::string& nominative, std::string& instrumenta
   }
 }
 
-const char* aspectNoun(int aspect) {
-  switch (aspect) {
-    case 60:
-      return "секстиль";
-    case 90:
-      return "квадрат";
-    case 120:
-      return "трин";
-    case 180:
-      return "оппозиция";
-    default:
-      return "соединение";
-  }
-}
-
 std::string degreesMinutes(double degrees) {
   const long minutes = std::lround(std::fabs(degrees) * 60);
   char buf[32];
@@ -88,7 +74,7 @@ std::string contactSentence(const events::Contact& c) {
     default:
       who = std::string(moving.nominative) + " в прогрессии";
   }
-  return who + " — " + aspectNoun(c.aspect) + " " + natal.instrumental + " (точность " +
+  return who + " — " + forecast::aspectNameRu(c.aspect) + " " + natal.instrumental + " (точность " +
          degreesMinutes(c.separation) + ").";
 }
 

@@ -39,6 +39,8 @@ struct Window {
   int count() const { return (lastSecond - firstSecond) / stepSeconds + 1; }
   int secondOf(int candidate) const { return firstSecond + candidate * stepSeconds; }
 };
+// "HH:MM:SS" of a second of the birth date (past midnight: the next day's clock time).
+std::string clockText(int second);
 
 // The sweep's day as a window: from the birth minute's place within its quarter hour (and the
 // birth second), so that the recorded time is a candidate, through 24 hours, one candidate

@@ -134,7 +134,7 @@ std::optional<std::array<double, 13>> recordGrades(std::string_view bytes) {
 
 std::string utf8OfCp866(std::string_view cp866) {
   std::string out;
-  for (char c : cp866) appendCharacter(out, cp866ToUnicode(static_cast<unsigned char>(c)));
+  for (char c : cp866) appendUtf8(out, cp866ToUnicode(static_cast<unsigned char>(c)));
   return out;
 }
 

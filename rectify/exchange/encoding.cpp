@@ -4,6 +4,8 @@
 #include <array>
 #include <cctype>
 
+#include "platform/utf8.h"
+
 namespace zodrin::exchange {
 namespace {
 
@@ -259,24 +261,6 @@ char32_t nextCharacter(std::string_view s, std::size_t& i) {
   return c;
 }
 
-void appendCharacter(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (c >> 18));
-    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
 std::string firstCharacters(std::string_view text, std::size_t count) {
   std::size_t i = 0;
   for (std::size_t n = 0; n < count && i < text.size(); ++n) nextCharacter(text, i);
@@ -288,13 +272,13 @@ std::string toUtf8(std::string_view bytes, Encoding from) {
   out.reserve(bytes.size() + bytes.size() / 2);
   if (from == Encoding::Utf8) {
     if (bytes.starts_with(kByteOrderMark)) bytes.remove_prefix(kByteOrderMark.size());
-    for (std::size_t i = 0; i < bytes.size();) appendCharacter(out, nextCharacter(bytes, i));
+    for (std::size_t i = 0; i < bytes.size();) appendUtf8(out, nextCharacter(bytes, i));
     return out;
   }
   const auto& table = tableOf(from);
   for (char ch : bytes) {
     const auto b = static_cast<unsigned char>(ch);
-    appendCharacter(out, b < 0x80 ? b : table[b - 0x80]);
+    appendUtf8(out, b < 0x80 ? b : table[b - 0x80]);
   }
   return out;
 }

@@ -29,9 +29,8 @@ std::string toUtf8(std::string_view bytes, Encoding from);
 std::string fromUtf8(std::string_view utf8, Encoding to, int* unmappable = nullptr);
 
 // One character of UTF-8 text at text[i] (i moves past it; malformed input gives U+FFFD and
-// moves one byte), and the UTF-8 form of a character.
+// moves one byte); the UTF-8 form of a character is appendUtf8 (platform/utf8.h).
 char32_t nextCharacter(std::string_view text, std::size_t& i);
-void appendCharacter(std::string& out, char32_t c);
 // The first count characters of UTF-8 text.
 std::string firstCharacters(std::string_view text, std::size_t count);
 

@@ -14,6 +14,7 @@
 #include "tools/zodrin-chart/chart_json.h"
 #include "tools/zodrin-chart/chart_line.h"
 #include "tools/zodrin-chart/flags.h"
+#include "tools/zodrin-chart/record_file.h"
 #include "tools/zodrin-chart/sweep_json.h"
 
 namespace zodrin {
@@ -42,11 +43,9 @@ const char* dosErrorWords(DosCode code) {
 
 // A record file read as the rectification program reads it (its name case-blind).
 PersonRecord recordAt(const std::string& text) {
-  const std::filesystem::path path{text};
-  const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
+  const RecordFileName at = recordFileNameOf(text);
   PersonRecord person;
-  if (const DosCode code = readPersonRecord(folder, path.filename().string(), person);
-      code != DosCode::Ok)
+  if (const DosCode code = readPersonRecord(at.folder, at.file, person); code != DosCode::Ok)
     throw LineError{text + ": " + dosErrorWords(code)};
   return person;
 }
@@ -119,18 +118,7 @@ PersonRecord recordOfFlags(const Json& j) {
   if (!lat) throw refuse("lat");
   const auto lon = chartflags::parseAngle(field("lon"), 180, why);
   if (!lon) throw refuse("lon");
-  ChartInputs in;
-  in.year = date->year;
-  in.month = date->month;
-  in.day = date->day;
-  in.hour = time->hour;
-  in.minute = time->minute;
-  in.second = time->second;
-  in.latitudeDeg = lat->deg;
-  in.latitudeMin = lat->min;
-  in.longitudeDeg = lon->deg;
-  in.longitudeMin = lon->min;
-  return personOf(in, j.contains("sex") ? sexOf(j["sex"]) : 0);
+  return personOf(chartInputsOf(*date, *time, *lat, *lon), j.contains("sex") ? sexOf(j["sex"]) : 0);
 }
 
 PersonRecord personOfLine(const std::string& line) {

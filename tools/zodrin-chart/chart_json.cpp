@@ -7,6 +7,22 @@
 
 namespace zodrin {
 
+ChartInputs chartInputsOf(const chartflags::Date& date, const chartflags::Clock& time,
+                          const chartflags::Angle& lat, const chartflags::Angle& lon) {
+  ChartInputs in;
+  in.year = date.year;
+  in.month = date.month;
+  in.day = date.day;
+  in.hour = time.hour;
+  in.minute = time.minute;
+  in.second = time.second;
+  in.latitudeDeg = lat.deg;
+  in.latitudeMin = lat.min;
+  in.longitudeDeg = lon.deg;
+  in.longitudeMin = lon.min;
+  return in;
+}
+
 nlohmann::ordered_json chartJson(const ChartInputs& in) {
   double T = DayT(in.day, in.month, in.year, in.hour, in.minute, in.second);
   double ramc = SiderealTime(in.day, in.month, in.year, in.hour, in.minute, in.second,

@@ -6,6 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tools/zodrin-chart/flags.h"
+
 namespace zodrin {
 
 // A birth moment and place as a person record stores them (Greenwich time; both parts of
@@ -16,6 +18,9 @@ struct ChartInputs {
   int16_t latitudeDeg = 0, latitudeMin = 0;
   int16_t longitudeDeg = 0, longitudeMin = 0;
 };
+// The inputs of flag values already checked.
+ChartInputs chartInputsOf(const chartflags::Date& date, const chartflags::Clock& time,
+                          const chartflags::Angle& lat, const chartflags::Angle& lon);
 
 // {"T", "RAMC", "longitudes": 12 in body index order, "cusps": 12, cusp 1 first}.
 nlohmann::ordered_json chartJson(const ChartInputs& in);

@@ -73,18 +73,7 @@ zodrin::ChartInputs parseArguments(const std::vector<std::string_view>& args) {
   if (!lat) throw refuse(2);
   const auto lon = zodrin::chartflags::parseAngle(*values[3], 180, why);
   if (!lon) throw refuse(3);
-  zodrin::ChartInputs in;
-  in.year = date->year;
-  in.month = date->month;
-  in.day = date->day;
-  in.hour = time->hour;
-  in.minute = time->minute;
-  in.second = time->second;
-  in.latitudeDeg = lat->deg;
-  in.latitudeMin = lat->min;
-  in.longitudeDeg = lon->deg;
-  in.longitudeMin = lon->min;
-  return in;
+  return chartInputsOf(*date, *time, *lat, *lon);
 }
 
 // Takes "--sex LETTER" out of the arguments wherever it stands.

@@ -11,6 +11,7 @@
 #include "rectify/records/records.h"
 #include "rectify/records/side_file.h"
 #include "tools/zodrin-chart/events_json.h"
+#include "tools/zodrin-chart/record_file.h"
 
 namespace zodrin {
 namespace {
@@ -160,19 +161,6 @@ double todayNow() {
   return 2440587.5 + std::chrono::duration<double>(now).count() / 86400.0;
 }
 
-const char* dosErrorWords(DosCode code) {
-  switch (code) {
-    case DosCode::FileNotFound:
-      return "file not found";
-    case DosCode::PathNotFound:
-      return "path not found";
-    case DosCode::AccessDenied:
-      return "access denied";
-    default:
-      return "read fault";
-  }
-}
-
 // Why a date cannot be used for this person, or "".
 std::string dateProblem(const EventDate& d, double birthDay, double today) {
   if (beforeBirth(d, birthDay)) return "before the birth";
@@ -191,17 +179,14 @@ int eventsCommand(const std::vector<std::string_view>& args, std::ostream& out, 
     err << "zodrin-chart: " << b.message << "\n" << kUsage << "\n";
     return 2;
   }
-  // The record is read as the rectification program reads it (its name case-blind).
-  const std::filesystem::path path{a.record};
-  const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
-  const std::string file = path.filename().string();
+  const RecordFileName at = recordFileNameOf(a.record);
   PersonRecord person;
-  if (const DosCode code = readPersonRecord(folder, file, person); code != DosCode::Ok) {
-    err << "zodrin-chart: " << a.record << ": " << dosErrorWords(code) << "\n";
+  if (const DosCode code = readPersonRecord(at.folder, at.file, person); code != DosCode::Ok) {
+    err << "zodrin-chart: " << a.record << ": " << recordReadWords(code) << "\n";
     return 1;
   }
   EventsReport r;
-  r.file = file;
+  r.file = at.file;
   r.birth = birthPlaceOf({person.birthDay, person.birthMonth, person.birthYear, person.latitudeDeg,
                           person.latitudeMin, person.longitudeDeg, person.longitudeMin});
   const double today = todayJd > 0 ? todayJd : todayNow();
@@ -230,10 +215,10 @@ int eventsCommand(const std::vector<std::string_view>& args, std::ostream& out, 
       // The stored events come first; a side file or an entry that cannot be used is named
       // and left out, never rewritten.
       // UTIL/PERSONS beside UTIL/ARCHIVES, wherever the record's folder was named from.
-      std::filesystem::path archives = std::filesystem::absolute(folder).lexically_normal();
+      std::filesystem::path archives = std::filesystem::absolute(at.folder).lexically_normal();
       if (!archives.has_filename()) archives = archives.parent_path();
-      const std::filesystem::path side = sideFileIn(archives.parent_path() / "PERSONS", file);
-      const SideRead read = readSideFile(side, file);
+      const std::filesystem::path side = sideFileIn(archives.parent_path() / "PERSONS", at.file);
+      const SideRead read = readSideFile(side, at.file);
       if (read.status == SideStatus::Unreadable)
         r.notices.push_back(read.problem + "; its events are not used");
       std::vector<Event> stored;

@@ -21,13 +21,6 @@ const char* signName(int sign) {
 
 }  // namespace
 
-std::string clockTime(int second) {
-  const int s = ((second % 86400) + 86400) % 86400;
-  char text[16];
-  std::snprintf(text, sizeof text, "%02d:%02d:%02d", s / 3600, s / 60 % 60, s % 60);
-  return text;
-}
-
 std::string calendarDay(double jd) {
   int y, m, d;
   double hours;
@@ -72,9 +65,9 @@ Json stretchJson(const EventsReport& r, const Stretch& s) {
   Json evidence = Json::array();
   for (size_t i = 0; i < s.evidence.size(); ++i)
     evidence.push_back(contactJson(r, i, s.evidence[i]));
-  return {{"from", clockTime(w.secondOf(s.range.first))},
-          {"to", clockTime(w.secondOf(s.range.last))},
-          {"peak", clockTime(w.secondOf(s.range.peak))},
+  return {{"from", clockText(w.secondOf(s.range.first))},
+          {"to", clockText(w.secondOf(s.range.last))},
+          {"peak", clockText(w.secondOf(s.range.peak))},
           {"score", rounded(s.range.score)},
           {"evidence", evidence}};
 }
@@ -93,8 +86,8 @@ nlohmann::ordered_json eventsJson(const EventsReport& r) {
   j["birthDate"] = date;
   j["latitude"] = r.birth.latitude;
   j["longitude"] = r.birth.longitude;
-  j["window"] = {{"from", clockTime(w.firstSecond)},
-                 {"to", clockTime(w.lastSecond)},
+  j["window"] = {{"from", clockText(w.firstSecond)},
+                 {"to", clockText(w.lastSecond)},
                  {"stepMinutes", w.stepSeconds / 60},
                  {"pastMidnight", w.lastSecond >= 86400}};
   Json techniques = Json::array();
@@ -119,7 +112,7 @@ nlohmann::ordered_json eventsJson(const EventsReport& r) {
   // A single time only where the events point to one.
   if (res.namesTime() && !res.stretches.empty()) {
     const StretchRange& b = res.stretches.front().range;
-    j["best"] = {{"from", clockTime(w.secondOf(b.first))}, {"to", clockTime(w.secondOf(b.last))}};
+    j["best"] = {{"from", clockText(w.secondOf(b.first))}, {"to", clockText(w.secondOf(b.last))}};
   } else {
     j["best"] = nullptr;
   }
@@ -132,8 +125,8 @@ nlohmann::ordered_json eventsJson(const EventsReport& r) {
                 {"date", formatEventDate(r.events[l.event].date)},
                 {"kind", kindRow(r.events[l.event].kind).id}};
     if (l.best.score > 0) {
-      one["bestFrom"] = clockTime(w.secondOf(l.best.first));
-      one["bestTo"] = clockTime(w.secondOf(l.best.last));
+      one["bestFrom"] = clockText(w.secondOf(l.best.first));
+      one["bestTo"] = clockText(w.secondOf(l.best.last));
       one["bestScore"] = rounded(l.best.score);
     }
     one["staysBest"] = l.staysBest;
@@ -146,15 +139,15 @@ nlohmann::ordered_json eventsJson(const EventsReport& r) {
         {{"angle", s.ascendant ? "ASC" : "MC"},
          {"from", signName(s.fromSign)},
          {"to", signName(s.toSign)},
-         {"meran", s.meranSecond ? Json(clockTime(*s.meranSecond)) : Json(nullptr)},
-         {"precise", s.preciseSecond ? Json(clockTime(*s.preciseSecond)) : Json(nullptr)},
+         {"meran", s.meranSecond ? Json(clockText(*s.meranSecond)) : Json(nullptr)},
+         {"precise", s.preciseSecond ? Json(clockText(*s.preciseSecond)) : Json(nullptr)},
          {"engineSensitive", s.engineSensitive()}});
   }
   j["signChanges"] = signs;
   Json candidates = Json::array();
   for (size_t k = 0; k < res.score.size(); ++k)
     candidates.push_back(
-        {{"ut", clockTime(w.secondOf(static_cast<int>(k)))}, {"score", rounded(res.score[k])}});
+        {{"ut", clockText(w.secondOf(static_cast<int>(k)))}, {"score", rounded(res.score[k])}});
   j["candidates"] = candidates;
   return j;
 }

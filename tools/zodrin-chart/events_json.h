@@ -22,8 +22,6 @@ struct EventsReport {
   std::vector<events::AngleSignChange> signChanges;
 };
 
-// "HH:MM:SS" of a second of the birth date (past midnight: the next day's clock time).
-std::string clockTime(int second);
 // "YYYY-MM-DD" of a Julian day (UT).
 std::string calendarDay(double jd);
 

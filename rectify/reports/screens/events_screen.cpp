@@ -7,6 +7,7 @@
 #include "platform/console.h"
 #include "platform/cp866.h"
 #include "platform/graphics.h"
+#include "rectify/reports/screens/black_screen.h"
 #include "rectify/events/event_date.h"
 #include "shared/mouse/mouse.h"
 
@@ -14,6 +15,7 @@ namespace zodrin {
 namespace {
 
 using namespace eventslayout;
+using namespace blackscreen;
 namespace g = gfx;
 namespace ev = events;
 
@@ -50,7 +52,6 @@ constexpr int kTextColour = g::White;
 constexpr int kTitleColour = g::Yellow;
 constexpr int kDimColour = g::LightGray;
 constexpr int kCursorBar = g::Blue;
-constexpr int kButtonColour = g::LightGreen;
 constexpr int kErrorColour = g::LightRed;
 constexpr int kDoneColour = g::LightGreen;
 
@@ -313,28 +314,9 @@ EventsAction eventsKey(EventsView& v, int code, bool extended) {
 
 namespace {
 
-void text(int x, int y, int colour, std::string_view s) {
-  g::setColor(colour);
-  g::outTextXY(x, y, s);
-}
-
-void fill(int x1, int y1, int x2, int y2, int colour) {
-  g::setFillStyle(g::FillPattern::Solid, colour);
-  g::bar(x1, y1, x2, y2);
-}
-
 // At most `chars` characters of a CP866 text (one byte each).
 std::string cut(const std::string& s, size_t chars) {
   return s.size() <= chars ? s : s.substr(0, chars);
-}
-
-void drawButton(const Rect& r, std::string_view label) {
-  fill(r.x1, r.y1, r.x2, r.y2, kButtonColour);
-  fill(r.x1 + 1, r.y1 + 1, r.x2 - 1, r.y2 - 1, g::Black);
-  fill(r.x1 + 2, r.y1 + 2, r.x2 - 2, r.y2 - 2, kButtonColour);
-  g::setTextJustify(g::HJust::Centre, g::VJust::Centre);
-  text((r.x1 + r.x2) / 2, (r.y1 + r.y2) / 2 + 1, g::Black, label);
-  g::setTextJustify(g::HJust::Left, g::VJust::Top);
 }
 
 constexpr int kDateX = 48, kKindX = 144, kNoteX = 384;
@@ -419,12 +401,6 @@ void redraw(const EventsView& v) {
   mouse::mouseHide();
   drawEventsScreen(v);
   mouse::mouseShow();
-}
-
-void waitForRelease() {
-  int buttons = 0, x = 0, y = 0;
-  for (mouse::mouseRead(buttons, x, y); buttons & 1; mouse::mouseRead(buttons, x, y))
-    con::delay(10);
 }
 
 struct PressedKey {

@@ -22,13 +22,6 @@ std::string fmt(const char* format, double a) {
   return buf;
 }
 
-std::string clockOf(int second) {
-  const int s = ((second % 86400) + 86400) % 86400;
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", s / 3600, s / 60 % 60, s % 60);
-  return buf;
-}
-
 std::string dayOf(double jd) {
   int y, m, d;
   double hours;
@@ -140,8 +133,8 @@ std::vector<std::string> evidenceLines(const SweepEvents& e, const Sweep& sweep,
   if (!r.stretches.empty()) {
     const ev::StretchRange& b = r.stretches.front().range;
     summary += std::string("; наибольшая за сутки "_cp866) + fmt("%.2f", b.score) +
-               std::string(" в "_cp866) + clockOf(w.secondOf(b.first)) + "-" +
-               clockOf(w.secondOf(b.last)) + " UT";
+               std::string(" в "_cp866) + ev::clockText(w.secondOf(b.first)) + "-" +
+               ev::clockText(w.secondOf(b.last)) + " UT";
   }
   lines.push_back(summary);
   lines.push_back(eventsVerdictText(e) + std::string(" (случайных наборов "_cp866) +

@@ -8,6 +8,7 @@
 #include "platform/console.h"
 #include "platform/cp866.h"
 #include "platform/graphics.h"
+#include "rectify/reports/screens/black_screen.h"
 #include "rectify/analysis/criteria.h"
 #include "rectify/reports/texts/words.h"
 #include "shared/mouse/mouse.h"
@@ -16,6 +17,7 @@ namespace zodrin {
 namespace {
 
 using namespace sweeplayout;
+using namespace blackscreen;
 namespace g = gfx;
 
 // ---- Texts ----
@@ -79,7 +81,6 @@ constexpr int kDimColour = g::LightGray;
 constexpr int kBirthColour = g::LightBlue;
 constexpr int kSetColour = g::LightRed;
 constexpr int kCursorColour = g::White;
-constexpr int kButtonColour = g::LightGreen;
 constexpr int kSensitiveColour = g::LightRed;
 
 // The verdict codes are palette colours themselves; anything else shows as dark grey.
@@ -93,20 +94,10 @@ constexpr int kElementColour[4] = {g::LightRed, g::Brown, g::Yellow, g::LightBlu
 
 // ---- Small drawing helpers ----
 
-void text(int x, int y, int colour, std::string_view s) {
-  g::setColor(colour);
-  g::outTextXY(x, y, s);
-}
-
 void centredText(int x, int y, int colour, std::string_view s) {
   g::setTextJustify(g::HJust::Centre, g::VJust::Top);
   text(x, y, colour, s);
   g::setTextJustify(g::HJust::Left, g::VJust::Top);
-}
-
-void fill(int x1, int y1, int x2, int y2, int colour) {
-  g::setFillStyle(g::FillPattern::Solid, colour);
-  g::bar(x1, y1, x2, y2);
 }
 
 std::string formatted(const char* format, int a, int b = 0, int c = 0) {
@@ -450,15 +441,6 @@ void drawVariantList(const SweepView& view) {
   }
 }
 
-void drawButton(const Rect& r, std::string_view label) {
-  fill(r.x1, r.y1, r.x2, r.y2, kButtonColour);
-  fill(r.x1 + 1, r.y1 + 1, r.x2 - 1, r.y2 - 1, g::Black);
-  fill(r.x1 + 2, r.y1 + 2, r.x2 - 2, r.y2 - 2, kButtonColour);
-  g::setTextJustify(g::HJust::Centre, g::VJust::Centre);
-  text((r.x1 + r.x2) / 2, (r.y1 + r.y2) / 2 + 1, g::Black, label);
-  g::setTextJustify(g::HJust::Left, g::VJust::Top);
-}
-
 // A chosen button flashes: its inner outline white for a moment.
 void flashButton(const Rect& r) {
   mouse::mouseHide();
@@ -476,13 +458,6 @@ void redraw(const SweepView& view) {
   mouse::mouseHide();
   drawSweepScreen(view);
   mouse::mouseShow();
-}
-
-// The press that chose a way out must not reach the screen underneath.
-void waitForRelease() {
-  int buttons = 0, x = 0, y = 0;
-  for (mouse::mouseRead(buttons, x, y); buttons & 1; mouse::mouseRead(buttons, x, y))
-    con::delay(10);
 }
 
 }  // namespace
