@@ -30,11 +30,6 @@ constexpr int kF3 = kExtended + 61, kF4 = kExtended + 62, kF5 = kExtended + 63,
               kF6 = kExtended + 64, kF7 = kExtended + 65, kF8 = kExtended + 66,
               kDel = kExtended + con::scan::kDel, kIns = kExtended + con::scan::kIns;
 
-std::string cell(std::string text, size_t width) {
-  text.resize(width, ' ');
-  return text;
-}
-
 std::string twoDigits(int v) {
   char s[16];
   std::snprintf(s, sizeof s, "%02d", v);
@@ -141,11 +136,11 @@ void drawChanging(const ArchiveView& v, const ArchiveScreen& s) {
 }
 
 std::string headerLine() {
-  return cell(std::string("Файл"_cp866), kFileWidth) + cell(std::string("Имя"_cp866), kNameWidth) +
-         cell(std::string("П"_cp866), kSexWidth) + cell(std::string("Дата"_cp866), kDateWidth) +
-         cell(std::string("Время UT"_cp866), kTimeWidth) +
-         cell(std::string("Местн"_cp866), kLocalWidth) +
-         cell(std::string(1, kRectifiedMark), kMarkWidth) + std::string("Место"_cp866);
+  return pad(std::string("Файл"_cp866), kFileWidth) + pad(std::string("Имя"_cp866), kNameWidth) +
+         pad(std::string("П"_cp866), kSexWidth) + pad(std::string("Дата"_cp866), kDateWidth) +
+         pad(std::string("Время UT"_cp866), kTimeWidth) +
+         pad(std::string("Местн"_cp866), kLocalWidth) +
+         pad(std::string(1, kRectifiedMark), kMarkWidth) + std::string("Место"_cp866);
 }
 
 void drawScreen(const ArchiveView& v, const ArchiveScreen& s) {
@@ -306,16 +301,15 @@ std::string archiveLine(const archive::Person& person) {
   const PersonRecord& r = person.record;
   const char sex = r.sex == kSexMale || r.sex == kSexFemale ? r.sex : ' ';
   std::string line =
-      cell(person.file, kFileWidth) +
-      cell(utf8ToCp866(person.displayName()).substr(0, kNameWidth - 1), kNameWidth) +
-      cell(std::string(1, sex), kSexWidth) +
-      cell(
-          twoDigits(r.birthDay) + "." + twoDigits(r.birthMonth) + "." + std::to_string(r.birthYear),
+      pad(person.file, kFileWidth) +
+      pad(utf8ToCp866(person.displayName()).substr(0, kNameWidth - 1), kNameWidth) +
+      pad(std::string(1, sex), kSexWidth) +
+      pad(twoDigits(r.birthDay) + "." + twoDigits(r.birthMonth) + "." + std::to_string(r.birthYear),
           kDateWidth) +
-      cell(twoDigits(r.birthHour) + ":" + twoDigits(r.birthMinute) + ":" + twoDigits(r.birthSecond),
-           kTimeWidth) +
-      cell(localClock(person.side, r), kLocalWidth) +
-      cell(person.rectified() ? std::string(1, kRectifiedMark) : "", kMarkWidth);
+      pad(twoDigits(r.birthHour) + ":" + twoDigits(r.birthMinute) + ":" + twoDigits(r.birthSecond),
+          kTimeWidth) +
+      pad(localClock(person.side, r), kLocalWidth) +
+      pad(person.rectified() ? std::string(1, kRectifiedMark) : "", kMarkWidth);
   // The town with its country where both fit, else what the person's place is.
   const size_t room = kLineWidth - line.size();
   std::string place = utf8ToCp866(placeWithCountry(person.side, r));

@@ -67,11 +67,6 @@ std::string pointLabel(int p) {
   return cp866(forecast::pointNameRu(p));
 }
 
-std::string pad(std::string s, std::size_t n) {
-  s.resize(n, ' ');
-  return s;
-}
-
 ForecastPerson forecastPerson(const std::string& file, const PersonRecord& record) {
   ForecastPerson p;
   p.file = file;

@@ -104,8 +104,6 @@ int natureColour(forecast::Nature n);
 std::string cp866(std::string_view utf8);
 // A point as the lists name it (CP866): "Асц", "MC", or its full name.
 std::string pointLabel(int p);
-// The text cut or filled with blanks to n characters.
-std::string pad(std::string s, std::size_t n);
 
 // The person's line under the title: name, file and what the screen covers.
 void drawPersonLine(const ForecastPerson& p, std::string_view what);

@@ -33,6 +33,11 @@ void drawModuleFrame(std::string_view title) {
   gfx::setTextStyle(gfx::Font::Default, gfx::Direction::Horizontal, 1);
 }
 
+std::string pad(std::string s, std::size_t n) {
+  s.resize(n, ' ');
+  return s;
+}
+
 void showMessage(std::string_view text, int colour) {
   mouse::mouseHide();
   gfx::setFillStyle(gfx::FillPattern::Solid, gfx::Blue);

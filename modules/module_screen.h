@@ -17,6 +17,9 @@ void writeStatus(char letter, std::string_view personFileName = {});
 // Opens graphics and draws the module's screen: blue, with the title band at the top.
 void drawModuleFrame(std::string_view title);
 
+// The text cut or filled with blanks to n characters: a column of a list.
+std::string pad(std::string s, std::size_t n);
+
 // A message line near the bottom (empty text clears it).
 void showMessage(std::string_view text, int colour);
 

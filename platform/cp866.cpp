@@ -12,12 +12,4 @@ std::string utf8ToCp866(std::string_view utf8) {
   return out;
 }
 
-std::string cp866ToUtf8(std::string_view cp866) {
-  std::string out;
-  out.reserve(cp866.size() * 2);
-  for (unsigned char b : cp866)
-    appendUtf8(out, b < 0x20 || b == 0x7F ? char32_t(b) : cp866ToUnicode(b));
-  return out;
-}
-
 }  // namespace zodrin

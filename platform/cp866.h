@@ -128,8 +128,16 @@ constexpr char32_t cp866ToUnicode(unsigned char code) {
 }
 
 // Control characters (CR, LF, TAB, ...) pass through both conversions unchanged.
-std::string utf8ToCp866(std::string_view utf8);   // unmappable characters become '?'
-std::string cp866ToUtf8(std::string_view cp866);  // codes 1..31 stay control characters
+std::string utf8ToCp866(std::string_view utf8);  // unmappable characters become '?'
+// Codes 1..31 stay control characters. Inline, so that the libraries without a screen (the
+// record files among them) need link nothing for it.
+inline std::string cp866ToUtf8(std::string_view cp866) {
+  std::string out;
+  out.reserve(cp866.size() * 2);
+  for (unsigned char b : cp866)
+    appendUtf8(out, b < 0x20 || b == 0x7F ? char32_t(b) : cp866ToUnicode(b));
+  return out;
+}
 
 inline namespace literals {
 // "Текст"_cp866: the literal's CP866 bytes, converted at compile time (static storage).

@@ -224,7 +224,7 @@ std::vector<std::string> splitRecordLines(std::string_view bytes) {
   return lines;
 }
 
-std::string sexLetterUtf8(char sex) { return recordTextUtf8(std::string_view(&sex, 1)); }
+std::string sexLetterUtf8(char sex) { return cp866ToUtf8(std::string_view(&sex, 1)); }
 
 }  // namespace
 
@@ -233,17 +233,9 @@ Folders Folders::of(const fs::path& root) {
   return {util / "ARCHIVES", util / "PERSONS", util / "DELETED"};
 }
 
-std::string recordTextUtf8(std::string_view cp866) {
-  std::string out;
-  out.reserve(cp866.size() * 2);
-  for (unsigned char b : cp866)
-    appendUtf8(out, b < 0x20 || b == 0x7F ? char32_t(b) : cp866ToUnicode(b));
-  return out;
-}
-
 std::string Person::displayName() const {
   if (side.status == SideStatus::Read && !side.side.fullName.empty()) return side.side.fullName;
-  return trimRight(recordTextUtf8(record.name));
+  return trimRight(cp866ToUtf8(record.name));
 }
 
 std::string Person::place() const {
@@ -252,7 +244,7 @@ std::string Person::place() const {
     for (const std::string* s : {&pl.name, &pl.region, &pl.country})
       if (!s->empty()) return *s;
   }
-  return trimRight(recordTextUtf8(record.extraText));
+  return trimRight(cp866ToUtf8(record.extraText));
 }
 
 std::string Person::sex() const {
@@ -286,8 +278,8 @@ std::u32string foldCp866(std::string_view cp866) {
 bool matches(const Person& person, const std::u32string& foldedQuery) {
   std::u32string hay;
   for (const std::string& field :
-       {person.displayName(), recordTextUtf8(person.record.name), person.place(),
-        recordTextUtf8(person.record.extraText), dateText(person.record), person.file}) {
+       {person.displayName(), cp866ToUtf8(person.record.name), person.place(),
+        cp866ToUtf8(person.record.extraText), dateText(person.record), person.file}) {
     hay += foldUtf8(field);
     hay += U'\n';  // a word never spans two fields
   }
@@ -481,7 +473,7 @@ std::vector<std::string> describeChanges(const PersonRecord& before, const Perso
   auto change = [&](const char* what, const std::string& a, const std::string& b) {
     if (a != b) changes.push_back(std::string(what) + " " + a + " -> " + b);
   };
-  change("name", trimRight(recordTextUtf8(before.name)), trimRight(recordTextUtf8(after.name)));
+  change("name", trimRight(cp866ToUtf8(before.name)), trimRight(cp866ToUtf8(after.name)));
   change("sex", sexLetterUtf8(before.sex), sexLetterUtf8(after.sex));
   change("date", dateText(before), dateText(after));
   change("time", timeText(before), timeText(after));
@@ -490,8 +482,8 @@ std::vector<std::string> describeChanges(const PersonRecord& before, const Perso
   change("longitude", angleText(before.longitudeDeg, before.longitudeMin, 'E', 'W'),
          angleText(after.longitudeDeg, after.longitudeMin, 'E', 'W'));
   if (normalisedText(before.extraText) != normalisedText(after.extraText))
-    changes.push_back("text \"" + trimRight(recordTextUtf8(before.extraText)) + "\" -> \"" +
-                      trimRight(recordTextUtf8(after.extraText)) + "\"");
+    changes.push_back("text \"" + trimRight(cp866ToUtf8(before.extraText)) + "\" -> \"" +
+                      trimRight(cp866ToUtf8(after.extraText)) + "\"");
   return changes;
 }
 
@@ -575,7 +567,7 @@ EditResult saveEdit(const Folders& folders, const EditSession& session, const Pe
   if (read.status == SideStatus::Missing) side.file = session.file;
   for (const std::string& c : result.changes) side.history.push_back({std::string(savedAt), c, {}});
   if (session.record.name != edited.name && !side.fullName.empty())
-    side.fullName = trimRight(recordTextUtf8(edited.name));
+    side.fullName = trimRight(cp866ToUtf8(edited.name));
   if (session.record.sex != edited.sex && !side.sex.empty())
     side.sex = edited.sex == kSexFemale ? "f" : "m";
   if (sideEdit.apply) sideEdit.apply(side);

@@ -140,7 +140,4 @@ std::vector<std::string> describeChanges(const PersonRecord& before, const Perso
 std::string editedRecordBytes(std::string_view originalBytes, const PersonRecord& before,
                               const PersonRecord& after);
 
-// CP866 of a record as UTF-8 (the library holds no screen and links no platform).
-std::string recordTextUtf8(std::string_view cp866);
-
 }  // namespace zodrin::archive
