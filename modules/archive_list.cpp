@@ -149,12 +149,9 @@ void drawScreen(const ArchiveView& v, const ArchiveScreen& s) {
   gfx::setColor(gfx::LightCyan);
   gfx::outTextXY(kListLeft + 8, 48, headerLine());
   for (const ListButton& b : listButtons(s)) drawButton(b.box, b.caption, b.colour);
-  gfx::setTextJustify(gfx::HJust::Centre, gfx::VJust::Centre);
-  gfx::setColor(gfx::LightGray);
-  gfx::outTextXY(320, 466,
-                 s.deleted
-                     ? "Буквы - поиск   ↑↓ - выбор   Enter - восстановить   Esc - назад"_cp866
-                     : "Буквы - поиск   ↑↓ PgUp PgDn - выбор   Enter - взять   Esc - выход"_cp866);
+  drawHelpLine(s.deleted
+                   ? "Буквы - поиск   ↑↓ - выбор   Enter - восстановить   Esc - назад"_cp866
+                   : "Буквы - поиск   ↑↓ PgUp PgDn - выбор   Enter - взять   Esc - выход"_cp866);
   drawChanging(v, s);
 }
 

@@ -30,9 +30,7 @@ void drawCommands(const std::vector<Command>& commands) {
 void drawFoot(const std::vector<Command>& commands, std::string_view help, std::string_view problem,
               std::string_view notice) {
   drawCommands(commands);
-  gfx::setTextJustify(gfx::HJust::Centre, gfx::VJust::Centre);
-  gfx::setColor(gfx::LightGray);
-  gfx::outTextXY(320, 466, help);
+  drawHelpLine(help);
   if (!problem.empty())
     showMessage(problem, gfx::LightRed);
   else if (!notice.empty())

@@ -205,9 +205,7 @@ void drawForm(const Form& form) {
   drawBody(form);
   drawButton(kSaveButton, "Записать (F2)"_cp866, gfx::LightGreen);
   drawButton(kEscButton, "Esc"_cp866, gfx::LightRed);
-  gfx::setTextJustify(gfx::HJust::Centre, gfx::VJust::Centre);
-  gfx::setColor(gfx::LightGray);
-  gfx::outTextXY(320, 466, "Enter - дальше   ↑↓ - поле   F2 - записать   Esc - выход"_cp866);
+  drawHelpLine("Enter - дальше   ↑↓ - поле   F2 - записать   Esc - выход"_cp866);
   mouse::mouseShow();
 }
 

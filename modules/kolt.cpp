@@ -89,9 +89,7 @@ void showReport(const std::string& title, const std::vector<std::string>& lines)
       gfx::setColor(k == 0 ? gfx::Yellow : gfx::White);
       gfx::outTextXY(16, kTop + static_cast<int>(k - first) * kLine, shown[k]);
     }
-    gfx::setTextJustify(gfx::HJust::Centre, gfx::VJust::Centre);
-    gfx::setColor(gfx::LightGray);
-    gfx::outTextXY(320, 466, "PgUp PgDn - листать   Esc, Enter - к архиву"_cp866);
+    drawHelpLine("PgUp PgDn - листать   Esc, Enter - к архиву"_cp866);
     mouse::mouseShow();
     for (;;) {
       if (mouse::mouseButtonDown()) {

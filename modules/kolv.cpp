@@ -84,9 +84,7 @@ void drawScreen(const CurrentPerson& c) {
   if (!note.empty()) showMessage(note, gfx::LightGray);
   drawButton(kPortraitButton, "Портрет (Enter)"_cp866, gfx::LightGreen);
   drawButton(kEscButton, "Esc"_cp866, gfx::LightRed);
-  gfx::setTextJustify(gfx::HJust::Centre, gfx::VJust::Centre);
-  gfx::setColor(gfx::LightGray);
-  gfx::outTextXY(320, 466, "Любая клавиша - портрет персоны   Esc - в меню"_cp866);
+  drawHelpLine("Любая клавиша - портрет персоны   Esc - в меню"_cp866);
   mouse::mouseShow();
 }
 

@@ -38,6 +38,12 @@ std::string pad(std::string s, std::size_t n) {
   return s;
 }
 
+void drawHelpLine(std::string_view text) {
+  gfx::setTextJustify(gfx::HJust::Centre, gfx::VJust::Centre);
+  gfx::setColor(gfx::LightGray);
+  gfx::outTextXY(320, 466, text);
+}
+
 void showMessage(std::string_view text, int colour) {
   mouse::mouseHide();
   gfx::setFillStyle(gfx::FillPattern::Solid, gfx::Blue);

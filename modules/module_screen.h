@@ -20,6 +20,9 @@ void drawModuleFrame(std::string_view title);
 // The text cut or filled with blanks to n characters: a column of a list.
 std::string pad(std::string s, std::size_t n);
 
+// The help line at the foot of the screen, under the buttons (centred, in light grey).
+void drawHelpLine(std::string_view text);
+
 // A message line near the bottom (empty text clears it).
 void showMessage(std::string_view text, int colour);
 

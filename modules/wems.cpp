@@ -70,13 +70,10 @@ void drawText(const Portrait& p) {
   const int shownTo = std::min(static_cast<int>(p.lines.size()), p.first + kRows);
   gfx::setFillStyle(gfx::FillPattern::Solid, gfx::Blue);
   gfx::bar(0, 456, 640, 476);
-  gfx::setTextJustify(gfx::HJust::Centre, gfx::VJust::Centre);
-  gfx::setColor(gfx::LightGray);
-  gfx::outTextXY(320, 466,
-                 std::string("Строки "_cp866) + std::to_string(p.first + 1) + "-" +
-                     std::to_string(shownTo) + std::string(" из "_cp866) +
-                     std::to_string(p.lines.size()) +
-                     std::string("   ↑↓ PgUp PgDn Home End   F2 - записать   Esc - выход"_cp866));
+  drawHelpLine(std::string("Строки "_cp866) + std::to_string(p.first + 1) + "-" +
+               std::to_string(shownTo) + std::string(" из "_cp866) +
+               std::to_string(p.lines.size()) +
+               std::string("   ↑↓ PgUp PgDn Home End   F2 - записать   Esc - выход"_cp866));
   mouse::mouseShow();
 }
 

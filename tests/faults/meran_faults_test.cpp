@@ -155,6 +155,25 @@ TEST_F(MeranFaults, SaveOverAReadOnlyRecordIsRefused) {
   expectStoredAsBefore();
 }
 
+// An intact record that the program may write but not read: the start-up read fails, so the
+// save is refused on the screen and the record keeps its bytes (it was once replaced by
+// sixteen blanks and zeros).
+TEST_F(MeranFaults, ARecordThatCannotBeReadIsNeverOverwrittenByASave) {
+  if (!Installation::permissionsHold()) GTEST_SKIP() << "read permission does not hold for root";
+  const fs::path record = inst_ / "UTIL/ARCHIVES/0001";
+  fs::permissions(record,
+                  fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write);
+  const Outcome out = inst_.run(kMeran, std::string(kSave) + kLeave, {}, true);
+  fs::permissions(record, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                              fs::perms::others_read);
+  EXPECT_EQ(out.exitCode, 0) << out.err;
+  const std::vector<std::string> texts = inst_.drawnTexts();
+  EXPECT_TRUE(contains(texts, "НЕ ПРОЧИТАН: UTIL\\ARCHIVES\\0001"));
+  EXPECT_TRUE(contains(texts, "ЗАПИСЬ НЕВОЗМОЖНА: UTIL\\ARCHIVES\\0001"));
+  before_["UTIL/BUF"] = "E\r\n";  // what leaving writes
+  expectStoredAsBefore();
+}
+
 TEST_F(MeranFaults, KilledInTheMiddleOfASaveLeavesTheRecordAndTheExchangeFile) {
   // The file-size signal ends the program after the first 100 bytes of the new record.
   const Outcome out = inst_.run(kMeran, kSave, {100, false});
