@@ -97,4 +97,8 @@ std::optional<int> stepsIntoLocalDay(const LocalBirth& birth, const DateTime& ut
   return static_cast<int>(k);
 }
 
+int sweepStepsBefore(const LocalBirth& birth, const DateTime& ut, int stepMinutes, int steps) {
+  return stepsIntoLocalDay(birth, ut, stepMinutes, steps).value_or(steps / 2);
+}
+
 }  // namespace zodrin::civil

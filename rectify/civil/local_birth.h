@@ -58,4 +58,10 @@ std::optional<LocalClock> clockAt(const LocalBirth& birth, const DateTime& ut);
 std::optional<int> stepsIntoLocalDay(const LocalBirth& birth, const DateTime& ut, int stepMinutes,
                                      int steps);
 
+// Where a sweep of `steps` steps of `stepMinutes` begins, in steps before the moment `ut`: at
+// the first step of the local calendar day of birth when the clock and that day allow it
+// (stepsIntoLocalDay), else half the sweep before it (the moment ± 12 hours). The chart
+// screen's sweep and the astrologer's sheet take the same window from it.
+int sweepStepsBefore(const LocalBirth& birth, const DateTime& ut, int stepMinutes, int steps);
+
 }  // namespace zodrin::civil

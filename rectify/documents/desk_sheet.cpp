@@ -190,10 +190,13 @@ void marker(cairo_t* cr, double x, double y, Rgb colour) {
   cairo_fill(cr);
 }
 
-// Where a time of the birth day falls along the strip, in steps (the steps keep the birth
-// minute's offset within its quarter hour); negative or beyond the last step off the strip.
-double stepPosition(const PersonRecord& p, int hour, int minute) {
-  return (hour * 60 + minute - sweepMinuteOffset(p)) / double(kSweepStepMinutes);
+// Where a UT moment falls along the strip, in steps from its first step (the steps keep the
+// birth minute's offset within its quarter hour); negative or beyond the last step off it.
+double stepPosition(const Sweep& sweep, const civil::DateTime& ut) {
+  const SweepStep& first = sweep.steps[0];
+  const civil::DateTime start{first.year, first.month,  first.day,
+                              first.hour, first.minute, sweep.second};
+  return (civil::secondsOf(ut) - civil::secondsOf(start)) / (60.0 * kSweepStepMinutes);
 }
 
 constexpr double kCellWidth = (kA4Landscape.width - 2 * kMargin - kStripLabels) / kSweepSteps;
@@ -272,14 +275,12 @@ void sweepStrip(cairo_t* cr, const Sweep& sweep, double recorded, double rectifi
 }  // namespace
 
 std::string deskSheetPdf(const DocumentFacts& f, std::string& error, DeskLayout* layout) {
-  const Sweep sweep = computeSweep(f.person);
-  const int rectifiedStep = sweepStepAt(f.person, f.rectified.ut.hour, f.rectified.ut.minute);
-  const bool sameDay = f.recorded.ut.year == f.rectified.ut.year &&
-                       f.recorded.ut.month == f.rectified.ut.month &&
-                       f.recorded.ut.day == f.rectified.ut.day;
-  const double rectified = stepPosition(f.person, f.rectified.ut.hour, f.rectified.ut.minute);
-  const double recorded =
-      sameDay ? stepPosition(f.person, f.recorded.ut.hour, f.recorded.ut.minute) : -1;
+  const Sweep sweep =
+      f.sweepStepsBefore < 0 ? computeSweep(f.person) : computeSweep(f.person, f.sweepStepsBefore);
+  const civil::DateTime& at = f.rectified.ut;
+  const int rectifiedStep = sweepStepOf(sweep, at.day, at.month, at.year, at.hour, at.minute);
+  const double rectified = stepPosition(sweep, f.rectified.ut);
+  const double recorded = stepPosition(sweep, f.recorded.ut);
   if (layout) {
     layout->stripX = kStripX;
     layout->stripY = kStripY;

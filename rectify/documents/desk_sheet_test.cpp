@@ -109,3 +109,37 @@ TEST_F(DeskSheet, WheelGlyphsStandAtTheirChartAngles) {
 
 }  // namespace
 }  // namespace zodrin::documents
+
+namespace zodrin::documents {
+namespace {
+
+using namespace zodrin::test;
+
+// The sheet sweeps the same window as the chart screen's sweep: the person's local day of
+// birth (Sydney: 00:05 local on 22 August is the first quarter hour of that day), else the
+// recorded moment ± 12 hours. It once swept the UT date and listed other variants.
+TEST(DeskSheetWindow, IsTheChartScreensLocalDayOfBirth) {
+  loadStrokedGlyphs(zodrin::test::fontFolder().string());
+  const fs::path demo = fs::path(ZODRIN_SOURCE_DIR) / "data/demo";
+  PersonRecord person;
+  ASSERT_EQ(readPersonRecord(demo / "ARCHIVES", "0003", person), DosCode::Ok);
+  ChartRecord c;
+  computeChart(person, c);
+  const DocumentFacts local = personFacts(person, c, person, demo / "PERSONS", "0003");
+  EXPECT_EQ(local.sweepStepsBefore, 0);
+  const DocumentFacts none = personFacts(person, c, person, demo / "NO-PERSONS", "0003");
+  EXPECT_EQ(none.sweepStepsBefore, kSweepSteps / 2);
+
+  TempFolder dir{"desk-sheet-window"};
+  const fs::path pdf = dir.path / "sheet.pdf";
+  std::string error;
+  writeWhole(pdf, deskSheetPdf(local, error));
+  ASSERT_EQ(error, "");
+  const Sweep sweep = computeSweep(person, 0);
+  EXPECT_NE(computeSweep(person).variants.size(), sweep.variants.size());  // the days differ
+  EXPECT_NE(pdfFlatText(pdf).find("Варианты суток: " + std::to_string(sweep.variants.size())),
+            std::string::npos);
+}
+
+}  // namespace
+}  // namespace zodrin::documents

@@ -9,6 +9,8 @@
 #include "platform/cp866.h"
 #include "platform/dos.h"
 #include "platform/files/files.h"
+#include "rectify/civil/local_birth.h"
+#include "rectify/sweep/sweep.h"
 
 namespace zodrin::documents {
 
@@ -181,10 +183,16 @@ DocumentFacts personFacts(const PersonRecord& rectified, const ChartRecord& char
                           std::string_view personFileName, std::string* sideProblem) {
   DocumentFacts f = factsOf(rectified, chart, recorded, writingDate());
   const std::filesystem::path path = sideFileIn(personsDir, personFileName);
-  if (path.empty()) return f;
+  if (path.empty()) {
+    f.sweepStepsBefore = kSweepSteps / 2;  // no clock: the chart screen's ± 12 hours
+    return f;
+  }
   const SideRead read = readSideFile(path, personFileName);
   if (read.status == SideStatus::Read) addSideFile(f, read.side, recorded);
   if (read.status == SideStatus::Unreadable && sideProblem) *sideProblem = read.problem;
+  f.sweepStepsBefore =
+      civil::sweepStepsBefore(civil::localBirthOf(read, recorded), civil::recordUt(rectified),
+                              kSweepStepMinutes, kSweepSteps);
   return f;
 }
 

@@ -48,8 +48,11 @@ struct DocumentFacts {
   std::string timeNote;     // what the reader should know about the times, or empty
   std::vector<EventFact> events;
   std::string eventsSummary;  // how strongly the events single out a time, in words
-  PersonRecord person;        // at the rectified time
-  ChartRecord chart;          // of that moment
+  // Where the sheet's sweep begins, in steps before the rectified moment (the chart screen's
+  // window: the local day of birth, else ± 12 hours); -1: the UT date of birth.
+  int sweepStepsBefore = -1;
+  PersonRecord person;  // at the rectified time
+  ChartRecord chart;    // of that moment
 };
 
 // The facts of a person whose record held `recorded` and whose chart is drawn for `rectified`

@@ -7,16 +7,11 @@
 
 namespace zodrin {
 
-namespace {
-constexpr int kHalfDaySteps = kSweepSteps / 2;
-}
-
 Sweep sweepOfPerson(SweepLocalTimes& local) {
   const PersonRecord& person = runRecords.person;
   const civil::LocalBirth& birth = runRecords.localBirth;
-  const auto into =
-      civil::stepsIntoLocalDay(birth, civil::recordUt(person), kSweepStepMinutes, kSweepSteps);
-  Sweep sweep = computeSweep(person, into.value_or(kHalfDaySteps));
+  Sweep sweep = computeSweep(person, civil::sweepStepsBefore(birth, civil::recordUt(person),
+                                                             kSweepStepMinutes, kSweepSteps));
   local.at.clear();
   if (!birth.hasClock()) return sweep;
   for (const SweepStep& step : sweep.steps) {
