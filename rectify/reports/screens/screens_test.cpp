@@ -28,7 +28,9 @@ class Screens : public ::testing::Test {
   static inline fs::path dir;
 
   static void SetUpTestSuite() {
-    dir = fs::temp_directory_path() / ("zodrin-screens-" + std::to_string(::getpid()));
+    // In the build folder: a case that ends its process inside the screen never reaches
+    // the tear-down, and its folder must not pile up in /tmp.
+    dir = fs::path(ZODRIN_BINARY_DIR) / "screens-test" / std::to_string(::getpid());
     fs::create_directories(dir);
     ::setenv("ZODRIN_UTIL", fontFolder().c_str(), 1);
     ::setenv("ZODRIN_TEXTLOG", (dir / "text.log").c_str(), 1);
