@@ -55,6 +55,14 @@ const forecast::Sky& sky() {
   return engine;
 }
 
+bool chooseLine(int& selected, int& first, int i, int n, int rows) {
+  if (n == 0) return false;
+  selected = std::clamp(i, 0, n - 1);
+  if (selected < first) first = selected;
+  if (selected >= first + rows) first = selected - rows + 1;
+  return true;
+}
+
 std::string_view beyondEphemeris() { return "Даты вне пределов эфемериды"_cp866; }
 
 std::string cp866(std::string_view utf8) { return utf8ToCp866(utf8); }

@@ -54,6 +54,10 @@ void drawFoot(const std::vector<Command>& commands, std::string_view help,
 int commandOfKey(const std::vector<Command>& commands, int key);
 int commandAtPointer(const std::vector<Command>& commands);
 
+// A scrolled list of n lines with `rows` shown: the chosen line becomes i (clamped) and the
+// first shown line moves just enough to keep it in view. False for an empty list.
+bool chooseLine(int& selected, int& first, int i, int n, int rows);
+
 // The person a module works on: the record, its natal chart on the precise engine, and the
 // local clock of the side file's place when it names a zone.
 struct ForecastPerson {

@@ -258,12 +258,8 @@ void drawScreen(const Forecast& f) {
 }
 
 void select(Forecast& f, int i) {
-  const int n = static_cast<int>(f.contacts.size());
-  if (n == 0) return;
-  f.selected = std::clamp(i, 0, n - 1);
-  if (f.selected < f.first) f.first = f.selected;
-  if (f.selected >= f.first + kVisibleRows) f.first = f.selected - kVisibleRows + 1;
-  drawBody(f);
+  if (chooseLine(f.selected, f.first, i, static_cast<int>(f.contacts.size()), kVisibleRows))
+    drawBody(f);
 }
 
 void moveSpan(Forecast& f, int years) {

@@ -221,12 +221,8 @@ void drawScreen(const Day& d) {
 }
 
 void select(Day& d, int i) {
-  const int n = static_cast<int>(d.lines.size());
-  if (n == 0) return;
-  d.selected = std::clamp(i, 0, n - 1);
-  if (d.selected < d.first) d.first = d.selected;
-  if (d.selected >= d.first + kVisibleRows) d.first = d.selected - kVisibleRows + 1;
-  drawList(d);
+  if (chooseLine(d.selected, d.first, i, static_cast<int>(d.lines.size()), kVisibleRows))
+    drawList(d);
 }
 
 void moveDay(Day& d, int by) {

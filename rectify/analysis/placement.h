@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "rectify/analysis/aspect_windows.h"
+#include "rectify/analysis/aspect_tables.h"
 #include "rectify/analysis/chart.h"
 
 namespace zodrin {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "rectify/analysis/aspect_windows.h"
+#include "rectify/analysis/aspect_tables.h"
 #include "rectify/analysis/degree_mark.h"
 #include "rectify/analysis/dignity.h"
 #include "rectify/analysis/house_value.h"
@@ -14,7 +14,7 @@ namespace {
 
 using Aspect = AspectWindow;
 
-// The windows are kStrengthConjunction* and kStrengthAspects (rectify/analysis/aspect_windows.h).
+// The windows are kStrengthConjunction* and kStrengthAspects (rectify/analysis/aspect_tables.h).
 constexpr WindowCells kStrengthAspectCells = windowCells(kStrengthAspects);
 
 double weight(const Aspect& a, double d) { return AspectWeight(a, d, degreesPerRadian); }

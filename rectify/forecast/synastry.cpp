@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "rectify/analysis/aspect_windows.h"
+#include "rectify/analysis/aspect_tables.h"
 #include "rectify/ephemeris/degrees_per_radian.h"
 
 namespace zodrin::forecast {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "rectify/analysis/aspect_windows.h"
+#include "rectify/analysis/aspect_tables.h"
 #include "rectify/analysis/house_value.h"
 #include "rectify/analysis/strength.h"
 #include "rectify/ephemeris/ephemeris.h"

@@ -15,9 +15,10 @@
 namespace zodrin {
 
 // ---- The run's records, shared between the chart screen and the entries ----
-// The one person and the one chart of the run and the state the spec shares with the
-// entries. The shell fills them; the entries' adapters read them and hand the screens and
-// generators what they draw from. A fresh run is `runRecords = {}`.
+// The one person and the one chart of the run, and what the chart screen shares with the
+// entries (the free text, whether an analysis screen runs, how it was left). The shell fills them;
+// the entries' adapters read them and hand the screens and generators what they draw from. A fresh
+// run is `runRecords = {}`.
 struct RunRecords {
   PersonRecord person;
   ChartRecord chart;
