@@ -62,16 +62,62 @@ bool unprivilegedCanRun(const fs::path& program) {
          WEXITSTATUS(status) == 0;
 }
 
+// A sanitizer's options ("a=1:suppressions=/x/y.supp:b=2") with every file they name
+// copied into the run's folder, so that the unprivileged user, who may not reach a clone in
+// a private home, reads the copy.
+std::string optionsWithCopiedFiles(const std::string& var, std::string_view options,
+                                   const fs::path& root) {
+  std::string out;
+  size_t start = 0;
+  while (start <= options.size()) {
+    size_t end = options.find(':', start);
+    if (end == std::string_view::npos) end = options.size();
+    std::string option(options.substr(start, end - start));
+    constexpr std::string_view kKey = "suppressions=";
+    if (option.starts_with(kKey)) {
+      const fs::path from = option.substr(kKey.size());
+      const fs::path to = root / ("sanitizer-" + var + ".supp");
+      std::error_code ec;
+      fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
+      if (!ec) {
+        giveTo(to);
+        option = std::string(kKey) + to.string();
+      }
+    }
+    if (!out.empty() || start > 0) out += ':';
+    out += option;
+    start = end + 1;
+  }
+  return out;
+}
+
 // The environment of a headless run: the caller's, without a display and without Zodrin's
-// own settings, then the run's.
+// own settings, then the run's. A run as the unprivileged user gets a home of its own in the
+// run's folder (fontconfig's cache, the window settings) and its sanitizers' files copied.
 std::vector<std::string> runEnvironment(const fs::path& root, bool textLog) {
+  const bool otherUser = unprivilegedUser().has_value();
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e) {
     const std::string_view v(*e);
     if (v.starts_with("ZODRIN_") || v.starts_with("DISPLAY=") ||
         v.starts_with("WAYLAND_DISPLAY=") || v.starts_with("SOURCE_DATE_EPOCH="))
       continue;
+    if (otherUser && (v.starts_with("HOME=") || v.starts_with("XDG_CACHE_HOME=") ||
+                      v.starts_with("XDG_CONFIG_HOME=") || v.starts_with("XDG_DATA_HOME=")))
+      continue;
+    const size_t eq = v.find('=');
+    const std::string var(v.substr(0, eq));
+    if (otherUser && eq != std::string_view::npos && var.ends_with("SAN_OPTIONS")) {
+      env.push_back(var + "=" + optionsWithCopiedFiles(var, v.substr(eq + 1), root));
+      continue;
+    }
     env.emplace_back(v);
+  }
+  if (otherUser) {
+    const fs::path home = root / "home";
+    fs::create_directories(home);
+    giveTo(home);
+    env.push_back("HOME=" + home.string());
   }
   env.push_back("ZODRIN_HEADLESS=1");
   // The documents beside a report carry their date of writing: fixed, so that two runs of a

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <fstream>
 #include <functional>
 #include <signal.h>
 
@@ -254,6 +255,30 @@ TEST_F(MeranReportFaults, FullDiskKeepsTheEarlierReportOfTheSameTime) {
     // Nothing half-written is left beside the report either.
     EXPECT_EQ(changes(before_, inst_.storedFiles()), "") << "limit " << limit;
   }
+}
+
+// A clone in a private home: the sanitizers' files (and the caller's home) lie where the
+// unprivileged user of the runs cannot read. The run still writes its report.
+TEST_F(MeranReportFaults, SettingsInAPrivateFolderStillReachTheProgram) {
+  if (!Installation::permissionsHold()) GTEST_SKIP() << "no other user to run as";
+  const fs::path privateDir = inst_.root().parent_path() / "private-home";
+  fs::create_directories(privateDir);
+  fs::permissions(privateDir, fs::perms::owner_all, fs::perm_options::replace);
+  {
+    std::ofstream(privateDir / "lsan.supp") << "leak:libfontconfig.so\n";
+  }
+  const char* old = std::getenv("LSAN_OPTIONS");
+  const std::string saved = old ? old : "";
+  const char* oldHome = std::getenv("HOME");
+  const std::string savedHome = oldHome ? oldHome : "";
+  setenv("LSAN_OPTIONS", ("suppressions=" + (privateDir / "lsan.supp").string()).c_str(), 1);
+  setenv("HOME", privateDir.c_str(), 1);
+  const Outcome out = inst_.run(kMeran, kReportThenLeave);
+  old ? setenv("LSAN_OPTIONS", saved.c_str(), 1) : unsetenv("LSAN_OPTIONS");
+  oldHome ? setenv("HOME", savedHome.c_str(), 1) : unsetenv("HOME");
+  EXPECT_EQ(out.exitCode, 0) << out.err;
+  EXPECT_EQ(out.err.find("failed to read"), std::string::npos) << out.err;
+  EXPECT_GT(inst_.read(kReport).size(), 1000u);
 }
 
 TEST_F(MeranReportFaults, KillDuringAReportKeepsTheEarlierReportOfTheSameTime) {
