@@ -264,9 +264,7 @@ TEST_F(MeranReportFaults, SettingsInAPrivateFolderStillReachTheProgram) {
   const fs::path privateDir = inst_.root().parent_path() / "private-home";
   fs::create_directories(privateDir);
   fs::permissions(privateDir, fs::perms::owner_all, fs::perm_options::replace);
-  {
-    std::ofstream(privateDir / "lsan.supp") << "leak:libfontconfig.so\n";
-  }
+  { std::ofstream(privateDir / "lsan.supp") << "leak:libfontconfig.so\n"; }
   const char* old = std::getenv("LSAN_OPTIONS");
   const std::string saved = old ? old : "";
   const char* oldHome = std::getenv("HOME");
