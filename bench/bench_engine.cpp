@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "bench/bench_moments.h"
-#include "rectify/ephemeris/ephemeris.h"
-#include "rectify/houses/houses.h"
+#include "engine/ephemeris/ephemeris.h"
+#include "engine/houses/houses.h"
 #include "tests/support/swe_oracle.h"
 
 namespace {

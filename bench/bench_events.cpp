@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "rectify/events/search.h"
+#include "engine/events/search.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include <vector>
 
-#include "rectify/forecast/engine_sky.h"
-#include "rectify/forecast/synastry.h"
+#include "engine/forecast/engine_sky.h"
+#include "engine/forecast/synastry.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 
 #include "platform/app.h"
 #include "platform/graphics.h"
-#include "rectify/reports/reports.h"
-#include "rectify/shell/shell.h"
+#include "views/reports.h"
+#include "programs/meran/shell.h"
 #include "tests/support/installation.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <cstdlib>
 
 #include "platform/graphics.h"
-#include "rectify/reports/screens/sweep_screen.h"
-#include "rectify/sweep/sweep.h"
+#include "views/screens/sweep_screen.h"
+#include "engine/sweep/sweep.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include "fuzz/fake_os.h"
 #include "platform/files/files.h"
 #include "platform/headless/script.h"
-#include "rectify/analysis/chart.h"
-#include "rectify/houses/houses.h"
-#include "rectify/parenthood/findings.h"
-#include "rectify/records/records.h"
+#include "engine/chart/chart.h"
+#include "engine/houses/houses.h"
+#include "engine/parenthood/findings.h"
+#include "store/records/records.h"
 
 namespace zodrin::fuzz {
 namespace {

@@ -14,7 +14,7 @@
 #include <cstring>
 
 #include "platform/app.h"
-#include "platform/cp866.h"
+#include "platform/text/cp866.h"
 #include "platform/internal.h"
 
 extern char** environ;

@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string>
 
-#include "platform/cp866.h"
+#include "platform/text/cp866.h"
 #include "platform/files/files.h"
 #include "platform/font_data.h"
 #include "platform/internal.h"

@@ -9,7 +9,7 @@
 #include <cstring>
 
 #include "platform/app.h"
-#include "platform/cp866.h"
+#include "platform/text/cp866.h"
 #include "platform/font_data.h"
 #include "platform/internal.h"
 

@@ -1,4 +1,4 @@
-// The pointer driver: the service that the mouse unit (shared/mouse) wraps, called like the
+// The pointer driver: the service that the mouse unit (platform/mouse) wraps, called like the
 // PC's interrupt 33h with a block of 16-bit registers.
 //
 //   AX = 0  reset: AX := FFFFh, BX := 2 (buttons) when installed

@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "platform/console.h"
-#include "platform/cp866.h"
+#include "platform/text/cp866.h"
 
 namespace zodrin::script {
 namespace {

@@ -1,7 +1,7 @@
 #include "platform/sdl/keymap.h"
 
 #include "platform/console.h"
-#include "platform/cp866.h"
+#include "platform/text/cp866.h"
 
 namespace zodrin::sdlkeys {
 namespace {

@@ -21,7 +21,7 @@
 
 #include "platform/app.h"
 #include "platform/console.h"
-#include "platform/cp866.h"
+#include "platform/text/cp866.h"
 #include "platform/graphics.h"
 #include "platform/internal.h"
 #include "platform/pointer.h"

@@ -13,7 +13,7 @@
 
 #include "platform/app.h"
 #include "platform/console.h"
-#include "platform/cp866.h"
+#include "platform/text/cp866.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
 #include "platform/pointer.h"

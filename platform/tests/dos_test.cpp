@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "platform/cp866.h"
+#include "platform/text/cp866.h"
 #include "tests/support/files.h"
 
 namespace zodrin::dos {

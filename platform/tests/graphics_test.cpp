@@ -4,7 +4,7 @@
 #include <set>
 #include <utility>
 
-#include "platform/cp866.h"
+#include "platform/text/cp866.h"
 #include "platform/fonts.h"
 #include "platform/graphics.h"
 #include "tests/support/platform_screen.h"

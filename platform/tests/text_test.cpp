@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/console.h"
-#include "platform/cp866.h"
+#include "platform/text/cp866.h"
 #include "platform/headless/script.h"
 #include "platform/sdl/keymap.h"
 

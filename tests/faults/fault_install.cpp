@@ -13,7 +13,7 @@
 #include <chrono>
 #include <cstring>
 
-#include "platform/cp866.h"
+#include "platform/text/cp866.h"
 
 extern char** environ;
 

@@ -12,7 +12,7 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "platform/cp866.h"
+#include "platform/text/cp866.h"
 #include "tests/faults/fault_install.h"
 
 namespace zodrin::faults {

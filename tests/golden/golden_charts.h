@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "rectify/analysis/chart.h"
+#include "engine/chart/chart.h"
 
 namespace zodrin::golden {
 

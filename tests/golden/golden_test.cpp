@@ -1,5 +1,5 @@
 // The engine and the analysis against the golden file: every value of every moment, bit for
-// bit. The staged computation (see rectify/ephemeris/ephemeris.h) may be reshaped for speed
+// bit. The staged computation (see engine/ephemeris/ephemeris.h) may be reshaped for speed
 // only as long as this stays green.
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "rectify/houses/houses.h"
+#include "engine/houses/houses.h"
 #include "tests/golden/golden_charts.h"
 
 namespace zodrin::golden {

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "rectify/analysis/chart.h"
+#include "engine/chart/chart.h"
 #include "tests/support/files.h"
 
 namespace zodrin::test {

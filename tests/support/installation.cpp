@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "platform/app.h"
-#include "platform/cp866.h"
+#include "platform/text/cp866.h"
 
 namespace zodrin::test {
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp866.h"
-#include "rectify/reports/reports.h"
-#include "rectify/reports/screens/chart_views.h"
-#include "rectify/reports/texts/words.h"
+#include "platform/text/cp866.h"
+#include "views/reports.h"
+#include "views/screens/chart_views.h"
+#include "views/texts/words.h"
 
 namespace zodrin::test {
 

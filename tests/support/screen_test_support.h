@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp866.h"
-#include "rectify/analysis/chart.h"
+#include "platform/text/cp866.h"
+#include "engine/chart/chart.h"
 #include "tests/support/installation.h"
 
 namespace zodrin::test {

@@ -1,7 +1,7 @@
 // Constructed charts for the tests.
 #pragma once
 
-#include "rectify/analysis/placement.h"
+#include "engine/chart/placement.h"
 
 namespace zodrin {
 

@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "rectify/records/archive.h"
+#include "store/records/archive.h"
 
 namespace zodrin::archive_tool {
 namespace {

@@ -1,5 +1,5 @@
 // zodrin-archive's commands over the archive itself: the persons listed (or searched) as JSON
-// lines, a person deleted into UTIL/DELETED and restored from there (rectify/records/archive.h).
+// lines, a person deleted into UTIL/DELETED and restored from there (store/records/archive.h).
 // Each returns the program's exit code: 0 done, 1 done but not wholly or a file that could not
 // be read or written, 2 a person that does not exist.
 #pragma once

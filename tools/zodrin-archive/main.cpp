@@ -19,7 +19,7 @@
 
 #include "archive_commands.h"
 #include "platform/files/files.h"
-#include "rectify/exchange/archive_exchange.h"
+#include "store/exchange/archive_exchange.h"
 
 namespace {
 

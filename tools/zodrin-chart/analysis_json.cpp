@@ -1,6 +1,6 @@
 #include "tools/zodrin-chart/analysis_json.h"
 
-#include "platform/cp866.h"
+#include "platform/text/cp866.h"
 
 namespace zodrin {
 

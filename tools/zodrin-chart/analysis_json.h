@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "rectify/analysis/chart.h"
+#include "engine/chart/chart.h"
 #include "tools/zodrin-chart/chart_json.h"
 
 namespace zodrin {

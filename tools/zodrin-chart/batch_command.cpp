@@ -7,9 +7,9 @@
 #include <sstream>
 #include <string>
 
-#include "platform/cp866.h"
-#include "rectify/records/records.h"
-#include "rectify/sweep/sweep.h"
+#include "platform/text/cp866.h"
+#include "store/records/records.h"
+#include "engine/sweep/sweep.h"
 #include "tools/zodrin-chart/analysis_json.h"
 #include "tools/zodrin-chart/chart_json.h"
 #include "tools/zodrin-chart/chart_line.h"

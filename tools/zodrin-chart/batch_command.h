@@ -15,7 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "rectify/analysis/chart.h"
+#include "engine/chart/chart.h"
 #include "tools/zodrin-chart/chart_tool.h"
 
 namespace zodrin {

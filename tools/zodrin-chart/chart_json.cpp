@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "rectify/ephemeris/ephemeris.h"
-#include "rectify/houses/houses.h"
+#include "engine/ephemeris/ephemeris.h"
+#include "engine/houses/houses.h"
 
 namespace zodrin {
 

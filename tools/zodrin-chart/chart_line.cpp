@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "rectify/parenthood/findings.h"
+#include "engine/parenthood/findings.h"
 #include "tools/zodrin-chart/analysis_json.h"
 
 namespace zodrin {

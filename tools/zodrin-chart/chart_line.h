@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "rectify/analysis/chart.h"
+#include "engine/chart/chart.h"
 
 namespace zodrin {
 

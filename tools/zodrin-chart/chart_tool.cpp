@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "rectify/records/records.h"
+#include "store/records/records.h"
 #include "tools/zodrin-chart/analysis_json.h"
 #include "tools/zodrin-chart/batch_command.h"
 #include "tools/zodrin-chart/chart_json.h"

@@ -9,8 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "rectify/civil/atlas.h"
-#include "rectify/civil/civil_time.h"
+#include "engine/civil/atlas.h"
+#include "engine/civil/civil_time.h"
 #include "tools/zodrin-chart/analysis_json.h"
 #include "tools/zodrin-chart/batch_command.h"
 #include "tools/zodrin-chart/chart_json.h"

@@ -11,7 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "rectify/houses/houses.h"
+#include "engine/houses/houses.h"
 #include "tests/support/files.h"
 #include "tests/support/tolerances.h"
 

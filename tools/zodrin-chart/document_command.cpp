@@ -5,9 +5,9 @@
 #include <string>
 
 #include "platform/dos.h"
-#include "rectify/documents/documents.h"
-#include "rectify/documents/glyphs.h"
-#include "rectify/records/records.h"
+#include "views/documents/documents.h"
+#include "views/documents/glyphs.h"
+#include "store/records/records.h"
 
 namespace zodrin {
 

@@ -8,8 +8,8 @@
 #include <ostream>
 #include <string>
 
-#include "rectify/records/records.h"
-#include "rectify/records/side_file.h"
+#include "store/records/records.h"
+#include "store/records/side_file.h"
 #include "tools/zodrin-chart/events_json.h"
 #include "tools/zodrin-chart/record_file.h"
 

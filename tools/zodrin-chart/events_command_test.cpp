@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "rectify/events/precise.h"
+#include "engine/events/precise.h"
 #include "tests/support/installation.h"
 
 namespace zodrin {

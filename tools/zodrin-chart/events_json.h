@@ -6,8 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "rectify/events/search.h"
-#include "rectify/events/sensitive.h"
+#include "engine/events/search.h"
+#include "engine/events/sensitive.h"
 
 namespace zodrin {
 

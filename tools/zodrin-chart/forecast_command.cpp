@@ -10,11 +10,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/cp866.h"
-#include "rectify/forecast/engine_sky.h"
-#include "rectify/forecast/synastry.h"
-#include "rectify/forecast/texts.h"
-#include "rectify/records/records.h"
+#include "platform/text/cp866.h"
+#include "engine/forecast/engine_sky.h"
+#include "engine/forecast/synastry.h"
+#include "engine/forecast/texts.h"
+#include "store/records/records.h"
 #include "tools/zodrin-chart/flags.h"
 
 namespace zodrin {

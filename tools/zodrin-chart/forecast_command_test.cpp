@@ -10,8 +10,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "rectify/forecast/engine_sky.h"
-#include "rectify/records/records.h"
+#include "engine/forecast/engine_sky.h"
+#include "store/records/records.h"
 #include "tests/support/installation.h"
 
 namespace zodrin {

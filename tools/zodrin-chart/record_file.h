@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "rectify/records/records.h"
+#include "store/records/records.h"
 
 namespace zodrin {
 

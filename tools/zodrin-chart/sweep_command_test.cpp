@@ -8,7 +8,7 @@
 #include <iterator>
 #include <sstream>
 
-#include "rectify/records/records.h"
+#include "store/records/records.h"
 #include "tests/support/files.h"
 #include "tools/zodrin-chart/sweep_json.h"
 

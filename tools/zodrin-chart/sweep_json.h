@@ -15,7 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "rectify/sweep/sweep.h"
+#include "engine/sweep/sweep.h"
 
 namespace zodrin {
 

@@ -14,10 +14,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "rectify/analysis/chart.h"
-#include "rectify/ephemeris/ephemeris.h"
-#include "rectify/houses/houses.h"
-#include "rectify/records/records.h"
+#include "engine/chart/chart.h"
+#include "engine/ephemeris/ephemeris.h"
+#include "engine/houses/houses.h"
+#include "store/records/records.h"
 #include "tests/support/files.h"
 #include "tools/zodrin-chart/chart_json.h"
 

@@ -1,0 +1,67 @@
+// The local side of a person's birth, read from the side file beside the record: the place,
+// the zone or the offset typed by hand, the clock time the client gave. The screens show the
+// person's own clock beside UT with it. The record stays what counts: a side file whose
+// recorded moment is not the record's is out of date and gives no clock.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "engine/chart/chart.h"
+#include "engine/civil/civil_time.h"
+#include "store/records/side_file.h"
+
+namespace zodrin::civil {
+
+struct LocalBirth {
+  enum class State {
+    None,        // no side file, or one without a local entry: UT only, as before
+    Current,     // the side file describes the record
+    OutOfDate,   // the record was changed elsewhere: the local entry no longer describes it
+    Unreadable,  // the side file could not be read (`problem` names it)
+  };
+  State state = State::None;
+  std::string problem;              // UTF-8
+  std::string place;                // "Москва, Россия" (UTF-8), "" when none was given
+  std::string zone;                 // IANA name, "" with an offset typed by hand
+  std::optional<double> longitude;  // degrees east, for the birthplace's mean time
+  std::optional<int> manualOffset;  // seconds east of UT, when typed by hand
+  DateTime local;                   // the local entry as typed, in `calendar`
+  Calendar calendar = Calendar::Gregorian;
+  std::optional<DateTime> firstUt;  // the moment as first entered
+  bool rectified = false;           // a rectified moment was saved
+
+  // Whether the person's clock can be shown: a current side file with a zone or an offset.
+  bool hasClock() const { return state == State::Current && (manualOffset || !zone.empty()); }
+};
+
+LocalBirth localBirthOf(const SideRead& read, const PersonRecord& record);
+
+// The record's moment as a DateTime (fields as stored).
+DateTime recordUt(const PersonRecord& record);
+
+// The person's clock at a UT moment: the zone with its history (the birthplace's mean time
+// before the zone's first standard time) or the offset typed by hand. Nothing without a clock.
+struct LocalClock {
+  DateTime local;
+  int offsetSeconds = 0;
+  std::string abbrev;  // "" with a typed offset
+  bool summerTime = false;
+  bool meanTime = false;
+  bool manual = false;
+};
+std::optional<LocalClock> clockAt(const LocalBirth& birth, const DateTime& ut);
+
+// The steps of `stepMinutes` from the first step of the local calendar day of birth (as the
+// client gave it) to the record's moment, when that day holds the moment and `steps` steps
+// from there cover it; nothing otherwise (no clock, or the moment outside that day).
+std::optional<int> stepsIntoLocalDay(const LocalBirth& birth, const DateTime& ut, int stepMinutes,
+                                     int steps);
+
+// Where a sweep of `steps` steps of `stepMinutes` begins, in steps before the moment `ut`: at
+// the first step of the local calendar day of birth when the clock and that day allow it
+// (stepsIntoLocalDay), else half the sweep before it (the moment ± 12 hours). The chart
+// screen's sweep and the astrologer's sheet take the same window from it.
+int sweepStepsBefore(const LocalBirth& birth, const DateTime& ut, int stepMinutes, int steps);
+
+}  // namespace zodrin::civil

@@ -1,0 +1,162 @@
+#include "engine/events/precise.h"
+
+#include <swephexp.h>
+
+#include <cmath>
+#include <mutex>
+#include <string>
+
+namespace zodrin::events {
+namespace {
+
+constexpr double kRad = M_PI / 180.0;
+
+constexpr int kSweBody[kBodyCount] = {SE_SUN,     SE_MOON,   SE_MERCURY, SE_VENUS,   SE_MARS,
+                                      SE_JUPITER, SE_SATURN, SE_URANUS,  SE_NEPTUNE, SE_PLUTO};
+
+std::once_flag pathSet;
+
+// The library must know its folder before the first computation; a later
+// setEphemerisPath replaces it.
+void ensurePath() {
+  std::call_once(pathSet, [] { swe_set_ephe_path(const_cast<char*>(kEphemerisPath)); });
+}
+
+int32_t theoryFlag(Theory theory) { return theory == Theory::Files ? SEFLG_SWIEPH : SEFLG_MOSEPH; }
+
+double norm(double x) {
+  double r = std::fmod(x, 360.0);
+  return r < 0 ? r + 360.0 : r;
+}
+
+}  // namespace
+
+const char* bodyId(Body b) {
+  static constexpr const char* kIds[kBodyCount] = {
+      "Sun", "Moon", "Mercury", "Venus", "Mars", "Jupiter", "Saturn", "Uranus", "Neptune", "Pluto"};
+  return kIds[static_cast<int>(b)];
+}
+
+void EngineUse::note(int32_t returnedFlags) {
+  if (returnedFlags & SEFLG_MOSEPH)
+    moshier = true;
+  else
+    files = true;
+}
+
+std::string EngineUse::mode() const {
+  if (files && moshier) return "files+moshier";
+  if (files) return "files";
+  if (moshier) return "moshier";
+  return "";
+}
+
+double julianDay(int year, int month, int day, double hours) {
+  return swe_julday(year, month, day, hours, SE_GREG_CAL);
+}
+
+void calendarDate(double jd, int& year, int& month, int& day, double& hours) {
+  swe_revjul(jd, SE_GREG_CAL, &year, &month, &day, &hours);
+}
+
+Place bodyPlace(Body b, double jdUt, Theory theory) {
+  ensurePath();
+  double xx[6];
+  char error[AS_MAXCH];
+  const int32_t flags = theoryFlag(theory) | SEFLG_SPEED;
+  const int32_t r = swe_calc_ut(jdUt, kSweBody[static_cast<int>(b)], flags, xx, error);
+  if (r < 0) throw EngineError(std::string("Swiss Ephemeris: ") + error);
+  Place p;
+  p.longitude = xx[0];
+  p.speed = xx[3];
+  p.flags = r;
+  const int32_t q = swe_calc_ut(jdUt, kSweBody[static_cast<int>(b)],
+                                theoryFlag(theory) | SEFLG_EQUATORIAL, xx, error);
+  if (q < 0) throw EngineError(std::string("Swiss Ephemeris: ") + error);
+  p.rightAscension = xx[0];
+  return p;
+}
+
+namespace {
+
+double calcOne(Body b, double jdUt, int32_t flags, EngineUse& use) {
+  ensurePath();
+  double xx[6];
+  char error[AS_MAXCH];
+  const int32_t r = swe_calc_ut(jdUt, kSweBody[static_cast<int>(b)], flags, xx, error);
+  if (r < 0) throw EngineError(std::string("Swiss Ephemeris: ") + error);
+  use.note(r);
+  return xx[0];
+}
+
+}  // namespace
+
+double bodyLongitude(Body b, double jdUt, Theory theory, EngineUse& use) {
+  return calcOne(b, jdUt, theoryFlag(theory), use);
+}
+
+double bodyLongitudeSpeed(Body b, double jdUt, Theory theory, EngineUse& use, double& speed) {
+  ensurePath();
+  double xx[6];
+  char error[AS_MAXCH];
+  const int32_t r =
+      swe_calc_ut(jdUt, kSweBody[static_cast<int>(b)], theoryFlag(theory) | SEFLG_SPEED, xx, error);
+  if (r < 0) throw EngineError(std::string("Swiss Ephemeris: ") + error);
+  use.note(r);
+  speed = xx[3];
+  return xx[0];
+}
+
+double bodyRightAscension(Body b, double jdUt, Theory theory, EngineUse& use) {
+  return calcOne(b, jdUt, theoryFlag(theory) | SEFLG_EQUATORIAL, use);
+}
+
+double trueObliquity(double jdUt, Theory theory) {
+  ensurePath();
+  double xx[6];
+  char error[AS_MAXCH];
+  if (swe_calc_ut(jdUt, SE_ECL_NUT, theoryFlag(theory), xx, error) < 0)
+    throw EngineError(std::string("Swiss Ephemeris: ") + error);
+  return xx[0];
+}
+
+Angles preciseAngles(double jdUt, double latitude, double longitude, Theory theory) {
+  ensurePath();
+  double cusps[13];
+  double ascmc[10];
+  Angles a;
+  // The houses use the ephemeris only for the obliquity and nutation; a refusal at polar
+  // latitudes still fills the cusps (the library's fallback), so the result is kept.
+  swe_houses_ex(jdUt, theory == Theory::Moshier ? SEFLG_MOSEPH : 0, latitude, longitude, 'P', cusps,
+                ascmc);
+  for (int k = 1; k <= 12; ++k) a.cusp[k] = cusps[k];
+  a.asc = ascmc[SE_ASC];
+  a.mc = ascmc[SE_MC];
+  a.ramc = ascmc[SE_ARMC];
+  double xx[6];
+  char error[AS_MAXCH];
+  if (swe_calc_ut(jdUt, SE_ECL_NUT, theoryFlag(theory), xx, error) < 0)
+    throw EngineError(std::string("Swiss Ephemeris: ") + error);
+  a.obliquity = xx[0];
+  return a;
+}
+
+double midheavenOfRamc(double ramc, double eps) {
+  const double r = ramc * kRad;
+  return norm(std::atan2(std::sin(r), std::cos(r) * std::cos(eps * kRad)) / kRad);
+}
+
+double ascendantOfRamc(double ramc, double eps, double phi) {
+  const double r = ramc * kRad;
+  const double e = eps * kRad;
+  return norm(
+      std::atan2(std::cos(r), -(std::sin(r) * std::cos(e) + std::tan(phi * kRad) * std::sin(e))) /
+      kRad);
+}
+
+void setEphemerisPath(const std::string& path) {
+  ensurePath();
+  swe_set_ephe_path(const_cast<char*>(path.c_str()));
+}
+
+}  // namespace zodrin::events

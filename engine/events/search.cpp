@@ -1,0 +1,890 @@
+#include "engine/events/search.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <numeric>
+
+namespace zodrin::events {
+std::string clockText(int second) {
+  const int s = ((second % 86400) + 86400) % 86400;
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d:%02d:%02d", s / 3600, s / 60 % 60, s % 60);
+  return text;
+}
+
+namespace {
+
+using enum Body;
+
+// Interpolation steps: four-point interpolation keeps the Moon within 0.0001 degrees at half
+// a day, the slow bodies within 0.005 at 16 days (their yearly loops are the limit).
+constexpr double kProgressedStep = 0.5;
+constexpr double kNatalStep = 1.0 / 24;
+constexpr double kTransitStep = 16;
+// The Midheaven's and the Ascendant's distance from the right ascension, tabulated over the
+// circle: the progressed angles read them instead of two arc tangents per candidate.
+constexpr int kAngleSteps = 8192;
+constexpr double kAngleStep = 360.0 / kAngleSteps;
+
+// An axis is a cusp and the cusp opposite (Placidus cusps are exactly opposite in pairs).
+constexpr int kAxes = 6;
+constexpr int kAxisCusp[kAxes] = {1, 10, 2, 3, 5, 6};
+constexpr int kAscAxis = 0;
+constexpr int kMcAxis = 1;
+constexpr int oppositeCusp(int cusp) { return cusp > 6 ? cusp - 6 : cusp + 6; }
+
+constexpr Body kTransitBodies[5] = {Jupiter, Saturn, Uranus, Neptune, Pluto};
+
+// The five folded separations a contact is judged at: 0 is the conjunction with the axis's
+// cusp (or the opposition to the cusp opposite), and so on.
+constexpr float kClassAngle[5] = {0, 60, 90, 120, 180};
+
+// One quantity (degrees, without jumps at 360) at equal steps, read by four-point Lagrange
+// interpolation.
+struct Series {
+  double start = 0;
+  double step = 1;
+  std::vector<double> v;
+
+  double at(double t) const {
+    const double x = (t - start) / step;
+    int i = static_cast<int>(std::floor(x));
+    i = std::clamp(i, 1, static_cast<int>(v.size()) - 3);
+    const double u = x - i;
+    const double a = v[i - 1], b = v[i], c = v[i + 1], d = v[i + 2];
+    return a * (-u * (u - 1) * (u - 2) / 6) + b * ((u + 1) * (u - 1) * (u - 2) / 2) +
+           c * (-(u + 1) * u * (u - 2) / 2) + d * ((u + 1) * u * (u - 1) / 6);
+  }
+  bool covers(double t) const {
+    return !v.empty() && t >= start + step && t <= start + (v.size() - 2) * step;
+  }
+};
+
+// Several quantities at the same equal steps: value(jd, out) fills one value of each (the
+// library computes faster when the bodies of one date come one after another).
+template <int N, class F>
+std::array<Series, N> makeSeries(double first, double last, double step, F value) {
+  std::array<Series, N> s;
+  const double start = first - step;
+  const int count = static_cast<int>(std::ceil((last - start) / step)) + 3;
+  for (Series& one : s) {
+    one.start = start;
+    one.step = step;
+    one.v.resize(count);
+  }
+  double x[N];
+  for (int k = 0; k < count; ++k) {
+    value(start + k * step, x);
+    for (int i = 0; i < N; ++i)
+      s[i].v[k] = k == 0 ? x[i] : s[i].v[k - 1] + wrap180(x[i] - s[i].v[k - 1]);
+  }
+  return s;
+}
+
+}  // namespace
+
+struct SearchTables {
+  BirthPlace birth;
+  Window window;
+  Theory theory = Theory::Files;
+  int n = 0;
+  std::vector<double> jd;
+  std::vector<double> ramc;
+  double eps = 0;
+  std::array<std::vector<float>, kAxes> axis;        // natal cusp of each axis, [0, 360)
+  std::array<std::vector<float>, kBodyCount> natal;  // natal bodies, [0, 360)
+  std::array<std::array<std::vector<float>, kBodyCount>, kAxes> diff;  // axis - body, wrapped
+  std::vector<double> natalSun, natalSunRa;  // the series' values at each candidate
+  Series sunLon, sunRa, moonLon;
+  std::array<Series, 5> transit;
+  std::vector<float> mcShift;   // MC(R) - R
+  std::vector<float> ascShift;  // ASC(R) - R - 90
+  EngineUse use;
+};
+
+Window sweepWindow(int birthMinute, int birthSecond, int stepMinutes) {
+  const int step = std::max(stepMinutes, 1) * 60;
+  const int offset = ((birthMinute % 15) + 15) % 15;
+  Window w;
+  w.firstSecond = offset * 60 + std::clamp(birthSecond, 0, 59);
+  w.stepSeconds = step;
+  w.lastSecond = w.firstSecond + (86400 - step) / step * step;
+  return w;
+}
+
+void TablesDeleter::operator()(SearchTables* t) const { delete t; }
+
+int candidateCount(const SearchTables& t) { return t.n; }
+const EngineUse& engineUse(const SearchTables& t) { return t.use; }
+
+TablesPtr buildTables(const BirthPlace& birth, const Window& window, double lifeEndJd,
+                      Theory theory) {
+  TablesPtr t(new SearchTables);
+  t->birth = birth;
+  t->window = window;
+  t->theory = theory;
+  t->n = std::max(window.count(), 0);
+  const int n = t->n;
+  const double day0 = julianDay(birth.year, birth.month, birth.day, 0);
+  t->jd.resize(n);
+  t->ramc.resize(n);
+  for (auto& a : t->axis) a.resize(n);
+  for (int c = 0; c < n; ++c) {
+    t->jd[c] = day0 + window.secondOf(c) / 86400.0;
+    const Angles a = preciseAngles(t->jd[c], birth.latitude, birth.longitude, theory);
+    t->ramc[c] = a.ramc;
+    for (int x = 0; x < kAxes; ++x) t->axis[x][c] = static_cast<float>(a.cusp[kAxisCusp[x]]);
+  }
+  const double first = n > 0 ? t->jd.front() : day0;
+  const double last = n > 0 ? t->jd.back() : day0;
+  t->eps = trueObliquity((first + last) / 2, theory);
+
+  // The progressed moments run from a year before the birth (a year-dated event in the
+  // birth year) to the end of the life, with a margin for finding exact dates.
+  const double progressedLast = last + (lifeEndJd - first) / kTropicalYear + 8;
+  EngineUse& use = t->use;
+  auto progressed =
+      makeSeries<3>(first - 8, progressedLast, kProgressedStep, [&](double jd, double* x) {
+        x[0] = bodyLongitude(Sun, jd, theory, use);
+        x[1] = bodyRightAscension(Sun, jd, theory, use);
+        x[2] = bodyLongitude(Moon, jd, theory, use);
+      });
+  t->sunLon = std::move(progressed[0]);
+  t->sunRa = std::move(progressed[1]);
+  t->moonLon = std::move(progressed[2]);
+  t->transit = makeSeries<5>(first - 3 * 365.25, lifeEndJd + 3 * 365.25, kTransitStep,
+                             [&](double jd, double* x) {
+                               for (int b = 0; b < 5; ++b)
+                                 x[b] = bodyLongitude(kTransitBodies[b], jd, theory, use);
+                             });
+  const auto planets = makeSeries<kBodyCount - 2>(
+      first - 2 * kNatalStep, last + 2 * kNatalStep, kNatalStep, [&](double jd, double* x) {
+        for (int b = 2; b < kBodyCount; ++b)
+          x[b - 2] = bodyLongitude(static_cast<Body>(b), jd, theory, use);
+      });
+
+  t->natalSun.resize(n);
+  t->natalSunRa.resize(n);
+  for (auto& v : t->natal) v.resize(n);
+  for (int b = 0; b < kBodyCount; ++b) {
+    const Series& course = b == 0 ? t->sunLon : b == 1 ? t->moonLon : planets[b - 2];
+    for (int c = 0; c < n; ++c) t->natal[b][c] = static_cast<float>(norm360(course.at(t->jd[c])));
+  }
+  for (int c = 0; c < n; ++c) {
+    t->natalSun[c] = t->sunLon.at(t->jd[c]);
+    t->natalSunRa[c] = t->sunRa.at(t->jd[c]);
+  }
+  for (int x = 0; x < kAxes; ++x)
+    for (int b = 0; b < kBodyCount; ++b) {
+      t->diff[x][b].resize(n);
+      for (int c = 0; c < n; ++c)
+        t->diff[x][b][c] = static_cast<float>(wrap180(double(t->axis[x][c]) - t->natal[b][c]));
+    }
+
+  t->mcShift.resize(kAngleSteps + 1);
+  t->ascShift.resize(kAngleSteps + 1);
+  for (int k = 0; k <= kAngleSteps; ++k) {
+    const double r = k * kAngleStep;
+    t->mcShift[k] = static_cast<float>(wrap180(midheavenOfRamc(r, t->eps) - r));
+    t->ascShift[k] =
+        static_cast<float>(wrap180(ascendantOfRamc(r, t->eps, birth.latitude) - r - 90));
+  }
+  return t;
+}
+
+namespace {
+
+// ---- One event's setup: what its date gives every candidate ----
+
+struct EventSetup {
+  Span span;
+  double middle = 0;
+  float orbArc = 0, orbMoon = 0;
+  float orbAngle[2] = {0, 0};  // progressed ASC, MC
+  float orbTransit[5] = {0, 0, 0, 0, 0};
+  float transit[5] = {0, 0, 0, 0, 0};
+};
+
+// Scratch arrays of one scoring pass.
+struct Work {
+  std::vector<float> arc, moon, angle[2];
+  void resize(int n) {
+    arc.resize(n);
+    moon.resize(n);
+    angle[0].resize(n);
+    angle[1].resize(n);
+  }
+};
+
+// The moving points of the progressions at candidate c for the event moment tm.
+double arcAt(const SearchTables& t, int c, double tm) {
+  const double age = ageInYears(tm, t.jd[c]);
+  return t.sunLon.at(progressedMoment(t.jd[c], age)) - t.natalSun[c];
+}
+double raArcAt(const SearchTables& t, int c, double tm) {
+  const double age = ageInYears(tm, t.jd[c]);
+  return t.sunRa.at(progressedMoment(t.jd[c], age)) - t.natalSunRa[c];
+}
+double moonAt(const SearchTables& t, int c, double tm) {
+  return t.moonLon.at(progressedMoment(t.jd[c], ageInYears(tm, t.jd[c])));
+}
+double progressedAngleAt(const SearchTables& t, int c, double tm, int which) {
+  const double r = t.ramc[c] + raArcAt(t, c, tm);
+  return which == kAscAxis ? ascendantOfRamc(r, t.eps, t.birth.latitude)
+                           : midheavenOfRamc(r, t.eps);
+}
+
+// Fills out[c] with f(c) for every candidate from four exact values and the cubic through
+// them: the progressed quantities change smoothly (the Moon by some 13 degrees) over a
+// window of at most a day, and this keeps them within 0.0001 degrees.
+template <class F>
+void fillCubic(int n, F f, float* out) {
+  if (n <= 4) {
+    for (int c = 0; c < n; ++c) out[c] = static_cast<float>(f(c));
+    return;
+  }
+  double x[4], y[4];
+  for (int k = 0; k < 4; ++k) {
+    x[k] = std::round(k * (n - 1) / 3.0);
+    y[k] = f(static_cast<int>(x[k]));
+  }
+  const double base = 360.0 * std::floor(y[0] / 360.0);
+  for (double& v : y) v -= base;
+  // Newton's divided differences.
+  const double d01 = (y[1] - y[0]) / (x[1] - x[0]);
+  const double d12 = (y[2] - y[1]) / (x[2] - x[1]);
+  const double d23 = (y[3] - y[2]) / (x[3] - x[2]);
+  const double d012 = (d12 - d01) / (x[2] - x[0]);
+  const double d123 = (d23 - d12) / (x[3] - x[1]);
+  const double d0123 = (d123 - d012) / (x[3] - x[0]);
+  for (int c = 0; c < n; ++c) {
+    const double u = c;
+    out[c] =
+        static_cast<float>(y[0] + (u - x[0]) * (d01 + (u - x[1]) * (d012 + (u - x[2]) * d0123)));
+  }
+}
+
+// The extreme longitudes of a series over a span: a slow body's path in it, loops included.
+double travelOver(const Series& s, const Span& span) {
+  const int steps = std::max(1, static_cast<int>(std::ceil((span.end - span.first) / 8.0)));
+  double lo = s.at(span.first), hi = lo;
+  for (int k = 1; k <= steps; ++k) {
+    const double v = s.at(span.first + (span.end - span.first) * k / steps);
+    lo = std::min(lo, v);
+    hi = std::max(hi, v);
+  }
+  return hi - lo;
+}
+
+EventSetup setupEvent(const SearchTables& t, const Event& e, const TechniqueSet& on, Work& w) {
+  EventSetup s;
+  s.span = spanOf(e.date);
+  s.middle = s.span.middle();
+  const double tm = s.middle;
+  const int n = t.n;
+  const int mid = n / 2;
+  w.resize(n);
+  if (n == 0) return s;
+  if (on.has(Technique::SolarArc) || on.has(Technique::ProgressedAngles)) {
+    fillCubic(
+        n, [&](int c) { return arcAt(t, c, tm); }, w.arc.data());
+    s.orbArc =
+        static_cast<float>(widenedOrb(techniqueRow(Technique::SolarArc).orb,
+                                      arcAt(t, mid, s.span.end) - arcAt(t, mid, s.span.first)));
+  }
+  if (on.has(Technique::ProgressedMoon)) {
+    fillCubic(
+        n, [&](int c) { return moonAt(t, c, tm); }, w.moon.data());
+    s.orbMoon =
+        static_cast<float>(widenedOrb(techniqueRow(Technique::ProgressedMoon).orb,
+                                      moonAt(t, mid, s.span.end) - moonAt(t, mid, s.span.first)));
+  }
+  if (on.has(Technique::ProgressedAngles)) {
+    // The right ascension arc goes through the same cubic, then each candidate reads the
+    // angle tables at its progressed right ascension.
+    std::vector<float>& ra = w.angle[0];
+    fillCubic(
+        n, [&](int c) { return raArcAt(t, c, tm); }, ra.data());
+    for (int c = 0; c < n; ++c) {
+      double r = norm360(t.ramc[c] + ra[c]);
+      const double pos = r / kAngleStep;
+      const int k = std::min(static_cast<int>(pos), kAngleSteps - 1);
+      const double f = pos - k;
+      const double mc = r + t.mcShift[k] + f * (t.mcShift[k + 1] - t.mcShift[k]);
+      const double asc = r + 90 + t.ascShift[k] + f * (t.ascShift[k + 1] - t.ascShift[k]);
+      w.angle[1][c] = static_cast<float>(norm360(mc));
+      w.angle[0][c] = static_cast<float>(norm360(asc));
+    }
+    const double orb = techniqueRow(Technique::ProgressedAngles).orb;
+    for (int which : {kAscAxis, kMcAxis})
+      s.orbAngle[which] = static_cast<float>(
+          widenedOrb(orb, wrap180(progressedAngleAt(t, mid, s.span.end, which) -
+                                  progressedAngleAt(t, mid, s.span.first, which))));
+  }
+  if (on.has(Technique::Transits)) {
+    for (int b = 0; b < 5; ++b) {
+      s.transit[b] = static_cast<float>(norm360(t.transit[b].at(tm)));
+      s.orbTransit[b] = static_cast<float>(
+          widenedOrb(techniqueRow(Technique::Transits).orb, travelOver(t.transit[b], s.span)));
+    }
+  }
+  return s;
+}
+
+// ---- The families of contacts and their weights ----
+
+enum Form { kPlus, kMinus, kConstMinus };  // s = p + q, p - q, k - q
+
+struct Job {
+  Form form = kPlus;
+  const float* p = nullptr;
+  const float* q = nullptr;
+  float k = 0;
+  float w[5] = {0, 0, 0, 0, 0};
+  float slope[5] = {0, 0, 0, 0, 0};  // w / orb
+  // Who the contact is between, for the evidence.
+  Technique technique = Technique::SolarArc;
+  bool movingIsAxis = false;  // the moving side is the axis (directed or progressed angle)
+  int axisCusp = 1;
+  Body body = Sun;
+};
+
+// How a folded separation class is named: the aspect to the axis's own cusp or the
+// complementary aspect to the cusp opposite, whichever the kind weighs more.
+struct Naming {
+  int cusp;
+  int aspect;
+  double weight;
+};
+
+Naming namingOf(EventKind kind, int axisCusp, Body body, int cls) {
+  static constexpr int kOwn[5] = {0, 60, 90, 120, 180};
+  static constexpr int kOther[5] = {180, 120, 90, 60, 0};
+  const int other = oppositeCusp(axisCusp);
+  const double own = aspectOfAngle(kOwn[cls]).weight * concern(kind, axisCusp, body);
+  const double opp = aspectOfAngle(kOther[cls]).weight * concern(kind, other, body);
+  return own >= opp ? Naming{axisCusp, kOwn[cls], own} : Naming{other, kOther[cls], opp};
+}
+
+void weigh(Job& j, EventKind kind, float orb) {
+  const double tech = techniqueRow(j.technique).weight;
+  for (int cls = 0; cls < 5; ++cls) {
+    j.w[cls] = static_cast<float>(tech * namingOf(kind, j.axisCusp, j.body, cls).weight);
+    j.slope[cls] = orb > 0 ? j.w[cls] / orb : 0;
+  }
+}
+
+bool anyWeight(const Job& j) {
+  return std::any_of(std::begin(j.w), std::end(j.w), [](float x) { return x > 0; });
+}
+
+std::vector<Job> jobsOf(const SearchTables& t, const Event& e, const TechniqueSet& on,
+                        const EventSetup& s, const Work& w) {
+  std::vector<int> axes;
+  for (int x = 0; x < kAxes; ++x)
+    if (concernsCusp(e.kind, kAxisCusp[x]) || concernsCusp(e.kind, oppositeCusp(kAxisCusp[x])))
+      axes.push_back(x);
+  std::vector<Job> jobs;
+  auto add = [&](Job j, float orb) {
+    weigh(j, e.kind, orb);
+    if (anyWeight(j)) jobs.push_back(j);
+  };
+  if (on.has(Technique::SolarArc)) {
+    for (int x : axes)
+      for (int b = 0; b < kBodyCount; ++b) {
+        Job j;
+        j.technique = Technique::SolarArc;
+        j.axisCusp = kAxisCusp[x];
+        j.body = static_cast<Body>(b);
+        // The directed cusp to the natal body: axis + arc - body.
+        j.form = kPlus;
+        j.p = t.diff[x][b].data();
+        j.q = w.arc.data();
+        j.movingIsAxis = true;
+        add(j, s.orbArc);
+        // The directed body to the natal cusp: body + arc - axis.
+        j.form = kMinus;
+        j.p = w.arc.data();
+        j.q = t.diff[x][b].data();
+        j.movingIsAxis = false;
+        add(j, s.orbArc);
+      }
+  }
+  if (on.has(Technique::ProgressedMoon)) {
+    for (int x : axes) {
+      Job j;
+      j.technique = Technique::ProgressedMoon;
+      j.axisCusp = kAxisCusp[x];
+      j.body = Moon;
+      j.form = kMinus;
+      j.p = w.moon.data();
+      j.q = t.axis[x].data();
+      add(j, s.orbMoon);
+    }
+  }
+  if (on.has(Technique::ProgressedAngles)) {
+    for (int which : {kAscAxis, kMcAxis})
+      for (int b = 0; b < kBodyCount; ++b) {
+        Job j;
+        j.technique = Technique::ProgressedAngles;
+        j.axisCusp = kAxisCusp[which];
+        j.body = static_cast<Body>(b);
+        j.form = kMinus;
+        j.p = w.angle[which].data();
+        j.q = t.natal[b].data();
+        j.movingIsAxis = true;
+        add(j, s.orbAngle[which]);
+      }
+  }
+  if (on.has(Technique::Transits)) {
+    for (int b = 0; b < 5; ++b)
+      for (int x : axes) {
+        Job j;
+        j.technique = Technique::Transits;
+        j.axisCusp = kAxisCusp[x];
+        j.body = kTransitBodies[b];
+        j.form = kConstMinus;
+        j.k = s.transit[b];
+        j.q = t.axis[x].data();
+        add(j, s.orbTransit[b]);
+      }
+  }
+  return jobs;
+}
+
+// ---- The arithmetic of a contact ----
+
+// The separation folded into [0, 180]; s lies above -720.
+inline float folded(float s) {
+  float x = s + 720.f;
+  x -= 360.f * static_cast<float>(static_cast<int>(x * (1.f / 360.f)));
+  return std::min(x, 360.f - x);
+}
+
+inline float separationOf(const Job& j, int c) {
+  switch (j.form) {
+    case kPlus:
+      return j.p[c] + j.q[c];
+    case kMinus:
+      return j.p[c] - j.q[c];
+    case kConstMinus:
+      break;
+  }
+  return j.k - j.q[c];
+}
+
+template <Form F>
+inline void runJob(const Job& j, float* __restrict out, int n) {
+  const float* __restrict p = j.p;
+  const float* __restrict q = j.q;
+  const float k = j.k;
+  const float w0 = j.w[0], w1 = j.w[1], w2 = j.w[2], w3 = j.w[3], w4 = j.w[4];
+  const float s0 = j.slope[0], s1 = j.slope[1], s2 = j.slope[2], s3 = j.slope[3], s4 = j.slope[4];
+  for (int c = 0; c < n; ++c) {
+    float s;
+    if constexpr (F == kPlus)
+      s = p[c] + q[c];
+    else if constexpr (F == kMinus)
+      s = p[c] - q[c];
+    else
+      s = k - q[c];
+    const float y = folded(s);
+    float v = w0 - s0 * std::fabs(y);
+    v = std::max(v, w1 - s1 * std::fabs(y - 60.f));
+    v = std::max(v, w2 - s2 * std::fabs(y - 90.f));
+    v = std::max(v, w3 - s3 * std::fabs(y - 120.f));
+    v = std::max(v, w4 - s4 * std::fabs(y - 180.f));
+    out[c] = std::max(out[c], v);
+  }
+}
+
+// The hot loop of the whole search: built for the wider vector units too where the processor
+// has them (the results are the same: no operation is fused or reordered).
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+__attribute__((target_clones("arch=x86-64-v3", "default")))
+#endif
+void runJobs(const Job* jobs, int count, float* out, int n) {
+  for (int i = 0; i < count; ++i) {
+    switch (jobs[i].form) {
+      case kPlus:
+        runJob<kPlus>(jobs[i], out, n);
+        break;
+      case kMinus:
+        runJob<kMinus>(jobs[i], out, n);
+        break;
+      case kConstMinus:
+        runJob<kConstMinus>(jobs[i], out, n);
+        break;
+    }
+  }
+}
+
+// The value and folded class of one job at one candidate (the same arithmetic as runJob).
+float jobValue(const Job& j, int c, int& cls, float& y) {
+  y = folded(separationOf(j, c));
+  float best = 0;
+  cls = -1;
+  for (int k = 0; k < 5; ++k) {
+    const float v = j.w[k] - j.slope[k] * std::fabs(y - kClassAngle[k]);
+    if (v > best) {
+      best = v;
+      cls = k;
+    }
+  }
+  return best;
+}
+
+// ---- Exact dates ----
+
+struct Mover {
+  const SearchTables* t;
+  const Job* job;
+  int c;
+  double natal;  // the natal side's longitude for the forms read from a moving point
+  double at(double tm) const {
+    switch (job->technique) {
+      case Technique::SolarArc: {
+        const double arc = arcAt(*t, c, tm);
+        return job->movingIsAxis ? job->p[c] + arc : arc - job->q[c];
+      }
+      case Technique::ProgressedMoon:
+        return moonAt(*t, c, tm) - natal;
+      case Technique::ProgressedAngles:
+        return progressedAngleAt(*t, c, tm, job->axisCusp == 1 ? kAscAxis : kMcAxis) - natal;
+      case Technique::Transits:
+        break;
+    }
+    for (int b = 0; b < 5; ++b)
+      if (kTransitBodies[b] == job->body) return t->transit[b].at(tm) - natal;
+    return 0;
+  }
+};
+
+bool inTables(const SearchTables& t, const Job& j, int c, double tm) {
+  if (j.technique == Technique::Transits) return t.transit[0].covers(tm);
+  return t.sunLon.covers(progressedMoment(t.jd[c], ageInYears(tm, t.jd[c])));
+}
+
+// The moment nearest tm where the separation passes `target`, searched within reach days.
+std::optional<double> exactMoment(const SearchTables& t, const Job& j, int c, double tm,
+                                  double target, double reach, double step) {
+  Mover m{&t, &j, c, 0};
+  if (j.technique == Technique::ProgressedMoon || j.technique == Technique::Transits)
+    m.natal = j.q[c];
+  else if (j.technique == Technique::ProgressedAngles)
+    m.natal = j.q[c];
+  auto f = [&](double x) { return wrap180(m.at(x) - target); };
+  auto bisect = [&](double a, double fa, double b) {
+    for (int k = 0; k < 60; ++k) {
+      const double mid = (a + b) / 2;
+      const double fm = f(mid);
+      if ((fm < 0) == (fa < 0)) {
+        a = mid;
+        fa = fm;
+      } else {
+        b = mid;
+      }
+    }
+    return (a + b) / 2;
+  };
+  if (!inTables(t, j, c, tm)) return std::nullopt;
+  const double f0 = f(tm);
+  if (f0 == 0) return tm;
+  double prevHi = tm, fHi = f0, prevLo = tm, fLo = f0;
+  for (double d = step; d <= reach; d += step) {
+    const double hi = tm + d, lo = tm - d;
+    if (inTables(t, j, c, hi)) {
+      const double v = f(hi);
+      if ((v < 0) != (fHi < 0) && std::fabs(v - fHi) < 180) return bisect(prevHi, fHi, hi);
+      prevHi = hi;
+      fHi = v;
+    }
+    if (inTables(t, j, c, lo)) {
+      const double v = f(lo);
+      if ((v < 0) != (fLo < 0) && std::fabs(v - fLo) < 180) return bisect(lo, v, prevLo);
+      prevLo = lo;
+      fLo = v;
+    }
+  }
+  return std::nullopt;
+}
+
+// How far and in what steps to look for the exact date: the progressions move a degree or
+// so a year (the Moon some 13), the slow bodies loop within a year.
+void reachOf(Technique tech, double orb, double& reach, double& step) {
+  switch (tech) {
+    case Technique::SolarArc:
+    case Technique::ProgressedAngles:
+      reach = (orb + 1) * 1.2 * kTropicalYear;
+      step = 10;
+      return;
+    case Technique::ProgressedMoon:
+      reach = (orb + 1) / 10 * kTropicalYear;
+      step = 2;
+      return;
+    case Technique::Transits:
+      break;
+  }
+  reach = 400 + orb / 0.05;
+  step = 2;
+}
+
+// ---- Random dates ----
+
+uint64_t nextRandom(uint64_t& state) {
+  // splitmix64: the same sequence on every platform, unlike the standard distributions.
+  uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  return z ^ (z >> 31);
+}
+
+int randomBelow(uint64_t& state, int count) {
+  return count <= 1 ? 0 : static_cast<int>(nextRandom(state) % static_cast<uint64_t>(count));
+}
+
+float bestOf(const std::vector<float>& v) {
+  float best = 0;
+  for (float x : v) best = std::max(best, x);
+  return best;
+}
+
+}  // namespace
+
+void eventScores(const SearchTables& t, const Event& e, const TechniqueSet& techniques,
+                 float* out) {
+  Work w;
+  const EventSetup s = setupEvent(t, e, techniques, w);
+  const std::vector<Job> jobs = jobsOf(t, e, techniques, s, w);
+  std::fill(out, out + t.n, 0.f);
+  runJobs(jobs.data(), static_cast<int>(jobs.size()), out, t.n);
+}
+
+Contact explainEvent(const SearchTables& t, const Event& e, const TechniqueSet& techniques,
+                     int candidate) {
+  Work w;
+  const EventSetup s = setupEvent(t, e, techniques, w);
+  const std::vector<Job> jobs = jobsOf(t, e, techniques, s, w);
+  Contact best;
+  const Job* bestJob = nullptr;
+  int bestCls = -1;
+  float bestY = 0;
+  for (const Job& j : jobs) {
+    int cls;
+    float y;
+    const float v = jobValue(j, candidate, cls, y);
+    if (v > best.value) {
+      best.value = v;
+      bestJob = &j;
+      bestCls = cls;
+      bestY = y;
+    }
+  }
+  if (bestJob == nullptr) return best;
+  const Job& j = *bestJob;
+  const Naming naming = namingOf(e.kind, j.axisCusp, j.body, bestCls);
+  best.technique = j.technique;
+  best.aspect = naming.aspect;
+  best.separation = std::fabs(bestY - kClassAngle[bestCls]);
+  best.orb = j.slope[bestCls] > 0 ? j.w[bestCls] / j.slope[bestCls] : 0;
+  if (j.movingIsAxis) {
+    best.movingCusp = naming.cusp;
+    best.natalBody = j.body;
+  } else {
+    best.movingBody = j.body;
+    best.natalCusp = naming.cusp;
+  }
+  // The signed target: the separation lies near +angle or -angle of its class.
+  const float s0 = separationOf(j, candidate);
+  const double x = norm360(s0);
+  const double a = kClassAngle[bestCls];
+  const double target = (a == 0 || a == 180 || x < 180) ? a : 360 - a;
+  double reach, step;
+  reachOf(j.technique, best.orb, reach, step);
+  best.exactJd = exactMoment(t, j, candidate, s.middle, target, reach, step);
+  return best;
+}
+
+NatalPoints natalAt(const SearchTables& t, int c) {
+  NatalPoints p;
+  p.ramc = t.ramc[c];
+  for (int x = 0; x < kAxes; ++x) {
+    p.cusp[kAxisCusp[x]] = t.axis[x][c];
+    p.cusp[oppositeCusp(kAxisCusp[x])] = norm360(t.axis[x][c] + 180.0);
+  }
+  p.asc = p.cusp[1];
+  p.mc = p.cusp[10];
+  for (int b = 0; b < kBodyCount; ++b) p.body[b] = t.natal[b][c];
+  return p;
+}
+
+MovingPoints movingPointsAt(const SearchTables& t, int c, double eventJd) {
+  MovingPoints m;
+  m.solarArc = arcAt(t, c, eventJd);
+  m.progressedMoon = norm360(moonAt(t, c, eventJd));
+  m.progressedRamc = norm360(t.ramc[c] + raArcAt(t, c, eventJd));
+  m.progressedAsc = progressedAngleAt(t, c, eventJd, kAscAxis);
+  m.progressedMc = progressedAngleAt(t, c, eventJd, kMcAxis);
+  for (int b = 0; b < 5; ++b) m.transit[b] = norm360(t.transit[b].at(eventJd));
+  return m;
+}
+
+EventOrbs eventOrbs(const SearchTables& t, const Event& e) {
+  Work w;
+  const EventSetup s = setupEvent(t, e, TechniqueSet{}, w);
+  EventOrbs o;
+  o.solarArc = s.orbArc;
+  o.progressedMoon = s.orbMoon;
+  o.progressedAsc = s.orbAngle[kAscAxis];
+  o.progressedMc = s.orbAngle[kMcAxis];
+  for (int b = 0; b < 5; ++b) o.transit[b] = s.orbTransit[b];
+  return o;
+}
+
+std::string movingPointName(const Contact& c) {
+  const char* prefix = c.technique == Technique::SolarArc   ? "directed "
+                       : c.technique == Technique::Transits ? "transiting "
+                                                            : "progressed ";
+  return std::string(prefix) +
+         (c.movingCusp ? std::string(pointName(c.movingCusp)) : bodyId(c.movingBody));
+}
+
+std::string natalPointName(const Contact& c) {
+  return std::string("natal ") +
+         (c.natalCusp ? std::string(pointName(c.natalCusp)) : bodyId(c.natalBody));
+}
+
+std::vector<StretchRange> findStretches(const std::vector<float>& score, int most) {
+  const int n = static_cast<int>(score.size());
+  std::vector<int> peaks;
+  for (int c = 0; c < n; ++c) {
+    if (score[c] <= 0) continue;
+    if (c > 0 && score[c - 1] > score[c]) continue;
+    if (c + 1 < n && score[c + 1] > score[c]) continue;
+    peaks.push_back(c);
+  }
+  std::stable_sort(peaks.begin(), peaks.end(), [&](int a, int b) { return score[a] > score[b]; });
+  std::vector<bool> used(n, false);
+  std::vector<StretchRange> out;
+  for (int p : peaks) {
+    if (static_cast<int>(out.size()) >= most) break;
+    if (used[p]) continue;
+    const float floor = static_cast<float>(kStretchShare) * score[p];
+    int lo = p, hi = p;
+    while (lo > 0 && !used[lo - 1] && score[lo - 1] >= floor) --lo;
+    while (hi + 1 < n && !used[hi + 1] && score[hi + 1] >= floor) ++hi;
+    for (int k = lo; k <= hi; ++k) used[k] = true;
+    out.push_back({lo, hi, p, score[p]});
+  }
+  return out;
+}
+
+EventDate randomDate(Precision precision, const BirthPlace& birth, double todayJd,
+                     uint64_t& state) {
+  int ty, tm, td;
+  double hours;
+  calendarDate(todayJd, ty, tm, td, hours);
+  EventDate d;
+  switch (precision) {
+    case Precision::Year:
+      d.year = birth.year + randomBelow(state, ty - birth.year + 1);
+      return d;
+    case Precision::Month: {
+      const int first = birth.year * 12 + birth.month - 1;
+      const int k = first + randomBelow(state, ty * 12 + tm - 1 - first + 1);
+      d.year = k / 12;
+      d.month = k % 12 + 1;
+      return d;
+    }
+    case Precision::Day:
+      break;
+  }
+  const double day0 = julianDay(birth.year, birth.month, birth.day, 0);
+  const double today0 = julianDay(ty, tm, td, 0);
+  const double jd = day0 + randomBelow(state, static_cast<int>(std::lround(today0 - day0)) + 1);
+  calendarDate(jd + 0.5, d.year, d.month, d.day, hours);
+  return d;
+}
+
+Chance chanceCheck(const SearchTables& t, const std::vector<Event>& events, float realBest,
+                   const SearchOptions& options) {
+  Chance ch;
+  ch.sets = std::max(options.chanceSets, 0);
+  ch.seed = options.seed;
+  ch.realBest = realBest;
+  ch.tooFewEvents = static_cast<int>(events.size()) < kFewestEventsForATime;
+  uint64_t state = options.seed;
+  std::vector<float> total(t.n), one(t.n);
+  Work w;
+  for (int set = 0; set < ch.sets; ++set) {
+    std::fill(total.begin(), total.end(), 0.f);
+    for (const Event& real : events) {
+      Event e = real;
+      e.date = randomDate(real.date.precision(), t.birth, options.todayJd, state);
+      const EventSetup s = setupEvent(t, e, options.techniques, w);
+      const std::vector<Job> jobs = jobsOf(t, e, options.techniques, s, w);
+      std::fill(one.begin(), one.end(), 0.f);
+      runJobs(jobs.data(), static_cast<int>(jobs.size()), one.data(), t.n);
+      for (int c = 0; c < t.n; ++c) total[c] += one[c];
+    }
+    if (realBest > 0 && bestOf(total) >= realBest) ++ch.atLeastAsHigh;
+  }
+  // Without any contact at all the events point nowhere: every random set does as well.
+  if (realBest <= 0) ch.atLeastAsHigh = ch.sets;
+  ch.p = (1.0 + ch.atLeastAsHigh) / (ch.sets + 1.0);
+  ch.discriminates = !ch.tooFewEvents && ch.p < kChanceLimit;
+  return ch;
+}
+
+const char* chanceVerdictRu(const Chance& c) {
+  return c.discriminates ? "события указывают на время" : "события не различают варианты";
+}
+
+SearchResult searchEvents(const BirthPlace& birth, const std::vector<Event>& events,
+                          const Window& window, const SearchOptions& options) {
+  SearchResult r;
+  r.window = window;
+  int ty, tm, td;
+  double hours;
+  calendarDate(options.todayJd, ty, tm, td, hours);
+  const double lifeEnd = std::max(options.todayJd, spanOf(EventDate{ty, 0, 0}).end);
+  TablesPtr t = buildTables(birth, window, lifeEnd, options.theory);
+  const int n = t->n;
+  r.score.assign(n, 0.f);
+  r.eventScore.assign(events.size(), std::vector<float>(n, 0.f));
+  for (size_t i = 0; i < events.size(); ++i) {
+    eventScores(*t, events[i], options.techniques, r.eventScore[i].data());
+    for (int c = 0; c < n; ++c) r.score[c] += r.eventScore[i][c];
+  }
+  for (const StretchRange& range : findStretches(r.score)) {
+    Stretch s{range, {}};
+    for (const Event& e : events)
+      s.evidence.push_back(explainEvent(*t, e, options.techniques, range.peak));
+    r.stretches.push_back(std::move(s));
+  }
+  r.chance = chanceCheck(*t, events, bestOf(r.score), options);
+  if (events.size() >= 2 && !r.stretches.empty()) {
+    const StretchRange& all = r.stretches.front().range;
+    for (size_t i = 0; i < events.size(); ++i) {
+      std::vector<float> rest(n, 0.f);
+      for (size_t k = 0; k < events.size(); ++k)
+        if (k != i)
+          for (int c = 0; c < n; ++c) rest[c] += r.eventScore[k][c];
+      LeaveOneOut l;
+      l.event = static_cast<int>(i);
+      const std::vector<StretchRange> best = findStretches(rest, 1);
+      if (!best.empty()) {
+        l.best = best.front();
+        l.staysBest = l.best.first <= all.last && l.best.last >= all.first;
+      }
+      r.leaveOneOut.push_back(l);
+    }
+  }
+  r.engine = t->use;
+  r.techniques = options.techniques;
+  r.tables = std::shared_ptr<const SearchTables>(t.release(), TablesDeleter{});
+  return r;
+}
+
+}  // namespace zodrin::events

@@ -1,0 +1,194 @@
+// The event search: for every candidate birth minute of a window, each event's best contact
+// by the techniques, the candidate's score (their sum), the best stretches, the chance check
+// and leaving each event out in turn.
+//
+// Only the angles depend on the candidate minute to first order; the bodies' places at the
+// event dates hardly do. The search therefore computes once per birth the natal angles at
+// every candidate and the bodies' courses over the life as interpolation tables (the Sun and
+// the Moon over the progressed moments, the slow bodies over the years), and then scores an
+// event over all candidates in one pass of plain arithmetic. The chance check scores its
+// random dates with the same tables and the same arithmetic.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/events/event_date.h"
+#include "engine/events/precise.h"
+#include "engine/events/techniques.h"
+
+namespace zodrin::events {
+
+// The birth date (UT) and place.
+struct BirthPlace {
+  int year = 0, month = 0, day = 0;
+  double latitude = 0;   // degrees north
+  double longitude = 0;  // degrees east
+};
+
+// The candidate birth times, in seconds from 0h UT of the birth date: first, first + step, ...
+// up to last (a window may run past midnight: last above 86400).
+struct Window {
+  int firstSecond = 0;
+  int lastSecond = 86340;
+  int stepSeconds = 60;
+  int count() const { return (lastSecond - firstSecond) / stepSeconds + 1; }
+  int secondOf(int candidate) const { return firstSecond + candidate * stepSeconds; }
+};
+// "HH:MM:SS" of a second of the birth date (past midnight: the next day's clock time).
+std::string clockText(int second);
+
+// The sweep's day as a window: from the birth minute's place within its quarter hour (and the
+// birth second), so that the recorded time is a candidate, through 24 hours, one candidate
+// every stepMinutes.
+Window sweepWindow(int birthMinute, int birthSecond, int stepMinutes = 1);
+
+inline constexpr uint64_t kDefaultSeed = 20260115;
+inline constexpr int kDefaultChanceSets = 200;
+// Below this chance figure the events point to a time.
+inline constexpr double kChanceLimit = 0.05;
+// With fewer events no single time is named.
+inline constexpr int kFewestEventsForATime = 3;
+// A stretch holds the candidates around its peak that score at least this share of it.
+inline constexpr double kStretchShare = 0.75;
+inline constexpr int kMostStretches = 10;
+
+struct SearchOptions {
+  TechniqueSet techniques;
+  int chanceSets = kDefaultChanceSets;
+  uint64_t seed = kDefaultSeed;
+  double todayJd = 0;  // the end of the life so far: random dates are drawn up to it
+  Theory theory = Theory::Files;
+};
+
+// An event's best contact at one candidate.
+struct Contact {
+  Technique technique = Technique::SolarArc;
+  // The moving point (directed, progressed or transiting) and the natal one: a cusp number
+  // 1..12 (1 ASC, 10 MC, 7 DSC, 4 IC), or 0 and a body.
+  int movingCusp = 0;
+  Body movingBody = Body::Sun;
+  int natalCusp = 0;
+  Body natalBody = Body::Sun;
+  int aspect = 0;                 // 0, 60, 90, 120 or 180
+  double separation = 0;          // degrees from exact
+  double orb = 0;                 // the orb allowed, widened by the date's precision
+  double value = 0;               // what the event adds to the candidate's score; 0: no contact
+  std::optional<double> exactJd;  // the date the contact is exact, nearest the event's
+};
+
+// "directed MC", "progressed Moon", "transiting Saturn", "natal ASC", ...
+std::string movingPointName(const Contact& c);
+std::string natalPointName(const Contact& c);
+
+// The tables of one birth and window (built once; the search reads them).
+struct SearchTables;
+
+struct TablesDeleter {
+  void operator()(SearchTables* t) const;
+};
+using TablesPtr = std::unique_ptr<SearchTables, TablesDeleter>;
+
+// lifeEndJd: the last moment any event or random date may have (today).
+TablesPtr buildTables(const BirthPlace& birth, const Window& window, double lifeEndJd,
+                      Theory theory = Theory::Files);
+int candidateCount(const SearchTables& t);
+const EngineUse& engineUse(const SearchTables& t);
+
+// What the tables give at one candidate (for tests and the evidence screen): the natal
+// places, and the moving points for an event moment.
+struct NatalPoints {
+  double ramc = 0;
+  double asc = 0, mc = 0;
+  std::array<double, 13> cusp{};  // the cusps the axes hold (1..12)
+  std::array<double, kBodyCount> body{};
+};
+NatalPoints natalAt(const SearchTables& t, int candidate);
+
+struct MovingPoints {
+  double solarArc = 0;        // degrees the directed points have moved
+  double progressedMoon = 0;  // longitude
+  double progressedRamc = 0;
+  double progressedMc = 0, progressedAsc = 0;
+  std::array<double, 5> transit{};  // Jupiter .. Pluto at the moment
+};
+MovingPoints movingPointsAt(const SearchTables& t, int candidate, double eventJd);
+
+// The orbs an event's date allows each technique (its span widens them), at the window's
+// middle candidate.
+struct EventOrbs {
+  double solarArc = 0, progressedMoon = 0, progressedAsc = 0, progressedMc = 0;
+  std::array<double, 5> transit{};
+};
+EventOrbs eventOrbs(const SearchTables& t, const Event& e);
+
+// One event's score at every candidate (size candidateCount): its best contact's value.
+void eventScores(const SearchTables& t, const Event& e, const TechniqueSet& techniques, float* out);
+// The event's best contact at one candidate, with the date it is exact.
+Contact explainEvent(const SearchTables& t, const Event& e, const TechniqueSet& techniques,
+                     int candidate);
+
+// A run of candidates around a peak.
+struct StretchRange {
+  int first = 0, last = 0, peak = 0;
+  float score = 0;  // the peak's
+};
+// Up to `most` stretches ranked best first: around each local peak in turn (highest first),
+// the neighbours scoring at least kStretchShare of it and not yet in a better stretch.
+std::vector<StretchRange> findStretches(const std::vector<float>& score, int most = kMostStretches);
+
+struct Stretch {
+  StretchRange range;
+  std::vector<Contact> evidence;  // per event, at the peak
+};
+
+struct Chance {
+  int sets = 0;
+  uint64_t seed = 0;
+  float realBest = 0;
+  int atLeastAsHigh = 0;  // random sets whose best reaches the real best
+  double p = 1;
+  bool tooFewEvents = true;
+  bool discriminates = false;
+};
+
+// The best score of `sets` sets of random dates (each event's kind and precision kept, dates
+// drawn uniformly from the birth date to todayJd), against the real best.
+Chance chanceCheck(const SearchTables& t, const std::vector<Event>& events, float realBest,
+                   const SearchOptions& options);
+
+// Random dates of one precision between the birth date and todayJd (exposed for tests).
+EventDate randomDate(Precision precision, const BirthPlace& birth, double todayJd, uint64_t& state);
+
+struct LeaveOneOut {
+  int event = 0;
+  StretchRange best;       // the best stretch without it
+  bool staysBest = false;  // it overlaps the best stretch of all the events
+};
+
+struct SearchResult {
+  Window window;
+  std::vector<float> score;                    // per candidate
+  std::vector<std::vector<float>> eventScore;  // per event, per candidate
+  std::vector<Stretch> stretches;
+  Chance chance;
+  std::vector<LeaveOneOut> leaveOneOut;
+  EngineUse engine;
+  // The tables of the search and its techniques: the evidence at any other candidate.
+  std::shared_ptr<const SearchTables> tables;
+  TechniqueSet techniques;
+  // A single time is named only with enough events that chance does not explain.
+  bool namesTime() const { return chance.discriminates; }
+};
+
+SearchResult searchEvents(const BirthPlace& birth, const std::vector<Event>& events,
+                          const Window& window, const SearchOptions& options);
+
+// "события указывают на время" or "события не различают варианты" (UTF-8).
+const char* chanceVerdictRu(const Chance& c);
+
+}  // namespace zodrin::events

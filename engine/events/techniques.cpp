@@ -1,0 +1,84 @@
+#include "engine/events/techniques.h"
+
+#include <cmath>
+
+namespace zodrin::events {
+namespace {
+
+// Directions and progressions move about a degree a year: an orb of one degree is a year of
+// arc either side. The slow bodies' transits take the usual 1.5 degrees. Directions and the
+// progressed Moon weigh most; the progressed angles a little less (the progressed Midheaven
+// nearly repeats the directed one), and so do transits.
+constexpr std::array<TechniqueRow, kTechniqueCount> kTechniques{{
+    {Technique::SolarArc, "solar-arc", "solar-arc directions", "дирекции солнечной дуги",
+     "дирекция", 1.0, 1.0},
+    {Technique::ProgressedMoon, "progressed-moon", "progressed Moon", "прогрессивная Луна",
+     "прогр. Луна", 1.0, 1.0},
+    {Technique::ProgressedAngles, "progressed-angles",
+     "progressed angles (solar arc in right ascension)",
+     "прогрессивные углы (дуга Солнца по прямому восхождению)", "прогр. углы", 0.9, 1.0},
+    {Technique::Transits, "transits", "transits", "транзиты", "транзит", 0.9, 1.5},
+}};
+
+// Conjunction and opposition count fully, the square half, trine and sextile a quarter and a
+// fifth: the more aspects count, the more often chance alone lines an event up with an angle.
+constexpr std::array<AspectRow, 5> kAspects{{
+    {0, "conjunction", "соединение", 1.0},
+    {60, "sextile", "секстиль", 0.2},
+    {90, "square", "квадрат", 0.5},
+    {120, "trine", "трин", 0.25},
+    {180, "opposition", "оппозиция", 1.0},
+}};
+
+}  // namespace
+
+const std::array<TechniqueRow, kTechniqueCount>& techniqueTable() { return kTechniques; }
+const TechniqueRow& techniqueRow(Technique t) { return kTechniques[static_cast<int>(t)]; }
+
+std::optional<Technique> techniqueOfId(std::string_view id) {
+  for (const TechniqueRow& row : kTechniques)
+    if (id == row.id) return row.technique;
+  return std::nullopt;
+}
+
+const std::array<AspectRow, 5>& aspectTable() { return kAspects; }
+
+const AspectRow& aspectOfAngle(int angle) {
+  for (const AspectRow& row : kAspects)
+    if (row.angle == angle) return row;
+  return kAspects[0];
+}
+
+double ageInYears(double eventJd, double birthJd) { return (eventJd - birthJd) / kTropicalYear; }
+
+double progressedMoment(double birthJd, double age) { return birthJd + age; }
+
+double norm360(double x) {
+  double r = std::fmod(x, 360.0);
+  if (r < 0) r += 360.0;
+  return r >= 360.0 ? 0.0 : r;
+}
+
+double wrap180(double x) { return norm360(x + 180.0) - 180.0; }
+
+double solarArc(double natalSun, double progressedSun) { return norm360(progressedSun - natalSun); }
+
+double progressedRamc(double ramc, double natalSunRa, double progressedSunRa) {
+  return norm360(ramc + norm360(progressedSunRa - natalSunRa));
+}
+
+double naibodRamc(double ramc, double age) { return norm360(ramc + age * kNaibodRate); }
+
+double aspectSeparation(double lon1, double lon2, int angle) {
+  const double a = std::fabs(norm360(lon1 - lon2 - angle + 180.0) - 180.0);
+  const double b = std::fabs(norm360(lon1 - lon2 + angle + 180.0) - 180.0);
+  return a < b ? a : b;
+}
+
+double closeness(double separation, double orb) {
+  return separation <= orb ? 1.0 - separation / orb : 0.0;
+}
+
+double widenedOrb(double orb, double travel) { return orb + std::fabs(travel); }
+
+}  // namespace zodrin::events

@@ -1,8 +1,0 @@
-// The launcher program: the title screen and main menu of the package.
-#include "launcher/launcher.h"
-#include "platform/app.h"
-
-int main(int argc, char** argv) {
-  zodrin::platformStart(argc, argv, "launcher");
-  zodrin::launcher::runLauncher();
-}

@@ -1,0 +1,237 @@
+#include "programs/common/person_form.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/text/cp866.h"
+
+namespace zodrin::modules {
+namespace {
+
+using namespace zodrin::literals;
+
+FormValues validForm() {
+  FormValues v = emptyForm();
+  v[kName] = std::string("Вера Тестова"_cp866);
+  v[kSex] = std::string("Ж"_cp866);
+  v[kDay] = "29", v[kMonth] = "2", v[kYear] = "2000";
+  v[kHour] = "23", v[kMinute] = "59", v[kSecond] = "0";
+  v[kLatDeg] = "33", v[kLatMin] = "52", v[kLatSide] = std::string("Ю"_cp866);
+  v[kLonDeg] = "151", v[kLonMin] = "12", v[kLonSide] = std::string("В"_cp866);
+  v[kZone] = "Australia/Sydney";
+  return v;
+}
+
+civil::Place moscow() {
+  civil::Place p;
+  p.name = "Москва", p.region = "Москва", p.country = "Россия";
+  p.latitude = 55.75222, p.longitude = 37.61556, p.zone = "Europe/Moscow";
+  p.population = 10381222;
+  return p;
+}
+
+std::string utf8(const std::vector<std::string>& lines) {
+  std::string s;
+  for (const auto& l : lines) s += cp866ToUtf8(l) + "\n";
+  return s;
+}
+
+TEST(PersonForm, EachFieldRejectsWhatIsOutOfRange) {
+  struct Case {
+    int field;
+    std::string value;
+    std::string_view message;  // what the message starts with
+  };
+  const Case cases[] = {
+      {kName, "", "Введите имя"_cp866},
+      {kName, "   ", "Введите имя"_cp866},
+      {kSex, "X", "Пол"_cp866},
+      {kDay, "0", "День рождения: число от 1 до 31"_cp866},
+      {kDay, "30", "День: в этом месяце 29 дней"_cp866},  // February 2000
+      {kMonth, "13", "Месяц: число от 1 до 12"_cp866},
+      {kMonth, "", "Месяц: число от 1 до 12"_cp866},
+      {kYear, "1799", "Год: число от 1800 до 2100"_cp866},
+      {kCalendar, "", "Стиль: Н"_cp866},
+      {kHour, "24", "Час (местное время): число от 0 до 23"_cp866},
+      {kMinute, "60", "Минуты"_cp866},
+      {kSecond, "60", "Секунды"_cp866},
+      {kLatDeg, "90", "Широта, градусы: число от 0 до 89"_cp866},
+      {kLatSide, "", "Широта: С"_cp866},
+      {kLonDeg, "181", "Долгота, градусы: число от 0 до 180"_cp866},
+      {kLonSide, "X", "Долгота: В"_cp866},
+      {kZone, "", "Часовой пояс: выберите место"_cp866},
+      {kZone, "Europe/Atlantis", "Часовой пояс неизвестен: Europe/Atlantis"_cp866},
+      {kOffset, "+19", "Смещение от UT"_cp866},
+      {kOffset, "3:", "Смещение от UT"_cp866},
+  };
+  ASSERT_EQ(firstInvalidField(validForm()), -1);
+  for (const Case& c : cases) {
+    FormValues v = validForm();
+    v[c.field] = c.value;
+    const auto message = checkField(c.field, v);
+    ASSERT_TRUE(message) << cp866ToUtf8(c.message);
+    EXPECT_EQ(message->substr(0, c.message.size()), c.message) << cp866ToUtf8(*message);
+    EXPECT_EQ(firstInvalidField(v), c.field);
+  }
+  FormValues v = validForm();
+  v[kLonDeg] = "180", v[kLonMin] = "1";
+  EXPECT_TRUE(checkField(kLonMin, v));  // 180°01'
+  v = validForm();
+  v[kSecond] = "";  // no seconds given: 0
+  EXPECT_EQ(firstInvalidField(v), -1);
+  v[kZone] = "", v[kOffset] = "+10";  // a typed offset needs no zone
+  EXPECT_EQ(firstInvalidField(v), -1);
+}
+
+TEST(PersonForm, TheDayFollowsMonthLeapYearAndCalendar) {
+  FormValues v = validForm();
+  v[kYear] = "1900";  // not a Gregorian leap year
+  EXPECT_TRUE(checkField(kDay, v));
+  v[kCalendar] = std::string("С"_cp866);  // but a Julian one
+  EXPECT_FALSE(checkField(kDay, v));
+  v[kCalendar] = std::string("Н"_cp866);
+  v[kYear] = "2004";
+  EXPECT_FALSE(checkField(kDay, v));
+  v[kDay] = "31", v[kMonth] = "4";
+  EXPECT_TRUE(checkField(kDay, v));
+  v[kMonth] = "";  // month not given yet: the day is checked on its own range
+  EXPECT_FALSE(checkField(kDay, v));
+  EXPECT_EQ(firstInvalidField(v, kDay), -1);
+  EXPECT_EQ(firstInvalidField(v), kMonth);
+}
+
+TEST(PersonForm, LetterFieldsTakeTheCyrillicLetterOrItsLatinKey) {
+  EXPECT_EQ(letterFieldKey(FieldKind::Sex, 172), "М"_cp866[0]);  // м
+  EXPECT_EQ(letterFieldKey(FieldKind::Sex, 'V'), "М"_cp866[0]);
+  EXPECT_EQ(letterFieldKey(FieldKind::Sex, ';'), "Ж"_cp866[0]);
+  EXPECT_EQ(letterFieldKey(FieldKind::NorthSouth, '.'), "Ю"_cp866[0]);
+  EXPECT_EQ(letterFieldKey(FieldKind::EastWest, 'p'), "З"_cp866[0]);
+  EXPECT_EQ(letterFieldKey(FieldKind::Calendar, 'c'), "С"_cp866[0]);
+  EXPECT_EQ(letterFieldKey(FieldKind::Calendar, 173), "Н"_cp866[0]);  // н
+  EXPECT_EQ(letterFieldKey(FieldKind::Sex, 'x'), 0);
+  EXPECT_EQ(letterFieldKey(FieldKind::NorthSouth, 'V'), 0);
+  EXPECT_TRUE(acceptsKey(FieldKind::Zone, '/'));
+  EXPECT_FALSE(acceptsKey(FieldKind::Zone, ' '));
+  EXPECT_TRUE(acceptsKey(FieldKind::Offset, ':'));
+  EXPECT_FALSE(acceptsKey(FieldKind::Offset, 'a'));
+}
+
+TEST(PersonForm, ATownFromTheAtlasFillsCoordinatesAndZoneUntilTheyAreTypedOver) {
+  FormValues v = validForm();
+  const PickedPlace picked = pickPlace(v, moscow());
+  EXPECT_EQ(v[kPlace], std::string("Москва"_cp866));
+  EXPECT_EQ(v[kLatDeg], "55");
+  EXPECT_EQ(v[kLatMin], "45");  // 55.7522° = 55°45.1'
+  EXPECT_EQ(v[kLatSide], std::string("С"_cp866));
+  EXPECT_EQ(v[kLonDeg], "37");
+  EXPECT_EQ(v[kLonMin], "37");  // 37.6156° = 37°36.9'
+  EXPECT_EQ(v[kLonSide], std::string("В"_cp866));
+  EXPECT_EQ(v[kZone], "Europe/Moscow");
+  EXPECT_TRUE(coordinatesFromAtlas(v, picked));
+  EXPECT_DOUBLE_EQ(*formLongitude(v, picked), 37.61556);  // the exact one, for mean time
+  v[kLonMin] = "40";                                      // the village next to it
+  EXPECT_FALSE(coordinatesFromAtlas(v, picked));
+  EXPECT_DOUBLE_EQ(*formLongitude(v, picked), 37 + 40 / 60.0);
+  v[kLonSide] = std::string("З"_cp866);
+  EXPECT_DOUBLE_EQ(*formLongitude(v, std::nullopt), -(37 + 40 / 60.0));
+
+  civil::Place saoPaulo = moscow();
+  saoPaulo.name = "São Paulo", saoPaulo.region = "São Paulo", saoPaulo.country = "Бразилия";
+  saoPaulo.population = 10021295;
+  EXPECT_EQ(cp866ToUtf8(placeLine(saoPaulo, 72)), "Sao Paulo, Бразилия, 10 021 295");
+  EXPECT_EQ(placeLine(moscow(), 8).size(), 8u);
+}
+
+TEST(PersonForm, TheLiveLinesShowZoneOffsetSummerTimeAndUt) {
+  FormValues v = validForm();
+  v[kDay] = "15", v[kMonth] = "6", v[kYear] = "1981", v[kHour] = "12", v[kMinute] = "0";
+  auto picked = std::optional<PickedPlace>(pickPlace(v, moscow()));
+  EXPECT_EQ(utf8(statusLines(v, picked)), "Пояс Europe/Moscow (tzdata " + civil::tzdataVersion() +
+                                              "): MSD +04:00, летнее время: да\n"
+                                              "Всемирное время (UT): 15.06.1981 08:00:00\n");
+
+  v[kOffset] = "+5";  // a record known to use another time
+  EXPECT_EQ(utf8(statusLines(v, picked)),
+            "Смещение задано вручную: +05:00\nВсемирное время (UT): 15.06.1981 07:00:00\n");
+
+  // Before standard time: the mean time of the longitude, 37.61556° × 240 s = 9027.7 s.
+  v[kOffset] = "", v[kYear] = "1850";
+  EXPECT_NE(utf8(statusLines(v, picked)).find("местное среднее время +02:30:28"), std::string::npos)
+      << utf8(statusLines(v, picked));
+
+  v[kYear] = "1900", v[kMonth] = "2", v[kDay] = "29", v[kCalendar] = std::string("С"_cp866);
+  EXPECT_NE(utf8(statusLines(v, picked)).find("По новому стилю: 13.03.1900"), std::string::npos);
+
+  FormValues ny = validForm();
+  ny[kDay] = "4", ny[kMonth] = "11", ny[kYear] = "2007", ny[kHour] = "1", ny[kMinute] = "30";
+  ny[kLatSide] = std::string("С"_cp866), ny[kLonSide] = std::string("З"_cp866);
+  ny[kZone] = "America/New_York";
+  EXPECT_EQ(utf8(statusLines(ny, std::nullopt)),
+            "Пояс America/New_York (tzdata " + civil::tzdataVersion() +
+                "): EDT -04:00, летнее время: да\n"
+                "Это время было дважды (часы переводили назад):\n"
+                "  1) 04.11.2007 05:30:00 UT (EDT)   2) 04.11.2007 06:30:00 UT (EST)\n");
+
+  FormValues empty = emptyForm();
+  EXPECT_EQ(utf8(statusLines(empty, std::nullopt)),
+            "Всемирное время: введите местные дату и время\n");
+}
+
+// South and west give negative degrees and minutes, as the chart adds minutes / 60; the
+// record holds the UT of the reading, the side file what was typed.
+TEST(PersonForm, TheRecordHoldsUtAndTheSideFileTheLocalEntry) {
+  FormValues v = validForm();
+  v[kLonSide] = std::string("З"_cp866);
+  v[kZone] = "", v[kOffset] = "-10";
+  v[kName] = std::string("Вера Александровна Тестова"_cp866);
+  const auto entry = formEntry(v, std::nullopt);
+  ASSERT_TRUE(entry);
+  const civil::Conversion c = civil::toUniversal(*entry);
+  ASSERT_TRUE(c);
+  const auto lines = personRecordLines(personFromForm(v, c.readings[0]));
+  const std::vector<std::string> expected = {std::string("Вера Александров"_cp866),
+                                             std::string("Ж"_cp866),
+                                             "1",
+                                             "3",
+                                             "2000",
+                                             "9",
+                                             "59",
+                                             "0",
+                                             "-33",
+                                             "-52",
+                                             "-151",
+                                             "-12",
+                                             ""};
+  EXPECT_EQ(lines, expected);
+
+  const PersonSide side = sideFromForm(v, std::nullopt, c, c.readings[0], "0006");
+  EXPECT_EQ(side.file, "0006");
+  EXPECT_EQ(side.fullName, "Вера Александровна Тестова");
+  EXPECT_EQ(side.sex, "f");
+  ASSERT_TRUE(side.local);
+  EXPECT_EQ(side.local->date, "2000-02-29");
+  EXPECT_EQ(side.local->time, "23:59:00");
+  EXPECT_EQ(side.local->calendar, "gregorian");
+  EXPECT_EQ(side.offsetSeconds, -10 * 3600);
+  EXPECT_EQ(side.offsetSource, "manual");
+  ASSERT_TRUE(side.place);
+  EXPECT_EQ(side.place->source, "manual");
+  EXPECT_DOUBLE_EQ(*side.place->latitude, -(33 + 52 / 60.0));
+  EXPECT_EQ(side.firstUt, "2000-03-01T09:59:00");
+  EXPECT_EQ(side.recordedUt, side.firstUt);
+
+  FormValues m = validForm();
+  const PickedPlace picked = pickPlace(m, moscow());
+  const auto mc = civil::toUniversal(*formEntry(m, picked));
+  const PersonSide atlas = sideFromForm(m, picked, mc, mc.readings[0], "0007");
+  EXPECT_EQ(atlas.place->name, "Москва");
+  EXPECT_EQ(atlas.place->country, "Россия");
+  EXPECT_EQ(atlas.place->source, "atlas");
+  EXPECT_DOUBLE_EQ(*atlas.place->longitude, 37.61556);
+  EXPECT_EQ(atlas.zoneAbbrev, "MSK");
+  EXPECT_EQ(atlas.summerTime, false);
+  EXPECT_EQ(atlas.tzdata, civil::tzdataVersion());
+  EXPECT_EQ(atlas.firstUt, "2000-02-29T20:59:00");
+}
+
+}  // namespace
+}  // namespace zodrin::modules

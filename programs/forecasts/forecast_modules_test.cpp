@@ -1,0 +1,191 @@
+// QF, QJ, QZ and YUH run headless on copies of the demo installation: each chooses a person
+// from the archive list (UTIL\BUF's preselected), moves its span, answers its four keys and
+// the mouse, and leaves with Esc writing "E"; YUH writes its report.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "platform/text/cp866.h"
+#include "tests/support/e2e_support.h"
+
+namespace {
+
+using zodrin::test::DemoInstallation;
+using zodrin::test::lines;
+
+// The modules' today, so that the spans the tests see are fixed.
+class ForecastModules : public ::testing::Test {
+ protected:
+  void SetUp() override { setenv("ZODRIN_TODAY", "2027-01-01", 1); }
+  void TearDown() override { unsetenv("ZODRIN_TODAY"); }
+};
+
+TEST_F(ForecastModules, LongTermChoosesThePersonMovesTheSpanAndLeavesWithE) {
+  DemoInstallation inst;
+  inst.write("UTIL/BUF", "E\r\n0002\r\n");
+  const auto r = inst.run("UTIL/QF.EXE",
+                          "shot choose\nkey Enter\nshot list\nkey Right\nshot later\n"
+                          "key Left\nkey Left\nshot earlier\nkey u\nshot chart\nkey Esc\n");
+  ASSERT_EQ(r.exitCode, 0) << r.errors;
+  EXPECT_EQ(inst.read("UTIL/BUF"), "E\r\n");
+  EXPECT_TRUE(inst.logged("Борис Ветров (0002)"));  // the person UTIL\BUF named
+  EXPECT_TRUE(inst.logged("Период: 01.01.2027 - 01.01.2032"));
+  EXPECT_TRUE(inst.logged("Период: 01.01.2028 - 01.01.2033"));
+  EXPECT_TRUE(inst.logged("Период: 01.01.2026 - 01.01.2031"));
+  EXPECT_FALSE(inst.shot("list") == inst.shot("later"));
+  EXPECT_FALSE(inst.shot("list") == inst.shot("chart"));
+}
+
+TEST_F(ForecastModules, EveryCommandAnswersItsFourKeysAndItsButton) {
+  // The chart view by U, u, Г, г and a click on its button: the same screen each time.
+  std::vector<zodrin::test::Shot> shots;
+  for (const char* keys : {"key U", "key u", "key Г", "key г", "click 400 420"}) {
+    DemoInstallation inst;
+    inst.write("UTIL/BUF", "E\r\n0001\r\n");
+    const auto r =
+        inst.run("UTIL/QF.EXE", std::string("key Enter\n") + keys + "\nshot chart\nkey Esc\n");
+    ASSERT_EQ(r.exitCode, 0) << keys << r.errors;
+    shots.push_back(inst.shot("chart"));
+  }
+  for (std::size_t k = 1; k < shots.size(); ++k) EXPECT_TRUE(shots[k] == shots[0]) << k;
+}
+
+TEST_F(ForecastModules, EscInTheArchiveListLeavesAtOnce) {
+  for (const char* program : {"UTIL/QF.EXE", "UTIL/QJ.EXE", "UTIL/QZ.EXE", "UTIL/YUH.EXE"}) {
+    DemoInstallation inst;
+    const auto r = inst.run(program, "key Esc\n");
+    EXPECT_EQ(r.exitCode, 0) << program << r.errors;
+    EXPECT_EQ(inst.read("UTIL/BUF"), "E\r\n") << program;
+  }
+}
+
+TEST_F(ForecastModules, DatesBeyondTheEngineAreSaidAndNothingEnds) {
+  // A birth the engine cannot compute stays in the list with a message naming it.
+  DemoInstallation inst;
+  const std::string record = inst.read("UTIL/ARCHIVES/0005");
+  std::string far = record;
+  far.replace(far.find("2001"), 4, "5000");
+  inst.write("UTIL/ARCHIVES/0006", far);
+  inst.write("UTIL/BUF", "E\r\n0006\r\n");
+  auto r = inst.run("UTIL/QF.EXE", "key Enter\nkey Esc\n");
+  ASSERT_EQ(r.exitCode, 0) << r.errors;
+  EXPECT_TRUE(inst.logged("Даты вне пределов эфемериды: UTIL\\ARCHIVES\\0006"));
+  EXPECT_EQ(inst.read("UTIL/BUF"), "E\r\n");
+  // A span beyond them: the screen says so and goes on.
+  setenv("ZODRIN_TODAY", "4500-01-01", 1);
+  for (const char* program : {"UTIL/QF.EXE", "UTIL/QJ.EXE", "UTIL/QZ.EXE"}) {
+    inst.write("UTIL/BUF", "E\r\n0001\r\n");
+    r = inst.run(program, "key Enter\nkey Right\nkey Esc\n");
+    ASSERT_EQ(r.exitCode, 0) << program << r.errors;
+    EXPECT_TRUE(inst.logged("Даты вне пределов эфемериды")) << program;
+    EXPECT_EQ(inst.read("UTIL/BUF"), "E\r\n") << program;
+  }
+}
+
+TEST_F(ForecastModules, TheLauncherStartsTheForecastsAndCompatibility) {
+  for (const char* keys :
+       {"key g\nkey u\n[QF]", "key g\nkey м\n[QJ]", "key g\nkey L\n[QZ]", "key с\n[YUH]"}) {
+    DemoInstallation inst;
+    const auto r = inst.run("launcher", std::string("[LAUNCHER]\n") + keys +
+                                            "\nkey Enter\nkey Enter\nshot module\nkey Esc\n");
+    ASSERT_EQ(r.exitCode, 0) << keys << r.errors;
+    EXPECT_EQ(inst.read("UTIL/BUF"), "E\r\n") << keys;
+    EXPECT_TRUE(inst.logged("Анна Соколова (0001)")) << keys;
+  }
+}
+
+TEST_F(ForecastModules, MonthMovesByMonthsAndDaysAndAClickChoosesADay) {
+  DemoInstallation inst;
+  const auto r = inst.run("UTIL/QJ.EXE",
+                          "key Down\nkey Enter\nshot month\nkey PgDn\nshot next\n"
+                          "key Right\nkey Down\nclick 100 150\nshot clicked\nkey Esc\n");
+  ASSERT_EQ(r.exitCode, 0) << r.errors;
+  EXPECT_EQ(inst.read("UTIL/BUF"), "E\r\n");
+  EXPECT_TRUE(inst.logged("Январь 2027, время"));
+  EXPECT_TRUE(inst.logged("Февраль 2027"));
+  EXPECT_TRUE(inst.logged("01.02.2027: тон"));
+  EXPECT_TRUE(inst.logged("09.02.2027: тон"));  // → and ↓: the 9th
+  // The third week's Wednesday of February 2027 (the 1st is a Monday): the 17th.
+  EXPECT_TRUE(inst.logged("17.02.2027: тон"));
+}
+
+TEST_F(ForecastModules, DayKeepsTheLocalClockOfTheSideFile) {
+  DemoInstallation inst;
+  inst.write("UTIL/BUF", "E\r\n0001\r\n");
+  std::filesystem::create_directories(inst.util() / "PERSONS");
+  inst.write("UTIL/PERSONS/0001.json",
+             R"({"version": 1, "file": "0001", "place": {"name": "Москва", "latitude": 55.75,)"
+             R"( "longitude": 37.6167, "zone": "Europe/Moscow"}})");
+  const auto r = inst.run("UTIL/QZ.EXE",
+                          "key Enter\nshot day\nkey Right\nshot next\nkey Down\nclick 300 80\n"
+                          "key Esc\n");
+  ASSERT_EQ(r.exitCode, 0) << r.errors;
+  EXPECT_EQ(inst.read("UTIL/BUF"), "E\r\n");
+  EXPECT_TRUE(inst.logged("01.01.2027, время местное (Europe/Moscow)"));
+  EXPECT_TRUE(inst.logged("02.01.2027, время местное (Europe/Moscow)"));
+  EXPECT_TRUE(inst.logged("Восходит"));
+  EXPECT_TRUE(inst.logged("Кульминирует"));
+  EXPECT_FALSE(inst.shot("day") == inst.shot("next"));
+}
+
+TEST_F(ForecastModules, DayNamesASideFileItCannotUse) {
+  DemoInstallation inst;
+  inst.write("UTIL/BUF", "E\r\n0001\r\n");
+  std::filesystem::create_directories(inst.util() / "PERSONS");
+  inst.write("UTIL/PERSONS/0001.json", "{ not json");
+  const auto r = inst.run("UTIL/QZ.EXE", "key Enter\nkey Esc\n");
+  ASSERT_EQ(r.exitCode, 0) << r.errors;
+  EXPECT_TRUE(inst.logged("Не прочитан UTIL\\PERSONS\\0001.json: время всемирное"));
+  EXPECT_TRUE(inst.logged("01.01.2027, время всемирное (UT)"));
+  EXPECT_EQ(inst.read("UTIL/PERSONS/0001.json"), "{ not json");
+}
+
+TEST_F(ForecastModules, CompatibilityShowsEveryViewAndWritesItsReport) {
+  DemoInstallation inst;
+  inst.write("UTIL/BUF", "E\r\n0001\r\n");
+  const auto r = inst.run("UTIL/YUH.EXE",
+                          "key Enter\nkey Down\nkey Enter\nshot grid\nkey l\nshot houses\n"
+                          "key с\nshot balance\nkey И\nshot summary\nkey ф\nkey Esc\n");
+  ASSERT_EQ(r.exitCode, 0) << r.errors;
+  EXPECT_EQ(inst.read("UTIL/BUF"), "E\r\n");
+  EXPECT_TRUE(inst.logged("Анна Соколова (0001)  +  Борис Ветров (0002)"));
+  EXPECT_TRUE(inst.logged("Записан: PORTRAIT\\ANNASOKO.001\\SYN0002"));
+  // Every row of the grid is named whole: the Midheaven's row too.
+  EXPECT_TRUE(inst.logged("Сер. неба"));
+  for (const char* a : {"grid", "houses", "balance"})
+    for (const char* b : {"houses", "balance", "summary"})
+      if (std::string(a) != b) {
+        EXPECT_FALSE(inst.shot(a) == inst.shot(b)) << a << " " << b;
+      }
+  const std::string bytes = inst.read("PORTRAIT/ANNASOKO.001/SYN0002");
+  const std::vector<std::string> text = lines(bytes);
+  ASSERT_GT(text.size(), 30u);
+  EXPECT_EQ(bytes.substr(bytes.size() - 2), "\r\n");
+  for (const std::string& line : text) {
+    EXPECT_LE(line.size(), 72u) << zodrin::cp866ToUtf8(line);
+    EXPECT_TRUE(line.empty() || line.back() != ' ') << zodrin::cp866ToUtf8(line);
+  }
+  EXPECT_EQ(zodrin::cp866ToUtf8(text[3]).find("  Анна Соколова (0001)"), 0u);
+  EXPECT_NE(bytes.find(zodrin::utf8ToCp866("Итог:")), std::string::npos);
+}
+
+TEST_F(ForecastModules, CompatibilityWithOneselfPutsAConjunctionOnTheDiagonal) {
+  DemoInstallation inst;
+  inst.write("UTIL/BUF", "E\r\n0003\r\n");
+  // Esc in the partner's list goes back to the first person's list.
+  const auto r =
+      inst.run("UTIL/YUH.EXE", "key Enter\nkey Esc\nkey Enter\nkey Enter\nkey a\nkey Esc\n");
+  ASSERT_EQ(r.exitCode, 0) << r.errors;
+  const std::string report = zodrin::cp866ToUtf8(inst.read("PORTRAIT/ELENAMOR.003/SYN0003"));
+  for (const char* body : {"Солнце", "Луна", "Меркурий", "Венера", "Марс", "Юпитер", "Сатурн",
+                           "Уран", "Нептун", "Плутон"}) {
+    const std::string name =
+        std::string(body) + std::string(14 - zodrin::utf8ToCp866(body).size(), ' ');
+    EXPECT_NE(report.find("  " + name + "соединение      " + name + "  0°00'"), std::string::npos)
+        << body;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,183 @@
+// KOLT: the archive (programs/common/archive_list.h); the chosen person goes into UTIL\BUF as "P" and
+// its file name, Esc leaves with "E". Typing filters the list. F4 edits the chosen person in
+// KOLB's form, Del deletes it into UTIL\DELETED, F7 shows the deleted persons for restoring
+// (programs/common/archive_manager.h). F5 imports the persons of an exchange file (AAF) whose path
+// is typed, F6 exports the chosen person to one.
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "programs/common/archive_list.h"
+#include "programs/common/archive_manager.h"
+#include "programs/common/module_screen.h"
+#include "platform/app.h"
+#include "platform/console.h"
+#include "platform/text/cp866.h"
+#include "platform/dos.h"
+#include "platform/files/files.h"
+#include "platform/graphics.h"
+#include "store/exchange/archive_exchange.h"
+#include "platform/mouse/mouse.h"
+
+using namespace zodrin;
+using namespace zodrin::literals;
+using namespace zodrin::modules;
+
+namespace {
+
+// ---- Exchange files ----
+
+constexpr int kPromptY = 447;
+constexpr size_t kPathLength = 70;
+
+// A path typed on the message line after the prompt: printable keys add to it, Backspace
+// takes the last one back, Enter gives it, Esc gives nothing.
+std::optional<std::string> askPath(std::string_view prompt, std::string path) {
+  for (;;) {
+    mouse::mouseHide();
+    gfx::setFillStyle(gfx::FillPattern::Solid, gfx::Blue);
+    gfx::bar(0, 440, 640, 454);
+    gfx::setTextJustify(gfx::HJust::Left, gfx::VJust::Centre);
+    gfx::setColor(gfx::Yellow);
+    gfx::outTextXY(8, kPromptY, std::string(prompt) + path + "_");
+    mouse::mouseShow();
+    const int key = readKeyCode();
+    if (key == con::kEsc) {
+      showMessage({}, gfx::Yellow);
+      return std::nullopt;
+    }
+    if (key == con::kEnter) return path;
+    if (key == con::kBackspace && !path.empty()) path.pop_back();
+    if (key >= 32 && key < 256 && key != 127 && path.size() < kPathLength)
+      path += static_cast<char>(key);
+  }
+}
+
+// A typed path (CP866, either slash) as the host's path: relative ones from the
+// installation, where the programs run.
+std::filesystem::path hostPathOf(const std::string& typed) {
+  std::string utf8 = cp866ToUtf8(typed);
+  for (char& c : utf8)
+    if (c == '\\') c = '/';
+  return std::filesystem::path(utf8);
+}
+
+exchange::Installation installation() { return {std::filesystem::path(dos::hostPath("."))}; }
+
+// The import's report, a page at a time (PgUp PgDn); Esc, Enter or a click returns.
+void showReport(const std::string& title, const std::vector<std::string>& lines) {
+  constexpr int kTop = 44, kLine = 12, kPage = 30;
+  constexpr size_t kWidth = 76;
+  std::vector<std::string> shown;
+  for (const std::string& line : lines) {
+    // A long line goes on over the next ones, broken after a word, indented.
+    std::string text = utf8ToCp866(line);
+    while (text.size() > kWidth) {
+      size_t cut = text.rfind(' ', kWidth);
+      if (cut == std::string::npos || cut < kWidth / 2) cut = kWidth;
+      shown.push_back(text.substr(0, cut));
+      text = "    " + text.substr(text[cut] == ' ' ? cut + 1 : cut);
+    }
+    shown.push_back(text);
+  }
+  size_t first = 0;
+  for (;;) {
+    drawModuleFrame(title);
+    gfx::setTextJustify(gfx::HJust::Left, gfx::VJust::Top);
+    for (size_t k = first; k < shown.size() && k < first + kPage; ++k) {
+      gfx::setColor(k == 0 ? gfx::Yellow : gfx::White);
+      gfx::outTextXY(16, kTop + static_cast<int>(k - first) * kLine, shown[k]);
+    }
+    drawHelpLine("PgUp PgDn - листать   Esc, Enter - к архиву"_cp866);
+    mouse::mouseShow();
+    for (;;) {
+      if (mouse::mouseButtonDown()) {
+        while (mouse::mouseButtonDown()) con::keyPressed();
+        return;
+      }
+      if (!con::keyPressed()) continue;
+      const int key = readKeyCode();
+      if (key == con::kEsc || key == con::kEnter) return;
+      if (key == kExtended + con::scan::kPgDn && first + kPage < shown.size()) {
+        first += kPage;
+        break;
+      }
+      if (key == kExtended + con::scan::kPgUp && first > 0) {
+        first -= kPage;
+        break;
+      }
+    }
+  }
+}
+
+// What the list shows when it comes back: the person to stand on and a message line.
+struct Back {
+  std::string select, message;
+  int colour = gfx::Yellow;
+};
+
+Back importCommand() {
+  const std::optional<std::string> typed = askPath("Импорт AAF, файл: "_cp866, {});
+  if (!typed || typed->empty()) return {};
+  std::string bytes;
+  const std::filesystem::path path = hostPathOf(*typed);
+  if (files::readFile(path.string(), bytes, 64u * 1024 * 1024) != DosCode::Ok)
+    return {{}, std::string("Не прочитан: "_cp866) + *typed, gfx::LightRed};
+  const exchange::ImportReport report = exchange::importAaf(installation(), bytes, std::nullopt);
+  std::vector<std::string> lines = exchange::reportText(report);
+  const int skipped = report.events + report.countries + report.otherKinds;
+  lines.insert(lines.begin(), "Принято: " + std::to_string(report.created.size()) +
+                                  ", пропущено: " + std::to_string(skipped) +
+                                  ", с ошибками: " + std::to_string(report.bad) +
+                                  (report.failure.empty() ? "" : "; импорт прерван"));
+  showReport(std::string("Импорт: "_cp866) + path.filename().string(), lines);
+  if (report.created.empty()) return {};
+  return {report.created.front(),
+          std::string("Принято персон: "_cp866) + std::to_string(report.created.size()),
+          gfx::LightGreen};
+}
+
+Back exportCommand(const std::string& file) {
+  // The export folder of the installation is made for the path offered.
+  const std::string offered = "EXPORT\\" + file + ".AAF";
+  const std::optional<std::string> typed = askPath("Экспорт AAF, файл: "_cp866, offered);
+  if (!typed || typed->empty()) return {file, {}};
+  if (*typed == offered) dos::mkDir("EXPORT");
+  const exchange::ExportResult result =
+      exchange::exportAaf(installation(), file, exchange::Encoding::Utf8);
+  std::string problem = result.failure;
+  std::error_code ec;
+  if (problem.empty() && std::filesystem::exists(hostPathOf(*typed), ec))
+    return {file, std::string("Такой файл уже есть: "_cp866) + *typed, gfx::LightRed};
+  if (problem.empty()) problem = exchange::writeExport(hostPathOf(*typed), result.bytes, false);
+  if (problem.empty()) return {file, std::string("Записан: "_cp866) + *typed, gfx::LightGreen};
+  return {file, utf8ToCp866(problem), gfx::LightRed};
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  platformStart(argc, argv, "KOLT");
+  ArchiveScreen screen;
+  screen.title = std::string("Архив персон"_cp866);
+  screen.manage = screen.exchange = true;
+  ArchiveView view = readArchiveView(false);
+  for (;;) {
+    const ListAction action = runArchiveList(view, screen);
+    if (runArchiveCommand(action, view, screen)) continue;
+    if (action == ListAction::Import || action == ListAction::Export) {
+      const Back back =
+          action == ListAction::Import ? importCommand() : exportCommand(view.current()->file);
+      reloadArchiveView(view, false, back.select);
+      view.message = back.message;
+      view.messageColour = back.colour;
+      continue;
+    }
+    if (action == ListAction::Take)
+      writeStatus('P', view.current()->file);
+    else
+      writeStatus('E');
+    dos::exitProgram(0);
+  }
+}

@@ -1,8 +1,0 @@
-// MERAN: the birth-time rectification program.
-#include "platform/app.h"
-#include "rectify/shell/shell.h"
-
-int main(int argc, char** argv) {
-  zodrin::platformStart(argc, argv, "MERAN");
-  zodrin::startUp();
-}

@@ -1,0 +1,220 @@
+#include "store/exchange/archive_common.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/text/cp866.h"
+#include "platform/files/files.h"
+#include "store/exchange/archive_exchange.h"
+#include "store/exchange/encoding.h"
+#include "engine/houses/houses.h"
+#include "store/records/records.h"
+
+namespace zodrin::exchange {
+namespace {
+
+// Latin letters that CP866 lacks, by their base letter: U+00C0..U+00FF, then U+0100..U+017F.
+constexpr const char* kLatin1[64] = {
+    "A", "A", "A", "A", "A", "A", "AE", "C", "E", "E", "E", "E", "I", "I", "I",  "I",
+    "D", "N", "O", "O", "O", "O", "O",  "x", "O", "U", "U", "U", "U", "Y", "Th", "ss",
+    "a", "a", "a", "a", "a", "a", "ae", "c", "e", "e", "e", "e", "i", "i", "i",  "i",
+    "d", "n", "o", "o", "o", "o", "o",  "/", "o", "u", "u", "u", "u", "y", "th", "y",
+};
+constexpr const char* kLatinExtendedA[128] = {
+    "A", "a", "A",  "a",  "A", "a", "C", "c", "C", "c", "C", "c", "C", "c", "D", "d",
+    "D", "d", "E",  "e",  "E", "e", "E", "e", "E", "e", "E", "e", "G", "g", "G", "g",
+    "G", "g", "G",  "g",  "H", "h", "H", "h", "I", "i", "I", "i", "I", "i", "I", "i",
+    "I", "i", "IJ", "ij", "J", "j", "K", "k", "k", "L", "l", "L", "l", "L", "l", "L",
+    "l", "L", "l",  "N",  "n", "N", "n", "N", "n", "n", "N", "n", "O", "o", "O", "o",
+    "O", "o", "OE", "oe", "R", "r", "R", "r", "R", "r", "S", "s", "S", "s", "S", "s",
+    "S", "s", "T",  "t",  "T", "t", "T", "t", "U", "u", "U", "u", "U", "u", "U", "u",
+    "U", "u", "U",  "u",  "W", "w", "Y", "y", "Y", "Z", "z", "Z", "z", "Z", "z", "s",
+};
+
+// Typography that a DOS text line writes plainly.
+const char* plainPunctuation(char32_t c) {
+  switch (c) {
+    case 0x2018:
+    case 0x2019:
+    case 0x201A:
+      return "'";
+    case 0x201C:
+    case 0x201D:
+    case 0x201E:
+    case 0x00AB:
+    case 0x00BB:
+      return "\"";
+    case 0x2013:
+    case 0x2014:
+      return "-";
+    case 0x2026:
+      return "...";
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+std::string recordText(std::string_view utf8) {
+  std::string out;
+  for (size_t i = 0; i < utf8.size();) {
+    const char32_t c = nextCharacter(utf8, i);
+    const int code = unicodeToCp866(c);
+    if (c >= 0x20 && code >= 0) {
+      out += static_cast<char>(code);
+    } else if (c >= 0xC0 && c <= 0xFF) {
+      out += kLatin1[c - 0xC0];
+    } else if (c >= 0x100 && c <= 0x17F) {
+      out += kLatinExtendedA[c - 0x100];
+    } else if (const char* p = plainPunctuation(c)) {
+      out += p;
+    } else {
+      out += c == '\t' ? ' ' : '?';
+    }
+  }
+  return out;
+}
+
+namespace detail {
+
+std::vector<std::string> personFiles(const std::filesystem::path& archives, std::string& problem) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  std::filesystem::directory_iterator it(archives, ec);
+  if (ec) {
+    problem = archives.string() + ": " + ec.message();
+    return names;
+  }
+  for (const auto& entry : it) {
+    const std::string file = entry.path().filename().string();
+    if (file.size() > 4 || !isSafePersonFileName(file) || !entry.is_regular_file(ec)) continue;
+    std::string bytes;
+    if (files::readFile(entry.path().string(), bytes) != DosCode::Ok ||
+        !looksLikePersonRecord(bytes))
+      continue;
+    names.push_back(file);
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+std::string recordBytes(const PersonRecord& person) {
+  // The saved form's first 13 lines are the entered form.
+  const std::string full = formatPersonRecord(person, {});
+  size_t end = 0;
+  for (int line = 0; line < 13; ++line) end = full.find("\r\n", end) + 2;
+  return full.substr(0, end);
+}
+
+std::string recordBytes(const PersonRecord& person, const std::array<double, 13>& grades) {
+  return formatPersonRecord(person, grades);
+}
+
+std::optional<std::array<double, 13>> recordGrades(std::string_view bytes) {
+  std::vector<std::string_view> lines;
+  for (size_t start = 0; start < bytes.size();) {
+    size_t end = bytes.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) end = bytes.size();
+    lines.push_back(bytes.substr(start, end - start));
+    start = end;
+    if (start < bytes.size() && bytes[start] == '\r') ++start;
+    if (start < bytes.size() && bytes[start] == '\n') ++start;
+  }
+  if (lines.size() < 25) return std::nullopt;
+  std::array<double, 13> grades{};
+  for (int b = 1; b <= 12; ++b) {
+    const std::string text(lines[12 + b]);
+    char* end = nullptr;
+    grades[b] = std::strtod(text.c_str(), &end);
+    if (end == text.c_str()) return std::nullopt;
+  }
+  return grades;
+}
+
+std::string utf8OfCp866(std::string_view cp866) {
+  std::string out;
+  for (char c : cp866) appendUtf8(out, cp866ToUnicode(static_cast<unsigned char>(c)));
+  return out;
+}
+
+int64_t chartMoment(const PersonRecord& p) {
+  // MERAN's own day count, so that the exported moment is the one its chart is of.
+  const double dayCount =
+      DayT(p.birthDay, p.birthMonth, p.birthYear, p.birthHour, p.birthMinute, p.birthSecond) *
+      36525.0;
+  return momentOfJulianDay(2415020.0 + dayCount);
+}
+
+std::string isoMoment(int64_t moment) {
+  const DateTime t = dateTimeOf(moment, Calendar::Gregorian);
+  char s[48];
+  std::snprintf(s, sizeof s, "%04d-%02d-%02dT%02d:%02d:%02d", t.date.year, t.date.month, t.date.day,
+                t.hour, t.minute, t.second);
+  return s;
+}
+
+std::optional<int64_t> parseIsoMoment(std::string_view text) {
+  DateTime t;
+  char sep = 0;
+  const std::string s(text);
+  int read = 0;
+  if (std::sscanf(s.c_str(), "%d-%d-%d%c%d:%d:%d%n", &t.date.year, &t.date.month, &t.date.day, &sep,
+                  &t.hour, &t.minute, &t.second, &read) != 7 ||
+      read != static_cast<int>(s.size()) || (sep != 'T' && sep != ' '))
+    return std::nullopt;
+  if (!isValidDate(t.date, Calendar::Gregorian) || t.hour > 23 || t.minute > 59 || t.second > 59 ||
+      t.hour < 0 || t.minute < 0 || t.second < 0)
+    return std::nullopt;
+  return momentOf(t, Calendar::Gregorian);
+}
+
+std::string rectifiedLine(int64_t recorded, int64_t rectified) {
+  return std::string(kRectifiedPrefix) + isoMoment(recorded) + " UT, rectified " +
+         isoMoment(rectified) + " UT";
+}
+
+// "Zodrin: recorded <moment> UT, rectified <moment> UT"
+std::optional<RectifiedMoments> rectifiedMomentsOf(std::string_view line) {
+  constexpr std::string_view kMiddle = " UT, rectified ", kEnd = " UT";
+  if (!line.starts_with(kRectifiedPrefix) || !line.ends_with(kEnd)) return std::nullopt;
+  const std::string_view rest =
+      line.substr(kRectifiedPrefix.size(), line.size() - kRectifiedPrefix.size() - kEnd.size());
+  const size_t mid = rest.find(kMiddle);
+  if (mid == std::string_view::npos) return std::nullopt;
+  const auto recorded = parseIsoMoment(rest.substr(0, mid));
+  const auto rectified = parseIsoMoment(rest.substr(mid + kMiddle.size()));
+  if (!recorded || !rectified) return std::nullopt;
+  return RectifiedMoments{*recorded, *rectified};
+}
+
+std::string withoutRectifiedLine(std::string_view comment,
+                                 std::optional<RectifiedMoments>& moments) {
+  moments.reset();
+  std::vector<std::string_view> kept;
+  for (size_t start = 0;;) {
+    const size_t end = comment.find('\n', start);
+    const std::string_view line = comment.substr(start, end - start);
+    if (auto m = rectifiedMomentsOf(line))
+      moments = m;
+    else
+      kept.push_back(line);
+    if (end == std::string_view::npos) break;
+    start = end + 1;
+  }
+  while (!kept.empty() && kept.back().empty()) kept.pop_back();
+  std::string out;
+  for (size_t k = 0; k < kept.size(); ++k) {
+    if (k > 0) out += '\n';
+    out += kept[k];
+  }
+  return out;
+}
+
+std::string freeTextOf(std::string_view comment) {
+  const std::string first(comment.substr(0, comment.find('\n')));
+  return recordText(firstCharacters(first, 15)).substr(0, 15);
+}
+
+}  // namespace detail
+}  // namespace zodrin::exchange

@@ -1,0 +1,79 @@
+// The archive of an installation (UTIL\ARCHIVES with the side files in UTIL\PERSONS) in and
+// out of exchange files: AAF records imported as new persons and the archive or one person
+// exported as AAF, and the same as JSON for scripts.
+//
+// Importing never touches what is stored: every person goes under a name that was free
+// (claimed atomically, so another program saving at the same moment takes another), with
+// its side file beside it; a name whose side file still lies about is passed over. The
+// record holds what the chart is computed from (Universal time, CP866, the name cut to 16
+// characters); the side file holds the rest in UTF-8 (full name, place, local entry, zone,
+// comment) and, under the key "aaf", what the exchange file had that nothing else holds.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "store/exchange/aaf.h"
+#include "store/exchange/encoding.h"
+
+namespace zodrin::exchange {
+
+struct Installation {
+  std::filesystem::path root;  // the folder that holds UTIL
+  std::filesystem::path archives() const { return root / "UTIL" / "ARCHIVES"; }
+  std::filesystem::path persons() const { return root / "UTIL" / "PERSONS"; }
+};
+
+struct ReportLine {
+  enum class Kind { Imported, Note, Skipped, Bad };
+  Kind kind = Kind::Note;
+  int line = 0;      // in the exchange file; 0 for none
+  std::string text;  // UTF-8
+};
+
+struct ImportReport {
+  std::string encoding;  // "UTF-8", "CP1251 (detected)", ...
+  std::vector<ReportLine> lines;
+  std::vector<std::string> created;  // the person file names, in the file's order
+  int events = 0, countries = 0, otherKinds = 0, bad = 0;
+  std::string failure;  // why the import stopped (the archive could not be written)
+  bool complete() const { return bad == 0 && failure.empty(); }
+};
+
+// AAF bytes into the archive: encoding given or detected, each record checked and stored
+// or reported with its line.
+ImportReport importAaf(const Installation& installation, std::string_view bytes,
+                       std::optional<Encoding> encoding);
+// JSON lines as exportJson writes them (one person a line) into the archive.
+ImportReport importJson(const Installation& installation, std::string_view bytes);
+
+// The report as the lines a person reads: one per record and note, then the summary.
+std::vector<std::string> reportText(const ImportReport& report);
+
+struct ExportResult {
+  std::string bytes;  // the exchange file
+  int persons = 0;
+  std::vector<std::string> notes;  // per person, what the export could not carry as stored
+  std::string failure;             // nothing to export: the person or the folder is missing
+};
+
+// The whole archive (person file names in order) or one person as AAF in the encoding.
+ExportResult exportAaf(const Installation& installation,
+                       const std::optional<std::string>& personFileName, Encoding encoding);
+// The same as JSON lines: {"file", "record": the 13 fields by name (UTF-8) and "grades" when
+// the record has them, "side": the side file or null}.
+ExportResult exportJson(const Installation& installation,
+                        const std::optional<std::string>& personFileName);
+
+// Writes an export to a host path: a new file, or with `replace` in the place of an old one
+// (atomically); an existing file is otherwise left alone. Empty on success, else the message.
+std::string writeExport(const std::filesystem::path& target, std::string_view bytes, bool replace);
+
+// UTF-8 text as CP866 for a record: letters the code page lacks lose their accents (ü u,
+// ß ss, ł l), anything else becomes '?'.
+std::string recordText(std::string_view utf8);
+
+}  // namespace zodrin::exchange

@@ -1,0 +1,216 @@
+// The archive out to exchange files: each person record with its side file as one AAF
+// record, and the export written beside nothing it would replace unasked.
+#include <cmath>
+#include <system_error>
+
+#include "platform/files/files.h"
+#include "store/exchange/archive_common.h"
+#include "store/exchange/archive_exchange.h"
+#include "store/records/records.h"
+#include "store/records/side_file.h"
+
+namespace zodrin::exchange {
+namespace {
+
+std::string trimmed(std::string_view s) {
+  const size_t first = s.find_first_not_of(' ');
+  if (first == std::string_view::npos) return {};
+  return std::string(s.substr(first, s.find_last_not_of(' ') - first + 1));
+}
+
+std::string jsonText(const SideJson& object, const char* key) {
+  const auto it = object.find(key);
+  return it != object.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
+// Name and first name: those the person came in with when they still make the full name,
+// else the full name split after its first word ("Анна Соколова": first name Анна).
+void splitName(const std::string& fullName, const SideJson& aaf, AafRecord& r) {
+  const std::string name = jsonText(aaf, "name"), first = jsonText(aaf, "firstName");
+  const std::string joined = !first.empty() && !name.empty() ? first + " " + name : name + first;
+  if (!joined.empty() && joined == fullName) {
+    r.name = name;
+    r.firstName = first;
+    return;
+  }
+  const size_t space = fullName.find(' ');
+  if (space == std::string::npos) {
+    r.name = fullName;
+    return;
+  }
+  r.firstName = fullName.substr(0, space);
+  r.name = trimmed(fullName.substr(space + 1));
+}
+
+// A date and time of the side file in its calendar, as an exchange file writes it: in the
+// Julian calendar before the reform, the Gregorian after it.
+std::optional<int64_t> localEntryMoment(const SideLocal& local) {
+  DateTime t;
+  if (std::sscanf(local.date.c_str(), "%d-%d-%d", &t.date.year, &t.date.month, &t.date.day) != 3 ||
+      std::sscanf(local.time.c_str(), "%d:%d:%d", &t.hour, &t.minute, &t.second) != 3)
+    return std::nullopt;
+  const Calendar calendar = local.calendar == "julian" ? Calendar::Julian : Calendar::Gregorian;
+  if (!isValidDate(t.date, calendar) || t.hour < 0 || t.hour > 23 || t.minute < 0 ||
+      t.minute > 59 || t.second < 0 || t.second > 59)
+    return std::nullopt;
+  return momentOf(t, calendar);
+}
+
+void setLocal(AafRecord& r, int64_t localMoment) {
+  // The day as written in the file's convention: find the calendar the date falls in.
+  DateTime t = dateTimeOf(localMoment, Calendar::Gregorian);
+  if (writtenCalendar(t.date) == Calendar::Julian) t = dateTimeOf(localMoment, Calendar::Julian);
+  r.date = t.date;
+  r.time = DateTime{{}, t.hour, t.minute, t.second};
+}
+
+struct PersonExport {
+  AafRecord record;
+  std::vector<std::string> notes;
+};
+
+PersonExport personToAaf(const std::string& file, const PersonRecord& p,
+                         const std::optional<PersonSide>& side) {
+  PersonExport out;
+  AafRecord& r = out.record;
+  const int64_t ut = detail::chartMoment(p);
+  const SideJson aaf = side && side->extra.contains("aaf") && side->extra["aaf"].is_object()
+                           ? side->extra["aaf"]
+                           : SideJson::object();
+  splitName(side && !side->fullName.empty() ? side->fullName : trimmed(detail::utf8OfCp866(p.name)),
+            aaf, r);
+  r.type = p.sex == static_cast<char>(0x8C) ? "m" : p.sex == static_cast<char>(0x86) ? "f" : "";
+  r.julianDay = julianDayOf(ut);
+  r.latitude = (p.latitudeDeg * 60 + p.latitudeMin) * 60;
+  r.longitude = (p.longitudeDeg * 60 + p.longitudeMin) * 60;
+  const bool outOfDate = side && sideFileOutOfDate(*side, p);
+  if (outOfDate)
+    out.notes.push_back(file +
+                        ": the side file is out of date (the record was changed since): "
+                        "the local entry is left out, the record's UT is written");
+  // The local entry when the side file describes this moment, else Universal time itself.
+  std::optional<int64_t> local;
+  if (side && !outOfDate && side->local) local = localEntryMoment(*side->local);
+  std::optional<int64_t> recorded = ut;
+  if (side && !side->rectified.empty() && !side->firstUt.empty())
+    recorded = detail::parseIsoMoment(side->firstUt);
+  if (local && side->offsetSeconds) {
+    setLocal(r, *local);
+    const int offset = *side->offsetSeconds;
+    if (side->meanTime.value_or(false)) {
+      r.zone = offset;
+      r.summer = {SummerTime::Kind::MeanTime, 0};
+    } else {
+      const int summer = side->summerTime.value_or(false) ? 1 : 0;
+      r.zone = offset - 3600 * summer;
+      r.summer = {SummerTime::Kind::Hours, summer};
+    }
+    r.zoneName = side->zoneAbbrev;
+  } else {
+    if (local) out.notes.push_back(file + ": the local entry has no offset: the UT is written");
+    setLocal(r, ut);
+    r.zone = 0;
+    r.summer = {SummerTime::Kind::Hours, 0};
+    r.zoneName = "UT";
+  }
+  if (side && side->place) {
+    r.place = side->place->name;
+    r.country = side->place->country;
+  }
+  if (const std::string country = jsonText(aaf, "country"); !country.empty()) r.country = country;
+  r.source = jsonText(aaf, "source");
+  if (aaf.contains("chunks") && aaf["chunks"].is_array())
+    for (const auto& c : aaf["chunks"])
+      if (c.is_object()) r.other.push_back({0, jsonText(c, "tag"), jsonText(c, "text")});
+  // The free text, and for a rectified person both moments on a line of their own.
+  const std::string freeText = trimmed(detail::utf8OfCp866(p.extraText));
+  r.comment = side && !side->comment.empty() ? side->comment : freeText;
+  if (side && !side->comment.empty() &&
+      trimmed(detail::freeTextOf(side->comment)) != trimmed(p.extraText))
+    out.notes.push_back(file + ": the record's free text '" + freeText +
+                        "' is not the start of the comment: the comment is written");
+  if (side && !side->rectified.empty() && recorded && *recorded != ut)
+    r.comment += (r.comment.empty() ? "" : "\n") + detail::rectifiedLine(*recorded, ut);
+  return out;
+}
+
+// The persons to export: one, or every record of the archive.
+std::vector<std::string> chosen(const Installation& inst, const std::optional<std::string>& person,
+                                std::string& failure) {
+  if (!person) return detail::personFiles(inst.archives(), failure);
+  if (!isSafePersonFileName(*person)) {
+    failure = "'" + *person + "' is no person file name";
+    return {};
+  }
+  std::string bytes;
+  const std::filesystem::path path = inst.archives() / *person;
+  if (files::readFile(path.string(), bytes) != DosCode::Ok || !looksLikePersonRecord(bytes)) {
+    failure = path.string() + ": no person record";
+    return {};
+  }
+  return {*person};
+}
+
+}  // namespace
+
+namespace detail {
+
+bool readPerson(const Installation& inst, const std::string& file, std::string& bytes,
+                PersonRecord& person, std::optional<PersonSide>& side,
+                std::vector<std::string>& notes) {
+  if (files::readFile((inst.archives() / file).string(), bytes) != DosCode::Ok) {
+    notes.push_back(file + ": cannot be read: left out");
+    return false;
+  }
+  person = parsePersonRecord(bytes);
+  const SideRead read = readSideFile(sideFileIn(inst.persons(), file), file);
+  side.reset();
+  if (read.status == SideStatus::Read) side = read.side;
+  if (read.status == SideStatus::Unreadable)
+    notes.push_back(read.problem + ": the record alone is written");
+  return true;
+}
+
+}  // namespace detail
+
+ExportResult exportAaf(const Installation& inst, const std::optional<std::string>& person,
+                       Encoding encoding) {
+  ExportResult result;
+  std::vector<AafRecord> records;
+  for (const std::string& file : chosen(inst, person, result.failure)) {
+    std::string bytes;
+    PersonRecord p;
+    std::optional<PersonSide> side;
+    if (!detail::readPerson(inst, file, bytes, p, side, result.notes)) continue;
+    PersonExport e = personToAaf(file, p, side);
+    records.push_back(std::move(e.record));
+    for (std::string& n : e.notes) result.notes.push_back(std::move(n));
+  }
+  int unmappable = 0;
+  result.bytes = fromUtf8(formatAaf(records), encoding, &unmappable);
+  result.persons = static_cast<int>(records.size());
+  if (unmappable > 0)
+    result.notes.push_back(std::to_string(unmappable) + " character(s) that " +
+                           std::string(encodingName(encoding)) + " lacks written as '?'");
+  return result;
+}
+
+std::string writeExport(const std::filesystem::path& target, std::string_view bytes, bool replace) {
+  DosCode code = DosCode::Ok;
+  std::string failed;
+  if (replace) {
+    code = files::replaceFile(target.string(), bytes, &failed);
+  } else {
+    bool taken = false;
+    code = files::createFile(target.string(), bytes, taken);
+    if (taken) return target.string() + ": exists already (--force replaces it)";
+  }
+  if (code == DosCode::Ok) return {};
+  const char* what = code == DosCode::PathNotFound   ? "path not found"
+                     : code == DosCode::AccessDenied ? "access denied"
+                     : code == DosCode::DiskWrite    ? "disk write error"
+                                                     : "cannot be written";
+  return target.string() + ": " + what;
+}
+
+}  // namespace zodrin::exchange

@@ -1,0 +1,531 @@
+// Exchange files into the archive: each AAF record checked and turned into a person record
+// and its side file, stored under a newly claimed name.
+#include <cmath>
+#include <cstdio>
+#include <system_error>
+
+#include "platform/files/files.h"
+#include "engine/civil/atlas.h"
+#include "engine/civil/civil_time.h"
+#include "store/exchange/archive_common.h"
+#include "store/exchange/archive_exchange.h"
+#include "store/records/records.h"
+#include "store/records/side_file.h"
+
+namespace zodrin::exchange {
+namespace {
+
+using Kind = ReportLine::Kind;
+using detail::RectifiedMoments;
+
+// The country marks of exchange files (the international vehicle codes) as the ISO codes
+// the atlas narrows by; two-letter ISO codes pass as they are.
+constexpr std::pair<std::string_view, std::string_view> kCountryCodes[] = {
+    {"A", "AT"},  {"AUS", "AU"}, {"B", "BE"},   {"BG", "BG"},  {"BY", "BY"},  {"CDN", "CA"},
+    {"CH", "CH"}, {"CZ", "CZ"},  {"D", "DE"},   {"DK", "DK"},  {"E", "ES"},   {"EST", "EE"},
+    {"F", "FR"},  {"FIN", "FI"}, {"GB", "GB"},  {"GR", "GR"},  {"H", "HU"},   {"HR", "HR"},
+    {"I", "IT"},  {"IL", "IL"},  {"IND", "IN"}, {"IRL", "IE"}, {"IS", "IS"},  {"J", "JP"},
+    {"KZ", "KZ"}, {"L", "LU"},   {"LT", "LT"},  {"LV", "LV"},  {"MEX", "MX"}, {"N", "NO"},
+    {"NL", "NL"}, {"NZ", "NZ"},  {"P", "PT"},   {"PL", "PL"},  {"RA", "AR"},  {"RC", "CN"},
+    {"RO", "RO"}, {"RUS", "RU"}, {"S", "SE"},   {"SK", "SK"},  {"SLO", "SI"}, {"SRB", "RS"},
+    {"SU", "RU"}, {"TR", "TR"},  {"UA", "UA"},  {"USA", "US"}, {"ZA", "ZA"},  {"BR", "BR"},
+};
+
+std::string upper(std::string_view s) {
+  std::string out(s);
+  for (char& c : out)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return out;
+}
+
+std::string isoCountry(std::string_view country) {
+  const std::string code = upper(country);
+  for (const auto& [mark, iso] : kCountryCodes)
+    if (mark == code) return std::string(iso);
+  return code;
+}
+
+// The largest distance in degrees between a file's coordinates and the atlas's town of the
+// same name for the town to stand for the place (its zone then holds there too).
+constexpr double kNearDegrees = 1.5;
+
+std::string twoDigits(int v) {
+  char s[16];
+  std::snprintf(s, sizeof s, "%02d", v);
+  return s;
+}
+
+std::string localText(const Date& d, const DateTime& t) {
+  return twoDigits(d.day) + "." + twoDigits(d.month) + "." + std::to_string(d.year) + " " +
+         twoDigits(t.hour) + ":" + twoDigits(t.minute) + ":" + twoDigits(t.second);
+}
+
+std::string utText(int64_t moment) {
+  const DateTime t = dateTimeOf(moment, Calendar::Gregorian);
+  return localText(t.date, t) + " UT";
+}
+
+std::string offsetText(int seconds) { return civil::formatOffset(seconds); }
+
+std::string spanText(int64_t seconds) {
+  seconds = std::llabs(seconds);
+  if (seconds < 3600)
+    return std::to_string(seconds / 60) + " min " + std::to_string(seconds % 60) + " s";
+  return std::to_string(seconds / 3600) + " h " + std::to_string(seconds / 60 % 60) + " min";
+}
+
+// The clock time of a local entry more than this away from the Julian day is reported.
+constexpr int64_t kLocalEntryTolerance = 60;
+
+// What one AAF record becomes.
+struct Outcome {
+  enum class What { Person, Event, Country, OtherKind, Bad } what = What::Bad;
+  PersonRecord person;
+  PersonSide side;
+  std::string summary;
+  std::vector<ReportLine> notes;
+};
+
+class RecordImport {
+ public:
+  explicit RecordImport(const AafRecord& r) : r_(r) {}
+
+  Outcome run() {
+    if (!kind()) return std::move(out_);
+    if (!r_.problems.empty()) {
+      for (const Problem& p : r_.problems) bad(p.line, p.text);
+      return std::move(out_);
+    }
+    if (!moment() || !coordinates()) return std::move(out_);
+    fillRecord();
+    fillSide();
+    out_.what = Outcome::What::Person;
+    return std::move(out_);
+  }
+
+ private:
+  int b93Line() const { return r_.b93Line ? r_.b93Line : r_.line; }
+  void note(int line, std::string text) {
+    out_.notes.push_back({Kind::Note, line, std::move(text)});
+  }
+  bool bad(int line, std::string text) {
+    out_.what = Outcome::What::Bad;
+    out_.notes.push_back({Kind::Bad, line, std::move(text)});
+    return false;
+  }
+
+  std::string displayName() const {
+    if (!r_.firstName.empty() && !r_.name.empty()) return r_.firstName + " " + r_.name;
+    return r_.name.empty() ? r_.firstName : r_.name;
+  }
+
+  // Persons only: events, countries and the other kinds of chart are counted and passed over.
+  bool kind() {
+    const std::string& t = r_.type;
+    if (t == "m" || t == "f") return true;
+    const std::string what = "'" + displayName() + "'";
+    if (t == "e") {
+      out_.what = Outcome::What::Event;
+      out_.notes.push_back({Kind::Skipped, r_.line, "skipped: an event, " + what});
+    } else if (t == "l") {
+      out_.what = Outcome::What::Country;
+      out_.notes.push_back({Kind::Skipped, r_.line, "skipped: a country, " + what});
+    } else if (!t.empty()) {
+      out_.what = Outcome::What::OtherKind;
+      out_.notes.push_back(
+          {Kind::Skipped, r_.line, "skipped: a chart of kind '" + t + "' (not a person), " + what});
+    } else if (r_.problems.empty()) {
+      return bad(r_.line, "sex unknown ('*'): m, f or w expected");
+    } else {
+      return true;  // the #A93 itself is faulty: its problems say so
+    }
+    return false;
+  }
+
+  // The atlas's town for the record's place: narrowed by its country, the one nearest the
+  // file's coordinates when it has them. Nothing, with the reason in `why`, when there is
+  // none that fits.
+  std::optional<civil::Place> atlasPlace(std::string& why) {
+    if (atlasTried_) {
+      why = atlasWhy_;
+      return atlas_;
+    }
+    atlasTried_ = true;
+    std::vector<civil::Place> found;
+    bool narrowed = false;
+    if (!r_.place.empty()) {
+      if (!r_.country.empty()) {
+        found = civil::findPlaces(r_.place + ", " + isoCountry(r_.country), 20);
+        if (found.empty()) found = civil::findPlaces(r_.place + ", " + r_.country, 20);
+        narrowed = !found.empty();
+      }
+      if (found.empty()) found = civil::findPlaces(r_.place, 20);
+    }
+    if (found.empty()) {
+      atlasWhy_ =
+          r_.place.empty() ? "the record names no place" : "'" + r_.place + "' is not in the atlas";
+      why = atlasWhy_;
+      return std::nullopt;
+    }
+    const civil::Place* best = &found.front();
+    if (r_.latitude && r_.longitude) {
+      auto distance = [&](const civil::Place& p) {
+        return std::max(std::fabs(p.latitude - *r_.latitude / 3600.0),
+                        std::fabs(p.longitude - *r_.longitude / 3600.0));
+      };
+      for (const civil::Place& p : found)
+        if (distance(p) < distance(*best)) best = &p;
+      if (distance(*best) > kNearDegrees) {
+        char where[64];
+        std::snprintf(where, sizeof where, "%.2f, %.2f", best->latitude, best->longitude);
+        atlasWhy_ = "the atlas's '" + best->nameLatin + "' (" + where +
+                    ") is far from the record's coordinates";
+        why = atlasWhy_;
+        return std::nullopt;
+      }
+    }
+    if (!narrowed && !r_.country.empty())
+      note(r_.line,
+           "'" + r_.place + "' found in the atlas without the country '" + r_.country + "'");
+    atlas_ = *best;
+    return atlas_;
+  }
+
+  std::optional<double> longitudeDegrees() {
+    if (r_.longitude) return *r_.longitude / 3600.0;
+    std::string why;
+    if (auto place = atlasPlace(why)) return place->longitude;
+    return std::nullopt;
+  }
+
+  // The local entry read through the atlas's zone: its UT, or nothing with a note why.
+  std::optional<int64_t> localThroughAtlas(int64_t local, std::string& why) {
+    const std::optional<civil::Place> place = atlasPlace(why);
+    if (!place) return std::nullopt;
+    civil::LocalEntry entry;
+    const DateTime t = dateTimeOf(local, writtenCalendar(*r_.date));
+    entry.local = {t.date.year, t.date.month, t.date.day, t.hour, t.minute, t.second};
+    entry.calendar = writtenCalendar(*r_.date) == Calendar::Julian ? civil::Calendar::Julian
+                                                                   : civil::Calendar::Gregorian;
+    entry.zone = place->zone;
+    entry.longitude = longitudeDegrees();
+    const civil::Conversion c = civil::toUniversal(entry);
+    if (!c) {
+      why = "the zone " + place->zone + " cannot read the date (years 1 to 9999)";
+      return std::nullopt;
+    }
+    const civil::Reading& reading = c.readings.front();
+    offset_ = reading.offsetSeconds;
+    offsetSource_ = "atlas";
+    zone_ = place->zone;
+    abbrev_ = reading.abbrev;
+    summer_ = reading.summerTime;
+    mean_ = reading.meanTime;
+    tzdata_ = c.tzdata;
+    std::string text = "zone from the atlas: " + place->nameLatin + ", " + place->countryLatin +
+                       " (" + place->zone + ", " + reading.abbrev + " " +
+                       offsetText(reading.offsetSeconds) + ")";
+    if (c.kind == civil::LocalKind::Missing)
+      text += "; the clocks skipped this local time: read with the offset before the change";
+    if (c.kind == civil::LocalKind::Doubled)
+      text += "; the clocks showed this local time twice: the earlier moment taken";
+    note(b93Line(), text);
+    return civil::secondsOf(reading.ut) + momentOf({{1970, 1, 1}, 0, 0, 0}, Calendar::Gregorian);
+  }
+
+  bool moment() {
+    std::optional<RectifiedMoments> rectified;
+    comment_ = detail::withoutRectifiedLine(r_.comment, rectified);
+    const std::optional<int64_t> fromJd = utFromJulianDay(r_);
+    const std::optional<int64_t> local = localMoment(r_);
+    if (r_.date && !r_.time && !fromJd)
+      return bad(r_.line, "birth time unknown ('*') and no Julian day in #B93");
+    if (!r_.date && !fromJd)
+      return bad(r_.line, "birth date unknown ('*') and no Julian day in #B93");
+    if (!local) note(r_.line, "local date or time unknown: the moment is the Julian day's");
+    // The moment as entered: from the file's zone and summer time, else through the atlas.
+    std::optional<int64_t> fromLocal;
+    std::string why;
+    if (local) {
+      if (const std::optional<int> offset = offsetSeconds(r_)) {
+        offset_ = *offset;
+        offsetSource_ = "manual";
+        summer_ = r_.summer.kind == SummerTime::Kind::Hours && r_.summer.hours > 0;
+        mean_ = r_.summer.kind == SummerTime::Kind::MeanTime;
+        fromLocal = *local - *offset;
+      } else {
+        fromLocal = localThroughAtlas(*local, why);
+      }
+    }
+    if (!fromJd && !fromLocal) return bad(b93Line(), "zone unknown and " + why);
+    ut_ = fromJd ? *fromJd : *fromLocal;
+    if (fromJd && local && !fromLocal)
+      note(b93Line(), "zone unknown and " + why + ": the local entry is not checked");
+    if (rectified && fromJd && rectified->rectified == *fromJd) {
+      rectified_ = rectified;
+      note(r_.line, "rectified: recorded " + utText(rectified->recorded) + ", rectified " +
+                        utText(rectified->rectified) + " (the Julian day's)");
+    }
+    // The local entry stands for the moment as first recorded.
+    const int64_t entered = rectified_ ? rectified_->recorded : ut_;
+    if (fromJd && fromLocal && std::llabs(*fromLocal - entered) > kLocalEntryTolerance)
+      note(b93Line(),
+           "the local entry " + localText(*r_.date, *r_.time) + " at " + offsetText(*offset_) +
+               " gives " + utText(*fromLocal) + ", the Julian day " + utText(entered) + ": " +
+               spanText(*fromLocal - entered) + " apart; the Julian day's moment is stored");
+    if (!offset_ && local) {
+      // The offset the file implies: its local entry against the stored moment.
+      offset_ = static_cast<int>(*local - entered);
+      offsetSource_ = "manual";
+    }
+    const DateTime t = dateTimeOf(ut_, Calendar::Gregorian);
+    if (t.date.year < INT16_MIN || t.date.year > INT16_MAX)
+      return bad(r_.line, "year " + std::to_string(t.date.year) + " beyond what a record holds");
+    return true;
+  }
+
+  bool coordinates() {
+    if (r_.latitude && r_.longitude) {
+      latitude_ = *r_.latitude / 3600.0;
+      longitude_ = *r_.longitude / 3600.0;
+      coordinateSource_ = "manual";
+      return true;
+    }
+    std::string why;
+    const std::optional<civil::Place> place = atlasPlace(why);
+    if (!place) return bad(b93Line(), "no coordinates in #B93 and " + why);
+    latitude_ = place->latitude;
+    longitude_ = place->longitude;
+    coordinateSource_ = "atlas";
+    note(b93Line(), "coordinates from the atlas: " + place->nameLatin);
+    return true;
+  }
+
+  static void splitMinutes(double degrees, int16_t& deg, int16_t& min) {
+    // Whole arc minutes, both parts carrying the sign, as the record stores them.
+    const long minutes = std::lround(degrees * 60.0);
+    deg = static_cast<int16_t>(minutes / 60);
+    min = static_cast<int16_t>(minutes % 60);
+  }
+
+  void fillRecord() {
+    PersonRecord& p = out_.person;
+    p.name = recordText(displayName()).substr(0, 16);
+    p.sex = sexLetter();
+    const DateTime t = dateTimeOf(ut_, Calendar::Gregorian);
+    p.birthDay = static_cast<int16_t>(t.date.day);
+    p.birthMonth = static_cast<int16_t>(t.date.month);
+    p.birthYear = static_cast<int16_t>(t.date.year);
+    p.birthHour = static_cast<int16_t>(t.hour);
+    p.birthMinute = static_cast<int16_t>(t.minute);
+    p.birthSecond = static_cast<int16_t>(t.second);
+    splitMinutes(latitude_, p.latitudeDeg, p.latitudeMin);
+    splitMinutes(longitude_, p.longitudeDeg, p.longitudeMin);
+    p.extraText = detail::freeTextOf(comment_);
+  }
+
+  char sexLetter() const { return static_cast<char>(r_.type == "m" ? 0x8C : 0x86); }  // М, Ж
+
+  void fillSide() {
+    PersonSide& s = out_.side;
+    s.fullName = displayName();
+    s.sex = r_.type;
+    s.comment = comment_;
+    SidePlace place;
+    place.name = r_.place;
+    place.country = r_.country;
+    place.latitude = latitude_;
+    place.longitude = longitude_;
+    place.source = coordinateSource_;
+    if (atlas_) {
+      place.region = atlas_->region;
+      place.country = atlas_->country;
+      place.zone = atlas_->zone;
+    }
+    if (!zone_.empty()) place.zone = zone_;
+    s.place = place;
+    if (const std::optional<int64_t> local = localMoment(r_)) {
+      const Calendar calendar = writtenCalendar(*r_.date);
+      const DateTime t = dateTimeOf(*local, calendar);
+      char date[32], time[16];
+      std::snprintf(date, sizeof date, "%04d-%02d-%02d", t.date.year, t.date.month, t.date.day);
+      std::snprintf(time, sizeof time, "%02d:%02d:%02d", t.hour, t.minute, t.second);
+      s.local = SideLocal{date, time, calendar == Calendar::Julian ? "julian" : "gregorian", {}};
+    }
+    s.offsetSeconds = offset_;
+    if (offset_) s.offsetSource = offsetSource_;
+    s.zoneAbbrev = !r_.zoneName.empty() ? r_.zoneName : abbrev_;
+    if (offset_) {
+      s.summerTime = summer_;
+      s.meanTime = mean_;
+    }
+    s.tzdata = tzdata_;
+    const std::string recorded = zodrin::recordMoment(out_.person);
+    s.firstUt = rectified_ ? detail::isoMoment(rectified_->recorded) : recorded;
+    s.recordedUt = recorded;
+    if (rectified_) s.rectified.push_back({recorded, savedNow(), SideJson::object()});
+    // What the exchange file had that only it holds, for a faithful export.
+    SideJson aaf = SideJson::object();
+    if (!r_.name.empty()) aaf["name"] = r_.name;
+    if (!r_.firstName.empty()) aaf["firstName"] = r_.firstName;
+    if (!r_.country.empty()) aaf["country"] = r_.country;
+    if (!r_.source.empty()) aaf["source"] = r_.source;
+    if (r_.julianDay) aaf["julianDay"] = *r_.julianDay;
+    for (const Chunk& c : r_.other) aaf["chunks"].push_back({{"tag", c.tag}, {"text", c.text}});
+    s.extra["aaf"] = aaf;
+    const DateTime t = dateTimeOf(ut_, Calendar::Gregorian);
+    out_.summary = "imported as %s: " + displayName() + ", " + localOrUt() + " -> " +
+                   localText(t.date, t) + " UT";
+  }
+
+  std::string localOrUt() const {
+    if (!r_.date || !r_.time) return "no local entry";
+    return localText(*r_.date, *r_.time) + (offset_ ? " " + offsetText(*offset_) : "");
+  }
+
+  const AafRecord& r_;
+  Outcome out_;
+  std::string comment_;
+  int64_t ut_ = 0;
+  std::optional<RectifiedMoments> rectified_;
+  std::optional<int> offset_;
+  std::string offsetSource_, zone_, abbrev_, tzdata_, coordinateSource_;
+  bool summer_ = false, mean_ = false;
+  double latitude_ = 0, longitude_ = 0;
+  bool atlasTried_ = false;
+  std::optional<civil::Place> atlas_;
+  std::string atlasWhy_;
+};
+
+std::string failureText(DosCode code, const std::string& path) {
+  const char* what = code == DosCode::AccessDenied   ? "access denied (or no free name left)"
+                     : code == DosCode::PathNotFound ? "path not found"
+                     : code == DosCode::DiskWrite    ? "disk write error"
+                                                     : "cannot be written";
+  return path + ": " + what + " (code " + std::to_string(codeNumber(code)) + ")";
+}
+
+// The archive folder must be there: an import never makes an installation.
+bool archiveReady(const Installation& inst, ImportReport& report) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(inst.archives(), ec)) return true;
+  report.failure =
+      inst.archives().string() + ": no archive folder (is the installation folder right?)";
+  return false;
+}
+
+void stored(ImportReport& report, int line, const std::string& summary, const std::string& name) {
+  std::string text = summary;
+  if (const size_t at = text.find("%s"); at != std::string::npos) text.replace(at, 2, name);
+  report.lines.push_back({Kind::Imported, line, text});
+  report.created.push_back(name);
+}
+
+}  // namespace
+
+namespace detail {
+
+// Stores a person under the next name that is free in the archive and has no side file
+// lying about. The record is claimed first (linked into place, so that a name another
+// program took meanwhile is passed over); the side file is then created beside it the same
+// way, and when that fails the record just made is removed again.
+DosCode storePerson(const Installation& inst, const std::string& record,
+                    std::optional<PersonSide> side, std::string& name, std::string& failedPath) {
+  std::error_code ec;
+  if (side) std::filesystem::create_directories(inst.persons(), ec);
+  char candidate[8];
+  for (int n = 1; n <= 9999; ++n) {
+    std::snprintf(candidate, sizeof candidate, "%04d", n);
+    const std::filesystem::path recordPath = inst.archives() / candidate;
+    const std::filesystem::path sidePath = sideFileIn(inst.persons(), candidate);
+    if (std::filesystem::exists(recordPath, ec) || std::filesystem::exists(sidePath, ec)) continue;
+    bool taken = false;
+    DosCode code = files::createFile(recordPath.string(), record, taken);
+    if (taken) continue;
+    if (code != DosCode::Ok) {
+      failedPath = recordPath.string();
+      return code;
+    }
+    if (side) {
+      side->file = candidate;
+      code = files::createFile(sidePath.string(), formatSideFile(*side), taken);
+      if (code != DosCode::Ok) {
+        std::filesystem::remove(recordPath, ec);
+        if (taken) continue;
+        failedPath = sidePath.string();
+        return code;
+      }
+    }
+    name = candidate;
+    return DosCode::Ok;
+  }
+  failedPath = inst.archives().string();
+  return DosCode::AccessDenied;
+}
+
+}  // namespace detail
+
+ImportReport importAaf(const Installation& inst, std::string_view bytes,
+                       std::optional<Encoding> encoding) {
+  ImportReport report;
+  const Encoding used = encoding.value_or(detectEncoding(bytes));
+  report.encoding = std::string(encodingName(used)) + (encoding ? "" : ", detected");
+  if (!archiveReady(inst, report)) return report;
+  const AafFile file = parseAaf(toUtf8(bytes, used));
+  for (const Problem& p : file.problems) report.lines.push_back({Kind::Note, p.line, p.text});
+  for (const AafRecord& r : file.records) {
+    Outcome o = RecordImport(r).run();
+    switch (o.what) {
+      case Outcome::What::Event:
+        ++report.events;
+        break;
+      case Outcome::What::Country:
+        ++report.countries;
+        break;
+      case Outcome::What::OtherKind:
+        ++report.otherKinds;
+        break;
+      case Outcome::What::Bad:
+        ++report.bad;
+        break;
+      case Outcome::What::Person: {
+        std::string name, failedPath;
+        const DosCode code =
+            detail::storePerson(inst, detail::recordBytes(o.person), o.side, name, failedPath);
+        if (code != DosCode::Ok) {
+          report.failure = failureText(code, failedPath);
+          return report;
+        }
+        stored(report, r.line, o.summary, name);
+        break;
+      }
+    }
+    if (o.what == Outcome::What::Bad && !o.notes.empty() && o.notes.front().kind == Kind::Bad)
+      o.notes.front().text = "not imported: " + o.notes.front().text;
+    for (ReportLine& n : o.notes) report.lines.push_back(std::move(n));
+  }
+  return report;
+}
+
+std::vector<std::string> reportText(const ImportReport& report) {
+  std::vector<std::string> out;
+  for (const ReportLine& l : report.lines) {
+    std::string prefix = l.line > 0 ? "line " + std::to_string(l.line) + ": " : "";
+    if (l.kind == Kind::Bad && !l.text.starts_with("not imported")) prefix += "  ";
+    if (l.kind == Kind::Note) prefix += "note: ";
+    out.push_back(prefix + l.text);
+  }
+  std::string summary = std::to_string(report.created.size()) + " imported";
+  if (!report.created.empty())
+    summary += " (" + report.created.front() +
+               (report.created.size() > 1 ? ".." + report.created.back() : "") + ")";
+  summary += "; skipped: " + std::to_string(report.events) + " event(s), " +
+             std::to_string(report.countries) + " country record(s)";
+  if (report.otherKinds) summary += ", " + std::to_string(report.otherKinds) + " other chart(s)";
+  summary += "; " + std::to_string(report.bad) + " not imported";
+  out.push_back(summary);
+  if (!report.failure.empty()) out.push_back("import stopped: " + report.failure);
+  return out;
+}
+
+}  // namespace zodrin::exchange

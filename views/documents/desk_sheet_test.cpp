@@ -1,0 +1,145 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/chart/criteria.h"
+#include "views/documents/documents.h"
+#include "views/documents/glyphs.h"
+#include "views/documents/vector_wheel.h"
+#include "store/records/records.h"
+#include "engine/sweep/sweep.h"
+#include "tests/support/documents.h"
+#include "tests/support/installation.h"
+
+namespace zodrin::documents {
+namespace {
+
+using namespace zodrin::test;
+
+// A colour painted flat and read back from pdftoppm's pixels: only the PDF's colour rounding
+// (to 1/255) lies between them; a neighbouring verdict's colour differs by 80 or more.
+constexpr int kColourSlack = 3;
+
+class DeskSheet : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { loadStrokedGlyphs(zodrin::test::fontFolder().string()); }
+  TempFolder dir{"desk-sheet"};
+  PersonRecord recorded, rectified;
+  DocumentFacts facts;
+  DeskLayout layout;
+  fs::path pdf = dir.path / "sheet.pdf";
+
+  void SetUp() override {
+    ASSERT_EQ(
+        readPersonRecord(fs::path(ZODRIN_SOURCE_DIR) / "data/demo/ARCHIVES", "0003", recorded),
+        DosCode::Ok);
+    rectified = recorded;
+    rectified.birthHour = static_cast<int16_t>((recorded.birthHour + 1) % 24);
+    ChartRecord c;
+    computeChart(rectified, c);
+    facts = factsOf(rectified, c, recorded, {2026, 3, 4, 10, 0, 0});
+    std::string error;
+    writeWhole(pdf, deskSheetPdf(facts, error, &layout));
+    ASSERT_EQ(error, "");
+  }
+};
+
+TEST_F(DeskSheet, IsOneLandscapePageWithTheVerdictsAndEveryVariant) {
+  EXPECT_EQ(pdfPages(pdf), 1);
+  EXPECT_NE(run("pdfinfo " + quoted(pdf)).find("841.89 x 595.276 pts (A4)"), std::string::npos);
+  const std::string text = pdfFlatText(pdf);
+  EXPECT_NE(text.find(facts.name), std::string::npos);
+  EXPECT_NE(text.find(timeInWords(facts.recorded)), std::string::npos);
+  EXPECT_NE(text.find(timeInWords(facts.rectified)), std::string::npos);
+  const Sweep sweep = computeSweep(rectified);
+  EXPECT_NE(text.find("Варианты суток: " + std::to_string(sweep.variants.size())),
+            std::string::npos);
+  for (const SweepVariant& v : sweep.variants)
+    EXPECT_NE(text.find(formatSweepTime(sweep.steps[v.firstStep]) + "–" +
+                        formatSweepTime(sweep.steps[v.lastStep])),
+              std::string::npos)
+        << "variant from step " << v.firstStep;
+  for (int k = 1; k <= 8; ++k)
+    EXPECT_NE(text.find(std::to_string(k) + ". "), std::string::npos) << k;
+}
+
+// Every cell of the strip, read back from the rendered page, has its step's verdict colour.
+TEST_F(DeskSheet, StripCellsHaveTheVerdictsOfTheirSteps) {
+  constexpr int kDpi = 144;
+  const Image page = renderPage(pdf, 1, kDpi);
+  ASSERT_GT(page.width, 0);
+  const double px = kDpi / 72.0;
+  const Sweep sweep = computeSweep(rectified);
+  for (int k = 1; k <= 8; ++k)
+    for (int s = 0; s < kSweepSteps; ++s) {
+      const Rgb want =
+          screenColour(sweep.steps[s].chart.CriterionVerdict[kCriteria[k].verdictSlot]);
+      const auto got =
+          page.at(static_cast<int>((layout.stripX + (s + 0.45) * layout.cellWidth) * px),
+                  static_cast<int>((layout.stripY + (k - 0.5) * layout.rowHeight) * px));
+      const int wr = static_cast<int>(std::lround(want.r * 255)),
+                wg = static_cast<int>(std::lround(want.g * 255)),
+                wb = static_cast<int>(std::lround(want.b * 255));
+      EXPECT_NEAR(got[0], wr, kColourSlack) << "criterion " << k << ", step " << s;
+      EXPECT_NEAR(got[1], wg, kColourSlack) << "criterion " << k << ", step " << s;
+      EXPECT_NEAR(got[2], wb, kColourSlack) << "criterion " << k << ", step " << s;
+    }
+}
+
+// The sheet's smaller wheel, rendered finer, still has each glyph at its chart angle.
+constexpr double kFoundWithin = 2.0;  // as on the client's page: a quarter of the glyph gap
+
+TEST_F(DeskSheet, WheelGlyphsStandAtTheirChartAngles) {
+  constexpr int kDpi = 220;
+  const Image page = renderPage(pdf, 1, kDpi);
+  const double px = kDpi / 72.0;
+  const std::vector<double> found = glyphAnglesOnRing(
+      page, {layout.wheel.cx * px, layout.wheel.cy * px, layout.wheel.scale * px});
+  const WheelGeometry g = wheelGeometry(facts.chart);
+  EXPECT_EQ(found.size(), 12u);
+  for (int b = 1; b <= kBodies; ++b) {
+    double nearest = 360;
+    for (double a : found) {
+      const double d = std::fmod(std::fabs(a - g.body[b].shownAngle), 360.0);
+      nearest = std::min(nearest, d > 180 ? 360 - d : d);
+    }
+    EXPECT_LT(nearest, kFoundWithin) << "body " << b;
+  }
+}
+
+}  // namespace
+}  // namespace zodrin::documents
+
+namespace zodrin::documents {
+namespace {
+
+using namespace zodrin::test;
+
+// The sheet sweeps the same window as the chart screen's sweep: the person's local day of
+// birth (Sydney: 00:05 local on 22 August is the first quarter hour of that day), else the
+// recorded moment ± 12 hours. It once swept the UT date and listed other variants.
+TEST(DeskSheetWindow, IsTheChartScreensLocalDayOfBirth) {
+  loadStrokedGlyphs(zodrin::test::fontFolder().string());
+  const fs::path demo = fs::path(ZODRIN_SOURCE_DIR) / "data/demo";
+  PersonRecord person;
+  ASSERT_EQ(readPersonRecord(demo / "ARCHIVES", "0003", person), DosCode::Ok);
+  ChartRecord c;
+  computeChart(person, c);
+  const DocumentFacts local = personFacts(person, c, person, demo / "PERSONS", "0003");
+  EXPECT_EQ(local.sweepStepsBefore, 0);
+  const DocumentFacts none = personFacts(person, c, person, demo / "NO-PERSONS", "0003");
+  EXPECT_EQ(none.sweepStepsBefore, kSweepSteps / 2);
+
+  TempFolder dir{"desk-sheet-window"};
+  const fs::path pdf = dir.path / "sheet.pdf";
+  std::string error;
+  writeWhole(pdf, deskSheetPdf(local, error));
+  ASSERT_EQ(error, "");
+  const Sweep sweep = computeSweep(person, 0);
+  EXPECT_NE(computeSweep(person).variants.size(), sweep.variants.size());  // the days differ
+  EXPECT_NE(pdfFlatText(pdf).find("Варианты суток: " + std::to_string(sweep.variants.size())),
+            std::string::npos);
+}
+
+}  // namespace
+}  // namespace zodrin::documents

@@ -1,0 +1,158 @@
+// The life events as evidence for the chosen time: each event's best contact at the
+// rectified minute, and whether the events single out a time at all (the chance check of the
+// event search), in the client's language.
+#include <cmath>
+#include <cstdio>
+
+#include "views/documents/documents.h"
+#include "engine/events/search.h"
+#include "engine/events/sensitive.h"
+#include "engine/forecast/texts.h"
+
+namespace zodrin::documents {
+
+namespace {
+
+using events::Body;
+
+struct PointWords {
+  const char* nominative;    // "Середина неба"
+  const char* instrumental;  // "с натальной серединой неба"
+};
+
+// By events::Body.
+constexpr PointWords kBodies[] = {
+    {"Солнце", "с натальным Солнцем"},     {"Луна", "с натальной Луной"},
+    {"Меркурий", "с натальным Меркурием"}, {"Венера", "с натальной Венерой"},
+    {"Марс", "с натальным Марсом"},        {"Юпитер", "с натальным Юпитером"},
+    {"Сатурн", "с натальным Сатурном"},    {"Уран", "с натальным Ураном"},
+    {"Нептун", "с натальным Нептуном"},    {"Плутон", "с натальным Плутоном"}};
+
+constexpr const char* kRoman[13] = {"",    "I",    "II", "III", "IV", "V",  "VI",
+                                    "VII", "VIII", "IX", "X",   "XI", "XII"};
+
+PointWords cuspWords(int cusp, std::string& nominative, std::string& instrumental) {
+  switch (cusp) {
+    case 1:
+      return {"Асцендент", "с натальным асцендентом"};
+    case 10:
+      return {"Середина неба", "с натальной серединой неба"};
+    case 7:
+      return {"Десцендент", "с натальным десцендентом"};
+    case 4:
+      return {"Глубина неба", "с натальной глубиной неба"};
+    default:
+      nominative = std::string("Куспид ") + kRoman[cusp >= 1 && cusp <= 12 ? cusp : 0] + " дома";
+      instrumental = std::string("с натальным куспидом ") +
+                     kRoman[cusp >= 1 && cusp <= 12 ? cusp : 0] + " дома";
+      return {nominative.c_str(), instrumental.c_str()};
+  }
+}
+
+std::string degreesMinutes(double degrees) {
+  const long minutes = std::lround(std::fabs(degrees) * 60);
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%ld°%02ld′", minutes / 60, minutes % 60);
+  return buf;
+}
+
+std::string contactSentence(const events::Contact& c) {
+  if (c.value <= 0) return "У выбранного времени нет заметного аспекта к этому событию.";
+  std::string n1, i1, n2, i2;
+  const PointWords moving =
+      c.movingCusp ? cuspWords(c.movingCusp, n1, i1) : kBodies[static_cast<int>(c.movingBody)];
+  const PointWords natal =
+      c.natalCusp ? cuspWords(c.natalCusp, n2, i2) : kBodies[static_cast<int>(c.natalBody)];
+  std::string who;
+  switch (c.technique) {
+    case events::Technique::SolarArc:
+      who = std::string(moving.nominative) + " по дирекции солнечной дуги";
+      break;
+    case events::Technique::Transits:
+      who = std::string("Транзитный ") + moving.nominative;
+      break;
+    default:
+      who = std::string(moving.nominative) + " в прогрессии";
+  }
+  return who + " — " + forecast::aspectNameRu(c.aspect) + " " + natal.instrumental + " (точность " +
+         degreesMinutes(c.separation) + ").";
+}
+
+std::string hhmm(int secondOfDay) {
+  const int s = ((secondOfDay % 86400) + 86400) % 86400;
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%02d:%02d", s / 3600, s / 60 % 60);
+  return buf;
+}
+
+std::string chanceSentence(const events::SearchResult& r, int chosen) {
+  const events::Chance& c = r.chance;
+  if (c.tooFewEvents)
+    return "Событий пока слишком мало, чтобы по ним выбирать время рождения: для этого нужны хотя "
+           "бы " +
+           std::to_string(events::kFewestEventsForATime) + ".";
+  const std::string odds = "случайные даты дают такое же совпадение в " +
+                           std::to_string(c.atLeastAsHigh) + " случаях из " +
+                           std::to_string(c.sets);
+  if (!c.discriminates) return "События не различают варианты времени рождения: " + odds + ".";
+  const events::StretchRange& best = r.stretches.front().range;
+  if (chosen >= best.first && chosen <= best.last)
+    return "События подтверждают выбранное время: " + odds +
+           ", а лучшие совпадения событий с "
+           "картой приходятся именно на эти минуты.";
+  return "События указывают на другое время, " + hhmm(r.window.secondOf(best.first)) + "–" +
+         hhmm(r.window.secondOf(best.last)) + " UT: " + odds + ".";
+}
+
+}  // namespace
+
+void addEventEvidence(DocumentFacts& f, const std::vector<SideEvent>& stored) {
+  const PersonRecord& p = f.person;
+  const events::BirthPlace birth =
+      events::birthPlaceOf({p.birthDay, p.birthMonth, p.birthYear, p.latitudeDeg, p.latitudeMin,
+                            p.longitudeDeg, p.longitudeMin});
+  const double birthJd = events::julianDay(birth.year, birth.month, birth.day, 0);
+  const double todayJd = events::julianDay(f.written.year, f.written.month, f.written.day,
+                                           f.written.hour + f.written.minute / 60.0);
+  // The events that can be weighed, and what stands against the others in the table.
+  std::vector<events::Event> usable;
+  std::vector<std::size_t> row;  // its line in f.events
+  for (std::size_t k = 0; k < stored.size() && k < f.events.size(); ++k) {
+    const auto date = events::parseEventDate(stored[k].date);
+    const auto kind = events::kindOfId(stored[k].kind);
+    if (!date || !kind)
+      f.events[k].evidence =
+          "Дата или вид события записаны так, что их нельзя сопоставить с картой.";
+    else if (events::beforeBirth(*date, birthJd))
+      f.events[k].evidence = "Дата раньше рождения.";
+    else if (events::inFuture(*date, todayJd))
+      f.events[k].evidence = "Дата еще не наступила.";
+    else {
+      usable.push_back({*date, *kind, stored[k].note});
+      row.push_back(k);
+    }
+  }
+  if (usable.empty()) return;
+  if (birth.year < 1 || birth.year > 2999 || std::fabs(birth.latitude) > 90) {
+    f.eventsSummary = "Сопоставить события с картой для этой даты и места рождения нельзя.";
+    return;
+  }
+  try {
+    const events::Window window = events::sweepWindow(p.birthMinute, p.birthSecond, 1);
+    events::SearchOptions options;
+    options.todayJd = todayJd;
+    const events::SearchResult r = events::searchEvents(birth, usable, window, options);
+    const events::TablesPtr tables = events::buildTables(birth, window, todayJd);
+    int second = p.birthHour * 3600 + p.birthMinute * 60 + p.birthSecond;
+    if (second < window.firstSecond) second += 86400;
+    const int chosen = (second - window.firstSecond) / window.stepSeconds;
+    for (std::size_t k = 0; k < usable.size(); ++k)
+      f.events[row[k]].evidence =
+          contactSentence(events::explainEvent(*tables, usable[k], options.techniques, chosen));
+    f.eventsSummary = chanceSentence(r, chosen);
+  } catch (const events::EngineError&) {
+    f.eventsSummary = "Сопоставить события с картой не удалось: нет данных эфемерид.";
+  }
+}
+
+}  // namespace zodrin::documents

@@ -1,0 +1,111 @@
+#include "views/screens/chart_views.h"
+
+#include <cmath>
+#include <cstddef>
+#include <iterator>
+
+#include "platform/text/cp866.h"
+#include "engine/chart/aspect_tables.h"
+#include "engine/chart/placement.h"
+#include "views/texts/words.h"
+
+namespace zodrin::views {
+
+namespace {
+
+// The aspects beside the conjunction are the strength grades' kStrengthAspects
+// (engine/chart/aspect_tables.h); these are their kinds, row by row.
+struct Kind {
+  AspectKind kind;
+  double exact;
+};
+constexpr Kind kKinds[] = {
+    {AspectKind::SemiSextile, 30}, {AspectKind::SemiSquare, 45},  {AspectKind::Sextile, 60},
+    {AspectKind::Square, 90},      {AspectKind::Trine, 120},      {AspectKind::Sesquiquadrate, 135},
+    {AspectKind::Quincunx, 150},   {AspectKind::Opposition, 180},
+};
+constexpr bool kindsMatchTheWindows() {
+  if (std::size(kKinds) != std::size(kStrengthAspects)) return false;
+  for (std::size_t k = 0; k < std::size(kKinds); ++k)
+    if (kKinds[k].exact != kStrengthAspects[k].E) return false;
+  return true;
+}
+static_assert(kindsMatchTheWindows(), "one kind for each window of kStrengthAspects");
+
+bool isNode(int b) { return b == NorthNodeBody || b == SouthNodeBody; }
+bool isLuminary(int b) { return b == Sun || b == Moon; }
+
+}  // namespace
+
+Aspect aspectBetween(const std::array<double, 13>& longitude, int a, int b) {
+  if (a == b || (isNode(a) && isNode(b))) return {};
+  const double d = Separation(longitude[a], longitude[b]);
+  // A pair with a node is named by the node window either way round (a node's own grade
+  // would take its partner's window: see aspect_tables.h).
+  const AspectWindow& conjunction = isNode(a) || isNode(b)           ? kStrengthConjunctionNode
+                                    : isLuminary(a) || isLuminary(b) ? kStrengthConjunctionLuminary
+                                                                     : kStrengthConjunctionPlanet;
+  if (d > conjunction.lo && d < conjunction.hi) return {AspectKind::Conjunction, d};
+  if (isNode(a) || isNode(b)) return {};
+  for (std::size_t k = 0; k < std::size(kStrengthAspects); ++k) {
+    const AspectWindow& w = kStrengthAspects[k];
+    if (d > w.lo && d < w.hi) return {kKinds[k].kind, std::fabs(d - w.E)};
+  }
+  return {};
+}
+
+namespace {
+struct AspectLook {
+  std::string_view abbreviation, name;
+  int colour;
+};
+// By AspectKind: harmonious blue, tense red, conjunction black, quincunx magenta.
+constexpr AspectLook kLooks[] = {
+    {"", "", 0},
+    {"Сд"_cp866, "соединение"_cp866, 0},
+    {"пС"_cp866, "полусекстиль"_cp866, 1},
+    {"пК"_cp866, "полуквадрат"_cp866, 4},
+    {"Сс"_cp866, "секстиль"_cp866, 1},
+    {"Кв"_cp866, "квадрат"_cp866, 4},
+    {"Тр"_cp866, "трин"_cp866, 1},
+    {"сК"_cp866, "полутораквадрат"_cp866, 4},
+    {"Кн"_cp866, "квинконс"_cp866, 5},
+    {"Оп"_cp866, "оппозиция"_cp866, 4},
+};
+const AspectLook& look(AspectKind k) { return kLooks[static_cast<int>(k)]; }
+}  // namespace
+
+std::string_view aspectAbbreviation(AspectKind k) { return look(k).abbreviation; }
+std::string_view aspectName(AspectKind k) { return look(k).name; }
+int aspectColour(AspectKind k) { return look(k).colour; }
+
+Rulers rulersOf(int sign) {
+  static constexpr Rulers kRulers[12] = {
+      {Mars, 0},  {Venus, 0},    {Mercury, 0}, {Moon, 0},   {Sun, 0},         {Mercury, 0},
+      {Venus, 0}, {Mars, Pluto}, {Jupiter, 0}, {Saturn, 0}, {Saturn, Uranus}, {Jupiter, Neptune}};
+  return sign >= 0 && sign < 12 ? kRulers[sign] : Rulers{};
+}
+
+std::vector<int> bodiesInHouse(const ChartRecord& c, int h) {
+  std::vector<int> out;
+  for (int b = 1; b <= kBodies; ++b)
+    if (c.HousePosition[b] == h) out.push_back(b);
+  return out;
+}
+
+Balance balanceOf(const ChartRecord& c) {
+  Balance r;
+  for (int b : kBalanceBodies) {
+    const int sign = words::signOf(c.BodyLongitude[b]);
+    r.element[elementOfSign(sign)].push_back(b);
+    r.elementGrade[elementOfSign(sign)] += c.BodyStrength[b];
+    r.mode[modeOfSign(sign)].push_back(b);
+    r.modeGrade[modeOfSign(sign)] += c.BodyStrength[b];
+    const int h = c.HousePosition[b];
+    (h >= 7 ? r.aboveHorizon : r.belowHorizon) += 1;
+    (h >= 4 && h <= 9 ? r.western : r.eastern) += 1;
+  }
+  return r;
+}
+
+}  // namespace zodrin::views

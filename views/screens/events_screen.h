@@ -1,0 +1,76 @@
+// The events screen: the dated events of the person's life, kept in the person's side file,
+// listed, added, changed and deleted. Every change is handed at once to a save function (the
+// shell writes the side file whole and atomically); a change that cannot be saved is taken
+// back and the screen says why.
+//
+// List: ↑ ↓ PgUp PgDn Home End choose, Ins adds, Enter changes, Del deletes (Enter confirms,
+// Esc keeps it), Esc leaves. The form: the date (ДД.ММ.ГГГГ, ММ.ГГГГ or ГГГГ), the kind
+// (← → choose), the note; Tab and ↓ go to the next field, ↑ to the one before, Enter
+// saves, Esc cancels. The mouse: a press on a row chooses it, the buttons do what their keys
+// do. A date that is not one, before the birth or after today is refused with its reason.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/rect.h"
+#include "store/records/side_file.h"
+
+namespace zodrin {
+
+struct EventsView {
+  std::vector<SideEvent> events;  // as the side file holds them (UTF-8)
+  int cursor = 0;                 // the chosen row
+  int top = 0;                    // the first row shown
+  std::string title;              // CP866: the person's name and birth date
+  double birthDayJd = 0;          // 0h UT of the birth date: earlier dates are refused
+  double todayJd = 0;             // later dates are refused
+  std::string birthText;          // CP866, "17.03.1963", for the refusal
+  bool readOnly = false;          // the side file could not be read: nothing may change
+  std::string message;            // CP866: the last refusal or what was done
+  bool messageIsError = false;
+  bool confirmDelete = false;
+  // The form of the event being added (adding) or changed.
+  bool editing = false;
+  bool adding = false;
+  int field = 0;         // 0 date, 1 kind, 2 note
+  std::string dateText;  // as typed (CP866)
+  int kind = -1;  // index into the kind table; -1 keeps a stored kind this program does not know
+  std::string noteText;    // CP866
+  bool noteTyped = false;  // the note was changed (else the stored UTF-8 note is kept as it is)
+  std::string change;      // UTF-8: what the last change did, for the side file's history
+};
+
+enum class EventsAction { None, Redraw, Changed, Leave };
+
+// A key as the console gives it: a CP866 code, or (extended) the scan code after a 0.
+// Changed: view.events holds the new list and view.change says what changed.
+EventsAction eventsKey(EventsView& view, int code, bool extended);
+
+// "22.06.1985", "06.1985", "1985" of a stored date (anything else as it is).
+std::string displayDate(const std::string& stored);
+// The stored form of a typed date ("22.06.1985", "6.1985", "1985", or already "1985-06-22");
+// empty when it is none of them.
+std::string storedDate(const std::string& typed);
+
+void drawEventsScreen(const EventsView& view);
+
+// save(events, change) writes the list and returns "" or a CP866 message naming what failed.
+void eventsScreen(
+    EventsView view,
+    const std::function<std::string(const std::vector<SideEvent>&, const std::string&)>& save);
+
+namespace eventslayout {
+inline constexpr int kListTop = 40;
+inline constexpr int kRowPitch = 14;
+inline constexpr int kRowsShown = 17;
+inline constexpr Rect kAddButton{20, 437, 140, 457};
+inline constexpr Rect kEditButton{150, 437, 290, 457};
+inline constexpr Rect kDeleteButton{300, 437, 420, 457};
+inline constexpr Rect kEscButton{570, 437, 620, 457};
+constexpr int rowY(int shownRow) { return kListTop + shownRow * kRowPitch; }
+constexpr Rect listArea() { return {0, kListTop, 639, rowY(kRowsShown) - 1}; }
+}  // namespace eventslayout
+
+}  // namespace zodrin

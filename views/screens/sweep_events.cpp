@@ -1,0 +1,213 @@
+#include "views/screens/sweep_events.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "platform/console.h"
+#include "platform/text/cp866.h"
+#include "platform/graphics.h"
+#include "views/texts/words.h"
+#include "platform/mouse/mouse.h"
+
+namespace zodrin {
+namespace {
+
+namespace g = gfx;
+namespace ev = events;
+
+std::string fmt(const char* format, double a) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, format, a);
+  return buf;
+}
+
+std::string dayOf(double jd) {
+  int y, m, d;
+  double hours;
+  ev::calendarDate(jd, y, m, d, hours);
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "%02d.%02d.%04d", d, m, y);
+  return buf;
+}
+
+std::string dateOf(const ev::EventDate& d) {
+  char buf[16];
+  if (d.month == 0)
+    std::snprintf(buf, sizeof buf, "%04d", d.year);
+  else if (d.day == 0)
+    std::snprintf(buf, sizeof buf, "%02d.%04d", d.month, d.year);
+  else
+    std::snprintf(buf, sizeof buf, "%02d.%02d.%04d", d.day, d.month, d.year);
+  return buf;
+}
+
+// A point of a contact in Russian: an angle by its Latin letters as astrologers write them,
+// another cusp by its number, a body by its name.
+std::string pointText(int cusp, ev::Body body) {
+  if (cusp == 1) return "ASC";
+  if (cusp == 7) return "DSC";
+  if (cusp == 10) return "MC";
+  if (cusp == 4) return "IC";
+  if (cusp > 0) return std::string("куспид "_cp866) + std::to_string(cusp);
+  const int b = static_cast<int>(body);
+  return std::string(words::bodyName(b < 2 ? b + 1 : b + 3));  // the chart's body numbers
+}
+
+// "дир. MC соединение натал. Сатурн  0.12°/1.00°  точно 10.07.1985": the moving point, the
+// aspect, the natal point, the separation of the orb allowed, the date it is exact.
+std::string contactText(const ev::Contact& c) {
+  const char* moving = c.technique == ev::Technique::SolarArc   ? "дир. "
+                       : c.technique == ev::Technique::Transits ? "транз. "
+                                                                : "прогр. ";
+  std::string s = utf8ToCp866(moving) + pointText(c.movingCusp, c.movingBody) + " " +
+                  utf8ToCp866(ev::aspectOfAngle(c.aspect).nameRu) + " " +
+                  std::string("натал. "_cp866) + pointText(c.natalCusp, c.natalBody) + "  " +
+                  fmt("%.2f", c.separation) + std::string("°/"_cp866) + fmt("%.2f", c.orb) +
+                  std::string("°"_cp866);
+  if (c.exactJd) s += std::string("  точно "_cp866) + dayOf(*c.exactJd);
+  return s;
+}
+
+}  // namespace
+
+ev::Window sweepEventWindow(const Sweep& sweep, const PersonRecord& person) {
+  const SweepStep& first = sweep.steps[0];
+  const double days = ev::julianDay(first.year, first.month, first.day, 0) -
+                      ev::julianDay(person.birthYear, person.birthMonth, person.birthDay, 0);
+  ev::Window w;
+  w.firstSecond = static_cast<int>(std::lround(days * 86400)) + first.hour * 3600 +
+                  first.minute * 60 + sweep.second;
+  w.stepSeconds = 60;
+  w.lastSecond = w.firstSecond + (kSweepSteps * kSweepStepMinutes - 1) * 60;
+  return w;
+}
+
+float stepScore(const SweepEvents& e, int step) {
+  const std::vector<float>& s = e.search.score;
+  float best = 0;
+  for (int k = step * kSweepStepMinutes; k < (step + 1) * kSweepStepMinutes; ++k)
+    if (k >= 0 && k < static_cast<int>(s.size())) best = std::max(best, s[k]);
+  return best;
+}
+
+float variantScore(const SweepEvents& e, const SweepVariant& v) {
+  float best = 0;
+  for (int step = v.firstStep; step <= v.lastStep; ++step)
+    best = std::max(best, stepScore(e, step));
+  return best;
+}
+
+StepRange stepsOfSeconds(const ev::Window& w, int firstSecond, int lastSecond) {
+  constexpr int kStep = kSweepStepMinutes * 60;
+  auto stepOf = [&](int second) {
+    return std::clamp((second - w.firstSecond) / kStep, 0, kSweepSteps - 1);
+  };
+  return {stepOf(firstSecond), stepOf(lastSecond)};
+}
+
+int scoreColour(float score, float best) {
+  if (score <= 0 || best <= 0) return g::DarkGray;
+  const float share = score / best;
+  if (share > 0.85f) return g::White;
+  if (share > 0.6f) return g::LightCyan;
+  if (share > 0.35f) return g::LightBlue;
+  return g::Blue;
+}
+
+std::string eventsVerdictText(const SweepEvents& e) {
+  const ev::Chance& c = e.search.chance;
+  if (c.tooFewEvents) return std::string("меньше трёх событий: время не называется"_cp866);
+  const std::string p = fmt(", p %.3f", c.p);
+  return c.discriminates ? std::string("события указывают на время"_cp866) + p
+                         : std::string("события не различают варианты"_cp866) + p;
+}
+
+std::vector<std::string> evidenceLines(const SweepEvents& e, const Sweep& sweep, int step) {
+  const ev::SearchResult& r = e.search;
+  const int candidate = step * kSweepStepMinutes;
+  std::vector<std::string> lines;
+  const ev::Window& w = r.window;
+  const float here = candidate < static_cast<int>(r.score.size()) ? r.score[candidate] : 0.f;
+  std::string summary = std::string("Оценка "_cp866) + fmt("%.2f", here);
+  if (!r.stretches.empty()) {
+    const ev::StretchRange& b = r.stretches.front().range;
+    summary += std::string("; наибольшая за сутки "_cp866) + fmt("%.2f", b.score) +
+               std::string(" в "_cp866) + ev::clockText(w.secondOf(b.first)) + "-" +
+               ev::clockText(w.secondOf(b.last)) + " UT";
+  }
+  lines.push_back(summary);
+  lines.push_back(eventsVerdictText(e) + std::string(" (случайных наборов "_cp866) +
+                  std::to_string(r.chance.sets) + ")");
+  lines.push_back("");
+  if (!r.tables) return lines;
+  for (size_t i = 0; i < e.events.size(); ++i) {
+    const ev::Event& event = e.events[i];
+    const ev::Contact c = ev::explainEvent(*r.tables, event, r.techniques, candidate);
+    std::string head = std::to_string(i + 1) + ". " + dateOf(event.date) + " " +
+                       utf8ToCp866(ev::kindRow(event.kind).nameRu) + ": " + fmt("%.2f", c.value);
+    if (c.value > 0) head += " (" + utf8ToCp866(ev::techniqueRow(c.technique).shortRu) + ")";
+    lines.push_back(head);
+    lines.push_back("   " + (c.value > 0 ? contactText(c) : std::string("контактов нет"_cp866)));
+  }
+  if (!r.leaveOneOut.empty()) {
+    std::string stays, moves;
+    for (const ev::LeaveOneOut& l : r.leaveOneOut)
+      (l.staysBest ? stays : moves) += " " + std::to_string(l.event + 1);
+    lines.push_back("");
+    lines.push_back(std::string("Без события по очереди лучшее держится:"_cp866) +
+                    (stays.empty() ? std::string(" -") : stays));
+    if (!moves.empty()) lines.push_back(std::string("уходит без:"_cp866) + moves);
+  }
+  (void)sweep;
+  return lines;
+}
+
+void evidenceScreen(const PersonRecord& person, const SweepEvents& e, const Sweep& sweep,
+                    int step) {
+  const std::vector<std::string> lines = evidenceLines(e, sweep, step);
+  mouse::mouseHide();
+  g::setFillStyle(g::FillPattern::Solid, g::Black);
+  g::bar(0, 0, g::kMaxX, g::kMaxY);
+  g::setTextStyle(g::Font::Default, g::Direction::Horizontal, 1);
+  g::setTextJustify(g::HJust::Left, g::VJust::Top);
+  g::setColor(g::Yellow);
+  const SweepStep& s = sweep.steps[step];
+  char clock[32];
+  std::snprintf(clock, sizeof clock, "%02d:%02d:%02d", s.hour, s.minute, sweep.second);
+  g::outTextXY(8, 6, std::string("ДОВОДЫ СОБЫТИЙ ДЛЯ "_cp866) + clock + " UT");
+  std::string name = person.name;
+  while (!name.empty() && name.back() == ' ') name.pop_back();
+  g::setTextJustify(g::HJust::Right, g::VJust::Top);
+  g::setColor(g::White);
+  g::outTextXY(632, 6, name);
+  g::setTextJustify(g::HJust::Left, g::VJust::Top);
+  constexpr int kMostLines = 34;
+  for (size_t i = 0; i < lines.size() && i < kMostLines; ++i) {
+    g::setColor(i < 2 ? g::LightGreen : lines[i].starts_with("   ") ? g::LightGray : g::White);
+    g::outTextXY(8, 26 + 12 * static_cast<int>(i), lines[i].substr(0, 78));
+  }
+  g::setColor(g::LightGray);
+  g::outTextXY(8, 466, "Любая клавиша или щелчок - назад"_cp866);
+  mouse::mouseShow();
+  int buttons = 0, x = 0, y = 0;
+  mouse::mouseRead(buttons, x, y);
+  bool wasDown = buttons & 1;
+  for (;;) {
+    if (con::keyPressed()) {
+      if (con::readKey() == 0) con::readKey();
+      break;
+    }
+    mouse::mouseRead(buttons, x, y);
+    const bool down = buttons & 1;
+    if (down && !wasDown) {
+      for (mouse::mouseRead(buttons, x, y); buttons & 1; mouse::mouseRead(buttons, x, y))
+        con::delay(10);
+      break;
+    }
+    wasDown = down;
+  }
+  mouse::mouseHide();
+}
+
+}  // namespace zodrin

@@ -1,0 +1,48 @@
+// The sweep's event parts: the events' score over the birth day (computed by the caller with
+// the precise engine, one candidate a minute over the sweep's day), the stretches that score
+// best, each variant's score, the sign changes of the Ascendant and the Midheaven by both
+// engines, and the evidence screen for the cursor's time: each event with its best contact.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/chart/chart.h"
+#include "engine/events/search.h"
+#include "engine/events/sensitive.h"
+#include "engine/sweep/sweep.h"
+
+namespace zodrin {
+
+struct SweepEvents {
+  std::vector<events::Event> events;
+  events::SearchResult search;  // over sweepEventWindow: 15 candidates a step
+  std::vector<events::AngleSignChange> signChanges;
+};
+
+// The sweep's 96 quarter hours as the event search's window: one candidate a minute from the
+// first step's moment (in seconds from 0h UT of the person's birth date, which the search
+// counts from), so that candidate 15 k is step k.
+events::Window sweepEventWindow(const Sweep& sweep, const PersonRecord& person);
+
+// The best score among a step's candidates; among a variant's.
+float stepScore(const SweepEvents& e, int step);
+float variantScore(const SweepEvents& e, const SweepVariant& v);
+// The steps a run of seconds of the sweep's window covers (clamped to the day).
+struct StepRange {
+  int first = 0, last = 0;
+};
+StepRange stepsOfSeconds(const events::Window& w, int firstSecond, int lastSecond);
+// The colour of a score on the event row: dark grey for none, then blue, light blue, light
+// cyan and white up to the day's best.
+int scoreColour(float score, float best);
+
+// CP866 texts: the chance check's verdict in short ("указывают на время, p 0.010"), and the
+// lines of the evidence screen for a step's time.
+std::string eventsVerdictText(const SweepEvents& e);
+std::vector<std::string> evidenceLines(const SweepEvents& e, const Sweep& sweep, int step);
+
+// The evidence screen: its lines until a key or a press leaves it (the caller redraws).
+void evidenceScreen(const PersonRecord& person, const SweepEvents& e, const Sweep& sweep, int step);
+
+}  // namespace zodrin
