@@ -5,8 +5,9 @@
 // form. The record is saved in UT under the next free name in UTIL\ARCHIVES only when every
 // field is valid, with the person's side file beside it; UTIL\BUF then says "P" and that name.
 // Esc leaves with "E". In the rectification chain the archive is offered first
-// (programs/common/archive_list.h). Started by KOLT as "EXE EDIT 0003" it is the form of that person
-// (programs/common/person_edit.h): saving replaces the record and writes nothing to UTIL\BUF.
+// (programs/common/archive_list.h). Started by KOLT as "EXE EDIT 0003" it is the form of that
+// person (programs/common/person_edit.h): saving replaces the record and writes nothing to
+// UTIL\BUF.
 #include <algorithm>
 #include <cstdio>
 #include <optional>

@@ -1,5 +1,5 @@
-// KOLT: the archive (programs/common/archive_list.h); the chosen person goes into UTIL\BUF as "P" and
-// its file name, Esc leaves with "E". Typing filters the list. F4 edits the chosen person in
+// KOLT: the archive (programs/common/archive_list.h); the chosen person goes into UTIL\BUF as "P"
+// and its file name, Esc leaves with "E". Typing filters the list. F4 edits the chosen person in
 // KOLB's form, Del deletes it into UTIL\DELETED, F7 shows the deleted persons for restoring
 // (programs/common/archive_manager.h). F5 imports the persons of an exchange file (AAF) whose path
 // is typed, F6 exports the chosen person to one.
