@@ -6,25 +6,17 @@
 
 #include <vector>
 
-#include "engine/events/search.h"
+#include "engine/events/golden_search.h"
 
 namespace {
 
 using namespace zodrin::events;
 
-const BirthPlace kBirth{1963, 3, 17, 55.75, 37.62};
+const BirthPlace kBirth = kGoldenBirth;
 
-double today() { return julianDay(2025, 6, 1, 0); }
+double today() { return goldenToday(); }
 
-std::vector<Event> tenEvents() {
-  return {
-      {{1985, 6, 22}, EventKind::Marriage, ""},  {{1987, 2, 0}, EventKind::Child, ""},
-      {{1990, 0, 0}, EventKind::Move, ""},       {{1994, 11, 3}, EventKind::DeathFather, ""},
-      {{1998, 4, 0}, EventKind::CareerRise, ""}, {{2001, 9, 14}, EventKind::Divorce, ""},
-      {{2004, 0, 0}, EventKind::Illness, ""},    {{2008, 7, 30}, EventKind::CareerLoss, ""},
-      {{2012, 1, 0}, EventKind::Accident, ""},   {{2016, 10, 5}, EventKind::DeathMother, ""},
-  };
-}
+std::vector<Event> tenEvents() { return goldenEvents(); }
 
 void label(benchmark::State& state, const EngineUse& use) {
   state.SetLabel("engine " + use.mode());

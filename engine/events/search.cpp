@@ -828,7 +828,8 @@ Chance chanceCheck(const SearchTables& t, const std::vector<Event>& events, floa
       runJobs(jobs.data(), static_cast<int>(jobs.size()), one.data(), t.n);
       for (int c = 0; c < t.n; ++c) total[c] += one[c];
     }
-    if (realBest > 0 && bestOf(total) >= realBest) ++ch.atLeastAsHigh;
+    ch.setBest.push_back(bestOf(total));
+    if (realBest > 0 && ch.setBest.back() >= realBest) ++ch.atLeastAsHigh;
   }
   // Without any contact at all the events point nowhere: every random set does as well.
   if (realBest <= 0) ch.atLeastAsHigh = ch.sets;

@@ -154,6 +154,7 @@ struct Chance {
   double p = 1;
   bool tooFewEvents = true;
   bool discriminates = false;
+  std::vector<float> setBest;  // each random set's best score, in the order drawn
 };
 
 // The best score of `sets` sets of random dates (each event's kind and precision kept, dates
