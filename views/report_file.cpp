@@ -36,7 +36,7 @@ void ReportFile::close() {
 }
 
 void runReportGenerators(ReportFile& f, const PersonRecord& p, const ChartRecord& c) {
-  const Place place = placeOf(p);
+  const Coordinates place = coordinatesOf(p);
   const Positions pos = positionsOf(c);
   auto g = [&](int k) { return criterionGroup(c, k); };
   const double T = c.T, st = c.RAMC;

@@ -30,10 +30,10 @@ struct RunRecords {
 extern RunRecords runRecords;
 
 // ---- Values handed to the entries ----
-struct Place {
+struct Coordinates {
   int16_t latitudeDeg = 0, latitudeMin = 0, longitudeDeg = 0, longitudeMin = 0;
 };
-Place placeOf(const PersonRecord& p);
+Coordinates coordinatesOf(const PersonRecord& p);
 
 // Criterion group k (1..8): the scores and the verdict of one criterion, in the slot order
 // of the chart record: groups 1..6 are criteria 1..6, group 7 is criterion 8 (scores 16-17,
@@ -82,34 +82,36 @@ void bannerPrepare();
 std::string convertName(std::string name255);  // CP866 in; first 8 characters name the folder
 
 // Analysis screens: each draws its own full screen and returns when the user leaves.
-void screenH(char& sex, const ChartRecord& c, double T, double siderealTime, Place place);
-void screen4(double& T, double& siderealTime, Place place, const std::array<int16_t, 13>& houses,
-             const Positions& pos);
+void screenH(char& sex, const ChartRecord& c, double T, double siderealTime, Coordinates place);
+void screen4(double& T, double& siderealTime, Coordinates place,
+             const std::array<int16_t, 13>& houses, const Positions& pos);
 void screenF(int16_t& overlayCounter);
-void screenD(double& T, double& siderealTime, Place place);
-void screenPeriod(char& sex, double T, double siderealTime, Place place);
-void screenC(char& sex, double T, double siderealTime, Place place);
-void screen1(double& T, double& siderealTime, Place place, const std::array<int16_t, 13>& houses,
-             const Positions& pos, const std::array<CriterionGroup, 9>& groups);
-void screenCentre(double T, double siderealTime, Place place);
+void screenD(double& T, double& siderealTime, Coordinates place);
+void screenPeriod(char& sex, double T, double siderealTime, Coordinates place);
+void screenC(char& sex, double T, double siderealTime, Coordinates place);
+void screen1(double& T, double& siderealTime, Coordinates place,
+             const std::array<int16_t, 13>& houses, const Positions& pos,
+             const std::array<CriterionGroup, 9>& groups);
+void screenCentre(double T, double siderealTime, Coordinates place);
 
 // Report generators, called in this order on the file opened for appending.
-void reportHeaderGen(ReportFile& f, double T, double siderealTime, Place place);
+void reportHeaderGen(ReportFile& f, double T, double siderealTime, Coordinates place);
 void reportGen1(ReportFile& f, char sex, const CriterionGroup& g1, const Positions& pos,
-                const std::array<int16_t, 9>& verdicts, Place place);
-void reportGen2(ReportFile& f, const CriterionGroup& g2, double T, double siderealTime, Place place,
-                const std::array<int16_t, 13>& houseValues, const std::array<double, 13>& cusps);
+                const std::array<int16_t, 9>& verdicts, Coordinates place);
+void reportGen2(ReportFile& f, const CriterionGroup& g2, double T, double siderealTime,
+                Coordinates place, const std::array<int16_t, 13>& houseValues,
+                const std::array<double, 13>& cusps);
 void reportGen3(ReportFile& f, const CriterionGroup& g3);
 void reportGen4(ReportFile& f, const CriterionGroup& g4, double T, double siderealTime,
-                Place place);
-void reportGen5(ReportFile& f, const CriterionGroup& g5, double T, double siderealTime, Place place,
-                const std::array<int16_t, 13>& houses, const Positions& pos);
+                Coordinates place);
+void reportGen5(ReportFile& f, const CriterionGroup& g5, double T, double siderealTime,
+                Coordinates place, const std::array<int16_t, 13>& houses, const Positions& pos);
 void reportGen8(ReportFile& f, char sex, double T, double siderealTime, const CriterionGroup& g8,
-                Place place);
+                Coordinates place);
 void reportGen6(ReportFile& f, char sex, const CriterionGroup& g6, double T, double siderealTime,
-                Place place);
+                Coordinates place);
 void reportGen7(ReportFile& f, char sex, const CriterionGroup& g7, double T, double siderealTime,
-                Place place);
+                Coordinates place);
 
 // Runs the nine generators in their fixed order with the values each receives.
 void runReportGenerators(ReportFile& f, const PersonRecord& p, const ChartRecord& c);

@@ -7,7 +7,7 @@ namespace zodrin {
 
 RunRecords runRecords;
 
-Place placeOf(const PersonRecord& p) {
+Coordinates coordinatesOf(const PersonRecord& p) {
   return {p.latitudeDeg, p.latitudeMin, p.longitudeDeg, p.longitudeMin};
 }
 

@@ -59,8 +59,8 @@ std::vector<std::string> splitAtCommas(std::string_view s) {
   return parts;
 }
 
-Place placeOf(gint index) {
-  Place p;
+Town townOf(gint index) {
+  Town p;
   GeonamesCity* city = geonames_get_city(index);
   if (!city) return p;
   p.name = text(geonames_city_get_name(city));
@@ -95,7 +95,7 @@ bool wordStartsWith(const std::string& name, const std::string& prefix) {
   }
 }
 
-bool narrowedBy(const Place& p, const std::string& folded) {
+bool narrowedBy(const Town& p, const std::string& folded) {
   for (const std::string* s :
        {&p.region, &p.country, &p.regionLatin, &p.countryLatin, &p.countryCode})
     if (startsWith(fold(*s), folded)) return true;
@@ -137,7 +137,7 @@ bool nameMatches(const Entry& e, const std::string& folded) {
 
 }  // namespace
 
-std::vector<Place> findPlaces(std::string_view textIn, std::size_t limit) {
+std::vector<Town> findTowns(std::string_view textIn, std::size_t limit) {
   russianMessagesLocale();
   const std::vector<std::string> parts = splitAtCommas(textIn);
   if (parts.empty() || parts[0].empty()) return {};
@@ -152,10 +152,10 @@ std::vector<Place> findPlaces(std::string_view textIn, std::size_t limit) {
     if (e.index >= 0 && nameMatches(e, name)) ranked.push_back(&e);
   std::stable_sort(ranked.begin(), ranked.end(),
                    [](const Entry* a, const Entry* b) { return a->population > b->population; });
-  std::vector<Place> places;
+  std::vector<Town> places;
   for (const Entry* e : ranked) {
     if (places.size() >= limit) break;
-    Place p = placeOf(e->index);
+    Town p = townOf(e->index);
     if (std::all_of(narrowing.begin(), narrowing.end(),
                     [&](const std::string& n) { return narrowedBy(p, n); }))
       places.push_back(std::move(p));

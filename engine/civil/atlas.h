@@ -10,7 +10,7 @@
 
 namespace zodrin::civil {
 
-struct Place {
+struct Town {
   std::string name, region, country;  // in Russian where the database has it
   std::string nameLatin, regionLatin, countryLatin, countryCode;
   double latitude = 0, longitude = 0;  // degrees, north and east positive
@@ -22,7 +22,7 @@ struct Place {
 // ("Петербург" finds Санкт-Петербург; е finds ё). Text after a comma narrows by region or
 // country, in either language or as the country code ("Одесса, Украина", "Moscow, US").
 // The more populous first (the first is the place a bare name means); at most `limit`.
-std::vector<Place> findPlaces(std::string_view text, std::size_t limit = 50);
+std::vector<Town> findTowns(std::string_view text, std::size_t limit = 50);
 
 // The name spelt for a screen that has Cyrillic and ASCII only: other letters without their
 // accents ("São Paulo" → "Sao Paulo"), typographic quotes and dashes as ASCII; Cyrillic kept.

@@ -9,9 +9,9 @@
 namespace zodrin::civil {
 namespace {
 
-bool has(const std::vector<Place>& places, const std::string& name, const std::string& country) {
+bool has(const std::vector<Town>& places, const std::string& name, const std::string& country) {
   return std::any_of(places.begin(), places.end(),
-                     [&](const Place& p) { return p.name == name && p.country == country; });
+                     [&](const Town& p) { return p.name == name && p.country == country; });
 }
 
 TEST(Atlas, FindsTownsByTheirRussianOrLatinNameTheMostPopulousFirst) {
@@ -41,9 +41,9 @@ TEST(Atlas, FindsTownsByTheirRussianOrLatinNameTheMostPopulousFirst) {
   constexpr long kATown = 10000;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    const std::vector<Place> found = findPlaces(c.text);
+    const std::vector<Town> found = findTowns(c.text);
     ASSERT_FALSE(found.empty());
-    const Place& p = found.front();
+    const Town& p = found.front();
     EXPECT_EQ(p.name, c.name);
     EXPECT_EQ(p.region, c.region);
     EXPECT_EQ(p.country, c.country);
@@ -54,7 +54,7 @@ TEST(Atlas, FindsTownsByTheirRussianOrLatinNameTheMostPopulousFirst) {
     for (std::size_t i = 1; i < found.size(); ++i)
       EXPECT_GE(found[i - 1].population, found[i].population);
   }
-  EXPECT_TRUE(has(findPlaces("Одесса"), "Одесса", "США"));  // Texas, second
+  EXPECT_TRUE(has(findTowns("Одесса"), "Одесса", "США"));  // Texas, second
 }
 
 TEST(Atlas, TextAfterACommaNarrowsByCountryOrRegion) {
@@ -73,20 +73,20 @@ TEST(Atlas, TextAfterACommaNarrowsByCountryOrRegion) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    const std::vector<Place> found = findPlaces(c.text);
+    const std::vector<Town> found = findTowns(c.text);
     ASSERT_FALSE(found.empty());
     EXPECT_EQ(found.front().region, c.region);
     EXPECT_EQ(found.front().country, c.country);
   }
-  EXPECT_TRUE(findPlaces("Одесса, Франция").empty());
+  EXPECT_TRUE(findTowns("Одесса, Франция").empty());
 }
 
 TEST(Atlas, NothingForTextThatNamesNoTown) {
-  EXPECT_TRUE(findPlaces("").empty());
-  EXPECT_TRUE(findPlaces("   ").empty());
-  EXPECT_TRUE(findPlaces(", Россия").empty());
-  EXPECT_TRUE(findPlaces("Ыыыхщ").empty());
-  EXPECT_EQ(findPlaces("М", 7).size(), 7u);
+  EXPECT_TRUE(findTowns("").empty());
+  EXPECT_TRUE(findTowns("   ").empty());
+  EXPECT_TRUE(findTowns(", Россия").empty());
+  EXPECT_TRUE(findTowns("Ыыыхщ").empty());
+  EXPECT_EQ(findTowns("М", 7).size(), 7u);
 }
 
 TEST(Atlas, PlainSpellingKeepsCyrillicAndDropsOtherAccents) {

@@ -89,7 +89,7 @@ TEST(PreciseEngine, AgreesWithAnIndependentEphemeris) {
   };
   EngineUse use;
   for (const Case& c : cases) {
-    const Place p = bodyPlace(c.body, birthJd());
+    const BodyPosition p = bodyPosition(c.body, birthJd());
     EXPECT_NEAR(p.longitude, c.longitude, 1e-3) << bodyId(c.body);
     EXPECT_NEAR(p.rightAscension, c.rightAscension, 1e-3) << bodyId(c.body);
     use.note(p.flags);
@@ -106,9 +106,9 @@ TEST(PreciseEngine, AgreesWithAnIndependentEphemeris) {
 }
 
 TEST(PreciseEngine, FallsBackToMoshierWithoutItsFilesAndSaysSo) {
-  const Place files = bodyPlace(Body::Saturn, birthJd());
+  const BodyPosition files = bodyPosition(Body::Saturn, birthJd());
   setEphemerisPath("/nonexistent-ephemeris-folder");
-  const Place moshier = bodyPlace(Body::Saturn, birthJd());
+  const BodyPosition moshier = bodyPosition(Body::Saturn, birthJd());
   setEphemerisPath(kEphemerisPath);
   EXPECT_FALSE(files.flags & SEFLG_MOSEPH);
   EXPECT_TRUE(moshier.flags & SEFLG_MOSEPH);
@@ -119,8 +119,8 @@ TEST(PreciseEngine, FallsBackToMoshierWithoutItsFilesAndSaysSo) {
   EXPECT_EQ(use.mode(), "files+moshier");
   // Moshier's theory is good to about an arcsecond for the planets in this century.
   EXPECT_NEAR(moshier.longitude, files.longitude, 0.001);
-  EXPECT_NEAR(bodyPlace(Body::Moon, birthJd(), Theory::Moshier).longitude,
-              bodyPlace(Body::Moon, birthJd()).longitude, 0.001);
+  EXPECT_NEAR(bodyPosition(Body::Moon, birthJd(), Theory::Moshier).longitude,
+              bodyPosition(Body::Moon, birthJd()).longitude, 0.001);
 }
 
 // ---- Kinds and dates ----
@@ -256,7 +256,7 @@ TEST_F(OneChart, NatalPlacesAreTheEnginesAtTheCandidate) {
   EXPECT_NEAR(n.mc, a.mc, kFloat);
   for (int k = 1; k <= 12; ++k) EXPECT_NEAR(n.cusp[k], a.cusp[k], kFloat) << "cusp " << k;
   for (int b = 0; b < kBodyCount; ++b)
-    EXPECT_NEAR(n.body[b], bodyPlace(static_cast<Body>(b), birthJd()).longitude, kFloat)
+    EXPECT_NEAR(n.body[b], bodyPosition(static_cast<Body>(b), birthJd()).longitude, kFloat)
         << bodyId(static_cast<Body>(b));
 }
 

@@ -59,14 +59,14 @@ void calendarDate(double jd, int& year, int& month, int& day, double& hours) {
   swe_revjul(jd, SE_GREG_CAL, &year, &month, &day, &hours);
 }
 
-Place bodyPlace(Body b, double jdUt, Theory theory) {
+BodyPosition bodyPosition(Body b, double jdUt, Theory theory) {
   ensurePath();
   double xx[6];
   char error[AS_MAXCH];
   const int32_t flags = theoryFlag(theory) | SEFLG_SPEED;
   const int32_t r = swe_calc_ut(jdUt, kSweBody[static_cast<int>(b)], flags, xx, error);
   if (r < 0) throw EngineError(std::string("Swiss Ephemeris: ") + error);
-  Place p;
+  BodyPosition p;
   p.longitude = xx[0];
   p.speed = xx[3];
   p.flags = r;

@@ -50,7 +50,7 @@ double julianDay(int year, int month, int day, double hours);
 // The Gregorian date of a Julian day (UT): year, month, day and the hours of the day.
 void calendarDate(double jd, int& year, int& month, int& day, double& hours);
 
-struct Place {
+struct BodyPosition {
   double longitude = 0;       // degrees, [0, 360)
   double rightAscension = 0;  // degrees, [0, 360)
   double speed = 0;           // degrees of longitude a day
@@ -58,7 +58,7 @@ struct Place {
 };
 
 // The body's apparent geocentric tropical place of date at jdUt.
-Place bodyPlace(Body b, double jdUt, Theory theory = Theory::Files);
+BodyPosition bodyPosition(Body b, double jdUt, Theory theory = Theory::Files);
 // The longitude alone, or the right ascension alone (one library call each), noting the
 // theory used.
 double bodyLongitude(Body b, double jdUt, Theory theory, EngineUse& use);

@@ -182,7 +182,7 @@ bool acceptsKey(FieldKind kind, int key) {
 
 // ---- The place ----
 
-PickedPlace pickPlace(FormValues& values, const civil::Place& place) {
+PickedPlace pickPlace(FormValues& values, const civil::Town& place) {
   auto fill = [&](double degrees, int degField, char positive, char negative) {
     const long minutes = std::lround(std::fabs(degrees) * 60);
     values[degField] = std::to_string(minutes / 60);
@@ -245,7 +245,7 @@ std::optional<double> formLongitude(const FormValues& values,
   return typedAngle(values, kLonDeg, kWest);
 }
 
-std::string placeLine(const civil::Place& p, std::size_t width) {
+std::string placeLine(const civil::Town& p, std::size_t width) {
   std::string line = civil::plainSpelling(p.name);
   for (const std::string* part : {&p.region, &p.country})
     if (!part->empty() && *part != p.name) line += ", " + civil::plainSpelling(*part);

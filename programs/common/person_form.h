@@ -97,13 +97,13 @@ bool acceptsKey(FieldKind kind, int key);
 // the form still shows them, the place is the atlas's; once they are typed over, the
 // astrologer's ("manual": a village the atlas lacks, a correction).
 struct PickedPlace {
-  civil::Place place;
+  civil::Town place;
   FormValues filled;  // the form as the pick left it
 };
 
 // Puts the town into the form: its name in the place field, its coordinates to the
 // minute of arc, its zone.
-PickedPlace pickPlace(FormValues& values, const civil::Place& place);
+PickedPlace pickPlace(FormValues& values, const civil::Town& place);
 bool coordinatesFromAtlas(const FormValues& values, const std::optional<PickedPlace>& picked);
 // The place's longitude in degrees: the atlas's exact one while the form shows the pick,
 // otherwise the typed degrees and minutes (nothing while they are not valid).
@@ -111,7 +111,7 @@ std::optional<double> formLongitude(const FormValues& values,
                                     const std::optional<PickedPlace>& picked);
 // One line of the atlas list: "Одесса, Одесская область, Украина, 1 013 159" (CP866, letters
 // outside the code page spelt without their accents), at most `width` characters.
-std::string placeLine(const civil::Place& place, std::size_t width);
+std::string placeLine(const civil::Town& place, std::size_t width);
 
 // ---- The local time and its conversion ----
 

@@ -21,8 +21,8 @@ FormValues validForm() {
   return v;
 }
 
-civil::Place moscow() {
-  civil::Place p;
+civil::Town moscow() {
+  civil::Town p;
   p.name = "Москва", p.region = "Москва", p.country = "Россия";
   p.latitude = 55.75222, p.longitude = 37.61556, p.zone = "Europe/Moscow";
   p.population = 10381222;
@@ -134,7 +134,7 @@ TEST(PersonForm, ATownFromTheAtlasFillsCoordinatesAndZoneUntilTheyAreTypedOver) 
   v[kLonSide] = std::string("З"_cp866);
   EXPECT_DOUBLE_EQ(*formLongitude(v, std::nullopt), -(37 + 40 / 60.0));
 
-  civil::Place saoPaulo = moscow();
+  civil::Town saoPaulo = moscow();
   saoPaulo.name = "São Paulo", saoPaulo.region = "São Paulo", saoPaulo.country = "Бразилия";
   saoPaulo.population = 10021295;
   EXPECT_EQ(cp866ToUtf8(placeLine(saoPaulo, 72)), "Sao Paulo, Бразилия, 10 021 295");

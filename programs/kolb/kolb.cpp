@@ -106,7 +106,7 @@ struct Form {
   FormValues values = emptyForm();
   int current = 0;
   std::optional<PickedPlace> picked;
-  std::vector<civil::Place> matches;  // the atlas list while it is open
+  std::vector<civil::Town> matches;  // the atlas list while it is open
   int selected = 0;
   std::optional<PersonEdit> edit;  // the person of the archive being edited
   bool listOpen() const { return !matches.empty(); }
@@ -220,7 +220,7 @@ void closeList(Form& form) {
 // The atlas's towns for what the place field holds, as it is typed.
 void search(Form& form) {
   const bool wasOpen = form.listOpen();
-  form.matches = civil::findPlaces(cp866ToUtf8(form.values[kPlace]), kListRows);
+  form.matches = civil::findTowns(cp866ToUtf8(form.values[kPlace]), kListRows);
   form.selected = 0;
   if (wasOpen)
     drawBody(form);  // a shorter list, or none, leaves nothing of the longer one behind

@@ -383,7 +383,7 @@ void eventsCommand() {
 After runCommand(Command c) {
   PersonRecord& person = runRecords.person;
   ChartRecord& chart = runRecords.chart;
-  const Place place = placeOf(person);
+  const Coordinates place = coordinatesOf(person);
   switch (c) {
     case Command::None:
       return After::Stay;

@@ -145,21 +145,21 @@ class RecordImport {
   // The atlas's town for the record's place: narrowed by its country, the one nearest the
   // file's coordinates when it has them. Nothing, with the reason in `why`, when there is
   // none that fits.
-  std::optional<civil::Place> atlasPlace(std::string& why) {
+  std::optional<civil::Town> atlasPlace(std::string& why) {
     if (atlasTried_) {
       why = atlasWhy_;
       return atlas_;
     }
     atlasTried_ = true;
-    std::vector<civil::Place> found;
+    std::vector<civil::Town> found;
     bool narrowed = false;
     if (!r_.place.empty()) {
       if (!r_.country.empty()) {
-        found = civil::findPlaces(r_.place + ", " + isoCountry(r_.country), 20);
-        if (found.empty()) found = civil::findPlaces(r_.place + ", " + r_.country, 20);
+        found = civil::findTowns(r_.place + ", " + isoCountry(r_.country), 20);
+        if (found.empty()) found = civil::findTowns(r_.place + ", " + r_.country, 20);
         narrowed = !found.empty();
       }
-      if (found.empty()) found = civil::findPlaces(r_.place, 20);
+      if (found.empty()) found = civil::findTowns(r_.place, 20);
     }
     if (found.empty()) {
       atlasWhy_ =
@@ -167,13 +167,13 @@ class RecordImport {
       why = atlasWhy_;
       return std::nullopt;
     }
-    const civil::Place* best = &found.front();
+    const civil::Town* best = &found.front();
     if (r_.latitude && r_.longitude) {
-      auto distance = [&](const civil::Place& p) {
+      auto distance = [&](const civil::Town& p) {
         return std::max(std::fabs(p.latitude - *r_.latitude / 3600.0),
                         std::fabs(p.longitude - *r_.longitude / 3600.0));
       };
-      for (const civil::Place& p : found)
+      for (const civil::Town& p : found)
         if (distance(p) < distance(*best)) best = &p;
       if (distance(*best) > kNearDegrees) {
         char where[64];
@@ -200,7 +200,7 @@ class RecordImport {
 
   // The local entry read through the atlas's zone: its UT, or nothing with a note why.
   std::optional<int64_t> localThroughAtlas(int64_t local, std::string& why) {
-    const std::optional<civil::Place> place = atlasPlace(why);
+    const std::optional<civil::Town> place = atlasPlace(why);
     if (!place) return std::nullopt;
     civil::LocalEntry entry;
     const DateTime t = dateTimeOf(local, writtenCalendar(*r_.date));
@@ -292,7 +292,7 @@ class RecordImport {
       return true;
     }
     std::string why;
-    const std::optional<civil::Place> place = atlasPlace(why);
+    const std::optional<civil::Town> place = atlasPlace(why);
     if (!place) return bad(b93Line(), "no coordinates in #B93 and " + why);
     latitude_ = place->latitude;
     longitude_ = place->longitude;
@@ -393,7 +393,7 @@ class RecordImport {
   bool summer_ = false, mean_ = false;
   double latitude_ = 0, longitude_ = 0;
   bool atlasTried_ = false;
-  std::optional<civil::Place> atlas_;
+  std::optional<civil::Town> atlas_;
   std::string atlasWhy_;
 };
 

@@ -44,7 +44,7 @@ inline std::vector<std::string> expectedTexts(Screen s, const PersonRecord& p,
                                               const ChartRecord& c) {
   using words::cat;
   using words::fixed;
-  const Place place = placeOf(p);
+  const Coordinates place = coordinatesOf(p);
   switch (s) {
     case Screen::Summary: {
       char moment[64];

@@ -70,7 +70,7 @@ Angle angleFlag(std::string_view flag, std::string_view value, double limit) {
   return *a;
 }
 
-Json placeJson(const civil::Place& p) {
+Json placeJson(const civil::Town& p) {
   return {{"name", p.name},
           {"region", p.region},
           {"country", p.country},
@@ -82,7 +82,7 @@ Json placeJson(const civil::Place& p) {
 
 int findPlace(std::string_view text, std::ostream& out, std::ostream& err) {
   Json list = Json::array();
-  for (const civil::Place& p : civil::findPlaces(text)) list.push_back(placeJson(p));
+  for (const civil::Town& p : civil::findTowns(text)) list.push_back(placeJson(p));
   out << list.dump(2) << "\n";
   if (list.empty()) {
     err << "zodrin-chart: --find-place: no town matches '" << text << "'\n";
@@ -144,11 +144,11 @@ Json localChart(const std::map<std::string_view, std::string_view>& flags) {
   entry.local = *local;
   if (flag("--julian")) entry.calendar = civil::Calendar::Julian;
 
-  std::optional<civil::Place> place;
+  std::optional<civil::Town> place;
   std::optional<Angle> lat, lon;
   std::string_view zoneFlag = "--zone";
   if (auto name = flag("--place")) {
-    auto found = civil::findPlaces(*name, 1);
+    auto found = civil::findTowns(*name, 1);
     if (found.empty()) throw Bad{"--place: no town matches '" + std::string(*name) + "'"};
     place = found.front();
     entry.zone = place->zone;

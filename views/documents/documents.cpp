@@ -53,7 +53,7 @@ DocumentFacts factsOf(const PersonRecord& rectified, const ChartRecord& chart,
   f.name = cp866ToUtf8(trimmed(rectified.name));
   if (f.name.empty()) f.name = "Без имени";
   f.sex = rectified.sex;
-  f.coordinates = placeOf(rectified);
+  f.coordinates = coordinatesOf(rectified);
   f.recorded.ut = momentOf(recorded);
   f.rectified.ut = momentOf(rectified);
   f.written = written;

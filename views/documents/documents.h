@@ -41,7 +41,7 @@ struct DocumentFacts {
   std::string name;   // UTF-8, as the client spells it
   char sex = 0;       // the CP866 sex letter of the record
   std::string place;  // UTF-8 place name; empty when only the coordinates are known
-  Place coordinates;
+  Coordinates coordinates;
   StatedTime recorded;      // the birth time as recorded
   StatedTime rectified;     // the time the chart is drawn for
   civil::DateTime written;  // the date of writing (the date part)

@@ -34,7 +34,7 @@ std::string inSign(double longitude) {
 }
 
 // Longitude as time: 15 degrees an hour, east ahead of Greenwich.
-std::string longitudeAsTime(const Place& p) {
+std::string longitudeAsTime(const Coordinates& p) {
   const double degrees = p.longitudeDeg + p.longitudeMin / 60.0;
   const double a = degrees < 0 ? -degrees : degrees;
   return cat(degrees < 0 ? "-" : "+", words::angleAsTime(a));
@@ -43,7 +43,7 @@ std::string longitudeAsTime(const Place& p) {
 }  // namespace
 
 int16_t screens::astronomyScreen(const PersonRecord& person, double T, double siderealTime,
-                                 Place place, const civil::LocalBirth& localBirth) {
+                                 Coordinates place, const civil::LocalBirth& localBirth) {
   drawScreenFrame("АСТРОНОМИЧЕСКИЕ ДАННЫЕ"_cp866);
   char moment[64];
   std::snprintf(moment, sizeof moment, "%02d.%02d.%d  %02d:%02d:%02d", person.birthDay,
@@ -79,7 +79,7 @@ int16_t screens::astronomyScreen(const PersonRecord& person, double T, double si
   return waitForLeave();
 }
 
-void screenD(double& T, double& siderealTime, Place place) {
+void screenD(double& T, double& siderealTime, Coordinates place) {
   runRecords.commandExitKey =
       screens::astronomyScreen(runRecords.person, T, siderealTime, place, runRecords.localBirth);
 }

@@ -81,7 +81,7 @@ int16_t screens::balanceScreen(const ChartRecord& chart) {
   return waitForLeave();
 }
 
-void screenC(char&, double, double, Place) {
+void screenC(char&, double, double, Coordinates) {
   runRecords.commandExitKey = screens::balanceScreen(runRecords.chart);
 }
 

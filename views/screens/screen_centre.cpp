@@ -39,7 +39,7 @@ std::string trimmed(std::string s) {
 }  // namespace
 
 int16_t screens::centrePanel(const PersonRecord& person, const ChartRecord& chart, double T,
-                             double siderealTime, Place place) {
+                             double siderealTime, Coordinates place) {
   mouse::mouseHide();
   drawPanel(kX1, kY1, kX2, kY2);
   gfx::setColor(gfx::Blue);
@@ -81,7 +81,7 @@ int16_t screens::centrePanel(const PersonRecord& person, const ChartRecord& char
   return waitForLeave();
 }
 
-void screenCentre(double T, double siderealTime, Place place) {
+void screenCentre(double T, double siderealTime, Coordinates place) {
   runRecords.commandExitKey =
       screens::centrePanel(runRecords.person, runRecords.chart, T, siderealTime, place);
 }

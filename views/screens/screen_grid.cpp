@@ -81,7 +81,7 @@ int16_t screens::aspectsScreen(const ChartRecord& chart) {
   return waitForLeave();
 }
 
-void screenPeriod(char&, double, double, Place) {
+void screenPeriod(char&, double, double, Coordinates) {
   runRecords.commandExitKey = screens::aspectsScreen(runRecords.chart);
 }
 

@@ -70,7 +70,7 @@ int16_t screens::housesScreen(const ChartRecord& c, char sex) {
   return waitForLeave();
 }
 
-void screenH(char& sex, const ChartRecord& c, double, double, Place) {
+void screenH(char& sex, const ChartRecord& c, double, double, Coordinates) {
   runRecords.commandExitKey = screens::housesScreen(c, sex);
 }
 

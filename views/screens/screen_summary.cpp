@@ -51,7 +51,7 @@ void drawCriterionRow(int k, const CriterionGroup& g) {
 
 }  // namespace
 
-int16_t screens::summaryScreen(const PersonRecord& person, double T, Place place,
+int16_t screens::summaryScreen(const PersonRecord& person, double T, Coordinates place,
                                const std::array<CriterionGroup, 9>& groups) {
   drawScreenFrame("РЕКТИФИКАЦИЯ: ОЦЕНКА ВРЕМЕНИ РОЖДЕНИЯ"_cp866);
   char moment[64];
@@ -78,8 +78,8 @@ int16_t screens::summaryScreen(const PersonRecord& person, double T, Place place
   return waitForLeave();
 }
 
-void screen1(double& T, double&, Place place, const std::array<int16_t, 13>&, const Positions&,
-             const std::array<CriterionGroup, 9>& groups) {
+void screen1(double& T, double&, Coordinates place, const std::array<int16_t, 13>&,
+             const Positions&, const std::array<CriterionGroup, 9>& groups) {
   runRecords.commandExitKey = screens::summaryScreen(runRecords.person, T, place, groups);
 }
 

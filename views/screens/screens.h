@@ -36,7 +36,7 @@ namespace zodrin::screens {
 
 // Each draws its full screen (the centre panel: over the wheel), waits for the user to leave
 // and returns the commandExitKey to leave behind (screens::kRebuildChart).
-[[nodiscard]] int16_t summaryScreen(const PersonRecord& p, double T, Place place,
+[[nodiscard]] int16_t summaryScreen(const PersonRecord& p, double T, Coordinates place,
                                     const std::array<CriterionGroup, 9>& groups);
 [[nodiscard]] int16_t bodiesScreen(const ChartRecord& c, double T,
                                    const std::array<int16_t, 13>& houses, const Positions& pos);
@@ -44,7 +44,7 @@ namespace zodrin::screens {
 // With a current side file the astronomical data also give the person's local time, zone,
 // offset and place beside UT.
 [[nodiscard]] int16_t astronomyScreen(const PersonRecord& p, double T, double siderealTime,
-                                      Place place, const civil::LocalBirth& localBirth = {});
+                                      Coordinates place, const civil::LocalBirth& localBirth = {});
 [[nodiscard]] int16_t aspectsScreen(const ChartRecord& c);
 [[nodiscard]] int16_t balanceScreen(const ChartRecord& c);
 [[nodiscard]] int16_t helpScreen();
@@ -52,6 +52,6 @@ namespace zodrin::screens {
 // help screen and the chart screen's pointer hint name it: "6. Дети (V)".
 std::string roundButtonCriterion(int i);
 [[nodiscard]] int16_t centrePanel(const PersonRecord& p, const ChartRecord& c, double T,
-                                  double siderealTime, Place place);
+                                  double siderealTime, Coordinates place);
 
 }  // namespace zodrin::screens

@@ -64,7 +64,7 @@ class Screens : public ::testing::Test {
   static void open(Screen s) {
     PersonRecord& person = runRecords.person;
     const ChartRecord& chart = runRecords.chart;
-    Place place = placeOf(person);
+    Coordinates place = coordinatesOf(person);
     double T = chart.T, st = chart.RAMC;
     int16_t counter = 0;
     switch (s) {

@@ -56,7 +56,7 @@ std::string cuspCell(const ChartRecord& c, int h) {
 }  // namespace
 
 std::vector<std::string> headerLines(const ChartRecord& c, double T, double siderealTime,
-                                     Place place) {
+                                     Coordinates place) {
   std::vector<std::string> out;
   out.push_back(centred("КАРТА РОЖДЕНИЯ"_cp866));
   out.emplace_back();

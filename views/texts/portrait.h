@@ -15,7 +15,7 @@ namespace zodrin::portrait {
 // The chart table: place, T and sidereal time, each body with sign, degree and minute,
 // house, grade and retrograde mark, then the twelve cusps with their signs.
 std::vector<std::string> headerLines(const ChartRecord& c, double T, double siderealTime,
-                                     Place place);
+                                     Coordinates place);
 
 // The bodies of grade 3 or more standing in one of the section's houses, as (body, house),
 // in the order of the section's houses and then of the body index.

@@ -132,10 +132,10 @@ std::string angleAsTime(double angle) {
   return buf;
 }
 
-std::string latitudeText(const Place& p) {
+std::string latitudeText(const Coordinates& p) {
   return placePart(p.latitudeDeg, p.latitudeMin, "с.ш."_cp866, "ю.ш."_cp866);
 }
-std::string longitudeText(const Place& p) {
+std::string longitudeText(const Coordinates& p) {
   return placePart(p.longitudeDeg, p.longitudeMin, "в.д."_cp866, "з.д."_cp866);
 }
 

@@ -41,8 +41,8 @@ std::string degreesMinutes(double angle);
 // Hours, minutes and seconds of an angle read as time (15 degrees an hour): "12:34:56".
 std::string angleAsTime(double angle);
 // "55°45' с.ш." / "37°37' в.д." (negative parts mean south and west).
-std::string latitudeText(const Place& p);
-std::string longitudeText(const Place& p);
+std::string latitudeText(const Coordinates& p);
+std::string longitudeText(const Coordinates& p);
 // A fixed-point number: fixed(4.321, 2) = "4.32".
 std::string fixed(double value, int decimals);
 
