@@ -47,6 +47,7 @@ class FakeOs : public files::Os {
   int link(const char* from, const char* to) override;
   int unlink(const char* path) override;
   int rmdir(const char* path) override;
+  int clearNonBlocking(int) override { return 0; }
 
   size_t openDescriptors() const { return fds_.size(); }
 

@@ -37,6 +37,10 @@ int Os::rmdir(const char* path) { return ::rmdir(path); }
 int Os::renameNoReplace(const char* from, const char* to) {
   return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE);
 }
+int Os::clearNonBlocking(int fd) {
+  const int flags = ::fcntl(fd, F_GETFL);
+  return flags < 0 ? -1 : ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+}
 
 namespace {
 
@@ -233,11 +237,20 @@ bool isTemporaryPath(std::string_view path) {
          path.substr(path.size() - kTemporarySuffix.size()) == kTemporarySuffix;
 }
 
+namespace {
+thread_local int lastWriteErrno = 0;
+}
+
+int lastWriteError() { return lastWriteErrno; }
+
 DosCode writeAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     const long n = os().write(fd, bytes.data(), bytes.size());
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return DiskWrite;
+    if (n <= 0) {
+      lastWriteErrno = n == 0 ? ENOSPC : errno;
+      return DiskWrite;
+    }
     bytes.remove_prefix(static_cast<size_t>(n));
   }
   return Ok;
@@ -249,7 +262,7 @@ DosCode replaceFileWith(const std::string& target,
   setFailed(failedPath, target);
   struct stat old {};
   const bool exists = os().stat(target.c_str(), &old) == 0;
-  if (exists && (S_ISDIR(old.st_mode) || os().access(target.c_str(), W_OK) != 0))
+  if (exists && (!S_ISREG(old.st_mode) || os().access(target.c_str(), W_OK) != 0))
     return AccessDenied;
   const std::string temporary = temporaryPath(target);
   FolderLock lock(folderOf(target));
@@ -269,6 +282,23 @@ DosCode replaceFileWith(const std::string& target,
 DosCode replaceFile(const std::string& target, std::string_view bytes, std::string* failedPath) {
   return replaceFileWith(
       target, [bytes](int fd, const std::string&) { return writeAll(fd, bytes); }, failedPath);
+}
+
+DosCode writeOutputFile(const std::string& target, std::string_view bytes,
+                        std::string* failedPath) {
+  struct stat sb {};
+  if (os().stat(target.c_str(), &sb) != 0 || !(S_ISCHR(sb.st_mode) || S_ISFIFO(sb.st_mode)))
+    return replaceFile(target, bytes, failedPath);
+  setFailed(failedPath, target);
+  // Without waiting for a FIFO's reader (none: ENXIO, refused), then blocking as a shell writes.
+  const int fd = os().open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0);
+  if (fd < 0) return openCode(errno);
+  DosCode code = os().clearNonBlocking(fd) == 0 ? writeAll(fd, bytes) : DiskWrite;
+  if (os().close(fd) != 0 && code == Ok) {
+    lastWriteErrno = errno;
+    code = DiskWrite;
+  }
+  return code;
 }
 
 DosCode createFile(const std::string& target, std::string_view bytes, bool& taken) {

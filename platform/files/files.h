@@ -6,10 +6,11 @@
 // kill leaves at most that one file and the next save of the target removes it and starts
 // afresh. No program reads such a name: person file names have four characters.
 //
-// A target that exists must be a writable file: a read-only one stays as it is, as DOS keeps
-// it (the rename would get round the permission). Paths are host paths; the answer is a DOS
-// error code: Ok, FileNotFound the temporary vanished, PathNotFound the folder is missing,
-// TooManyOpenFiles, AccessDenied (a folder, a read-only file, a folder that may not be
+// A target that exists must be a writable plain file: a read-only one stays as it is, as DOS
+// keeps it (the rename would get round the permission), and a device, a FIFO or a socket is
+// never replaced (the rename would put a file in the place of /dev/null). Paths are host paths; the
+// answer is a DOS error code: Ok, FileNotFound the temporary vanished, PathNotFound the folder is
+// missing, TooManyOpenFiles, AccessDenied (a folder, a read-only file, a folder that may not be
 // written), DiskWrite (a full disk among others).
 #pragma once
 
@@ -84,6 +85,8 @@ struct Os {
   // A rename that never replaces: fails with EEXIST when `to` exists (EINVAL on a file system
   // that cannot refuse).
   virtual int renameNoReplace(const char* from, const char* to);
+  // Clears O_NONBLOCK of a descriptor opened with it (fcntl F_SETFL).
+  virtual int clearNonBlocking(int fd);
 };
 // The calls in use: the real ones unless a test put others in place.
 Os& os();
@@ -110,6 +113,8 @@ DosCode readFile(const std::string& path, std::string& bytes, size_t maxBytes = 
 
 // Writes bytes on a file descriptor, again after an interruption: Ok or DiskWrite.
 DosCode writeAll(int fd, std::string_view bytes);
+// The errno of the last write of this thread that failed (ENOSPC: the disk is full).
+int lastWriteError();
 
 // Fills the temporary with `write` (given its descriptor, open for writing at its start,
 // and its path; it answers with a DOS code), then puts it in the target's place. A failure
@@ -125,6 +130,13 @@ DosCode replaceFileWith(const std::string& target,
                         std::string* failedPath = nullptr);
 DosCode replaceFile(const std::string& target, std::string_view bytes,
                     std::string* failedPath = nullptr);
+
+// A file the user named as a program's output (a document, an export): a character device
+// or a FIFO standing there is written into as a shell's `>` writes (/dev/null, /dev/stdout,
+// a pipe with a reader; /dev/full fails with DiskWrite and lastWriteError() ENOSPC), a FIFO
+// without a reader is AccessDenied; anything else is replaced as replaceFile replaces it.
+DosCode writeOutputFile(const std::string& target, std::string_view bytes,
+                        std::string* failedPath = nullptr);
 
 // Writes a new file under a name that must not exist yet: the bytes go into the temporary and
 // are linked to the name, which fails without touching anything when the name was taken

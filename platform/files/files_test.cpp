@@ -3,9 +3,12 @@
 #include "platform/files/files.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -138,6 +141,45 @@ TEST_F(ReplaceFile, ReadFileRefusesFifosDevicesAndFilesBeyondTheLimitWithoutWait
   fs::resize_file(target, kSmallFileLimit + 1);
   EXPECT_EQ(readFile(target, bytes), DosCode::DiskRead);
   EXPECT_EQ(readFile(target, bytes, kFontFileLimit), DosCode::Ok);
+}
+
+// A device or a FIFO at the target is never replaced by a file (as root a rename over
+// /dev/null would make it one); an output the user named is written into as a shell's `>`.
+TEST_F(ReplaceFile, DevicesAndFifosAreWrittenIntoOrRefusedNeverReplaced) {
+  const fs::path null = dir / "NULL", full = dir / "FULL", fifo = dir / "FIFO";
+  fs::create_symlink("/dev/null", null);
+  fs::create_symlink("/dev/full", full);
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0644), 0);
+  std::string failed;
+  for (const fs::path& p : {null, fifo}) {
+    EXPECT_EQ(replaceFile(p.string(), "Q\r\n", &failed), DosCode::AccessDenied) << p;
+    EXPECT_EQ(failed, p.string());
+  }
+  EXPECT_EQ(writeOutputFile(null.string(), "%PDF"), DosCode::Ok);
+  EXPECT_EQ(writeOutputFile(full.string(), "%PDF", &failed), DosCode::DiskWrite);
+  EXPECT_EQ(lastWriteError(), ENOSPC);
+  EXPECT_EQ(failed, full.string());
+  EXPECT_EQ(writeOutputFile(fifo.string(), "%PDF"), DosCode::AccessDenied);  // no reader
+  std::string piped;
+  std::thread reader([&] {
+    const int fd = ::open(fifo.c_str(), O_RDONLY);
+    char buf[16];
+    for (long n; (n = ::read(fd, buf, sizeof buf)) > 0;) piped.append(buf, n);
+    ::close(fd);
+  });
+  DosCode code = DosCode::AccessDenied;
+  for (int i = 0; i < 500 && code == DosCode::AccessDenied; ++i) {
+    code = writeOutputFile(fifo.string(), "%PDF");
+    if (code == DosCode::AccessDenied) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  reader.join();
+  EXPECT_EQ(code, DosCode::Ok);
+  EXPECT_EQ(piped, "%PDF");
+  EXPECT_TRUE(fs::is_symlink(null) && fs::is_symlink(full) && fs::is_fifo(fifo));
+  EXPECT_EQ(fs::read_symlink(null), "/dev/null");
+  EXPECT_EQ(writeOutputFile(target, "plain"), DosCode::Ok);  // a plain file: replaced
+  EXPECT_EQ(readWhole(target), "plain");
+  EXPECT_EQ(entries(), 4u);
 }
 
 TEST_F(ReplaceFile, CreateFileNeverTakesANameThatExists) {

@@ -1,5 +1,6 @@
 // The archive out to exchange files: each person record with its side file as one AAF
 // record, and the export written beside nothing it would replace unasked.
+#include <cerrno>
 #include <cmath>
 #include <system_error>
 
@@ -199,7 +200,7 @@ std::string writeExport(const std::filesystem::path& target, std::string_view by
   DosCode code = DosCode::Ok;
   std::string failed;
   if (replace) {
-    code = files::replaceFile(target.string(), bytes, &failed);
+    code = files::writeOutputFile(target.string(), bytes, &failed);
   } else {
     bool taken = false;
     code = files::createFile(target.string(), bytes, taken);
@@ -208,8 +209,9 @@ std::string writeExport(const std::filesystem::path& target, std::string_view by
   if (code == DosCode::Ok) return {};
   const char* what = code == DosCode::PathNotFound   ? "path not found"
                      : code == DosCode::AccessDenied ? "access denied"
-                     : code == DosCode::DiskWrite    ? "disk write error"
-                                                     : "cannot be written";
+                     : code == DosCode::DiskWrite && files::lastWriteError() == ENOSPC ? "disk full"
+                     : code == DosCode::DiskWrite ? "disk write error"
+                                                  : "cannot be written";
   return target.string() + ": " + what;
 }
 

@@ -329,8 +329,8 @@ TEST_F(MeranFaults, MissingExchangeFileOrRecordIsNamedOnTheScreen) {
 
 // Files that are not plain files or are far too large, at the exchange file's or the record's
 // place: read without waiting, refused, named on the screen; nothing hangs and nothing is
-// written over them. A FIFO at UTIL/BUF is left as it is by the save of "E" (never opened for
-// writing: the replacement puts a new file in its place).
+// written over them. A FIFO at UTIL/BUF is never replaced by the save of "E": the program
+// stops with the run-time error that names it, and the FIFO stays.
 TEST_F(MeranFaults, FifosDevicesAndHugeFilesAreNamedAsUnreadAndNothingHangs) {
   struct Case {
     const char* what;
@@ -360,7 +360,12 @@ TEST_F(MeranFaults, FifosDevicesAndHugeFilesAreNamedAsUnreadAndNothingHangs) {
     inst_.write("UTIL/ARCHIVES/0001", crlf(kAnna));
     c.plant(inst_ / c.rel);
     const Outcome out = inst_.run(kMeran, kLeave, {}, true);
-    EXPECT_EQ(out.exitCode, 0) << c.what << out.err;
+    const bool bufFifo = std::string(c.what) == "exchange FIFO";
+    EXPECT_EQ(out.exitCode, bufFifo ? 5 : 0) << c.what << out.err;
+    if (bufFifo) {
+      EXPECT_NE(out.err.find("UTIL/BUF: file access denied"), std::string::npos) << out.err;
+      EXPECT_TRUE(fs::is_fifo(inst_ / c.rel));
+    }
     EXPECT_TRUE(contains(inst_.drawnTexts(), c.notice)) << c.what;
     fs::remove(inst_ / c.rel);  // before any snapshot reads it
   }

@@ -63,6 +63,10 @@ TEST(ZodrinArchive, ImportsAndExportsThroughTheCommandLine) {
   EXPECT_EQ(run(root + "export --json " + out.string()).exitCode, 0);
   EXPECT_EQ(run(root + "export --json " + out.string()).exitCode, 1);  // there already
   EXPECT_EQ(run(root + "export --json --force " + out.string()).exitCode, 0);
+  const fs::path null = f.root / "null";
+  fs::create_symlink("/dev/null", null);
+  EXPECT_EQ(run(root + "export --force " + null.string()).exitCode, 0);
+  EXPECT_TRUE(fs::is_symlink(null));
   // From the installation folder itself, without --root.
   r = run("import --json " + out.string());
   EXPECT_EQ(r.exitCode, 1);

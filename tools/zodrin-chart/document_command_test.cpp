@@ -84,6 +84,15 @@ TEST_F(DocumentCommand, NamesTheFileAtFault) {
   EXPECT_NE(nowhere.err.find("folder.pdf: not written (path not found)"), std::string::npos)
       << nowhere.err;
   EXPECT_EQ(program("--pdf " + quoted(install.work() / "x.pdf")).exitCode, 2);
+  // A device is written into as a shell writes, never replaced by the document.
+  const fs::path null = install.work() / "null", full = install.work() / "full";
+  fs::create_symlink("/dev/null", null);
+  fs::create_symlink("/dev/full", full);
+  EXPECT_EQ(program("--svg " + quoted(null) + " " + quoted(record)).exitCode, 0);
+  const ProgramRun diskFull = program("--pdf " + quoted(full) + " " + quoted(record));
+  EXPECT_EQ(diskFull.exitCode, 1);
+  EXPECT_NE(diskFull.err.find("full: not written (disk full)"), std::string::npos) << diskFull.err;
+  EXPECT_TRUE(fs::is_symlink(null) && fs::is_symlink(full));
   install.write("UTIL/PERSONS/0001.json", "not a side file");
   const ProgramRun unreadable =
       program("--pdf " + quoted(install.work() / "x.pdf") + " " + quoted(record));

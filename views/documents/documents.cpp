@@ -226,7 +226,8 @@ std::string timeInWords(const StatedTime& t) {
 std::string writeDocumentFile(const std::string& hostPath, const std::string& bytes,
                               const std::string& makeError) {
   if (!makeError.empty()) return makeError;
-  const DosCode code = files::replaceFile(hostPath, bytes);
+  const DosCode code = files::writeOutputFile(hostPath, bytes);
+  if (code == DosCode::DiskWrite && files::lastWriteError() == ENOSPC) return "disk full";
   return code == DosCode::Ok ? std::string() : std::string(dos::errorMessage(code));
 }
 
