@@ -66,8 +66,6 @@ TEST(EventFormulas, SeparationClosenessAndWidenedOrbs) {
   EXPECT_DOUBLE_EQ(closeness(0.25, 1), 0.75);
   EXPECT_DOUBLE_EQ(closeness(1, 1), 0);
   EXPECT_DOUBLE_EQ(closeness(1.2, 1), 0);
-  EXPECT_DOUBLE_EQ(widenedOrb(1, 1.0 / 12), 1 + 1.0 / 12);
-  EXPECT_DOUBLE_EQ(widenedOrb(1.5, -0.25), 1.75);
 }
 
 // ---- The precise engine ----
@@ -302,9 +300,9 @@ TEST_F(OneChart, MovingPointsFollowTheTechniquesStepByStep) {
   }
 }
 
-// The orbs of each technique for a date known to the day, the month and the year: the base
-// orb widened by the moving point's travel over the span, which the test measures directly.
-TEST_F(OneChart, OrbsWidenWithTheDatesPrecision) {
+// Each technique's travel over a date known to the day, the month and the year, which the
+// test measures directly.
+TEST_F(OneChart, TravelOverTheDatesSpan) {
   const double jdB = birthJd();
   const double ramc = preciseAngles(jdB, kLat, kLon).ramc;
   auto arcAt = [&](double t) { return lon(SE_SUN, jdB + (t - jdB) / 365.2422) - lon(SE_SUN, jdB); };
@@ -333,11 +331,11 @@ TEST_F(OneChart, OrbsWidenWithTheDatesPrecision) {
   for (const Case& c : cases) {
     SCOPED_TRACE(formatEventDate(c.date));
     const Span s = spanOf(c.date);
-    const EventOrbs o = eventOrbs(*tables, {c.date, EventKind::Move, ""});
-    EXPECT_NEAR(o.solarArc, 1.0 + travel(arcAt(s.first), arcAt(s.end)), 1e-3);
-    EXPECT_NEAR(o.solarArc - 1.0, c.arcTravel, 0.1 * c.arcTravel);
-    EXPECT_NEAR(o.progressedMoon, 1.0 + travel(moonAt(s.first), moonAt(s.end)), 1e-3);
-    EXPECT_NEAR(o.progressedMoon - 1.0, c.moonTravel, 0.25 * c.moonTravel);
+    const EventTravel o = eventTravel(*tables, {c.date, EventKind::Move, ""});
+    EXPECT_NEAR(o.solarArc, travel(arcAt(s.first), arcAt(s.end)), 1e-3);
+    EXPECT_NEAR(o.solarArc, c.arcTravel, 0.1 * c.arcTravel);
+    EXPECT_NEAR(o.progressedMoon, travel(moonAt(s.first), moonAt(s.end)), 1e-3);
+    EXPECT_NEAR(o.progressedMoon, c.moonTravel, 0.25 * c.moonTravel);
     // The progressed angles move with the Sun's right ascension.
     auto raArc = [&](double t) {
       const double p = jdB + (t - jdB) / 365.2422;
@@ -345,17 +343,54 @@ TEST_F(OneChart, OrbsWidenWithTheDatesPrecision) {
     };
     const double eps = preciseAngles(jdB, kLat, kLon).obliquity;
     EXPECT_NEAR(o.progressedMc,
-                1.0 + travel(midheavenOfRamc(ramc + raArc(s.first), eps),
-                             midheavenOfRamc(ramc + raArc(s.end), eps)),
+                travel(midheavenOfRamc(ramc + raArc(s.first), eps),
+                       midheavenOfRamc(ramc + raArc(s.end), eps)),
                 1e-3);
     EXPECT_NEAR(o.progressedAsc,
-                1.0 + travel(ascendantOfRamc(ramc + raArc(s.first), eps, kLat),
-                             ascendantOfRamc(ramc + raArc(s.end), eps, kLat)),
+                travel(ascendantOfRamc(ramc + raArc(s.first), eps, kLat),
+                       ascendantOfRamc(ramc + raArc(s.end), eps, kLat)),
                 2e-3);
     const int slow[5] = {SE_JUPITER, SE_SATURN, SE_URANUS, SE_NEPTUNE, SE_PLUTO};
     for (int b = 0; b < 5; ++b)
-      EXPECT_NEAR(o.transit[b], 1.5 + slowTravel(slow[b], s), 0.05) << "slow body " << b;
+      EXPECT_NEAR(o.transit[b], slowTravel(slow[b], s), 0.05) << "slow body " << b;
   }
+}
+
+// An event known only to its year or month: the contact is the closest approach inside that
+// span, within the technique's own orb, or none. The transits' separations are checked
+// against the engine's own course over the span.
+TEST_F(OneChart, EvidenceStaysInsideTheEventsSpan) {
+  const Angles natal = preciseAngles(birthJd(), kLat, kLon);
+  const int slow[5] = {SE_JUPITER, SE_SATURN, SE_URANUS, SE_NEPTUNE, SE_PLUTO};
+  int contacts = 0, transits = 0;
+  for (int year = 1964; year <= 2024; ++year)
+    for (int month : {0, 5}) {
+      const Event e{{year, month, 0}, EventKind::DeathFather, ""};
+      const Span s = spanOf(e.date);
+      const Contact c = explainEvent(*tables, e, TechniqueSet{}, 0);
+      SCOPED_TRACE(formatEventDate(e.date) + " " + movingPointName(c) + " " + natalPointName(c));
+      if (c.value <= 0) continue;
+      ++contacts;
+      EXPECT_LE(c.separation, c.orb + 1e-3);
+      EXPECT_EQ(c.orb, techniqueRow(c.technique).orb);
+      ASSERT_TRUE(c.closestJd);
+      EXPECT_GE(*c.closestJd, s.first);
+      EXPECT_LE(*c.closestJd, s.end);
+      if (c.exactJd) {
+        EXPECT_EQ(*c.exactJd, *c.closestJd);
+        EXPECT_LT(c.separation, 1e-6);
+      }
+      if (c.technique != Technique::Transits) continue;
+      ++transits;
+      const int body = slow[static_cast<int>(c.movingBody) - static_cast<int>(Body::Jupiter)];
+      double closest = 360;
+      for (double t = s.first; t <= s.end; t += 0.25)
+        closest =
+            std::min(closest, aspectSeparation(lon(body, t), natal.cusp[c.natalCusp], c.aspect));
+      EXPECT_NEAR(c.separation, closest, 0.07);  // a quarter day of the fastest, Jupiter
+    }
+  EXPECT_GT(contacts, 20);
+  EXPECT_GT(transits, 3);
 }
 
 // ---- Stretches and random dates ----

@@ -200,10 +200,12 @@ namespace {
 struct EventSetup {
   Span span;
   double middle = 0;
-  float orbArc = 0, orbMoon = 0;
-  float orbAngle[2] = {0, 0};  // progressed ASC, MC
-  float orbTransit[5] = {0, 0, 0, 0, 0};
-  float transit[5] = {0, 0, 0, 0, 0};
+  // Half of each moving point's travel over the span: a contact holds when the closest
+  // approach inside the span (the separation at its middle less this) is within the orb.
+  float halfArc = 0, halfMoon = 0;
+  float halfAngle[2] = {0, 0};  // progressed ASC, MC
+  float halfTransit[5] = {0, 0, 0, 0, 0};
+  float transit[5] = {0, 0, 0, 0, 0};  // the middle of each slow body's path over the span
 };
 
 // Scratch arrays of one scoring pass.
@@ -266,15 +268,18 @@ void fillCubic(int n, F f, float* out) {
 }
 
 // The extreme longitudes of a series over a span: a slow body's path in it, loops included.
-double travelOver(const Series& s, const Span& span) {
+struct Path {
+  double lo = 0, hi = 0;
+};
+Path pathOver(const Series& s, const Span& span) {
   const int steps = std::max(1, static_cast<int>(std::ceil((span.end - span.first) / 8.0)));
-  double lo = s.at(span.first), hi = lo;
+  Path p{s.at(span.first), s.at(span.first)};
   for (int k = 1; k <= steps; ++k) {
     const double v = s.at(span.first + (span.end - span.first) * k / steps);
-    lo = std::min(lo, v);
-    hi = std::max(hi, v);
+    p.lo = std::min(p.lo, v);
+    p.hi = std::max(p.hi, v);
   }
-  return hi - lo;
+  return p;
 }
 
 EventSetup setupEvent(const SearchTables& t, const Event& e, const TechniqueSet& on, Work& w) {
@@ -289,16 +294,14 @@ EventSetup setupEvent(const SearchTables& t, const Event& e, const TechniqueSet&
   if (on.has(Technique::SolarArc) || on.has(Technique::ProgressedAngles)) {
     fillCubic(
         n, [&](int c) { return arcAt(t, c, tm); }, w.arc.data());
-    s.orbArc =
-        static_cast<float>(widenedOrb(techniqueRow(Technique::SolarArc).orb,
-                                      arcAt(t, mid, s.span.end) - arcAt(t, mid, s.span.first)));
+    s.halfArc =
+        static_cast<float>(std::fabs(arcAt(t, mid, s.span.end) - arcAt(t, mid, s.span.first)) / 2);
   }
   if (on.has(Technique::ProgressedMoon)) {
     fillCubic(
         n, [&](int c) { return moonAt(t, c, tm); }, w.moon.data());
-    s.orbMoon =
-        static_cast<float>(widenedOrb(techniqueRow(Technique::ProgressedMoon).orb,
-                                      moonAt(t, mid, s.span.end) - moonAt(t, mid, s.span.first)));
+    s.halfMoon = static_cast<float>(
+        std::fabs(moonAt(t, mid, s.span.end) - moonAt(t, mid, s.span.first)) / 2);
   }
   if (on.has(Technique::ProgressedAngles)) {
     // The right ascension arc goes through the same cubic, then each candidate reads the
@@ -316,17 +319,17 @@ EventSetup setupEvent(const SearchTables& t, const Event& e, const TechniqueSet&
       w.angle[1][c] = static_cast<float>(norm360(mc));
       w.angle[0][c] = static_cast<float>(norm360(asc));
     }
-    const double orb = techniqueRow(Technique::ProgressedAngles).orb;
     for (int which : {kAscAxis, kMcAxis})
-      s.orbAngle[which] = static_cast<float>(
-          widenedOrb(orb, wrap180(progressedAngleAt(t, mid, s.span.end, which) -
-                                  progressedAngleAt(t, mid, s.span.first, which))));
+      s.halfAngle[which] =
+          static_cast<float>(std::fabs(wrap180(progressedAngleAt(t, mid, s.span.end, which) -
+                                               progressedAngleAt(t, mid, s.span.first, which))) /
+                             2);
   }
   if (on.has(Technique::Transits)) {
     for (int b = 0; b < 5; ++b) {
-      s.transit[b] = static_cast<float>(norm360(t.transit[b].at(tm)));
-      s.orbTransit[b] = static_cast<float>(
-          widenedOrb(techniqueRow(Technique::Transits).orb, travelOver(t.transit[b], s.span)));
+      const Path path = pathOver(t.transit[b], s.span);
+      s.transit[b] = static_cast<float>(norm360((path.lo + path.hi) / 2));
+      s.halfTransit[b] = static_cast<float>((path.hi - path.lo) / 2);
     }
   }
   return s;
@@ -343,6 +346,7 @@ struct Job {
   float k = 0;
   float w[5] = {0, 0, 0, 0, 0};
   float slope[5] = {0, 0, 0, 0, 0};  // w / orb
+  float half = 0;                    // the moving point's half travel over the event's span
   // Who the contact is between, for the evidence.
   Technique technique = Technique::SolarArc;
   bool movingIsAxis = false;  // the moving side is the axis (directed or progressed angle)
@@ -367,11 +371,13 @@ Naming namingOf(EventKind kind, int axisCusp, Body body, int cls) {
   return own >= opp ? Naming{axisCusp, kOwn[cls], own} : Naming{other, kOther[cls], opp};
 }
 
-void weigh(Job& j, EventKind kind, float orb) {
+void weigh(Job& j, EventKind kind, float half) {
   const double tech = techniqueRow(j.technique).weight;
+  const double orb = techniqueRow(j.technique).orb;
+  j.half = half;
   for (int cls = 0; cls < 5; ++cls) {
     j.w[cls] = static_cast<float>(tech * namingOf(kind, j.axisCusp, j.body, cls).weight);
-    j.slope[cls] = orb > 0 ? j.w[cls] / orb : 0;
+    j.slope[cls] = static_cast<float>(orb > 0 ? j.w[cls] / orb : 0);
   }
 }
 
@@ -386,8 +392,8 @@ std::vector<Job> jobsOf(const SearchTables& t, const Event& e, const TechniqueSe
     if (concernsCusp(e.kind, kAxisCusp[x]) || concernsCusp(e.kind, oppositeCusp(kAxisCusp[x])))
       axes.push_back(x);
   std::vector<Job> jobs;
-  auto add = [&](Job j, float orb) {
-    weigh(j, e.kind, orb);
+  auto add = [&](Job j, float half) {
+    weigh(j, e.kind, half);
     if (anyWeight(j)) jobs.push_back(j);
   };
   if (on.has(Technique::SolarArc)) {
@@ -402,13 +408,13 @@ std::vector<Job> jobsOf(const SearchTables& t, const Event& e, const TechniqueSe
         j.p = t.diff[x][b].data();
         j.q = w.arc.data();
         j.movingIsAxis = true;
-        add(j, s.orbArc);
+        add(j, s.halfArc);
         // The directed body to the natal cusp: body + arc - axis.
         j.form = kMinus;
         j.p = w.arc.data();
         j.q = t.diff[x][b].data();
         j.movingIsAxis = false;
-        add(j, s.orbArc);
+        add(j, s.halfArc);
       }
   }
   if (on.has(Technique::ProgressedMoon)) {
@@ -420,7 +426,7 @@ std::vector<Job> jobsOf(const SearchTables& t, const Event& e, const TechniqueSe
       j.form = kMinus;
       j.p = w.moon.data();
       j.q = t.axis[x].data();
-      add(j, s.orbMoon);
+      add(j, s.halfMoon);
     }
   }
   if (on.has(Technique::ProgressedAngles)) {
@@ -434,7 +440,7 @@ std::vector<Job> jobsOf(const SearchTables& t, const Event& e, const TechniqueSe
         j.p = w.angle[which].data();
         j.q = t.natal[b].data();
         j.movingIsAxis = true;
-        add(j, s.orbAngle[which]);
+        add(j, s.halfAngle[which]);
       }
   }
   if (on.has(Technique::Transits)) {
@@ -447,7 +453,7 @@ std::vector<Job> jobsOf(const SearchTables& t, const Event& e, const TechniqueSe
         j.form = kConstMinus;
         j.k = s.transit[b];
         j.q = t.axis[x].data();
-        add(j, s.orbTransit[b]);
+        add(j, s.halfTransit[b]);
       }
   }
   return jobs;
@@ -481,6 +487,7 @@ inline void runJob(const Job& j, float* __restrict out, int n) {
   const float k = j.k;
   const float w0 = j.w[0], w1 = j.w[1], w2 = j.w[2], w3 = j.w[3], w4 = j.w[4];
   const float s0 = j.slope[0], s1 = j.slope[1], s2 = j.slope[2], s3 = j.slope[3], s4 = j.slope[4];
+  const float h = j.half;
   for (int c = 0; c < n; ++c) {
     float s;
     if constexpr (F == kPlus)
@@ -490,11 +497,11 @@ inline void runJob(const Job& j, float* __restrict out, int n) {
     else
       s = k - q[c];
     const float y = folded(s);
-    float v = w0 - s0 * std::fabs(y);
-    v = std::max(v, w1 - s1 * std::fabs(y - 60.f));
-    v = std::max(v, w2 - s2 * std::fabs(y - 90.f));
-    v = std::max(v, w3 - s3 * std::fabs(y - 120.f));
-    v = std::max(v, w4 - s4 * std::fabs(y - 180.f));
+    float v = w0 - s0 * std::max(std::fabs(y) - h, 0.f);
+    v = std::max(v, w1 - s1 * std::max(std::fabs(y - 60.f) - h, 0.f));
+    v = std::max(v, w2 - s2 * std::max(std::fabs(y - 90.f) - h, 0.f));
+    v = std::max(v, w3 - s3 * std::max(std::fabs(y - 120.f) - h, 0.f));
+    v = std::max(v, w4 - s4 * std::max(std::fabs(y - 180.f) - h, 0.f));
     out[c] = std::max(out[c], v);
   }
 }
@@ -526,7 +533,7 @@ float jobValue(const Job& j, int c, int& cls, float& y) {
   float best = 0;
   cls = -1;
   for (int k = 0; k < 5; ++k) {
-    const float v = j.w[k] - j.slope[k] * std::fabs(y - kClassAngle[k]);
+    const float v = j.w[k] - j.slope[k] * std::max(std::fabs(y - kClassAngle[k]) - j.half, 0.f);
     if (v > best) {
       best = v;
       cls = k;
@@ -566,68 +573,66 @@ bool inTables(const SearchTables& t, const Job& j, int c, double tm) {
   return t.sunLon.covers(progressedMoment(t.jd[c], ageInYears(tm, t.jd[c])));
 }
 
-// The moment nearest tm where the separation passes `target`, searched within reach days.
-std::optional<double> exactMoment(const SearchTables& t, const Job& j, int c, double tm,
-                                  double target, double reach, double step) {
-  Mover m{&t, &j, c, 0};
-  if (j.technique == Technique::ProgressedMoon || j.technique == Technique::Transits)
-    m.natal = j.q[c];
-  else if (j.technique == Technique::ProgressedAngles)
-    m.natal = j.q[c];
-  auto f = [&](double x) { return wrap180(m.at(x) - target); };
-  auto bisect = [&](double a, double fa, double b) {
-    for (int k = 0; k < 60; ++k) {
-      const double mid = (a + b) / 2;
-      const double fm = f(mid);
-      if ((fm < 0) == (fa < 0)) {
-        a = mid;
-        fa = fm;
-      } else {
-        b = mid;
-      }
-    }
-    return (a + b) / 2;
-  };
-  if (!inTables(t, j, c, tm)) return std::nullopt;
-  const double f0 = f(tm);
-  if (f0 == 0) return tm;
-  double prevHi = tm, fHi = f0, prevLo = tm, fLo = f0;
-  for (double d = step; d <= reach; d += step) {
-    const double hi = tm + d, lo = tm - d;
-    if (inTables(t, j, c, hi)) {
-      const double v = f(hi);
-      if ((v < 0) != (fHi < 0) && std::fabs(v - fHi) < 180) return bisect(prevHi, fHi, hi);
-      prevHi = hi;
-      fHi = v;
-    }
-    if (inTables(t, j, c, lo)) {
-      const double v = f(lo);
-      if ((v < 0) != (fLo < 0) && std::fabs(v - fLo) < 180) return bisect(lo, v, prevLo);
-      prevLo = lo;
-      fLo = v;
-    }
-  }
-  return std::nullopt;
-}
+// The closest approach to `target` inside the event's span: its moment, its distance from
+// exact, and whether the contact is exact there (the separation passes the target inside
+// the span; of several passes the one nearest the middle).
+struct Approach {
+  double jd = 0;
+  double separation = 0;
+  bool exact = false;
+};
 
-// How far and in what steps to look for the exact date: the progressions move a degree or
-// so a year (the Moon some 13), the slow bodies loop within a year.
-void reachOf(Technique tech, double orb, double& reach, double& step) {
-  switch (tech) {
-    case Technique::SolarArc:
-    case Technique::ProgressedAngles:
-      reach = (orb + 1) * 1.2 * kTropicalYear;
-      step = 10;
-      return;
-    case Technique::ProgressedMoon:
-      reach = (orb + 1) / 10 * kTropicalYear;
-      step = 2;
-      return;
-    case Technique::Transits:
-      break;
+std::optional<Approach> closestApproach(const SearchTables& t, const Job& j, int c,
+                                        const Span& span, double target) {
+  Mover m{&t, &j, c, 0};
+  if (j.technique != Technique::SolarArc) m.natal = j.q[c];
+  auto f = [&](double x) { return wrap180(m.at(x) - target); };
+  if (!inTables(t, j, c, span.first) || !inTables(t, j, c, span.end)) return std::nullopt;
+  // Samples a day or two apart (the slow bodies' stations, the progressed Moon's 0.07
+  // degrees), at least eight to a span.
+  const double step =
+      j.technique == Technique::SolarArc || j.technique == Technique::ProgressedAngles ? 10 : 2;
+  const int n = std::max(8, static_cast<int>(std::ceil((span.end - span.first) / step)));
+  auto at = [&](int k) { return span.first + (span.end - span.first) * k / n; };
+  const double middle = span.middle();
+  std::optional<double> exact;
+  double prev = f(at(0));
+  Approach best{at(0), std::fabs(prev), false};
+  for (int k = 1; k <= n; ++k) {
+    const double x = at(k), v = f(x);
+    if (std::fabs(v) < best.separation) best = {x, std::fabs(v), false};
+    if ((v < 0) != (prev < 0) && std::fabs(v - prev) < 180) {
+      double lo = at(k - 1), flo = prev, hi = x;
+      for (int i = 0; i < 60; ++i) {
+        const double mid = (lo + hi) / 2;
+        const double fm = f(mid);
+        if ((fm < 0) == (flo < 0)) {
+          lo = mid;
+          flo = fm;
+        } else {
+          hi = mid;
+        }
+      }
+      const double root = (lo + hi) / 2;
+      if (!exact || std::fabs(root - middle) < std::fabs(*exact - middle)) exact = root;
+    }
+    prev = v;
   }
-  reach = 400 + orb / 0.05;
-  step = 2;
+  if (exact) return Approach{*exact, 0, true};
+  // Between samples (a station inside the span) the closest point by golden section.
+  const int k = static_cast<int>(std::lround((best.jd - span.first) / (span.end - span.first) * n));
+  double lo = at(std::max(k - 1, 0)), hi = at(std::min(k + 1, n));
+  constexpr double kGolden = 0.6180339887498949;
+  for (int i = 0; i < 60; ++i) {
+    const double x1 = hi - kGolden * (hi - lo), x2 = lo + kGolden * (hi - lo);
+    if (std::fabs(f(x1)) < std::fabs(f(x2)))
+      hi = x2;
+    else
+      lo = x1;
+  }
+  const double x = (lo + hi) / 2;
+  if (std::fabs(f(x)) < best.separation) best = {x, std::fabs(f(x)), false};
+  return best;
 }
 
 // ---- Random dates ----
@@ -686,8 +691,8 @@ Contact explainEvent(const SearchTables& t, const Event& e, const TechniqueSet& 
   const Naming naming = namingOf(e.kind, j.axisCusp, j.body, bestCls);
   best.technique = j.technique;
   best.aspect = naming.aspect;
-  best.separation = std::fabs(bestY - kClassAngle[bestCls]);
-  best.orb = j.slope[bestCls] > 0 ? j.w[bestCls] / j.slope[bestCls] : 0;
+  best.separation = std::max(std::fabs(bestY - kClassAngle[bestCls]) - j.half, 0.f);
+  best.orb = techniqueRow(j.technique).orb;
   if (j.movingIsAxis) {
     best.movingCusp = naming.cusp;
     best.natalBody = j.body;
@@ -700,9 +705,11 @@ Contact explainEvent(const SearchTables& t, const Event& e, const TechniqueSet& 
   const double x = norm360(s0);
   const double a = kClassAngle[bestCls];
   const double target = (a == 0 || a == 180 || x < 180) ? a : 360 - a;
-  double reach, step;
-  reachOf(j.technique, best.orb, reach, step);
-  best.exactJd = exactMoment(t, j, candidate, s.middle, target, reach, step);
+  if (const auto approach = closestApproach(t, j, candidate, s.span, target)) {
+    best.separation = approach->separation;
+    best.closestJd = approach->jd;
+    if (approach->exact) best.exactJd = approach->jd;
+  }
   return best;
 }
 
@@ -730,15 +737,15 @@ MovingPoints movingPointsAt(const SearchTables& t, int c, double eventJd) {
   return m;
 }
 
-EventOrbs eventOrbs(const SearchTables& t, const Event& e) {
+EventTravel eventTravel(const SearchTables& t, const Event& e) {
   Work w;
   const EventSetup s = setupEvent(t, e, TechniqueSet{}, w);
-  EventOrbs o;
-  o.solarArc = s.orbArc;
-  o.progressedMoon = s.orbMoon;
-  o.progressedAsc = s.orbAngle[kAscAxis];
-  o.progressedMc = s.orbAngle[kMcAxis];
-  for (int b = 0; b < 5; ++b) o.transit[b] = s.orbTransit[b];
+  EventTravel o;
+  o.solarArc = 2 * s.halfArc;
+  o.progressedMoon = 2 * s.halfMoon;
+  o.progressedAsc = 2 * s.halfAngle[kAscAxis];
+  o.progressedMc = 2 * s.halfAngle[kMcAxis];
+  for (int b = 0; b < 5; ++b) o.transit[b] = 2 * s.halfTransit[b];
   return o;
 }
 

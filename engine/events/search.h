@@ -74,11 +74,15 @@ struct Contact {
   Body movingBody = Body::Sun;
   int natalCusp = 0;
   Body natalBody = Body::Sun;
-  int aspect = 0;                 // 0, 60, 90, 120 or 180
-  double separation = 0;          // degrees from exact
-  double orb = 0;                 // the orb allowed, widened by the date's precision
-  double value = 0;               // what the event adds to the candidate's score; 0: no contact
-  std::optional<double> exactJd;  // the date the contact is exact, nearest the event's
+  int aspect = 0;  // 0, 60, 90, 120 or 180
+  // The contact's closest approach inside the event's span (its day, month or year): the
+  // separation there, its moment, and the moment it is exact when it passes exact inside the
+  // span (nearest the span's middle). A contact holds only within the technique's orb.
+  double separation = 0;            // degrees from exact
+  double orb = 0;                   // the technique's orb
+  double value = 0;                 // what the event adds to the candidate's score; 0: no contact
+  std::optional<double> closestJd;  // inside the span
+  std::optional<double> exactJd;    // inside the span
 };
 
 // "directed MC", "progressed Moon", "transiting Saturn", "natal ASC", ...
@@ -118,13 +122,13 @@ struct MovingPoints {
 };
 MovingPoints movingPointsAt(const SearchTables& t, int candidate, double eventJd);
 
-// The orbs an event's date allows each technique (its span widens them), at the window's
-// middle candidate.
-struct EventOrbs {
+// How far each technique's moving point travels over an event's span (a slow body: the
+// extremes of its path, loops included), at the window's middle candidate.
+struct EventTravel {
   double solarArc = 0, progressedMoon = 0, progressedAsc = 0, progressedMc = 0;
   std::array<double, 5> transit{};
 };
-EventOrbs eventOrbs(const SearchTables& t, const Event& e);
+EventTravel eventTravel(const SearchTables& t, const Event& e);
 
 // One event's score at every candidate (size candidateCount): its best contact's value.
 void eventScores(const SearchTables& t, const Event& e, const TechniqueSet& techniques, float* out);

@@ -79,6 +79,4 @@ double closeness(double separation, double orb) {
   return separation <= orb ? 1.0 - separation / orb : 0.0;
 }
 
-double widenedOrb(double orb, double travel) { return orb + std::fabs(travel); }
-
 }  // namespace zodrin::events

@@ -72,7 +72,5 @@ double naibodRamc(double ramc, double age);
 double aspectSeparation(double lon1, double lon2, int angle);
 // 1 - d / orb within the orb, 0 outside.
 double closeness(double separation, double orb);
-// The orb a date's span widens: the moving point's travel over the span is added.
-double widenedOrb(double orb, double travel);
 
 }  // namespace zodrin::events

@@ -57,6 +57,7 @@ Json contactJson(const EventsReport& r, size_t i, const Contact& c) {
   j["orb"] = rounded(c.orb);
   j["value"] = rounded(c.value);
   j["exact"] = c.exactJd ? Json(calendarDay(*c.exactJd)) : Json(nullptr);
+  j["closest"] = c.closestJd ? Json(calendarDay(*c.closestJd)) : Json(nullptr);
   return j;
 }
 

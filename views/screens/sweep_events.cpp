@@ -55,7 +55,8 @@ std::string pointText(int cusp, ev::Body body) {
 }
 
 // "дир. MC соединение натал. Сатурн  0.12°/1.00°  точно 10.07.1985": the moving point, the
-// aspect, the natal point, the separation of the orb allowed, the date it is exact.
+// aspect, the natal point, the separation of the orb allowed, the date it is exact inside the
+// event's span, else the date of its closest approach there ("ближе всего").
 std::string contactText(const ev::Contact& c) {
   const char* moving = c.technique == ev::Technique::SolarArc   ? "дир. "
                        : c.technique == ev::Technique::Transits ? "транз. "
@@ -65,7 +66,10 @@ std::string contactText(const ev::Contact& c) {
                   std::string("натал. "_cp866) + pointText(c.natalCusp, c.natalBody) + "  " +
                   fmt("%.2f", c.separation) + std::string("°/"_cp866) + fmt("%.2f", c.orb) +
                   std::string("°"_cp866);
-  if (c.exactJd) s += std::string("  точно "_cp866) + dayOf(*c.exactJd);
+  if (c.exactJd)
+    s += std::string("  точно "_cp866) + dayOf(*c.exactJd);
+  else if (c.closestJd)
+    s += std::string("  ближе всего "_cp866) + dayOf(*c.closestJd);
   return s;
 }
 
