@@ -47,6 +47,7 @@ std::string contactText(const Contact& c) {
                       : std::string("none");
   s += " sep " + hex(c.separation) + " orb " + hex(c.orb) + " value " + hex(c.value);
   s += " exact " + (c.exactJd ? hex(*c.exactJd) : std::string("none"));
+  s += " closest " + (c.closestJd ? hex(*c.closestJd) : std::string("none"));
   return s;
 }
 
