@@ -6,6 +6,7 @@ BUILD_PACKAGES=(
   libgeonames-dev libhowardhinnant-date-dev tzdata
   libswe-dev swe-basic-data
   libcairo2-dev fonts-dejavu-core
+  libexpat1-dev
 )
 # Further packages the test suite needs: GoogleTest, Google Benchmark, Swiss Ephemeris
 # as the accuracy oracle, an X server for the real-window test, clang for the fuzzers.

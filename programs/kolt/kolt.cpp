@@ -118,13 +118,16 @@ struct Back {
 };
 
 Back importCommand() {
-  const std::optional<std::string> typed = askPath("Импорт AAF, файл: "_cp866, {});
+  const std::optional<std::string> typed = askPath("Импорт карт, файл: "_cp866, {});
   if (!typed || typed->empty()) return {};
   std::string bytes;
   const std::filesystem::path path = hostPathOf(*typed);
   if (files::readFile(path.string(), bytes, 64u * 1024 * 1024) != DosCode::Ok)
     return {{}, std::string("Не прочитан: "_cp866) + *typed, gfx::LightRed};
-  const exchange::ImportReport report = exchange::importAaf(installation(), bytes, std::nullopt);
+  // Another program's chart file is known by its content, else by its extension.
+  const exchange::Format format = exchange::detectFormat(bytes, path.filename().string());
+  const exchange::ImportReport report =
+      exchange::importFile(installation(), bytes, format, std::nullopt);
   std::vector<std::string> lines = exchange::reportText(report);
   const int skipped = report.events + report.countries + report.otherKinds;
   lines.insert(lines.begin(), "Принято: " + std::to_string(report.created.size()) +

@@ -18,6 +18,7 @@
 
 #include "store/exchange/aaf.h"
 #include "store/exchange/encoding.h"
+#include "store/exchange/formats/formats.h"
 
 namespace zodrin::exchange {
 
@@ -35,10 +36,12 @@ struct ReportLine {
 };
 
 struct ImportReport {
-  std::string encoding;  // "UTF-8", "CP1251 (detected)", ...
+  std::string format = "AAF";  // the file's format (formats.h)
+  std::string encoding;        // "UTF-8", "CP1251 (detected)", ...
   std::vector<ReportLine> lines;
   std::vector<std::string> created;  // the person file names, in the file's order
   int events = 0, countries = 0, otherKinds = 0, bad = 0;
+  int lifeEvents = 0;   // events a foreign file gave its persons, stored in their side files
   std::string failure;  // why the import stopped (the archive could not be written)
   bool complete() const { return bad == 0 && failure.empty(); }
 };
@@ -47,6 +50,11 @@ struct ImportReport {
 // or reported with its line.
 ImportReport importAaf(const Installation& installation, std::string_view bytes,
                        std::optional<Encoding> encoding);
+// A file in any format the archive reads (formats.h: ZET, Zeus, Astro-Databank XML, Astrolog,
+// Solar Fire, besides AAF and JSON), with the same guarantees as an AAF import; a life event
+// the file gives a person goes into the person's side file.
+ImportReport importFile(const Installation& installation, std::string_view bytes, Format format,
+                        std::optional<Encoding> encoding);
 // JSON lines as exportJson writes them (one person a line) into the archive.
 ImportReport importJson(const Installation& installation, std::string_view bytes);
 

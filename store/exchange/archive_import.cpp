@@ -2,6 +2,7 @@
 // and its side file, stored under a newly claimed name.
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <system_error>
 
 #include "platform/files/files.h"
@@ -9,6 +10,8 @@
 #include "engine/civil/civil_time.h"
 #include "store/exchange/archive_common.h"
 #include "store/exchange/archive_exchange.h"
+#include "store/exchange/formats/detail.h"
+#include "store/exchange/formats/formats.h"
 #include "store/records/records.h"
 #include "store/records/side_file.h"
 
@@ -465,16 +468,19 @@ DosCode storePerson(const Installation& inst, const std::string& record,
 
 }  // namespace detail
 
-ImportReport importAaf(const Installation& inst, std::string_view bytes,
-                       std::optional<Encoding> encoding) {
-  ImportReport report;
-  const Encoding used = encoding.value_or(detectEncoding(bytes));
-  report.encoding = std::string(encodingName(used)) + (encoding ? "" : ", detected");
-  if (!archiveReady(inst, report)) return report;
-  const AafFile file = parseAaf(toUtf8(bytes, used));
-  for (const Problem& p : file.problems) report.lines.push_back({Kind::Note, p.line, p.text});
-  for (const AafRecord& r : file.records) {
+namespace {
+
+// What a foreign reader adds to a person once its record is read: events, kept fields, the
+// Julian entry. Called with the record's index and its outcome.
+using Finish = std::function<void(size_t, Outcome&)>;
+
+// The records into the archive, each stored under a newly claimed name or reported.
+void importRecords(const Installation& inst, const std::vector<const AafRecord*>& records,
+                   const Finish& finish, ImportReport& report) {
+  for (size_t index = 0; index < records.size(); ++index) {
+    const AafRecord& r = *records[index];
     Outcome o = RecordImport(r).run();
+    if (finish) finish(index, o);
     switch (o.what) {
       case Outcome::What::Event:
         ++report.events;
@@ -494,7 +500,7 @@ ImportReport importAaf(const Installation& inst, std::string_view bytes,
             detail::storePerson(inst, detail::recordBytes(o.person), o.side, name, failedPath);
         if (code != DosCode::Ok) {
           report.failure = failureText(code, failedPath);
-          return report;
+          return;
         }
         stored(report, r.line, o.summary, name);
         break;
@@ -504,6 +510,21 @@ ImportReport importAaf(const Installation& inst, std::string_view bytes,
       o.notes.front().text = "not imported: " + o.notes.front().text;
     for (ReportLine& n : o.notes) report.lines.push_back(std::move(n));
   }
+}
+
+}  // namespace
+
+ImportReport importAaf(const Installation& inst, std::string_view bytes,
+                       std::optional<Encoding> encoding) {
+  ImportReport report;
+  const Encoding used = encoding.value_or(detectEncoding(bytes));
+  report.encoding = std::string(encodingName(used)) + (encoding ? "" : ", detected");
+  if (!archiveReady(inst, report)) return report;
+  const AafFile file = parseAaf(toUtf8(bytes, used));
+  for (const Problem& p : file.problems) report.lines.push_back({Kind::Note, p.line, p.text});
+  std::vector<const AafRecord*> records;
+  for (const AafRecord& r : file.records) records.push_back(&r);
+  importRecords(inst, records, {}, report);
   return report;
 }
 
@@ -523,9 +544,77 @@ std::vector<std::string> reportText(const ImportReport& report) {
              std::to_string(report.countries) + " country record(s)";
   if (report.otherKinds) summary += ", " + std::to_string(report.otherKinds) + " other chart(s)";
   summary += "; " + std::to_string(report.bad) + " not imported";
+  if (report.lifeEvents)
+    summary += "; " + std::to_string(report.lifeEvents) + " life event(s) into the side files";
   out.push_back(summary);
   if (!report.failure.empty()) out.push_back("import stopped: " + report.failure);
   return out;
+}
+
+namespace {
+
+// A foreign record's additions to the person stored from it.
+void finishForeign(const ForeignRecord& f, Format format, Outcome& o, ImportReport& report) {
+  for (const Problem& n : f.notes) o.notes.push_back({Kind::Note, n.line, n.text});
+  if (o.what != Outcome::What::Person) return;
+  PersonSide& side = o.side;
+  for (const ForeignEvent& e : f.events) {
+    side.events.push_back({e.date, e.kind, e.text, SideJson::object()});
+    ++report.lifeEvents;
+    if (e.kind.empty())
+      o.notes.push_back(
+          {Kind::Note, e.line,
+           "событие «" + e.text + "» (" + e.date + ") без вида: укажите вид в списке событий"});
+  }
+  SideJson kept = SideJson::object();
+  kept["format"] = std::string(formatName(format));
+  kept["line"] = f.record.line;
+  for (const auto& [key, value] : f.kept) kept[key] = value;
+  side.extra["import"] = kept;
+  if (f.julianEntry && side.local) {
+    side.local->date = formats::isoDate(f.enteredDate);
+    side.local->calendar = "julian";
+  }
+}
+
+}  // namespace
+
+ImportReport importFile(const Installation& inst, std::string_view bytes, Format format,
+                        std::optional<Encoding> encoding) {
+  if (format == Format::Aaf) return importAaf(inst, bytes, encoding);
+  if (format == Format::Json) return importJson(inst, bytes);
+  ImportReport report;
+  report.format = std::string(formatName(format));
+  ForeignFile file;
+  if (format == Format::AstroDatabank) {
+    report.encoding = "UTF-8";
+    if (!archiveReady(inst, report)) return report;
+    file = parseAstroDatabank(bytes);
+  } else if (format == Format::SolarFire) {
+    const Encoding used = encoding.value_or(Encoding::Windows1252);
+    report.encoding = std::string(encodingName(used));
+    if (!archiveReady(inst, report)) return report;
+    file = parseSolarFire(bytes, used);
+  } else {
+    // ZET's tables are CP1251 on a Russian Windows unless they are UTF-8; Zeus writes UTF-8.
+    Encoding used = encoding.value_or(detectEncoding(bytes));
+    if (!encoding && format == Format::Zet && used == Encoding::Windows1252)
+      used = Encoding::Cp1251;
+    report.encoding = std::string(encodingName(used)) + (encoding ? "" : ", detected");
+    if (!archiveReady(inst, report)) return report;
+    const std::string text = toUtf8(bytes, used);
+    file = format == Format::Zet    ? parseZet(text)
+           : format == Format::Zeus ? parseZeus(text)
+                                    : parseAstrolog(text);
+  }
+  for (const Problem& p : file.problems) report.lines.push_back({Kind::Note, p.line, p.text});
+  std::vector<const AafRecord*> records;
+  for (const ForeignRecord& f : file.records) records.push_back(&f.record);
+  importRecords(
+      inst, records,
+      [&](size_t index, Outcome& o) { finishForeign(file.records[index], format, o, report); },
+      report);
+  return report;
 }
 
 }  // namespace zodrin::exchange

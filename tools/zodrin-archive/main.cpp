@@ -1,5 +1,5 @@
 // zodrin-archive: the person archive of an installation in and out of exchange files.
-//   zodrin-archive [--root DIR] import [--encoding E] FILE.aaf
+//   zodrin-archive [--root DIR] import [--format F] [--encoding E] FILE
 //   zodrin-archive [--root DIR] import --json FILE
 //   zodrin-archive [--root DIR] export [--encoding E] [--person NNNN] [--force] FILE.aaf
 //   zodrin-archive [--root DIR] export --json [--person NNNN] [--force] FILE
@@ -36,6 +36,7 @@ struct UsageError {
 struct Options {
   bool json = false, force = false, deleted = false;
   std::optional<Encoding> encoding;
+  std::optional<zodrin::exchange::Format> format;
   std::optional<std::string> person, search;
   std::vector<std::string> operands;
 };
@@ -70,11 +71,19 @@ std::string readInput(const std::string& path) {
 
 int runImport(const Installation& inst, const Options& o) {
   const std::string bytes = readInput(o.operands[0]);
+  // The format as forced, else by the file's content and the extension of its name.
+  const zodrin::exchange::Format format =
+      o.json ? zodrin::exchange::Format::Json
+             : o.format.value_or(zodrin::exchange::detectFormat(
+                   bytes, o.operands[0] == "-" ? std::string() : o.operands[0]));
   const zodrin::exchange::ImportReport report =
-      o.json ? zodrin::exchange::importJson(inst, bytes)
-             : zodrin::exchange::importAaf(inst, bytes, o.encoding);
-  std::cout << "zodrin-archive: importing " << o.operands[0] << " (" << report.encoding << ") into "
-            << inst.archives().string() << "\n";
+      zodrin::exchange::importFile(inst, bytes, format, o.encoding);
+  // Another program's file says its format beside the encoding.
+  const bool foreign =
+      format != zodrin::exchange::Format::Aaf && format != zodrin::exchange::Format::Json;
+  std::cout << "zodrin-archive: importing " << o.operands[0] << " ("
+            << (foreign ? std::string(zodrin::exchange::formatName(format)) + ", " : "")
+            << report.encoding << ") into " << inst.archives().string() << "\n";
   for (const std::string& line : zodrin::exchange::reportText(report)) std::cout << line << "\n";
   return report.complete() ? kDone : kIncomplete;
 }
@@ -112,8 +121,10 @@ int runRestore(const Installation& inst, const Options& o) {
 
 // New commands go into this table.
 constexpr Command kCommands[] = {
-    {"import", "[--encoding E | --json] FILE",
-     "AAF records (or JSON lines) into UTIL/ARCHIVES as new persons", "json encoding", runImport},
+    {"import", "[--format F] [--encoding E | --json] FILE",
+     "AAF records (or JSON lines, or another program's chart file) into UTIL/ARCHIVES as new "
+     "persons",
+     "json encoding format", runImport},
     {"export", "[--encoding E | --json] [--person NNNN] [--force] FILE",
      "the archive or one person as AAF (or JSON lines)", "json encoding person force", runExport},
     {"list", "[--search TEXT] [--deleted]",
@@ -131,7 +142,9 @@ std::string usageText() {
     s += "  " + std::string(c.name) + " " + std::string(c.usage) + "\n      " +
          std::string(c.summary) + "\n";
   s += "DIR: the installation folder (default: the current one); FILE '-': standard input or "
-       "output;\nE: utf-8 (export's default), cp1251 or windows-1252 (import detects it)";
+       "output;\nE: utf-8 (export's default), cp1251 or windows-1252 (import detects it);\n"
+       "F: aaf, json, zet (.zbs), zeus (.zdb), adb (Astro-Databank XML), astrolog (@AI/@AL),\n"
+       "   sfcht (Solar Fire); import detects it by content, then by the file's extension";
   return s;
 }
 
@@ -156,6 +169,12 @@ Options parseOptions(const Command& c, const std::vector<std::string_view>& args
       o.encoding = zodrin::exchange::encodingNamed(name);
       if (!o.encoding)
         throw UsageError{"--encoding: utf-8, cp1251 or windows-1252 expected, got '" + name + "'"};
+    } else if (a == "--format" && takes(c, "format")) {
+      const std::string name = value(k);
+      o.format = zodrin::exchange::formatNamed(name);
+      if (!o.format)
+        throw UsageError{"--format: aaf, json, zet, zeus, adb, astrolog or sfcht expected, got '" +
+                         name + "'"};
     } else if (a == "--person" && takes(c, "person")) {
       o.person = value(k);
     } else if (a == "--search" && takes(c, "search")) {
