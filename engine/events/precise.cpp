@@ -2,6 +2,7 @@
 
 #include <swephexp.h>
 
+#include <atomic>
 #include <cmath>
 #include <mutex>
 #include <string>
@@ -14,12 +15,20 @@ constexpr double kRad = M_PI / 180.0;
 constexpr int kSweBody[kBodyCount] = {SE_SUN,     SE_MOON,   SE_MERCURY, SE_VENUS,   SE_MARS,
                                       SE_JUPITER, SE_SATURN, SE_URANUS,  SE_NEPTUNE, SE_PLUTO};
 
-std::once_flag pathSet;
+// The library keeps its state, the folder of its files among it, in each thread apart: every
+// thread must be told the folder before its first computation, and again after a
+// setEphemerisPath (which counts up the generation).
+std::mutex pathLock;
+std::string path = kEphemerisPath;
+std::atomic<int> pathGeneration{1};
+thread_local int pathSeen = 0;
 
-// The library must know its folder before the first computation; a later
-// setEphemerisPath replaces it.
 void ensurePath() {
-  std::call_once(pathSet, [] { swe_set_ephe_path(const_cast<char*>(kEphemerisPath)); });
+  const int generation = pathGeneration.load(std::memory_order_acquire);
+  if (pathSeen == generation) return;
+  std::lock_guard<std::mutex> lock(pathLock);
+  swe_set_ephe_path(const_cast<char*>(path.c_str()));
+  pathSeen = pathGeneration.load(std::memory_order_relaxed);
 }
 
 int32_t theoryFlag(Theory theory) { return theory == Theory::Files ? SEFLG_SWIEPH : SEFLG_MOSEPH; }
@@ -154,9 +163,13 @@ double ascendantOfRamc(double ramc, double eps, double phi) {
       kRad);
 }
 
-void setEphemerisPath(const std::string& path) {
+void setEphemerisPath(const std::string& folder) {
+  {
+    std::lock_guard<std::mutex> lock(pathLock);
+    path = folder;
+    pathGeneration.fetch_add(1, std::memory_order_release);
+  }
   ensurePath();
-  swe_set_ephe_path(const_cast<char*>(path.c_str()));
 }
 
 }  // namespace zodrin::events

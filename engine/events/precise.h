@@ -87,8 +87,8 @@ double trueObliquity(double jdUt, Theory theory = Theory::Files);
 double midheavenOfRamc(double ramc, double eps);
 double ascendantOfRamc(double ramc, double eps, double phi);
 
-// Points the files to another folder (tests of the fallback); the library keeps one path
-// for the whole process.
+// Points the files to another folder (tests of the fallback), for every thread of the
+// process (the library keeps its state in each thread apart; each is told the folder).
 void setEphemerisPath(const std::string& path);
 
 }  // namespace zodrin::events

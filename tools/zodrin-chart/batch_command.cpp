@@ -1,6 +1,14 @@
 #include "tools/zodrin-chart/batch_command.h"
 
+#include <sched.h>
+
+#include <algorithm>
+#include <atomic>
+#include <barrier>
+#include <cstdlib>
+#include <exception>
 #include <filesystem>
+#include <thread>
 #include <istream>
 #include <optional>
 #include <ostream>
@@ -163,39 +171,31 @@ bool isBatchCommand(const std::vector<std::string_view>& args) {
   return false;
 }
 
-int batchCommand(const std::vector<std::string_view>& args, std::istream& in, std::ostream& out,
-                 std::ostream& err, CommandRun events) {
-  std::vector<std::string_view> rest;
-  for (std::string_view a : args)
-    if (a != "--batch") rest.push_back(a);
-  Mode mode = Mode::Chart;
-  if (rest.size() == 1 && rest[0] == "--sweep") {
-    mode = Mode::Sweep;
-  } else if (!rest.empty() && rest[0] == "--events" && events) {
-    mode = Mode::Events;
-    rest.erase(rest.begin());
-  } else if (!rest.empty()) {
-    err << "zodrin-chart: --batch takes --sweep or --events [their flags], got '" << rest[0]
-        << "'\nusage: zodrin-chart --batch [--sweep | --events [--event ...] [--window ...]]"
-           " < LINES\n";
-    return 2;
-  }
+namespace {
+
+// One line's answer: its output line, its message for err, or what it threw beyond a line's
+// error (passed on once the lines before it are written).
+struct LineAnswer {
+  std::string out, err;
   bool failed = false;
-  std::string line, written;
-  for (int number = 1; std::getline(in, line); ++number) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.find_first_not_of(" \t") == std::string::npos) continue;
+  std::exception_ptr thrown;
+};
+
+struct BatchJob {
+  Mode mode = Mode::Chart;
+  std::vector<std::string_view> rest;  // the event search's flags
+  CommandRun events = nullptr;
+
+  void answer(const std::string& line, int number, LineAnswer& a) const {
     try {
-      Json j;
       if (mode == Mode::Chart) {
         // Written straight from the chart: most of a chart's time would otherwise go into
         // building and writing a JSON tree.
-        written.clear();
-        appendChartLine(written, personOfLine(line));
-        written += '\n';
-        out.write(written.data(), static_cast<std::streamsize>(written.size()));
-        continue;
+        appendChartLine(a.out, personOfLine(line));
+        a.out += '\n';
+        return;
       }
+      Json j;
       if (mode == Mode::Sweep) {
         j = sweepJson(computeSweep(personOfLine(line)));
       } else {
@@ -205,11 +205,181 @@ int batchCommand(const std::vector<std::string_view>& args, std::istream& in, st
         eventArgs.insert(eventArgs.end(), rest.begin(), rest.end());
         j = commandJson(events, eventArgs);
       }
-      out << j.dump() << '\n';
+      a.out = j.dump() + '\n';
     } catch (const LineError& e) {
-      failed = true;
-      out << Json{{"line", number}, {"error", e.message}}.dump() << '\n';
-      err << "zodrin-chart: line " << number << ": " << e.message << "\n";
+      a.failed = true;
+      a.out = Json{{"line", number}, {"error", e.message}}.dump() + '\n';
+      a.err = "zodrin-chart: line " + std::to_string(number) + ": " + e.message + "\n";
+    } catch (...) {
+      a.thrown = std::current_exception();
+    }
+  }
+};
+
+// The processors this process may run on.
+int freeCores() {
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(CPU_COUNT(&set), 1);
+  return static_cast<int>(std::max(std::thread::hardware_concurrency(), 1u));
+}
+
+// Takes "--threads N" out of the arguments: N, the free cores by default, or 0 when N is not
+// a count from 1 to 1024.
+int takeThreads(std::vector<std::string_view>& args, std::ostream& err) {
+  int threads = freeCores();
+  for (size_t k = 0; k < args.size(); ++k) {
+    if (args[k] != "--threads") continue;
+    const std::string value = k + 1 < args.size() ? std::string(args[k + 1]) : std::string();
+    char* end = nullptr;
+    const long n = std::strtol(value.c_str(), &end, 10);
+    if (value.empty() || *end != '\0' || n < 1 || n > 1024) {
+      err << "zodrin-chart: --threads takes a count from 1 to 1024, got '" << value << "'\n";
+      return 0;
+    }
+    threads = static_cast<int>(n);
+    args.erase(args.begin() + static_cast<std::ptrdiff_t>(k),
+               args.begin() + static_cast<std::ptrdiff_t>(std::min(k + 2, args.size())));
+    --k;
+  }
+  return threads;
+}
+
+// A chunk of the input's lines and their answers.
+struct Chunk {
+  std::vector<std::string> lines;
+  std::vector<int> numbers;  // of the input's lines (blank ones count)
+  std::vector<LineAnswer> answers;
+};
+
+// The threads that answer a chunk's lines, a few at a time in any order, while the caller
+// reads the next chunk and writes the last one's answers in the input's order.
+class LinePool {
+ public:
+  LinePool(const BatchJob& job, int threads) : job_(job), sync_(threads + 1) {
+    for (int k = 0; k < threads; ++k)
+      workers_.emplace_back([this] {
+        for (;;) {
+          sync_.arrive_and_wait();
+          if (stop_) return;
+          work();
+          sync_.arrive_and_wait();
+        }
+      });
+  }
+  ~LinePool() {
+    if (running_) wait();
+    stop_ = true;
+    sync_.arrive_and_wait();
+    for (std::thread& t : workers_) t.join();
+  }
+  void start(Chunk& c) {
+    chunk_ = &c;
+    next_ = 0;
+    running_ = true;
+    sync_.arrive_and_wait();
+  }
+  void wait() {
+    sync_.arrive_and_wait();
+    running_ = false;
+  }
+
+ private:
+  static constexpr size_t kLinesATake = 4;
+  void work() {
+    Chunk& c = *chunk_;
+    const size_t count = c.lines.size();
+    for (size_t first; (first = next_.fetch_add(kLinesATake)) < count;)
+      for (size_t k = first; k < std::min(first + kLinesATake, count); ++k)
+        job_.answer(c.lines[k], c.numbers[k], c.answers[k]);
+  }
+
+  const BatchJob& job_;
+  std::barrier<> sync_;
+  std::vector<std::thread> workers_;
+  std::atomic<bool> stop_{false};
+  std::atomic<size_t> next_{0};
+  Chunk* chunk_ = nullptr;
+  bool running_ = false;
+};
+
+}  // namespace
+
+int batchCommand(const std::vector<std::string_view>& args, std::istream& in, std::ostream& out,
+                 std::ostream& err, CommandRun events) {
+  std::vector<std::string_view> rest;
+  for (std::string_view a : args)
+    if (a != "--batch") rest.push_back(a);
+  const int threads = takeThreads(rest, err);
+  if (threads == 0) return 2;
+  BatchJob job;
+  job.events = events;
+  if (rest.size() == 1 && rest[0] == "--sweep") {
+    job.mode = Mode::Sweep;
+  } else if (!rest.empty() && rest[0] == "--events" && events) {
+    job.mode = Mode::Events;
+    rest.erase(rest.begin());
+  } else if (!rest.empty()) {
+    err << "zodrin-chart: --batch takes --sweep or --events [their flags], got '" << rest[0]
+        << "'\nusage: zodrin-chart --batch [--threads N] [--sweep | --events [--event ...] "
+           "[--window ...]] < LINES\n";
+    return 2;
+  }
+  job.rest = rest;
+  // A chunk long enough that the threads rarely wait for each other at its end.
+  const size_t chunkLines = threads == 1              ? 1
+                            : job.mode == Mode::Chart ? 512 * static_cast<size_t>(threads)
+                                                      : 4 * static_cast<size_t>(threads);
+  int number = 1;
+  std::string line;
+  auto read = [&](Chunk& c) {
+    c.lines.clear();
+    c.numbers.clear();
+    while (c.lines.size() < chunkLines && std::getline(in, line)) {
+      const int at = number++;
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (line.find_first_not_of(" \t") == std::string::npos) continue;
+      c.lines.push_back(line);
+      c.numbers.push_back(at);
+    }
+    c.answers.assign(c.lines.size(), LineAnswer{});
+    return !c.lines.empty();
+  };
+  bool failed = false;
+  std::string written;
+  auto write = [&](Chunk& c) {
+    written.clear();
+    for (LineAnswer& a : c.answers) {
+      if (a.thrown) {
+        out.write(written.data(), static_cast<std::streamsize>(written.size()));
+        out.flush();
+        std::rethrow_exception(a.thrown);
+      }
+      written += a.out;
+      if (a.failed) {
+        failed = true;
+        // The messages go out beside the lines that gave them.
+        out.write(written.data(), static_cast<std::streamsize>(written.size()));
+        written.clear();
+        err << a.err;
+      }
+    }
+    out.write(written.data(), static_cast<std::streamsize>(written.size()));
+  };
+  Chunk chunks[2];
+  if (threads == 1) {
+    while (read(chunks[0])) {
+      job.answer(chunks[0].lines[0], chunks[0].numbers[0], chunks[0].answers[0]);
+      write(chunks[0]);
+    }
+  } else {
+    LinePool pool(job, threads);
+    bool more = read(chunks[0]);
+    if (more) pool.start(chunks[0]);
+    for (int k = 0; more; k ^= 1) {
+      more = read(chunks[k ^ 1]);
+      pool.wait();
+      if (more) pool.start(chunks[k ^ 1]);
+      write(chunks[k]);
     }
   }
   out.flush();

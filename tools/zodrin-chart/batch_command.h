@@ -7,6 +7,8 @@
 // --sweep takes the same lines; --events takes record paths (the events are in the person's
 // side file) and applies its other flags to each. A line that cannot be charted gives
 // {"line": N, "error": "..."} (and the message on err) in its place; blank lines give nothing.
+// --threads N (default: the processors the process may run on) answers N lines at once; the
+// output is the one thread's, byte for byte, in the input's order.
 #pragma once
 
 #include <iosfwd>

@@ -161,4 +161,36 @@ TEST(ZodrinChartBatch, ALineThatCannotBeChartedGivesItsErrorInItsPlace) {
   EXPECT_EQ(runChart(inst, "--batch --date 2000-01-01").exitCode, 2);
 }
 
+TEST(ZodrinChartBatch, ThreadsGiveTheOneThreadBytesInTheInputOrder) {
+  Installation inst("batch-threads");
+  const std::vector<std::string> paths = writeRecords(inst, 40);
+  // Enough lines for several chunks of two threads, errors and blank lines among them.
+  std::string input;
+  for (int k = 0; k < 3000; ++k) {
+    if (k % 97 == 0) input += "/no/such/record" + std::to_string(k) + "\n";
+    if (k % 211 == 0) input += "\n";
+    input += k % 3 ? paths[k % paths.size()] + "\n"
+                   : R"({"date": "19)" + std::to_string(10 + k % 90) + R"(-03-0)" +
+                         std::to_string(1 + k % 9) + R"(", "time": "12:)" +
+                         std::to_string(10 + k % 50) + R"(", "lat": 10, "lon": 20})" + "\n";
+  }
+  const ProgramRun one = runChart(inst, "--batch --threads 1", input);
+  EXPECT_EQ(one.exitCode, 1);
+  EXPECT_EQ(outputLines(one.out).size(), 3000u + 31u);
+  for (const char* threads : {"2", "7"}) {
+    const ProgramRun many = runChart(inst, std::string("--batch --threads ") + threads, input);
+    EXPECT_EQ(many.exitCode, 1);
+    EXPECT_TRUE(many.out == one.out) << threads << " threads";
+    EXPECT_EQ(many.err, one.err) << threads << " threads";
+  }
+  const ProgramRun sweeps = runChart(inst, "--batch --sweep --threads 1", input.substr(0, 4000));
+  EXPECT_TRUE(runChart(inst, "--batch --threads 3 --sweep", input.substr(0, 4000)).out ==
+              sweeps.out);
+  for (const char* bad : {"0", "x", "2000", ""}) {
+    const ProgramRun refused = runChart(inst, std::string("--batch --threads ") + bad, input);
+    EXPECT_EQ(refused.exitCode, 2) << bad;
+    EXPECT_NE(refused.err.find("--threads takes a count"), std::string::npos) << refused.err;
+  }
+}
+
 }  // namespace

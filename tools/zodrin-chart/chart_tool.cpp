@@ -35,7 +35,7 @@ constexpr const char* kUsage =
     " [--bodies BODY[,BODY...]]\n"
     "       zodrin-chart --synastry PERSON-RECORD-FILE PERSON-RECORD-FILE\n"
     "       zodrin-chart (--pdf | --svg | --sheet) OUTPUT-FILE PERSON-RECORD-FILE\n"
-    "       zodrin-chart --batch [--sweep | --events [--event ...]...] < LINES"
+    "       zodrin-chart --batch [--threads N] [--sweep | --events [--event ...]...] < LINES"
     "   (a record path or a JSON object a line)";
 
 struct UsageError {

@@ -2,7 +2,7 @@
 //   zodrin-chart --date YYYY-MM-DD --time HH:MM[:SS] --lat DEG:MIN --lon DEG:MIN [--sex М|Ж]
 //   zodrin-chart [--sex М|Ж] PERSON-RECORD-FILE      (read as the rectification program reads it)
 //   zodrin-chart --sweep PERSON-RECORD-FILE             (the sweep of the birth day)
-//   zodrin-chart --batch [--sweep | --events ...]       (a chart a line; batch_command.h)
+//   zodrin-chart --batch [--threads N] [--sweep | --events ...]  (batch_command.h)
 //   zodrin-chart --local ... | --find-place TEXT        (local clock time; civil_command.h)
 //   zodrin-chart --pdf | --svg | --sheet FILE RECORD    (documents; document_command.h)
 //   zodrin-chart --events RECORD [--event ...]          (the event search; events_command.h)

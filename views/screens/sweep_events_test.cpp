@@ -112,7 +112,7 @@ TEST(SweepEventParts, ScoresOfStepsAndVariantsAndWhereSecondsFall) {
 
   e.search.chance.tooFewEvents = true;
   EXPECT_EQ(cp866ToUtf8(eventsVerdictText(e)), "меньше трёх событий: время не называется");
-  e.search.chance = {200, 1, 2.f, 5, 6.0 / 201, false, true};
+  e.search.chance = {200, 1, 2.f, 5, 6.0 / 201, false, true, {}};
   EXPECT_EQ(cp866ToUtf8(eventsVerdictText(e)), "события указывают на время, p 0.030");
   e.search.chance.discriminates = false;
   e.search.chance.p = 0.4;
