@@ -1,4 +1,5 @@
-// Program start: the back end, the UTIL folder, the fonts; and the program's end.
+// Program start: the back end, the UTIL folder, the fonts; and the program's end. The window
+// back end is the window library's (sdl/start.cpp), so that this layer links no SDL.
 #include "platform/app.h"
 
 #include <cstdio>
@@ -40,18 +41,22 @@ void shutdownOnce() {
 
 }  // namespace
 
-void platformStart(int argc, char** argv, std::string_view name) {
+namespace detail {
+
+void startProgram(int argc, char** argv, std::string_view name,
+                  std::unique_ptr<Backend> (*makeWindow)()) {
   App& a = app();
   a.name = std::string(name);
   for (int i = 1; i < argc; ++i)
     if (std::strcmp(argv[i], "--headless") == 0) ::setenv("ZODRIN_HEADLESS", "1", 1);
   pointer::setInstalled(!envIs("ZODRIN_NO_MOUSE", "1"));
   a.utilChosen = false;
-  detail::loadFonts(utilDir());
-  a.backend =
-      envIs("ZODRIN_HEADLESS", "1") ? detail::makeHeadlessBackend() : detail::makeSdlBackend();
+  loadFonts(utilDir());
+  a.backend = envIs("ZODRIN_HEADLESS", "1") ? makeHeadlessBackend() : makeWindow();
   std::atexit(shutdownOnce);
 }
+
+}  // namespace detail
 
 std::string_view programName() { return app().name; }
 

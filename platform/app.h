@@ -13,6 +13,8 @@
 // directory (the installation root); a missing font file: one line naming it, exit 1.
 // Headless, the script ($ZODRIN_SCRIPT) is read here; an unreadable or malformed script:
 // one line naming the file (and line), exit 1.
+// platformStart is the window library's (zodrin_window, platform/sdl/start.cpp): a program
+// links it; the libraries below the programs link only the platform layer, which has no SDL.
 #pragma once
 
 #include <string>

@@ -38,6 +38,10 @@ Backend& backend();
 // with a one-line message when they cannot start.
 std::unique_ptr<Backend> makeHeadlessBackend();
 std::unique_ptr<Backend> makeSdlBackend();
+// platformStart with the window back end that makeWindow gives (app.cpp; sdl/start.cpp passes
+// makeSdlBackend, so that only the programs that open a window link SDL).
+void startProgram(int argc, char** argv, std::string_view name,
+                  std::unique_ptr<Backend> (*makeWindow)());
 void setBackend(std::unique_ptr<Backend> b);
 bool backendChosen();
 
