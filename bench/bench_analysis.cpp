@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "bench/bench_moments.h"
-#include "engine/chart/chart.h"
+#include "store/records/person_record.h"
 #include "tests/support/swe_oracle.h"
 
 namespace {

@@ -9,6 +9,7 @@
 
 #include "engine/forecast/engine_sky.h"
 #include "engine/forecast/synastry.h"
+#include "store/records/person_record.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 
 #include "engine/chart/chart.h"
 #include "engine/civil/local_birth.h"
+#include "store/records/person_record.h"
 
 namespace zodrin {
 

@@ -9,7 +9,7 @@
 
 namespace zodrin {
 
-void computeChart(const PersonRecord& p, ChartRecord& chart) {
+void computeChart(const BirthData& p, ChartRecord& chart) {
   // 1-2. The time argument and the local sidereal time of the birth moment.
   chart.T = DayT(p.birthDay, p.birthMonth, p.birthYear, p.birthHour, p.birthMinute, p.birthSecond);
   chart.RAMC = SiderealTime(p.birthDay, p.birthMonth, p.birthYear, p.birthHour, p.birthMinute,

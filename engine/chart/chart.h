@@ -1,5 +1,5 @@
-// The person and the chart: the two run-wide records of the rectification program.
-// Both are plain data; computeChart is the one place that fills a ChartRecord.
+// The birth and the chart: what the analysis reads and what it computes. Both are plain
+// data; computeChart is the one place that fills a ChartRecord.
 #pragma once
 
 #include <array>
@@ -26,10 +26,10 @@ enum Body : int {
 };
 inline constexpr int kBodies = 12;
 
-// The current person as the record file holds it. Texts are CP866 bytes.
-struct PersonRecord {
-  std::string name;  // at most 16 characters
-  char sex = 0;      // CP866 'М' (0x8C) or 'Ж' (0x86); anything else is read as a man
+// What the chart is computed from: the sex and the stored birth moment (UT) and place, as
+// the person record holds them (store/records/person_record.h adds the name and the note).
+struct BirthData {
+  char sex = 0;  // CP866 'М' (0x8C) or 'Ж' (0x86); anything else is read as a man
   int16_t birthDay = 0;
   int16_t birthMonth = 0;
   int16_t birthYear = 0;
@@ -40,7 +40,6 @@ struct PersonRecord {
   int16_t latitudeMin = 0;
   int16_t longitudeDeg = 0;  // east positive
   int16_t longitudeMin = 0;
-  std::string extraText;  // at most 15 characters
 };
 
 inline constexpr char kSexMale = static_cast<char>(0x8C);    // CP866 'М'
@@ -62,7 +61,7 @@ struct ChartRecord {
   std::array<int16_t, 9> CriterionVerdict{};  // 1..8: 7 unfavourable, 10 favourable, 2 mixed
 };
 
-// Computes the whole chart for the person's stored birth moment and place.
-void computeChart(const PersonRecord& person, ChartRecord& chart);
+// Computes the whole chart for the stored birth moment and place.
+void computeChart(const BirthData& birth, ChartRecord& chart);
 
 }  // namespace zodrin

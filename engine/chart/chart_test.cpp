@@ -11,9 +11,9 @@
 namespace zodrin {
 namespace {
 
-PersonRecord person(int16_t d, int16_t m, int16_t y, int16_t h, int16_t mi, int16_t s, int16_t latD,
-                    int16_t latM, int16_t lonD, int16_t lonM, char sex = kSexMale) {
-  PersonRecord p;
+BirthData person(int16_t d, int16_t m, int16_t y, int16_t h, int16_t mi, int16_t s, int16_t latD,
+                 int16_t latM, int16_t lonD, int16_t lonM, char sex = kSexMale) {
+  BirthData p;
   p.birthDay = d, p.birthMonth = m, p.birthYear = y, p.birthHour = h, p.birthMinute = mi,
   p.birthSecond = s, p.latitudeDeg = latD, p.latitudeMin = latM, p.longitudeDeg = lonD,
   p.longitudeMin = lonM, p.sex = sex;
@@ -21,12 +21,12 @@ PersonRecord person(int16_t d, int16_t m, int16_t y, int16_t h, int16_t mi, int1
 }
 
 // Random birth data 1900..2080 between the polar circles.
-std::vector<PersonRecord> randomPersons(int count) {
+std::vector<BirthData> randomPersons(int count) {
   std::mt19937 rng(20240601);
   auto in = [&](int lo, int hi) {
     return static_cast<int16_t>(std::uniform_int_distribution<>(lo, hi)(rng));
   };
-  std::vector<PersonRecord> out;
+  std::vector<BirthData> out;
   for (int i = 0; i < count; ++i) {
     const int16_t latD = in(-66, 66), lonD = in(-179, 179);
     out.push_back(person(in(1, 28), in(1, 12), in(1900, 2080), in(0, 23), in(0, 59), in(0, 59),
@@ -38,7 +38,7 @@ std::vector<PersonRecord> randomPersons(int count) {
 }
 
 TEST(ComputeChart, FillsEveryFieldConsistently) {
-  const PersonRecord p = person(17, 3, 1963, 4, 35, 20, 55, 45, 37, 37, kSexFemale);
+  const BirthData p = person(17, 3, 1963, 4, 35, 20, 55, 45, 37, 37, kSexFemale);
   ChartRecord c;
   computeChart(p, c);
   EXPECT_DOUBLE_EQ(c.T, DayT(17, 3, 1963, 4, 35, 20));
@@ -86,7 +86,7 @@ constexpr int kRetrogradeAtLeast = 3000, kMarkedAtLeast = 100;
 TEST(ComputeChart, ManyChartsStayInTheirRanges) {
   int retrograde = 0, marked = 0;
   std::array<int, 11> verdictSeen{};
-  for (const PersonRecord& p : randomPersons(3000)) {
+  for (const BirthData& p : randomPersons(3000)) {
     ChartRecord c;
     computeChart(p, c);
     for (int b = 1; b <= 12; ++b) {

@@ -19,11 +19,11 @@ std::string joined(const SidePlace& p) {
 
 }  // namespace
 
-DateTime recordUt(const PersonRecord& p) {
+DateTime recordUt(const BirthData& p) {
   return {p.birthYear, p.birthMonth, p.birthDay, p.birthHour, p.birthMinute, p.birthSecond};
 }
 
-LocalBirth localBirthOf(const SideRead& read, const PersonRecord& record) {
+LocalBirth localBirthOf(const SideRead& read, const BirthData& record) {
   LocalBirth b;
   if (read.status == SideStatus::Unreadable) {
     b.state = LocalBirth::State::Unreadable;

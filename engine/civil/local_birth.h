@@ -35,10 +35,10 @@ struct LocalBirth {
   bool hasClock() const { return state == State::Current && (manualOffset || !zone.empty()); }
 };
 
-LocalBirth localBirthOf(const SideRead& read, const PersonRecord& record);
+LocalBirth localBirthOf(const SideRead& read, const BirthData& record);
 
 // The record's moment as a DateTime (fields as stored).
-DateTime recordUt(const PersonRecord& record);
+DateTime recordUt(const BirthData& record);
 
 // The person's clock at a UT moment: the zone with its history (the birthplace's mean time
 // before the zone's first standard time) or the offset typed by hand. Nothing without a clock.

@@ -5,8 +5,8 @@
 namespace zodrin::civil {
 namespace {
 
-PersonRecord record(int y, int mo, int d, int h, int mi) {
-  PersonRecord p;
+BirthData record(int y, int mo, int d, int h, int mi) {
+  BirthData p;
   p.birthYear = static_cast<int16_t>(y), p.birthMonth = static_cast<int16_t>(mo);
   p.birthDay = static_cast<int16_t>(d), p.birthHour = static_cast<int16_t>(h);
   p.birthMinute = static_cast<int16_t>(mi);
@@ -28,7 +28,7 @@ SideRead moscowSide() {
 }
 
 TEST(LocalBirth, ACurrentSideFileGivesThePersonsClock) {
-  const PersonRecord p = record(1978, 5, 11, 23, 52);
+  const BirthData p = record(1978, 5, 11, 23, 52);
   const LocalBirth b = localBirthOf(moscowSide(), p);
   EXPECT_EQ(b.state, LocalBirth::State::Current);
   EXPECT_EQ(b.place, "Москва, Россия");

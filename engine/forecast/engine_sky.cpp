@@ -24,7 +24,7 @@ Angles EngineSky::angles(double jdUt, double latitude, double longitude) const {
   return a;
 }
 
-Birth birthOf(const PersonRecord& p) {
+Birth birthOf(const BirthData& p) {
   Birth b;
   b.jd = julianDayOf(p.birthYear, p.birthMonth, p.birthDay,
                      p.birthHour + p.birthMinute / 60.0 + p.birthSecond / 3600.0);

@@ -23,7 +23,7 @@ class EngineSky : public Sky {
 
 // The record's UT moment (31 February is 3 March, as the record's day count makes it) and
 // place (each part signed as stored: 73 -58 is 73°58' W).
-Birth birthOf(const PersonRecord& person);
+Birth birthOf(const BirthData& person);
 
 // Julian day (UT) of a Gregorian date and time of day, and back.
 double julianDayOf(int year, int month, int day, double hours = 0);

@@ -106,7 +106,7 @@ std::string question(const char* kind, const std::string& what, double target, d
 
 // A birth on 11 May 1978, 23:52 UT, in Moscow.
 Birth demoBirth() {
-  PersonRecord p;
+  BirthData p;
   p.birthDay = 11, p.birthMonth = 5, p.birthYear = 1978;
   p.birthHour = 23, p.birthMinute = 52;
   p.latitudeDeg = 55, p.latitudeMin = 45, p.longitudeDeg = 37, p.longitudeMin = 37;

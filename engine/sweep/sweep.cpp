@@ -43,7 +43,7 @@ bool isLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
 
 // Whether the stored moment is a date and a time of the Gregorian calendar the sweep can step
 // across midnight from (a year short of the 16-bit ends, so that a day either side fits).
-bool steppable(const PersonRecord& p) {
+bool steppable(const BirthData& p) {
   static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   if (p.birthYear < 2 || p.birthYear > 32766 || p.birthMonth < 1 || p.birthMonth > 12) return false;
   const int days = kDays[p.birthMonth - 1] + (p.birthMonth == 2 && isLeap(p.birthYear) ? 1 : 0);
@@ -51,7 +51,7 @@ bool steppable(const PersonRecord& p) {
          p.birthMinute >= 0 && p.birthMinute <= 59;
 }
 
-void fillStep(SweepStep& step, const PersonRecord& trial) {
+void fillStep(SweepStep& step, const BirthData& trial) {
   step.day = trial.birthDay;
   step.month = trial.birthMonth;
   step.year = trial.birthYear;
@@ -69,25 +69,25 @@ void finish(Sweep& sweep) {
 
 }  // namespace
 
-int sweepMinuteOffset(const PersonRecord& person) {
+int sweepMinuteOffset(const BirthData& person) {
   // A stored minute outside 0..59 still gives an offset in 0..14.
   return ((person.birthMinute % kSweepStepMinutes) + kSweepStepMinutes) % kSweepStepMinutes;
 }
 
 int16_t sweepStepHour(int step) { return static_cast<int16_t>(step / kStepsPerHour); }
 
-int16_t sweepStepMinute(const PersonRecord& person, int step) {
+int16_t sweepStepMinute(const BirthData& person, int step) {
   return static_cast<int16_t>(step % kStepsPerHour * kSweepStepMinutes + sweepMinuteOffset(person));
 }
 
-PersonRecord personAtStep(const PersonRecord& person, int step) {
-  PersonRecord p = person;
+BirthData birthAtStep(const BirthData& person, int step) {
+  BirthData p = person;
   p.birthHour = sweepStepHour(step);
   p.birthMinute = sweepStepMinute(person, step);
   return p;
 }
 
-int sweepStepAt(const PersonRecord& person, int hour, int minute) {
+int sweepStepAt(const BirthData& person, int hour, int minute) {
   if (hour < 0 || hour > 23 || minute < 0 || minute > 59) return -1;
   if (minute % kSweepStepMinutes != sweepMinuteOffset(person)) return -1;
   return hour * kStepsPerHour + minute / kSweepStepMinutes;
@@ -98,19 +98,19 @@ int signOf(double longitude) {
   return ((sign % 12) + 12) % 12;
 }
 
-Sweep computeSweep(const PersonRecord& person) {
+Sweep computeSweep(const BirthData& person) {
   Sweep sweep;
   sweep.day = person.birthDay;
   sweep.month = person.birthMonth;
   sweep.year = person.birthYear;
   sweep.second = person.birthSecond;
-  for (int s = 0; s < kSweepSteps; ++s) fillStep(sweep.steps[s], personAtStep(person, s));
+  for (int s = 0; s < kSweepSteps; ++s) fillStep(sweep.steps[s], birthAtStep(person, s));
   finish(sweep);
   sweep.birthStep = sweepStepAt(person, person.birthHour, person.birthMinute);
   return sweep;
 }
 
-Sweep computeSweep(const PersonRecord& person, int stepsBefore) {
+Sweep computeSweep(const BirthData& person, int stepsBefore) {
   if (!steppable(person) || stepsBefore < 0 || stepsBefore >= kSweepSteps)
     return computeSweep(person);
   Sweep sweep;
@@ -127,7 +127,7 @@ Sweep computeSweep(const PersonRecord& person, int stepsBefore) {
     const long long day = minutes >= 0 ? minutes / 1440 : -((-minutes + 1439) / 1440);
     int y = 0, m = 0, d = 0;
     civilFromDays(day, y, m, d);
-    PersonRecord trial = person;
+    BirthData trial = person;
     trial.birthYear = static_cast<int16_t>(y);
     trial.birthMonth = static_cast<int16_t>(m);
     trial.birthDay = static_cast<int16_t>(d);

@@ -74,25 +74,25 @@ struct Sweep {
 };
 
 // The minute offset of the steps: the birth minute's place within its quarter hour (0..14).
-int sweepMinuteOffset(const PersonRecord& person);
+int sweepMinuteOffset(const BirthData& person);
 // The trial time of a step as (hour, minute).
 int16_t sweepStepHour(int step);
-int16_t sweepStepMinute(const PersonRecord& person, int step);
-// The person with the birth time moved to the step's trial time (date and seconds kept).
-PersonRecord personAtStep(const PersonRecord& person, int step);
+int16_t sweepStepMinute(const BirthData& person, int step);
+// The birth with its time moved to the step's trial time (date and seconds kept).
+BirthData birthAtStep(const BirthData& person, int step);
 // The step whose trial time is hour:minute, or -1 when no step has that time.
-int sweepStepAt(const PersonRecord& person, int hour, int minute);
+int sweepStepAt(const BirthData& person, int hour, int minute);
 
 // The sign (0..11) of a longitude in degrees; 360 counts as Aries.
 int signOf(double longitude);
 
 // The whole sweep: 96 charts, then the variants and the boundaries between them.
-Sweep computeSweep(const PersonRecord& person);
+Sweep computeSweep(const BirthData& person);
 // The same over a window of 96 quarter hours that is not the UT date: it begins
 // `stepsBefore` steps (0..95) before the recorded moment, which is step `stepsBefore`, and
 // runs across midnight with the dates (the person's local day of birth; the recorded moment
 // ± 12 hours with 48). A stored date or time that is no calendar's gets the UT date's sweep.
-Sweep computeSweep(const PersonRecord& person, int stepsBefore);
+Sweep computeSweep(const BirthData& person, int stepsBefore);
 // The step at a trial date and time, or -1.
 int sweepStepOf(const Sweep& sweep, int day, int month, int year, int hour, int minute);
 

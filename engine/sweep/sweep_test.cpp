@@ -9,10 +9,9 @@
 namespace zodrin {
 namespace {
 
-PersonRecord person(char sex, int d, int mo, int y, int h, int mi, int s, int latD, int latM,
-                    int lonD, int lonM) {
-  PersonRecord p;
-  p.name = "Test";
+BirthData person(char sex, int d, int mo, int y, int h, int mi, int s, int latD, int latM, int lonD,
+                 int lonM) {
+  BirthData p;
   p.sex = sex;
   p.birthDay = d, p.birthMonth = mo, p.birthYear = y;
   p.birthHour = h, p.birthMinute = mi, p.birthSecond = s;
@@ -22,7 +21,7 @@ PersonRecord person(char sex, int d, int mo, int y, int h, int mi, int s, int la
 
 // The two demo records, a birth in the far north (Ascendant signs of very unequal length)
 // and one on a leap day.
-const PersonRecord kFixtures[] = {
+const BirthData kFixtures[] = {
     person(kSexFemale, 17, 3, 1963, 4, 35, 20, 55, 45, 37, 37),
     person(kSexMale, 1, 12, 1999, 23, 59, 59, -33, -52, -70, -15),
     person(kSexMale, 21, 6, 1975, 7, 5, 0, 68, 58, 33, 5),
@@ -64,7 +63,7 @@ TEST(SweepSteps, TrialTimesKeepTheBirthMinutesOffsetAndTheSeconds) {
       };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.hour) + ":" + std::to_string(c.minute));
-    PersonRecord p = kFixtures[0];
+    BirthData p = kFixtures[0];
     p.birthHour = c.hour, p.birthMinute = c.minute;
     const Sweep s = computeSweep(p);
     EXPECT_EQ(formatSweepTime(s.steps[0]), c.first);
@@ -82,14 +81,14 @@ TEST(SweepSteps, TrialTimesKeepTheBirthMinutesOffsetAndTheSeconds) {
 // hour and minute into the person (date and seconds kept) and computes the chart: the
 // sweep's step must be exactly that chart.
 TEST(SweepSteps, EachStepIsTheChartAcceptingThatTimeGives) {
-  for (const PersonRecord& p : kFixtures) {
+  for (const BirthData& p : kFixtures) {
     const Sweep s = computeSweep(p);
     const int birth = p.birthHour * 60 + p.birthMinute;
     for (int k = 0; k < kSweepSteps; ++k) {
       // Quarter-hour steps from the birth time that reach step k without leaving the day.
       const int stepsFromBirth = (k * 15 + birth % 15 - birth) / 15;
       const int minutes = birth + 15 * stepsFromBirth;
-      PersonRecord accepted = p;
+      BirthData accepted = p;
       accepted.birthHour = static_cast<int16_t>(minutes / 60);
       accepted.birthMinute = static_cast<int16_t>(minutes % 60);
       ChartRecord expected;
@@ -167,7 +166,7 @@ void expectVariantsSound(const Sweep& s) {
 
 TEST(SweepVariants, FixturePersonsHaveSoundVariants) {
   int boundaries = 0;
-  for (const PersonRecord& p : kFixtures) {
+  for (const BirthData& p : kFixtures) {
     const Sweep s = computeSweep(p);
     expectVariantsSound(s);
     boundaries += static_cast<int>(s.boundaries.size());
@@ -228,7 +227,7 @@ namespace {
 // A birth at 23:52 UT: the window of ± 12 hours (or the local day) runs past midnight, with
 // the dates, and every step is the chart that stepping there would give.
 TEST(SweepWindow, RunsAcrossMidnightWithTheDates) {
-  const PersonRecord p = person(kSexFemale, 31, 12, 1999, 23, 52, 7, 55, 45, 37, 37);
+  const BirthData p = person(kSexFemale, 31, 12, 1999, 23, 52, 7, 55, 45, 37, 37);
   const Sweep s = computeSweep(p, 48);
   EXPECT_EQ(s.birthStep, 48);
   EXPECT_EQ(s.second, 7);
@@ -241,7 +240,7 @@ TEST(SweepWindow, RunsAcrossMidnightWithTheDates) {
   ChartRecord birth;
   computeChart(p, birth);
   expectSameChart(s.steps[48].chart, birth, "the birth step");
-  PersonRecord after = p;
+  BirthData after = p;
   after.birthDay = 1, after.birthMonth = 1, after.birthYear = 2000, after.birthHour = 0;
   after.birthMinute = 7;
   ChartRecord next;
@@ -257,7 +256,7 @@ TEST(SweepWindow, RunsAcrossMidnightWithTheDates) {
   EXPECT_EQ(same.variants.size(), day.variants.size());
 
   // A stored date no calendar has keeps the UT date's sweep.
-  PersonRecord odd = p;
+  BirthData odd = p;
   odd.birthDay = 31, odd.birthMonth = 2;
   EXPECT_EQ(computeSweep(odd, 48).birthStep, computeSweep(odd).birthStep);
 }

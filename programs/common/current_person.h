@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "engine/chart/chart.h"
+#include "store/records/person_record.h"
 
 namespace zodrin::modules {
 

@@ -13,7 +13,7 @@
 
 #include "platform/text/cp866.h"
 #include "platform/rect.h"
-#include "engine/chart/chart.h"
+#include "store/records/person_record.h"
 #include "engine/forecast/engine_sky.h"
 #include "engine/forecast/forecast.h"
 

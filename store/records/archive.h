@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "platform/files/files.h"
-#include "engine/chart/chart.h"
+#include "store/records/person_record.h"
 #include "store/records/side_file.h"
 
 namespace zodrin::archive {

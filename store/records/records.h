@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "platform/files/files.h"
-#include "engine/chart/chart.h"
+#include "store/records/person_record.h"
 
 namespace zodrin {
 

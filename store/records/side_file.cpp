@@ -242,14 +242,14 @@ std::optional<PersonSide> parseSideFile(std::string_view text, std::string& prob
   return s;
 }
 
-std::string recordMoment(const PersonRecord& p) {
+std::string recordMoment(const BirthData& p) {
   char s[64];
   std::snprintf(s, sizeof s, "%04d-%02d-%02dT%02d:%02d:%02d", p.birthYear, p.birthMonth, p.birthDay,
                 p.birthHour, p.birthMinute, p.birthSecond);
   return s;
 }
 
-bool sideFileOutOfDate(const PersonSide& side, const PersonRecord& person) {
+bool sideFileOutOfDate(const PersonSide& side, const BirthData& person) {
   return !side.recordedUt.empty() && side.recordedUt != recordMoment(person);
 }
 

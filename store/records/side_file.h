@@ -19,7 +19,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/files/files.h"
-#include "engine/chart/chart.h"
+#include "store/records/person_record.h"
 
 namespace zodrin {
 
@@ -92,10 +92,10 @@ std::string formatSideFile(const PersonSide& side);
 std::optional<PersonSide> parseSideFile(std::string_view text, std::string& problem);
 
 // The record's moment as the side file writes it: "YYYY-MM-DDTHH:MM:SS" of the stored fields.
-std::string recordMoment(const PersonRecord& person);
+std::string recordMoment(const BirthData& person);
 // Whether the record was changed since the side file was written (its recordedUt is
 // another moment): the record wins and the local entry no longer describes it.
-bool sideFileOutOfDate(const PersonSide& side, const PersonRecord& person);
+bool sideFileOutOfDate(const PersonSide& side, const BirthData& person);
 
 // A rectified moment saved: appended to `rectified` and made the recorded moment; firstUt,
 // when missing, becomes the moment the record held before.

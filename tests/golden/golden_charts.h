@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/chart/chart.h"
+#include "store/records/person_record.h"
 
 namespace zodrin::golden {
 

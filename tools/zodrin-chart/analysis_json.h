@@ -9,7 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/chart/chart.h"
+#include "store/records/person_record.h"
 #include "tools/zodrin-chart/chart_json.h"
 
 namespace zodrin {

@@ -17,7 +17,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/chart/chart.h"
+#include "store/records/person_record.h"
 #include "tools/zodrin-chart/chart_tool.h"
 
 namespace zodrin {

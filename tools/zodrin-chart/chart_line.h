@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "engine/chart/chart.h"
+#include "store/records/person_record.h"
 
 namespace zodrin {
 

@@ -8,7 +8,7 @@
 
 #include "platform/app.h"
 #include "platform/graphics.h"
-#include "engine/chart/chart.h"
+#include "store/records/person_record.h"
 #include "views/screens/parenthood_panel.h"
 #include "tests/support/installation.h"
 

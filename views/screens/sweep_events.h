@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/chart/chart.h"
+#include "store/records/person_record.h"
 #include "engine/events/search.h"
 #include "engine/events/sensitive.h"
 #include "engine/sweep/sweep.h"

@@ -26,7 +26,7 @@
 #include <vector>
 
 #include "platform/rect.h"
-#include "engine/chart/chart.h"
+#include "store/records/person_record.h"
 #include "engine/civil/civil_time.h"
 #include "views/screens/sweep_events.h"
 #include "views/wheel.h"

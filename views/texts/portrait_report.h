@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine/chart/chart.h"
+#include "store/records/person_record.h"
 
 namespace zodrin {
 
