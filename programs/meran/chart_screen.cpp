@@ -37,7 +37,7 @@ using wheel::kStepForwardButton;
 using wheel::kSweepButton;
 using wheel::Round;
 using wheel::roundZone;
-constexpr Rect kSetTimeArea{500, 65, 640, 90};
+constexpr Rect kSetTimeArea{500, 62, 640, 96};
 
 struct Zone {
   Rect r;
@@ -146,9 +146,57 @@ SetMoment birthMomentOf(const PersonRecord& p) {
 std::string timeText(const MomentTexts& t) { return t.hour + ":" + t.minute + ":" + t.second; }
 std::string dateText(const MomentTexts& t) { return t.day + "." + t.month + "." + t.year; }
 
+MomentTexts textsOf(const civil::DateTime& t) {
+  return {std::to_string(t.day), paddedNumber(t.month),  std::to_string(t.year),
+          paddedNumber(t.hour),  paddedNumber(t.minute), paddedNumber(t.second)};
+}
+
+// The person's clock at a moment of the record's fields, when the side file gives one.
+std::optional<civil::LocalClock> localClockOf(const MomentTexts& ut) {
+  if (!runRecords.localBirth.hasClock()) return std::nullopt;
+  try {
+    return civil::clockAt(runRecords.localBirth,
+                          {std::stoi(ut.year), std::stoi(ut.month), std::stoi(ut.day),
+                           std::stoi(ut.hour), std::stoi(ut.minute), std::stoi(ut.second)});
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+}
+
+// The set moment: on the person's clock first with UT under it when the side file gives
+// that clock, else UT alone where it always stood.
 void drawSetMoment(const MomentTexts& setTexts) {
+  if (const auto clock = localClockOf(setTexts)) {
+    const MomentTexts local = textsOf(clock->local);
+    text(630, 65, gfx::Red, gfx::HJust::Right, gfx::VJust::Top,
+         timeText(local) + std::string(" местн."_cp866));
+    text(630, 75, gfx::Red, gfx::HJust::Right, gfx::VJust::Top, dateText(local));
+    text(630, 87, gfx::Red, gfx::HJust::Right, gfx::VJust::Top, timeText(setTexts) + " UT");
+    return;
+  }
+  text(545, 70, gfx::Black, gfx::HJust::Right, gfx::VJust::Top, "UT");
   text(550, 70, gfx::Red, gfx::HJust::Left, gfx::VJust::Top, timeText(setTexts));
   text(550, 83, gfx::Red, gfx::HJust::Left, gfx::VJust::Top, dateText(setTexts));
+}
+
+// The birth time as recorded, until a save replaces it (Enter only moves the chart's
+// moment): on the person's clock, then UT, when the side file gives that clock.
+void drawRecordedMoment(const MomentTexts& recorded) {
+  if (const auto clock = localClockOf(recorded)) {
+    const MomentTexts local = textsOf(clock->local);
+    text(630, 10, gfx::Black, gfx::HJust::Right, gfx::VJust::Top, "ВРЕМЯ РОЖДЕНИЯ:"_cp866);
+    text(630, 25, gfx::Blue, gfx::HJust::Right, gfx::VJust::Top,
+         timeText(local) + " " + dateText(local) + std::string(" местное"_cp866));
+    text(630, 38, gfx::Blue, gfx::HJust::Right, gfx::VJust::Top,
+         timeText(recorded) + " " + dateText(recorded) + " UT");
+    text(630, 52, gfx::Black, gfx::HJust::Right, gfx::VJust::Top, "УСТАНОВИТЬ:"_cp866);
+    return;
+  }
+  text(630, 10, gfx::Black, gfx::HJust::Right, gfx::VJust::Top, "ВРЕМЯ РОЖДЕНИЯ:"_cp866);
+  text(630, 55, gfx::Black, gfx::HJust::Right, gfx::VJust::Top, "УСТАНОВИТЬ:"_cp866);
+  text(545, 25, gfx::Black, gfx::HJust::Right, gfx::VJust::Top, "UT");
+  text(550, 25, gfx::Blue, gfx::HJust::Left, gfx::VJust::Top, timeText(recorded));
+  text(550, 38, gfx::Blue, gfx::HJust::Left, gfx::VJust::Top, dateText(recorded));
 }
 
 // The screen after the set moment moved (cursor hidden): the new set texts, and the save
@@ -217,10 +265,8 @@ void buildChartScreen() {
   shell.birthTexts = birthTextsOf(person);
   shell.setTexts = shell.birthTexts;
   const MomentTexts& birthTexts = shell.birthTexts;
-  text(630, 10, gfx::Black, gfx::HJust::Right, gfx::VJust::Top, "ВРЕМЯ РОЖДЕНИЯ:"_cp866);
-  text(630, 55, gfx::Black, gfx::HJust::Right, gfx::VJust::Top, "УСТАНОВИТЬ:"_cp866);
-  text(550, 25, gfx::Blue, gfx::HJust::Left, gfx::VJust::Top, timeText(birthTexts));
-  text(550, 38, gfx::Blue, gfx::HJust::Left, gfx::VJust::Top, dateText(birthTexts));
+  const auto start = civil::parseDateTime(shell.startMoment);
+  drawRecordedMoment(start ? textsOf(*start) : birthTexts);
   shell.reportFileName = birthTexts.hour + "-" + birthTexts.minute + "-" + birthTexts.second;
   drawSetMoment(shell.setTexts);
 

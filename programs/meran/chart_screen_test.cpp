@@ -175,7 +175,8 @@ TEST_F(ChartScreen, AcceptActsOnlyAfterAStepAndRecomputesForTheSetMomentWithTheS
   EXPECT_EQ(runRecords.chart.Cusp, want.Cusp);
   EXPECT_EQ(runRecords.chart.BodyStrength, want.BodyStrength);
   EXPECT_EQ(gfx::getPixel(22, 377), gfx::LightGreen);  // the rebuilt screen offers saving again
-  EXPECT_EQ(textsAt(texts(), 550, 25).back().text, "05:50:30");
+  EXPECT_EQ(textsAt(texts(), 550, 25).back().text, "07:05:30") << "recorded until a save";
+  EXPECT_EQ(textsAt(texts(), 550, 70).back().text, "05:50:30");
   EXPECT_EQ(shellState.reportFileName, "05-50-30");
 }
 

@@ -36,6 +36,18 @@ TEST_F(MeranLocalTime, TheAstronomicalDataGiveTheLocalTimeZoneAndOffsetBesideUt)
   EXPECT_TRUE(inst_.logged("Москва, Россия"));
 }
 
+// The chart screen gives the birth time on the person's clock first with UT beside it, and
+// keeps the recorded time after Enter accepted another (nothing is saved yet).
+TEST_F(MeranLocalTime, TheChartScreenShowsTheLocalTimeFirstAndKeepsTheRecordedOne) {
+  const auto r = run("key Right\nkey Enter\nkey Esc\n");
+  ASSERT_EQ(r.exitCode, 0) << r.errors;
+  EXPECT_TRUE(inst_.logged("02:52:00 13.05.1978 местное"));
+  EXPECT_TRUE(inst_.logged("23:52:00 12.05.1978 UT"));
+  EXPECT_TRUE(inst_.logged("03:07:00 местн."));  // the set moment, a quarter hour on
+  EXPECT_TRUE(inst_.logged("00:07:00 UT"));
+  EXPECT_FALSE(inst_.logged("03:07:00 13.05.1978 местное")) << "the recorded time stays";
+}
+
 // Born 8 minutes before midnight UT: the sweep runs over the local day (from 21:07 UT the
 // day before), not from midnight UT, and its times are local with the UT beside them.
 TEST_F(MeranLocalTime, TheSweepRunsOverTheLocalDayOfBirth) {

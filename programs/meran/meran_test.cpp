@@ -160,7 +160,8 @@ TEST_F(Meran, AcceptedStepsAreSavedWithTheSecondKeptAndTheirGrades) {
   accepted.minute = 35;
   EXPECT_EQ(splitCrlf(file("UTIL/ARCHIVES/0001")), savedLines(accepted));
   EXPECT_EQ(file("UTIL/BUF"), "Q\r\n0001\r\n");
-  EXPECT_EQ(textsAt(r.texts, 550, 25).back().text, "06:35:30");
+  EXPECT_EQ(textsAt(r.texts, 550, 25).back().text, "07:05:30") << "recorded until the save";
+  EXPECT_EQ(textsAt(r.texts, 550, 70).back().text, "06:35:30");
 }
 
 TEST_F(Meran, AHeldButtonOverAStepZoneStepsOnEveryPass) {
@@ -395,7 +396,8 @@ TEST_F(Meran, TheSweepsTimeBecomesTheSetMomentThatEnterAccepts) {
     EXPECT_EQ(set[set.size() - 2].text, "07:35:30") << script;
     EXPECT_EQ(set[set.size() - 2].colour, 4) << script;
     EXPECT_EQ(textsAt(r.texts, 550, 83)[set.size() - 2].text, "15.06.1975") << script;
-    EXPECT_EQ(textsAt(r.texts, 550, 25).back().text, "07:35:30") << script << "accepted";
+    // The birth time stays the recorded one until the save.
+    EXPECT_EQ(textsAt(r.texts, 550, 25).back().text, "07:05:30") << script;
     PersonFields accepted;
     accepted.minute = 35;
     EXPECT_EQ(splitCrlf(file("UTIL/ARCHIVES/0001")), savedLines(accepted)) << script;
