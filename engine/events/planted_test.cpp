@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 #include <swephexp.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "engine/events/birth_time.h"
 #include "engine/events/search.h"
 
 namespace zodrin::events {
@@ -255,6 +257,45 @@ TEST(PlantedTime, TechniquesSwitchOff) {
   std::vector<float> out(candidateCount(*t), 1.f);
   eventScores(*t, transit, none, out.data());
   for (float v : out) ASSERT_EQ(v, 0.f);
+}
+
+// The birth time's probability: planted dates and a time recorded on the hour put the planted
+// minute inside a 95 % stretch far narrower than the hour; random dates give the prior back.
+TEST(PlantedTime, TheProbabilityNarrowsAroundThePlantedMinute) {
+  const Planted& p = planted();
+  SCOPED_TRACE(describe(p));
+  const RecordedTime recorded{(p.minute / 60) * 3600 + 1800, 30, false};
+  const SearchResult r = searchEvents(kBirth, p.events, Window{}, options());
+  const BirthTime bt = estimateBirthTime(r, p.events, recorded, options());
+  ASSERT_FALSE(bt.fromPrior);
+  double sum = 0;
+  for (double x : bt.posterior) sum += x;
+  EXPECT_NEAR(sum, 1, 1e-9);
+  EXPECT_NEAR(bt.mostProbable, p.minute, 3);
+  auto holds = [&](const std::vector<TimeStretch>& s) {
+    return std::any_of(s.begin(), s.end(),
+                       [&](const TimeStretch& x) { return x.first <= p.minute && x.last >= p.minute; });
+  };
+  EXPECT_TRUE(holds(bt.interval95));
+  int wide = 0;
+  for (const TimeStretch& s : bt.interval95) wide += s.last - s.first + 1;
+  EXPECT_LT(wide, 30);
+  EXPECT_GE(massOf(bt.posterior, bt.interval68), 0.68);
+  EXPECT_GE(massOf(bt.posterior, bt.interval95), 0.95);
+  for (const Question& q : bt.questions) {
+    EXPECT_GE(q.bits, 0) << q.text;
+    EXPECT_FALSE(q.text.empty());
+  }
+  for (size_t k = 1; k < bt.questions.size(); ++k)
+    EXPECT_GE(bt.questions[k - 1].bits, bt.questions[k].bits);
+
+  uint64_t state = 11;
+  std::vector<Event> random = p.events;
+  for (Event& e : random) e.date = randomDate(Precision::Day, kBirth, options().todayJd, state);
+  const SearchResult none = searchEvents(kBirth, random, Window{}, options());
+  const BirthTime flat = estimateBirthTime(none, random, recorded, options());
+  EXPECT_TRUE(flat.fromPrior);
+  EXPECT_EQ(flat.posterior, flat.prior);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "engine/events/search.h"
 
+#include "engine/events/null_model.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -117,6 +119,7 @@ void TablesDeleter::operator()(SearchTables* t) const { delete t; }
 
 int candidateCount(const SearchTables& t) { return t.n; }
 const EngineUse& engineUse(const SearchTables& t) { return t.use; }
+const BirthPlace& birthOf(const SearchTables& t) { return t.birth; }
 
 TablesPtr buildTables(const BirthPlace& birth, const Window& window, double lifeEndJd,
                       Theory theory) {
@@ -637,18 +640,6 @@ std::optional<Approach> closestApproach(const SearchTables& t, const Job& j, int
 
 // ---- Random dates ----
 
-uint64_t nextRandom(uint64_t& state) {
-  // splitmix64: the same sequence on every platform, unlike the standard distributions.
-  uint64_t z = (state += 0x9E3779B97F4A7C15ull);
-  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-  return z ^ (z >> 31);
-}
-
-int randomBelow(uint64_t& state, int count) {
-  return count <= 1 ? 0 : static_cast<int>(nextRandom(state) % static_cast<uint64_t>(count));
-}
-
 float bestOf(const std::vector<float>& v) {
   float best = 0;
   for (float x : v) best = std::max(best, x);
@@ -815,25 +806,29 @@ EventDate randomDate(Precision precision, const BirthPlace& birth, double todayJ
 }
 
 Chance chanceCheck(const SearchTables& t, const std::vector<Event>& events, float realBest,
-                   const SearchOptions& options) {
+                   const SearchOptions& options, std::vector<ScoreHistogram>* nullScores) {
   Chance ch;
   ch.sets = std::max(options.chanceSets, 0);
   ch.seed = options.seed;
   ch.realBest = realBest;
   ch.tooFewEvents = static_cast<int>(events.size()) < kFewestEventsForATime;
+  if (nullScores) nullScores->assign(events.size(), ScoreHistogram{});
   uint64_t state = options.seed;
+  const double birthJd = julianDay(t.birth.year, t.birth.month, t.birth.day, 0);
   std::vector<float> total(t.n), one(t.n);
   Work w;
   for (int set = 0; set < ch.sets; ++set) {
     std::fill(total.begin(), total.end(), 0.f);
-    for (const Event& real : events) {
-      Event e = real;
-      e.date = randomDate(real.date.precision(), t.birth, options.todayJd, state);
+    for (size_t i = 0; i < events.size(); ++i) {
+      Event e = events[i];
+      e.date = shiftedDate(e.date, birthJd, options.todayJd, state);
       const EventSetup s = setupEvent(t, e, options.techniques, w);
       const std::vector<Job> jobs = jobsOf(t, e, options.techniques, s, w);
       std::fill(one.begin(), one.end(), 0.f);
       runJobs(jobs.data(), static_cast<int>(jobs.size()), one.data(), t.n);
       for (int c = 0; c < t.n; ++c) total[c] += one[c];
+      if (nullScores)
+        for (int c = 0; c < t.n; ++c) (*nullScores)[i].add(one[c]);
     }
     ch.setBest.push_back(bestOf(total));
     if (realBest > 0 && ch.setBest.back() >= realBest) ++ch.atLeastAsHigh;
@@ -871,7 +866,7 @@ SearchResult searchEvents(const BirthPlace& birth, const std::vector<Event>& eve
       s.evidence.push_back(explainEvent(*t, e, options.techniques, range.peak));
     r.stretches.push_back(std::move(s));
   }
-  r.chance = chanceCheck(*t, events, bestOf(r.score), options);
+  r.chance = chanceCheck(*t, events, bestOf(r.score), options, &r.nullScores);
   if (events.size() >= 2 && !r.stretches.empty()) {
     const StretchRange& all = r.stretches.front().range;
     for (size_t i = 0; i < events.size(); ++i) {

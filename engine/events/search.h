@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "engine/events/event_date.h"
+#include "engine/events/null_model.h"
 #include "engine/events/precise.h"
 #include "engine/events/techniques.h"
 
@@ -102,6 +103,7 @@ TablesPtr buildTables(const BirthPlace& birth, const Window& window, double life
                       Theory theory = Theory::Files);
 int candidateCount(const SearchTables& t);
 const EngineUse& engineUse(const SearchTables& t);
+const BirthPlace& birthOf(const SearchTables& t);
 
 // What the tables give at one candidate (for tests and the evidence screen): the natal
 // places, and the moving points for an event moment.
@@ -161,12 +163,15 @@ struct Chance {
   std::vector<float> setBest;  // each random set's best score, in the order drawn
 };
 
-// The best score of `sets` sets of random dates (each event's kind and precision kept, dates
-// drawn uniformly from the birth date to todayJd), against the real best.
+// The best score of `sets` sets of dates that carry no signal (each real date moved by one to
+// four years within the life: shiftedDate), against the real best. With nullScores, each
+// event's scores over those sets at every candidate are counted there too.
 Chance chanceCheck(const SearchTables& t, const std::vector<Event>& events, float realBest,
-                   const SearchOptions& options);
+                   const SearchOptions& options,
+                   std::vector<ScoreHistogram>* nullScores = nullptr);
 
-// Random dates of one precision between the birth date and todayJd (exposed for tests).
+// Random dates of one precision between the birth date and todayJd: a life whose dates carry
+// no signal (for tests and the benchmarks).
 EventDate randomDate(Precision precision, const BirthPlace& birth, double todayJd, uint64_t& state);
 
 struct LeaveOneOut {
@@ -182,6 +187,7 @@ struct SearchResult {
   std::vector<Stretch> stretches;
   Chance chance;
   std::vector<LeaveOneOut> leaveOneOut;
+  std::vector<ScoreHistogram> nullScores;  // per event, over the chance sets
   EngineUse engine;
   // The tables of the search and its techniques: the evidence at any other candidate.
   std::shared_ptr<const SearchTables> tables;
