@@ -21,12 +21,6 @@ namespace {
 
 using namespace zodrin::events;
 
-
-double normal(uint64_t& s) {
-  const double u = 1 - randomUnit(s), v = randomUnit(s);
-  return std::sqrt(-2 * std::log(u)) * std::cos(2 * M_PI * v);
-}
-
 // The kinds of a life, how often a life has them and at what ages (mean, spread in years):
 // first marriage in the middle twenties, children a few years later, the father's death
 // some years before the mother's, moves and changes of work through the working years.
@@ -35,13 +29,13 @@ struct LifeEvent {
   double chance, meanAge, sdAge;
 };
 constexpr LifeEvent kLife[] = {
-    {EventKind::Studies, 0.6, 18, 1.5},      {EventKind::Marriage, 0.8, 26, 4},
-    {EventKind::Child, 0.7, 28, 4},          {EventKind::Child, 0.45, 31, 4},
-    {EventKind::Divorce, 0.25, 36, 7},       {EventKind::DeathFather, 0.85, 50, 12},
-    {EventKind::DeathMother, 0.85, 55, 12},  {EventKind::Move, 0.7, 24, 6},
-    {EventKind::Move, 0.5, 35, 10},          {EventKind::CareerRise, 0.6, 33, 8},
-    {EventKind::CareerRise, 0.4, 42, 9},     {EventKind::CareerLoss, 0.4, 40, 10},
-    {EventKind::Illness, 0.35, 50, 14},      {EventKind::Accident, 0.2, 32, 14},
+    {EventKind::Studies, 0.6, 18, 1.5},     {EventKind::Marriage, 0.8, 26, 4},
+    {EventKind::Child, 0.7, 28, 4},         {EventKind::Child, 0.45, 31, 4},
+    {EventKind::Divorce, 0.25, 36, 7},      {EventKind::DeathFather, 0.85, 50, 12},
+    {EventKind::DeathMother, 0.85, 55, 12}, {EventKind::Move, 0.7, 24, 6},
+    {EventKind::Move, 0.5, 35, 10},         {EventKind::CareerRise, 0.6, 33, 8},
+    {EventKind::CareerRise, 0.4, 42, 9},    {EventKind::CareerLoss, 0.4, 40, 10},
+    {EventKind::Illness, 0.35, 50, 14},     {EventKind::Accident, 0.2, 32, 14},
 };
 
 struct Birth {
@@ -63,13 +57,13 @@ Birth makeBirth(uint64_t seed) {
   b.place.longitude = -10 + 70 * randomUnit(s);
   b.todayJd = julianDay(2026, 1, 1, 0);
   // The recorded clock: on the hour, the half hour, a multiple of five or any minute.
-  const double kind = randomUnit(s);
+  const double roundness = randomUnit(s);
   int minute = randomBelow(s, 1440);
-  if (kind < 0.35)
+  if (roundness < 0.35)
     minute = minute / 60 * 60;
-  else if (kind < 0.5)
+  else if (roundness < 0.5)
     minute = minute / 60 * 60 + 30;
-  else if (kind < 0.8)
+  else if (roundness < 0.8)
     minute = minute / 5 * 5;
   b.recorded = {minute * 60, recordedUncertainty(minute), false};
   b.window = {minute * 60 - 43200, minute * 60 + 43200 - 60, 60};
@@ -87,7 +81,7 @@ Birth makeBirth(uint64_t seed) {
   std::vector<std::pair<EventKind, double>> life;
   for (const LifeEvent& e : kLife) {
     if (randomUnit(s) >= e.chance) continue;
-    const double jd = birthJd + (e.meanAge + e.sdAge * normal(s)) * kTropicalYear;
+    const double jd = birthJd + (e.meanAge + e.sdAge * randomNormal(s)) * kTropicalYear;
     if (jd > birthJd + 5 * kTropicalYear && jd < b.todayJd - 30) life.push_back({e.kind, jd});
   }
   while (life.size() < 5) {
@@ -100,12 +94,15 @@ Birth makeBirth(uint64_t seed) {
   const double timedShare = 0.25 * (1 + randomBelow(s, 3));
   for (const auto& [kind, jd] : life) {
     const double p = randomUnit(s);
-    const Precision precision = p < 0.45 ? Precision::Day : p < 0.75 ? Precision::Month : Precision::Year;
+    const Precision precision = p < 0.45   ? Precision::Day
+                                : p < 0.75 ? Precision::Month
+                                           : Precision::Year;
     const EventDate plain = laggedDate(jd, precision, birthJd, b.todayJd, s);
     b.plain.push_back({plain, kind, ""});
     if (randomUnit(s) < timedShare) {
       const ContactGrid grid = contactGrid(*t, kind, all, jd, b.todayJd);
-      b.planted.push_back({laggedDate(grid.bestDate(0), precision, birthJd, b.todayJd, s), kind, ""});
+      b.planted.push_back(
+          {laggedDate(grid.bestDate(0), precision, birthJd, b.todayJd, s), kind, ""});
     } else {
       b.planted.push_back(b.plain.back());
     }
@@ -119,7 +116,8 @@ struct Outcome {
 };
 
 bool holds(const std::vector<TimeStretch>& s, int c) {
-  return std::any_of(s.begin(), s.end(), [&](const TimeStretch& x) { return x.first <= c && c <= x.last; });
+  return std::any_of(s.begin(), s.end(),
+                     [&](const TimeStretch& x) { return x.first <= c && c <= x.last; });
 }
 
 Outcome rectify(const Birth& b, const std::vector<Event>& events) {
@@ -146,9 +144,10 @@ void report(const char* what, const std::vector<Outcome>& v) {
   }
   std::sort(widths.begin(), widths.end());
   const double n = static_cast<double>(v.size());
-  std::printf("%-14s births %zu  chance check fires %5.1f %%  68 %% holds %5.1f %%  95 %% holds %5.1f %%"
-              "  median 95 %% width %d min\n",
-              what, v.size(), 100 * fired / n, 100 * h68 / n, 100 * h95 / n, widths[widths.size() / 2]);
+  std::printf(
+      "%-14s births %zu  chance check fires %5.1f %%  68 %% holds %5.1f %%  95 %% holds %5.1f %%"
+      "  median 95 %% width %d min\n",
+      what, v.size(), 100 * fired / n, 100 * h68 / n, 100 * h95 / n, widths[widths.size() / 2]);
 }
 
 }  // namespace

@@ -67,11 +67,6 @@ double massOf(const std::vector<double>& p, const std::vector<TimeStretch>& s) {
 
 namespace {
 
-double normal(uint64_t& state) {
-  const double u = 1 - randomUnit(state), v = randomUnit(state);
-  return std::sqrt(-2 * std::log(u)) * std::cos(2 * M_PI * v);
-}
-
 EventDate dateAt(double jd, Precision p) {
   EventDate d;
   double hours;
@@ -126,7 +121,8 @@ ContactGrid contactGrid(const SearchTables& t, EventKind kind, const TechniqueSe
 
 EventDate laggedDate(double exact, Precision precision, double birthJd, double todayJd,
                      uint64_t& state) {
-  const double x = std::clamp(exact + kEventLagDays * normal(state), birthJd, lastDayOf(todayJd));
+  const double x =
+      std::clamp(exact + kEventLagDays * randomNormal(state), birthJd, lastDayOf(todayJd));
   return dateAt(x, precision);
 }
 
@@ -168,7 +164,8 @@ std::vector<double> logLikelihood(const std::vector<std::vector<float>>& eventSc
   // Each event's ratio of the two distributions by bin.
   std::vector<std::array<double, kScoreBins + 1>> ratio(events);
   for (size_t i = 0; i < events; ++i)
-    for (int b = 0; b <= kScoreBins; ++b) ratio[i][b] = planted[i].share(b) / nullScores[i].share(b);
+    for (int b = 0; b <= kScoreBins; ++b)
+      ratio[i][b] = planted[i].share(b) / nullScores[i].share(b);
   std::vector<double> ll(n, 0.0);
   constexpr int kShares = std::size(kTimedShares);
   for (int c = 0; c < n; ++c) {
@@ -206,7 +203,8 @@ BirthTime estimateBirthTime(const SearchResult& r, const std::vector<Event>& eve
     double top = -INFINITY;
     for (int c = 0; c < n; ++c) top = std::max(top, std::log(bt.prior[c]) + ll[c]);
     double total = 0;
-    for (int c = 0; c < n; ++c) total += bt.posterior[c] = std::exp(std::log(bt.prior[c]) + ll[c] - top);
+    for (int c = 0; c < n; ++c)
+      total += bt.posterior[c] = std::exp(std::log(bt.prior[c]) + ll[c] - top);
     for (double& x : bt.posterior) x /= total;
   }
   // The recorded candidate: where equal probabilities are broken.

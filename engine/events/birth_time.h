@@ -25,7 +25,7 @@ namespace zodrin::events {
 int recordedUncertainty(int localMinuteOfDay);
 
 struct RecordedTime {
-  int second = 0;          // the recorded moment, in the window's seconds (from 0h UT of the birth date)
+  int second = 0;  // the recorded moment, in the window's seconds (from 0h UT of the birth date)
   int withinMinutes = 30;  // its uncertainty either way
   bool unknown = false;    // time unknown: even over the window
 };

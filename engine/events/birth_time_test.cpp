@@ -19,9 +19,7 @@ TEST(ShiftedDates, MoveOneToFourYearsWithinTheLifeAtTheirPrecision) {
     double lowDays, highDays;  // the move's size either way
   };
   const Case cases[] = {
-      {{1990, 0, 0}, 365, 4 * 366},
-      {{1990, 7, 0}, 360, 4 * 366},
-      {{1990, 7, 14}, 365, 1461},
+      {{1990, 0, 0}, 365, 4 * 366}, {{1990, 7, 0}, 360, 4 * 366}, {{1990, 7, 14}, 365, 1461},
       {{1964, 0, 0}, 365, 4 * 366},  // a year after the birth: only later ones
       {{2024, 11, 2}, 365, 1461},    // only earlier ones
   };
@@ -50,7 +48,8 @@ TEST(ShiftedDates, MoveOneToFourYearsWithinTheLifeAtTheirPrecision) {
 TEST(RecordedPrior, WidthByRoundnessEvenOverTheDayWhenUnknown) {
   const struct {
     int minute, within;
-  } cases[] = {{7 * 60, 30}, {7 * 60 + 30, 15}, {7 * 60 + 25, 5}, {7 * 60 + 40, 5}, {7 * 60 + 23, 2}};
+  } cases[] = {
+      {7 * 60, 30}, {7 * 60 + 30, 15}, {7 * 60 + 25, 5}, {7 * 60 + 40, 5}, {7 * 60 + 23, 2}};
   for (auto c : cases) EXPECT_EQ(recordedUncertainty(c.minute), c.within) << c.minute;
 
   // 23:10 recorded: the window runs 12 hours either way, across both midnights.

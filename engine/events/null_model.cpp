@@ -18,6 +18,11 @@ int randomBelow(uint64_t& state, int count) {
 
 double randomUnit(uint64_t& state) { return (nextRandom(state) >> 11) * 0x1.0p-53; }
 
+double randomNormal(uint64_t& state) {
+  const double u = 1 - randomUnit(state), v = randomUnit(state);
+  return std::sqrt(-2 * std::log(u)) * std::cos(2 * M_PI * v);
+}
+
 namespace {
 
 // A date as a count of its own units (years, months or days) and back.

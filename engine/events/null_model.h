@@ -18,8 +18,9 @@ namespace zodrin::events {
 uint64_t nextRandom(uint64_t& state);
 // Uniform in [0, count).
 int randomBelow(uint64_t& state, int count);
-// Uniform in [0, 1).
+// Uniform in [0, 1); standard normal (Box and Muller).
 double randomUnit(uint64_t& state);
+double randomNormal(uint64_t& state);
 
 // The date moved by a random 1..4 years (12..48 months, 365..1461 days) earlier or later,
 // among the moves that keep it within [birth, today]; the date itself when no move does (a

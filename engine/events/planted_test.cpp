@@ -273,8 +273,9 @@ TEST(PlantedTime, TheProbabilityNarrowsAroundThePlantedMinute) {
   EXPECT_NEAR(sum, 1, 1e-9);
   EXPECT_NEAR(bt.mostProbable, p.minute, 3);
   auto holds = [&](const std::vector<TimeStretch>& s) {
-    return std::any_of(s.begin(), s.end(),
-                       [&](const TimeStretch& x) { return x.first <= p.minute && x.last >= p.minute; });
+    return std::any_of(s.begin(), s.end(), [&](const TimeStretch& x) {
+      return x.first <= p.minute && x.last >= p.minute;
+    });
   };
   EXPECT_TRUE(holds(bt.interval95));
   int wide = 0;

@@ -35,9 +35,11 @@ struct Group {
 const std::vector<Group>& groups() {
   static const std::vector<Group> g = {
       {{EventKind::Move, EventKind::CareerRise, EventKind::CareerLoss},
-       "Был ли переезд или смена работы в %d–%d?", 0.35},
+       "Был ли переезд или смена работы в %d–%d?",
+       0.35},
       {{EventKind::Marriage, EventKind::Divorce}, "Был ли брак или развод в %d–%d?", 0.15},
-      {{EventKind::Illness, EventKind::Accident}, "Были ли болезнь или несчастный случай в %d–%d?",
+      {{EventKind::Illness, EventKind::Accident},
+       "Были ли болезнь или несчастный случай в %d–%d?",
        0.15},
   };
   return g;
@@ -55,7 +57,7 @@ constexpr YearQuestion kYearQuestions[] = {
     {EventKind::Marriage, "В каком году был первый брак?", 18, 45, 26, 5},
 };
 
-constexpr const char* kSignsRu[12] = {"Овен", "Телец", "Близнецы", "Рак",     "Лев",     "Дева",
+constexpr const char* kSignsRu[12] = {"Овен", "Телец",    "Близнецы", "Рак",     "Лев",     "Дева",
                                       "Весы", "Скорпион", "Стрелец",  "Козерог", "Водолей", "Рыбы"};
 constexpr const char* kBodiesRu[kBodyCount] = {"Солнце", "Луна",   "Меркурий", "Венера", "Марс",
                                                "Юпитер", "Сатурн", "Уран",     "Нептун", "Плутон"};
@@ -85,7 +87,9 @@ std::optional<Question> chartQuestion(const std::vector<int>& cands, const std::
   for (auto [v, s] : share) all.push_back(s);
   std::string text = head;
   for (size_t k = 0; k < ranked.size() && k < 3; ++k)
-    text += (k == 0 ? "" : k + 1 == std::min<size_t>(ranked.size(), 3) ? " или " : ", ") +
+    text += (k == 0                                        ? ""
+             : k + 1 == std::min<size_t>(ranked.size(), 3) ? " или "
+                                                           : ", ") +
             name(ranked[k].second);
   text += "?";
   return Question{text, "chart", 0, 0, entropy(all)};
@@ -177,8 +181,8 @@ std::vector<Question> settlingQuestions(const SearchResult& r, const std::vector
         timed += base[i] * scoreOf(yq.kind, from + static_cast<int>(i))[cands[k]];
       for (size_t i = 0; i < base.size(); ++i) {
         const double s = scoreOf(yq.kind, from + static_cast<int>(i))[cands[k]];
-        answer[i] = (1 - kTimedShare) * base[i] +
-                    kTimedShare * (timed > 0 ? base[i] * s / timed : base[i]);
+        answer[i] =
+            (1 - kTimedShare) * base[i] + kTimedShare * (timed > 0 ? base[i] * s / timed : base[i]);
         mixed[i] += p[cands[k]] * answer[i];
       }
       given += p[cands[k]] * entropy(answer);
@@ -198,9 +202,9 @@ std::vector<Question> settlingQuestions(const SearchResult& r, const std::vector
   for (int body = 0; body < kBodyCount; ++body) {
     std::vector<int> house(m);
     for (int k = 0; k < m; ++k) house[k] = houseOf(points[k], points[k].body[body]);
-    if (auto q = chartQuestion(cands, p, house,
-                               std::string("В каком доме ") + kBodiesRu[body] + ": ",
-                               [](int h) { return std::to_string(h); }))
+    if (auto q =
+            chartQuestion(cands, p, house, std::string("В каком доме ") + kBodiesRu[body] + ": ",
+                          [](int h) { return std::to_string(h); }))
       out.push_back(*q);
   }
 

@@ -167,8 +167,7 @@ struct Chance {
 // four years within the life: shiftedDate), against the real best. With nullScores, each
 // event's scores over those sets at every candidate are counted there too.
 Chance chanceCheck(const SearchTables& t, const std::vector<Event>& events, float realBest,
-                   const SearchOptions& options,
-                   std::vector<ScoreHistogram>* nullScores = nullptr);
+                   const SearchOptions& options, std::vector<ScoreHistogram>* nullScores = nullptr);
 
 // Random dates of one precision between the birth date and todayJd: a life whose dates carry
 // no signal (for tests and the benchmarks).
