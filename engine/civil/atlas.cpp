@@ -3,9 +3,15 @@
 #include <algorithm>
 #include <clocale>
 #include <cstdlib>
+#include <cmath>
+#include <deque>
+#include <map>
 #include <memory>
+#include <optional>
 
 #include <geonames.h>
+
+#include "engine/civil/renamed_towns.h"
 
 namespace zodrin::civil {
 
@@ -131,11 +137,113 @@ const std::vector<Entry>& entries() {
   return all;
 }
 
-bool nameMatches(const Entry& e, const std::string& folded) {
-  return wordStartsWith(e.name, folded) || wordStartsWith(e.nameLatin, folded);
+// How well a folded name matches the folded text: exactly, at the start of a word, or not.
+enum class Match { None, Prefix, Exact };
+
+Match matchOf(const std::string& name, const std::string& folded) {
+  if (name == folded) return Match::Exact;
+  return wordStartsWith(name, folded) ? Match::Prefix : Match::None;
+}
+
+Match better(Match a, Match b) { return a > b ? a : b; }
+
+// An old name matches on its part before a note in brackets: "Калининград (Московская
+// область)" is the name "Калининград".
+std::string oldNameKey(const std::string& name) {
+  const auto bracket = name.find(" (");
+  return fold(bracket == std::string::npos ? name : name.substr(0, bracket));
+}
+
+struct Folded {
+  std::vector<std::string> names;         // of the table's names, their keys folded
+  std::vector<std::string> towns;         // of the added towns, Russian names folded
+  std::vector<std::string> latin;         // and Latin ones
+  std::vector<std::string> todays;        // of the atlas lines, today's names folded
+  std::vector<const Town*> target;        // today's town of each name, nullptr when not found
+  std::vector<const Town*> aliased;       // the town of each atlas line, nullptr when not found
+  std::map<gint, std::string> todayName;  // atlas towns listed under today's name
+  std::deque<Town> resolved;              // the towns the table leads to
+};
+
+// The atlas's most populous town of a folded name (Russian or Latin) in a country.
+std::optional<std::pair<gint, Town>> atlasTown(const std::string& folded,
+                                               const std::string& countryCode) {
+  std::optional<std::pair<gint, Town>> best;
+  for (const Entry& e : entries()) {
+    if (e.index < 0 || (e.name != folded && e.nameLatin != folded) ||
+        (best && best->second.population >= e.population))
+      continue;
+    Town p = townOf(e.index);
+    if (p.countryCode == countryCode) best = std::pair(e.index, std::move(p));
+  }
+  return best;
+}
+
+const Folded& folded() {
+  static const Folded all = [] {
+    const RenamedTowns& table = renamedTowns();
+    Folded f;
+    for (const AtlasName& a : table.atlasNames) {
+      f.todays.push_back(fold(a.today));
+      auto town = atlasTown(fold(a.atlasName), a.countryCode);
+      if (!town) {
+        f.aliased.push_back(nullptr);
+        continue;
+      }
+      town->second.name = a.today;
+      f.todayName[town->first] = a.today;
+      f.aliased.push_back(&f.resolved.emplace_back(std::move(town->second)));
+    }
+    // Today's town of a name: an atlas line's town, else the atlas's town of that name, else
+    // a town the table adds.
+    auto todayOf = [&](const RenamedTown& r) -> const Town* {
+      const std::string today = fold(r.today);
+      for (std::size_t i = 0; i < table.atlasNames.size(); ++i)
+        if (f.todays[i] == today && table.atlasNames[i].countryCode == r.countryCode &&
+            f.aliased[i])
+          return f.aliased[i];
+      if (auto town = atlasTown(today, r.countryCode)) {
+        if (auto renamed = f.todayName.find(town->first); renamed != f.todayName.end())
+          town->second.name = renamed->second;
+        return &f.resolved.emplace_back(std::move(town->second));
+      }
+      for (const Town& t : table.towns)
+        if (fold(t.name) == today && t.countryCode == r.countryCode) return &t;
+      return nullptr;
+    };
+    for (const RenamedTown& r : table.names) {
+      f.names.push_back(r.exonym ? fold(r.name) : oldNameKey(r.name));
+      f.target.push_back(todayOf(r));
+    }
+    for (const Town& t : table.towns) {
+      f.towns.push_back(fold(t.name));
+      f.latin.push_back(fold(t.nameLatin));
+    }
+    return f;
+  }();
+  return all;
+}
+
+// A town the text may mean, before it is read in full.
+struct Candidate {
+  Match match;
+  long population;
+  gint atlasIndex = -1;               // an atlas town
+  const Town* town = nullptr;         // or a town of the table
+  const RenamedTown* name = nullptr;  // reached by this old name or exonym
+};
+
+bool sameTown(const Town& a, const Town& b) {
+  // Within a few kilometres: the same town reached by two names.
+  return std::abs(a.latitude - b.latitude) < 0.05 && std::abs(a.longitude - b.longitude) < 0.08;
 }
 
 }  // namespace
+
+std::string townTitle(const Town& p) {
+  if (p.formerName.empty()) return p.name;
+  return p.formerName + " — ныне " + p.name;
+}
 
 std::vector<Town> findTowns(std::string_view textIn, std::size_t limit) {
   russianMessagesLocale();
@@ -146,19 +254,51 @@ std::vector<Town> findTowns(std::string_view textIn, std::size_t limit) {
     if (!parts[i].empty()) narrowing.push_back(fold(parts[i]));
 
   const std::string name = fold(parts[0]);
-  // By population first, so that only the places shown are read in full.
-  std::vector<const Entry*> ranked;
-  for (const Entry& e : entries())
-    if (e.index >= 0 && nameMatches(e, name)) ranked.push_back(&e);
-  std::stable_sort(ranked.begin(), ranked.end(),
-                   [](const Entry* a, const Entry* b) { return a->population > b->population; });
+  // Ranked first, so that only the places shown are read in full.
+  std::vector<Candidate> ranked;
+  for (const Entry& e : entries()) {
+    if (e.index < 0) continue;
+    const Match m = better(matchOf(e.name, name), matchOf(e.nameLatin, name));
+    if (m != Match::None) ranked.push_back({m, e.population, e.index});
+  }
+  const RenamedTowns& table = renamedTowns();
+  const Folded& f = folded();
+  for (std::size_t i = 0; i < table.towns.size(); ++i) {
+    const Match m = better(matchOf(f.towns[i], name), matchOf(f.latin[i], name));
+    if (m != Match::None) ranked.push_back({m, table.towns[i].population, -1, &table.towns[i]});
+  }
+  for (std::size_t i = 0; i < table.atlasNames.size(); ++i) {
+    const Match m = matchOf(f.todays[i], name);
+    if (m != Match::None && f.aliased[i])
+      ranked.push_back({m, f.aliased[i]->population, -1, f.aliased[i]});
+  }
+  for (std::size_t i = 0; i < table.names.size(); ++i) {
+    const Match m = matchOf(f.names[i], name);
+    if (m != Match::None && f.target[i])
+      ranked.push_back({m, f.target[i]->population, -1, f.target[i], &table.names[i]});
+  }
+  std::stable_sort(ranked.begin(), ranked.end(), [](const Candidate& a, const Candidate& b) {
+    if (a.match != b.match) return a.match > b.match;
+    if (a.population != b.population) return a.population > b.population;
+    return (a.name != nullptr) > (b.name != nullptr);  // the old name says more
+  });
   std::vector<Town> places;
-  for (const Entry* e : ranked) {
+  for (const Candidate& c : ranked) {
     if (places.size() >= limit) break;
-    Town p = townOf(e->index);
-    if (std::all_of(narrowing.begin(), narrowing.end(),
-                    [&](const std::string& n) { return narrowedBy(p, n); }))
-      places.push_back(std::move(p));
+    Town p = c.town ? *c.town : townOf(c.atlasIndex);
+    if (!c.town)
+      if (auto renamed = f.todayName.find(c.atlasIndex); renamed != f.todayName.end())
+        p.name = renamed->second;
+    if (c.name && !c.name->exonym) {
+      p.formerName = c.name->name;
+      p.formerYears = c.name->years;
+    }
+    if (!std::all_of(narrowing.begin(), narrowing.end(),
+                     [&](const std::string& n) { return narrowedBy(p, n); }))
+      continue;
+    if (std::any_of(places.begin(), places.end(), [&](const Town& q) { return sameTown(p, q); }))
+      continue;
+    places.push_back(std::move(p));
   }
   return places;
 }

@@ -246,7 +246,7 @@ std::optional<double> formLongitude(const FormValues& values,
 }
 
 std::string placeLine(const civil::Town& p, std::size_t width) {
-  std::string line = civil::plainSpelling(p.name);
+  std::string line = civil::plainSpelling(civil::townTitle(p));
   for (const std::string* part : {&p.region, &p.country})
     if (!part->empty() && *part != p.name) line += ", " + civil::plainSpelling(*part);
   if (p.population > 0) line += ", " + grouped(p.population);

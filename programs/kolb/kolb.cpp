@@ -228,6 +228,8 @@ void search(Form& form) {
     drawList(form);
   if (form.listOpen())
     showMessage("↑↓ - выбор места   Enter - взять   Esc - закрыть список"_cp866, gfx::Yellow);
+  else if (form.values[kPlace].find_first_not_of(' ') != std::string::npos)
+    showMessage("Нет в атласе: введите координаты и пояс"_cp866, gfx::Yellow);
   else if (wasOpen)
     showMessage({}, gfx::White);
 }

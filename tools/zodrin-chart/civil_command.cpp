@@ -71,13 +71,19 @@ Angle angleFlag(std::string_view flag, std::string_view value, double limit) {
 }
 
 Json placeJson(const civil::Town& p) {
-  return {{"name", p.name},
-          {"region", p.region},
-          {"country", p.country},
-          {"latitude", p.latitude},
-          {"longitude", p.longitude},
-          {"zone", p.zone},
-          {"population", p.population}};
+  Json j = {{"name", p.name},
+            {"region", p.region},
+            {"country", p.country},
+            {"latitude", p.latitude},
+            {"longitude", p.longitude},
+            {"zone", p.zone},
+            {"population", p.population}};
+  if (!p.formerName.empty()) {
+    j["formerName"] = p.formerName;
+    j["formerYears"] = p.formerYears;
+    j["title"] = civil::townTitle(p);
+  }
+  return j;
 }
 
 int findPlace(std::string_view text, std::ostream& out, std::ostream& err) {
