@@ -12,6 +12,7 @@
 #include "tools/zodrin-chart/batch_command.h"
 #include "tools/zodrin-chart/chart_json.h"
 #include "tools/zodrin-chart/civil_command.h"
+#include "tools/zodrin-chart/directions_command.h"
 #include "tools/zodrin-chart/document_command.h"
 #include "tools/zodrin-chart/events_command.h"
 #include "tools/zodrin-chart/forecast_command.h"
@@ -34,6 +35,14 @@ constexpr const char* kUsage =
     "       zodrin-chart --transits PERSON-RECORD-FILE [--from YYYY-MM-DD] [--to YYYY-MM-DD]"
     " [--bodies BODY[,BODY...]]\n"
     "       zodrin-chart --synastry PERSON-RECORD-FILE PERSON-RECORD-FILE\n"
+    "       zodrin-chart --directions PERSON-RECORD-FILE [--method M] [--key K] [--converse]"
+    " [--from YYYY-MM-DD] [--to YYYY-MM-DD]\n"
+    "       zodrin-chart --progressed PERSON-RECORD-FILE --date YYYY-MM-DD [--kind K]"
+    " [--house-system S]\n"
+    "       zodrin-chart --return PERSON-RECORD-FILE --year YYYY [--lunar --month MM]"
+    " [--lat D:M --lon D:M] [--house-system S]\n"
+    "       zodrin-chart --precise (PERSON-RECORD-FILE | --date YYYY-MM-DD --time HH:MM[:SS]"
+    " --lat D:M --lon D:M) [--house-system S]\n"
     "       zodrin-chart (--pdf | --svg | --sheet) OUTPUT-FILE PERSON-RECORD-FILE\n"
     "       zodrin-chart --batch [--threads N] [--sweep | --events [--event ...]...] < LINES"
     "   (a record path or a JSON object a line)";
@@ -110,7 +119,7 @@ const char* dosErrorText(zodrin::DosCode code) {
 
 bool needsExtras(const std::vector<std::string_view>& args) {
   return isCivilCommand(args) || isEventsCommand(args) || isDocumentCommand(args) ||
-         isForecastCommand(args);
+         isForecastCommand(args) || isDirectionsCommand(args);
 }
 
 int chartTool(const std::vector<std::string_view>& argsGiven, std::istream& input,
@@ -120,8 +129,8 @@ int chartTool(const std::vector<std::string_view>& argsGiven, std::istream& inpu
     output << kUsage << "\n";
     return 0;
   }
-  if (needsExtras(args) &&
-      (!extras.civil || !extras.events || !extras.documents || !extras.forecast)) {
+  if (needsExtras(args) && (!extras.civil || !extras.events || !extras.documents ||
+                            !extras.forecast || !extras.directions)) {
     errors << "zodrin-chart: this command is zodrin-chart-ext's, which is not part of this "
               "program\n";
     return 1;
@@ -131,6 +140,7 @@ int chartTool(const std::vector<std::string_view>& argsGiven, std::istream& inpu
   if (isDocumentCommand(args)) return extras.documents(args, output, errors);
   if (isEventsCommand(args)) return extras.events(args, output, errors);
   if (isForecastCommand(args)) return extras.forecast(args, output, errors);
+  if (isDirectionsCommand(args)) return extras.directions(args, output, errors);
   if (args.size() == 2 && args[0] == "--sweep")
     return sweepCommand(std::string(args[1]), output, errors);
   zodrin::ChartInputs in;

@@ -2,7 +2,8 @@
 // `zodrin-chart` holds the chart, a record's analysis, the sweep and the batch of them, with
 // the C++ library linked in, so that one chart is one quick process; the commands that need
 // the atlas, the zone history, the precise engine or the documents' drawing (--local,
-// --find-place, --events, --batch --events, --pdf, --svg, --sheet, --transits, --synastry) are
+// --find-place, --events, --batch --events, --pdf, --svg, --sheet, --transits, --synastry,
+// --directions, --progressed, --return, --precise) are
 // `zodrin-chart-ext` beside it, which zodrin-chart runs in its own place (the same arguments, the
 // same output and exit code).
 #pragma once
@@ -21,7 +22,8 @@ struct ChartExtras {
   CommandRun civil = nullptr;
   CommandRun events = nullptr;
   CommandRun documents = nullptr;
-  CommandRun forecast = nullptr;  // --transits, --synastry
+  CommandRun forecast = nullptr;    // --transits, --synastry
+  CommandRun directions = nullptr;  // --directions, --progressed, --return, --precise
 };
 
 // Whether the arguments ask for a command of zodrin-chart-ext.

@@ -2,6 +2,7 @@
 // the plain zodrin-chart has none of the atlas, the zones, the precise engine or the
 // documents' drawing, and hands these commands on to zodrin-chart-ext (chart_tool.h).
 #include "tools/zodrin-chart/civil_command.h"
+#include "tools/zodrin-chart/directions_command.h"
 #include "tools/zodrin-chart/document_command.h"
 #include "tools/zodrin-chart/events_command.h"
 #include "tools/zodrin-chart/forecast_command.h"
@@ -23,6 +24,13 @@ bool isDocumentCommand(const std::vector<std::string_view>& args) {
 bool isEventsCommand(const std::vector<std::string_view>& args) {
   for (std::string_view a : args)
     if (a == "--events") return true;
+  return false;
+}
+
+bool isDirectionsCommand(const std::vector<std::string_view>& args) {
+  for (std::string_view a : args)
+    if (a == "--directions" || a == "--progressed" || a == "--return" || a == "--precise")
+      return true;
   return false;
 }
 

@@ -1,0 +1,90 @@
+#include "engine/directions/sky.h"
+
+#include <swephexp.h>
+
+#include <cmath>
+#include <algorithm>
+#include <string>
+
+#include "engine/events/techniques.h"
+
+namespace zodrin::directions {
+namespace {
+
+constexpr double kRad = M_PI / 180.0;
+
+constexpr const char* kIds[kPointCount] = {"Sun",     "Moon",   "Mercury", "Venus",   "Mars",
+                                           "Jupiter", "Saturn", "Uranus",  "Neptune", "Pluto",
+                                           "Node",    "MC",     "ASC",     "IC",      "DSC"};
+
+constexpr int kSwe[kBodyPoints] = {SE_SUN,     SE_MOON,    SE_MERCURY,  SE_VENUS,
+                                   SE_MARS,    SE_JUPITER, SE_SATURN,   SE_URANUS,
+                                   SE_NEPTUNE, SE_PLUTO,   SE_TRUE_NODE};
+
+}  // namespace
+
+const char* pointId(Point p) { return kIds[static_cast<int>(p)]; }
+
+std::optional<Point> pointOfId(std::string_view id) {
+  for (int k = 0; k < kPointCount; ++k)
+    if (id == kIds[k]) return static_cast<Point>(k);
+  return std::nullopt;
+}
+
+Equatorial equatorialOf(double lon, double lat, double eps) {
+  const double l = lon * kRad, b = lat * kRad, e = eps * kRad;
+  const double x = std::cos(b) * std::cos(l);
+  const double y = std::cos(b) * std::sin(l) * std::cos(e) - std::sin(b) * std::sin(e);
+  const double z = std::cos(b) * std::sin(l) * std::sin(e) + std::sin(b) * std::cos(e);
+  Equatorial q;
+  q.ra = events::norm360(std::atan2(y, x) / kRad);
+  q.dec = std::asin(std::clamp(z, -1.0, 1.0)) / kRad;
+  return q;
+}
+
+Ecliptic pointAt(Point p, double jdUt, Theory theory, EngineUse& use, double* speed) {
+  // The obliquity call tells the library its folder before a thread's first position.
+  thread_local const bool ready = (events::trueObliquity(2451545.0), true);
+  (void)ready;
+  double xx[6];
+  char error[AS_MAXCH];
+  const int32_t flags = (theory == Theory::Files ? SEFLG_SWIEPH : SEFLG_MOSEPH) | SEFLG_SPEED;
+  const int32_t r = swe_calc_ut(jdUt, kSwe[static_cast<int>(p)], flags, xx, error);
+  if (r < 0) throw events::EngineError(std::string("Swiss Ephemeris: ") + error);
+  use.note(r);
+  if (speed) *speed = xx[3];
+  // The node's latitude is 0 by definition.
+  return {xx[0], p == Point::Node ? 0.0 : xx[1]};
+}
+
+Sky skyAt(double jdUt, double latitude, double longitude, HouseSystem system, Theory theory) {
+  Sky s;
+  s.jd = jdUt;
+  s.latitude = latitude;
+  s.longitude = longitude;
+  s.houses = events::preciseHouses(jdUt, latitude, longitude, system, theory);
+  s.ramc = s.houses.angles.ramc;
+  s.eps = s.houses.angles.obliquity;
+  s.mc = s.houses.angles.mc;
+  s.asc = s.houses.angles.asc;
+  for (int k = 0; k < kBodyPoints; ++k)
+    s.body[k] = pointAt(bodyPoint(k), jdUt, theory, s.use, &s.speed[k]);
+  return s;
+}
+
+double longitudeOf(const Sky& s, Point p) {
+  switch (p) {
+    case Point::MC:
+      return s.mc;
+    case Point::ASC:
+      return s.asc;
+    case Point::IC:
+      return events::norm360(s.mc + 180);
+    case Point::DSC:
+      return events::norm360(s.asc + 180);
+    default:
+      return s.body[static_cast<int>(p)].lon;
+  }
+}
+
+}  // namespace zodrin::directions
