@@ -304,6 +304,21 @@ TEST(Kolv, ShowsTheTimeBeforeTheRectificationAndTheSavedOneAndLeavesOnAKey) {
     EXPECT_EQ(inst.logged("Прежнее время не записано: нет файла UTIL\\PERSONS\\0001.json"),
               !c.sideFile);
   }
+  {
+    // With the person's clock in the side file: local first, UT under it.
+    DemoInstallation inst;
+    inst.write("UTIL/BUF", "Q\r\n0001\r\n");
+    std::string withClock = inst.read("UTIL/PERSONS/0001.json");
+    withClock.insert(
+        withClock.rfind('}'),
+        R"(, "rectified": [{"ut": "1978-05-12T23:37:00", "saved": "2024-01-02T10:00:00"},
+                     {"ut": "1978-05-12T23:52:00", "saved": "2024-01-03T11:00:00"}])");
+    inst.write("UTIL/PERSONS/0001.json", withClock);
+    ASSERT_EQ(inst.run("UTIL/KOLV.EXE", "key Esc\n").exitCode, 0);
+    EXPECT_TRUE(inst.logged("02:52:00  13.05.1978 местное"));  // saved
+    EXPECT_TRUE(inst.logged("23:52:00  12.05.1978 UT"));
+    EXPECT_TRUE(inst.logged("02:37:00  13.05.1978 местное"));  // the time it replaced
+  }
   DemoInstallation inst;
   inst.write("UTIL/BUF", "Q\r\n");
   EXPECT_EQ(inst.run("UTIL/KOLV.EXE", "key x\n").exitCode, 0);

@@ -12,6 +12,7 @@
 #include "platform/text/cp866.h"
 #include "platform/dos.h"
 #include "platform/graphics.h"
+#include "engine/civil/local_birth.h"
 #include "store/records/side_file.h"
 #include "platform/mouse/mouse.h"
 
@@ -29,8 +30,20 @@ constexpr size_t kEarlierShown = 6;
 struct Row {
   std::string label, value;
   int colour;
+  std::string ut;  // under the value when the value is the person's clock
   Row(std::string_view l, std::string v, int c) : label(l), value(std::move(v)), colour(c) {}
 };
+
+// A UT moment on the person's clock first, with the UT under it, when the side file gives
+// that clock.
+void onLocalClock(Row& row, const civil::LocalBirth& birth, const std::string& isoUt) {
+  const auto ut = civil::parseDateTime(isoUt);
+  if (!ut || !birth.hasClock()) return;
+  const auto clock = civil::clockAt(birth, *ut);
+  if (!clock) return;
+  row.ut = row.value + " UT";
+  row.value = momentText(civil::isoDateTime(clock->local)) + std::string(" местное"_cp866);
+}
 
 // What the side file tells beside the record; a line saying why when it tells nothing.
 std::vector<Row> timeRows(const CurrentPerson& c, std::string& note) {
@@ -49,11 +62,16 @@ std::vector<Row> timeRows(const CurrentPerson& c, std::string& note) {
   }
   const PersonSide& side = read.side;
   const auto& rect = side.rectified;
+  const civil::LocalBirth birth = civil::localBirthOf(read, c.person);
   const std::string before = rect.size() >= 2 ? rect[rect.size() - 2].ut : side.firstUt;
   rows.emplace_back("Время в записи до ректификации:"_cp866, momentText(before), gfx::LightCyan);
+  onLocalClock(rows.back(), birth, before);
   rows.emplace_back("Сохранённое время рождения:"_cp866, saved, gfx::Yellow);
-  if (!side.firstUt.empty() && side.firstUt != before)
+  onLocalClock(rows.back(), birth, civil::isoDateTime(civil::recordUt(c.person)));
+  if (!side.firstUt.empty() && side.firstUt != before) {
     rows.emplace_back("Время при первом вводе:"_cp866, momentText(side.firstUt), gfx::White);
+    onLocalClock(rows.back(), birth, side.firstUt);
+  }
   if (rect.size() > 2) {
     rows.emplace_back("Прежние ректификации:"_cp866, "", gfx::White);
     const size_t earlier = rect.size() - 2;  // those before the time replaced now
@@ -71,14 +89,23 @@ void drawScreen(const CurrentPerson& c) {
   gfx::setTextJustify(gfx::HJust::Left, gfx::VJust::Centre);
   gfx::setColor(gfx::White);
   gfx::outTextXY(kLabelX, 55, std::string("Персона: "_cp866) + name + "   (" + c.file + ")");
-  gfx::setColor(gfx::LightGray);
-  gfx::outTextXY(kLabelX, 70, "Всемирное время (UT): часы, минуты, секунды и дата"_cp866);
   std::string note;
+  const std::vector<Row> rows = timeRows(c, note);
+  const bool local = !rows.empty() && !rows.front().ut.empty();
+  gfx::setColor(gfx::LightGray);
+  gfx::outTextXY(kLabelX, 70,
+                 local ? "Местное время, под ним всемирное (UT): часы, минуты, секунды и дата"_cp866
+                       : "Всемирное время (UT): часы, минуты, секунды и дата"_cp866);
   int y = kFirstRow;
-  for (const Row& row : timeRows(c, note)) {
+  for (const Row& row : rows) {
     gfx::setColor(row.colour);
     gfx::outTextXY(kLabelX, y, row.label);
     gfx::outTextXY(kValueX, y, row.value);
+    if (!row.ut.empty()) {
+      gfx::setColor(gfx::LightGray);
+      gfx::outTextXY(kValueX, y + 10, row.ut);
+      y += 10;
+    }
     y += kRowStep;
   }
   if (!note.empty()) showMessage(note, gfx::LightGray);
