@@ -11,6 +11,7 @@
 #include "engine/chart/chart.h"
 #include "engine/houses/houses.h"
 #include "engine/parenthood/findings.h"
+#include "store/exchange/formats/formats.h"
 #include "store/records/records.h"
 
 namespace zodrin::fuzz {
@@ -314,6 +315,32 @@ std::string fileLayerInput(const uint8_t* data, size_t size) {
     const std::string& now = *target->second.bytes;
     if (now != oldTarget && now != newBytes) return "the target is neither old nor new";
     if (op % 4 == 2 && now != oldTarget) return "an exclusive creation replaced a file";
+  }
+  return {};
+}
+
+std::string foreignFileInput(const uint8_t* data, size_t size) {
+  using namespace exchange;
+  const std::string_view bytes = asText(data, size);
+  const std::string text = toUtf8(bytes, Encoding::Utf8);
+  const ForeignFile files[] = {parseZet(text), parseZeus(text), parseAstrolog(text),
+                               parseAstroDatabank(bytes),
+                               parseSolarFire(bytes, Encoding::Windows1252)};
+  for (const ForeignFile& f : files) {
+    for (const ForeignRecord& fr : f.records) {
+      const AafRecord& r = fr.record;
+      if (!r.problems.empty()) continue;
+      const std::string where =
+          std::string(formatName(f.format)) + " line " + std::to_string(r.line);
+      if (r.date && !isValidWrittenDate(*r.date)) return where + ": no day of the calendar";
+      if (r.time && (r.time->hour > 23 || r.time->minute > 59 || r.time->second > 60))
+        return where + ": no clock time";
+      if (r.latitude && std::abs(*r.latitude) > 90 * 3600) return where + ": latitude";
+      if (r.longitude && std::abs(*r.longitude) > 180 * 3600) return where + ": longitude";
+      if (r.zone && std::abs(*r.zone) > 18 * 3600 + 3600) return where + ": offset";
+      for (const ForeignEvent& e : fr.events)
+        if (e.date.size() != 10) return where + ": event date '" + e.date + "'";
+    }
   }
   return {};
 }

@@ -30,13 +30,18 @@ std::string scriptInput(const uint8_t* data, size_t size);
 // descriptor is left open.
 std::string fileLayerInput(const uint8_t* data, size_t size);
 
+// The bytes as every other program's chart file the archive reads (ZET, Zeus, Astrolog,
+// Astro-Databank XML, Solar Fire): each record without problems holds a day of its calendar,
+// a clock time of the day, coordinates and an offset within their ranges.
+std::string foreignFileInput(const uint8_t* data, size_t size);
+
 struct Target {
   const char* name;  // folder of its stored inputs under fuzz/corpus/
   std::string (*run)(const uint8_t* data, size_t size);
 };
 inline constexpr Target kTargets[] = {
     {"exchange", exchangeFileInput}, {"person", personRecordInput}, {"chart", chartInput},
-    {"script", scriptInput},         {"files", fileLayerInput},
+    {"script", scriptInput},         {"files", fileLayerInput},     {"formats", foreignFileInput},
 };
 
 }  // namespace zodrin::fuzz

@@ -60,12 +60,13 @@ std::optional<int> monthOf(std::string_view text) {
   const std::string t = lowerAscii(text);
   for (int m = 0; m < 12; ++m)
     if (t.size() >= 3 && t.substr(0, 3) == kMonths[m]) return m + 1;
+  if (t.empty() || t.size() > 2) return std::nullopt;
   int v = 0;
   for (char c : t) {
     if (c < '0' || c > '9') return std::nullopt;
     v = v * 10 + (c - '0');
   }
-  if (t.empty() || v < 1 || v > 12) return std::nullopt;
+  if (v < 1 || v > 12) return std::nullopt;
   return v;
 }
 

@@ -146,7 +146,7 @@ ForeignFile parseSolarFire(std::string_view bytes, Encoding encoding) {
         return file;
       }
       at += notes;
-      if (isValidWrittenDate(sd)) {
+      if (isValidWrittenDate(sd) && sd.year >= 1 && sd.year <= 9999) {
         const Date g = dateOfDayNumber(dayNumber(sd, writtenCalendar(sd)), Calendar::Gregorian);
         e.date = formats::isoDate(g);
         e.kind = eventKindOf(e.text);

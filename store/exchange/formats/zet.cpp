@@ -111,7 +111,8 @@ ForeignFile parseZet(std::string_view utf8) {
       if (f.size() > kCoreFields && !f[kCoreFields].empty())
         e.text += e.text.empty() ? std::string(f[kCoreFields]) : "; " + std::string(f[kCoreFields]);
       const std::optional<Date> date = gregorianDate(f[1]);
-      if (!date) {
+      // A side file dates an event with four digits of year.
+      if (!date || date->year < 1 || date->year > 9999) {
         file.problems.push_back(
             {line.number, "событие " + quoted(e.text) + ": дата " + quoted(f[1]) + " не понята"});
         continue;
