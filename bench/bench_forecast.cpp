@@ -23,10 +23,11 @@ Birth birth() {
   return birthOf(p);
 }
 
-void BM_LongTermFiveYears(benchmark::State& state) {
+// The long-term forecast from the first of January of one year to that of another.
+void longTerm(benchmark::State& state, int fromYear, int toYear) {
   const EngineSky sky;
   const NatalChart natal = natalChart(sky, birth());
-  const double from = julianDayOf(2027, 1, 1), to = julianDayOf(2032, 1, 1);
+  const double from = julianDayOf(fromYear, 1, 1), to = julianDayOf(toYear, 1, 1);
   std::size_t contacts = 0;
   for (auto _ : state) {
     const std::vector<Contact> cs = longTermForecast(sky, natal, from, to);
@@ -36,7 +37,33 @@ void BM_LongTermFiveYears(benchmark::State& state) {
   state.counters["contacts"] = static_cast<double>(contacts);
   state.SetLabel("engine " + sky.use().mode());
 }
+void BM_LongTermFiveYears(benchmark::State& state) { longTerm(state, 2027, 2032); }
 BENCHMARK(BM_LongTermFiveYears)->Unit(benchmark::kMillisecond);
+// Fifty years (2000-2050): what the transits' courses cost.
+void BM_LongTermFiftyYears(benchmark::State& state) { longTerm(state, 2000, 2050); }
+BENCHMARK(BM_LongTermFiftyYears)->Unit(benchmark::kMillisecond);
+
+// The fifty years' courses of Jupiter .. Pluto: each body sampled alone, as before, against
+// all of them asked in time order (transitCourses), the same samples.
+void BM_FiftyYearsCoursesEachAlone(benchmark::State& state) {
+  const EngineSky sky;
+  const double from = julianDayOf(2000, 1, 1), to = julianDayOf(2050, 1, 1);
+  for (auto _ : state)
+    for (int b : kSlowBodies) {
+      const TransitBody& t = transitBody(b);
+      benchmark::DoNotOptimize(sampleCourse([&](double jd) { return sky.body(b, jd); },
+                                            from - t.margin, to + t.margin, t.step)
+                                   .longitude.data());
+    }
+}
+BENCHMARK(BM_FiftyYearsCoursesEachAlone)->Unit(benchmark::kMillisecond);
+
+void BM_FiftyYearsCoursesInTimeOrder(benchmark::State& state) {
+  const EngineSky sky;
+  const double from = julianDayOf(2000, 1, 1), to = julianDayOf(2050, 1, 1);
+  for (auto _ : state) benchmark::DoNotOptimize(transitCourses(sky, kSlowBodies, from, to).data());
+}
+BENCHMARK(BM_FiftyYearsCoursesInTimeOrder)->Unit(benchmark::kMillisecond);
 
 void BM_Month(benchmark::State& state) {
   const EngineSky sky;

@@ -5,8 +5,26 @@
 
 namespace zodrin::forecast {
 
+namespace {
+
+// x - 360 k for the largest whole k with 360 k <= x, for x >= 0: what fmod gives, without its
+// cost. Once k is right the subtraction is exact (x and 360 k lie within a factor of two), so
+// the result is fmod's to the bit; a quotient rounded across a whole k is put right after.
+double remainder360(double x) {
+  if (x < 360.0) return x;
+  if (x >= 0x1p52) return std::fmod(x, 360.0);
+  const double k = std::floor(x / 360.0);
+  double r = x - 360.0 * k;
+  if (r < 0) r += 360.0;
+  if (r >= 360.0) r -= 360.0;
+  return r;
+}
+
+}  // namespace
+
 double norm360(double x) {
-  double r = std::fmod(x, 360.0);
+  // fmod(x, 360) is odd in x; below zero the remainder is taken up by a turn.
+  double r = x >= 0 ? remainder360(x) : -remainder360(-x);
   if (r < 0) r += 360.0;
   return r >= 360.0 ? 0.0 : r;
 }
@@ -20,14 +38,14 @@ Course sampleCourse(const Track& track, double from, double to, double step) {
   const int n = std::max(2, static_cast<int>(std::ceil((to - from) / step)) + 1);
   c.longitude.reserve(n);
   c.speed.reserve(n);
-  for (int i = 0; i < n; ++i) {
-    const Motion m = track(c.jdAt(i));
-    const double lon =
-        i == 0 ? m.longitude : c.longitude.back() + wrap180(m.longitude - c.longitude.back());
-    c.longitude.push_back(lon);
-    c.speed.push_back(m.speed);
-  }
+  for (int i = 0; i < n; ++i) c.append(track(c.jdAt(i)));
   return c;
+}
+
+void Course::append(const Motion& m) {
+  longitude.push_back(
+      longitude.empty() ? m.longitude : longitude.back() + wrap180(m.longitude - longitude.back()));
+  speed.push_back(m.speed);
 }
 
 namespace {
@@ -144,6 +162,15 @@ std::vector<Pass> passesOver(const Course& course, double target, double orb, do
     // The offset from the target is the curve plus this shift, within one step.
     const double shift = wrap180(course.longitude[i] - target) - course.longitude[i];
     if (std::fabs(f.p0 + shift) > 90 && std::fabs(f.p1 + shift) > 90) continue;
+    // Outside the orb the whole step, as the curve's bounds say: nothing to find in it. The
+    // curve strays from its two places by at most 4/27 of each speed's share, since the
+    // Hermite weights of the speeds, s(1-s)^2 and s^2(1-s), stay below 4/27 on [0, 1].
+    if (!in) {
+      const double reach = (std::fabs(f.m0) + std::fabs(f.m1)) * (4.0 / 27.0) + 1e-9;
+      const double lo = std::min(f.p0, f.p1) + shift - reach;
+      const double hi = std::max(f.p0, f.p1) + shift + reach;
+      if (lo > orb || hi < -orb) continue;
+    }
     double breaks[4] = {0, 0, 0, 1};
     double stations[2];
     const int ns = f.stations(stations);

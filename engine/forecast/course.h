@@ -39,6 +39,8 @@ struct Course {
   // The curve's longitude and speed at jd (unwrapped; jd inside the course).
   double longitudeAt(double jd) const;
   double speedAt(double jd) const;
+  // The next sample, its longitude unwrapped against the one before.
+  void append(const Motion& m);
 };
 
 Course sampleCourse(const Track& track, double from, double to, double step);

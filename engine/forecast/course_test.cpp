@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
 namespace zodrin::forecast {
@@ -138,4 +139,29 @@ TEST(Course, TheCurveFollowsTheFunctionBetweenSamples) {
 }
 
 }  // namespace
+TEST(Course, ReducingByTurnsGivesWhatTheRemainderOfTheLibraryGives) {
+  // The reduction the passes use is fmod's, bit for bit, across whole turns and at their edges.
+  auto byFmod = [](double x) {
+    double r = std::fmod(x, 360.0);
+    if (r < 0) r += 360.0;
+    return r >= 360.0 ? 0.0 : r;
+  };
+  std::vector<double> xs = {0.0,   -0.0, 1e-300, -1e-300, 359.99999999999994, 360.0, -360.0,
+                            720.0, 1e16, -1e16,  0x1p52,  0x1p53 + 2,         1e300};
+  for (int k = -3000; k <= 3000; k += 7)
+    for (double eps : {-1e-9, -1e-13, 0.0, 1e-13, 1e-9}) {
+      const double x = 360.0 * k + eps;
+      xs.push_back(x);
+      xs.push_back(std::nextafter(x, 1e308));
+      xs.push_back(std::nextafter(x, -1e308));
+    }
+  for (int i = 0; i < 20000; ++i) xs.push_back(std::ldexp(std::sin(i * 1.7) * 1.1, i % 40));
+  for (double x : xs) {
+    const double a = norm360(x), b = byFmod(x);
+    ASSERT_TRUE(std::memcmp(&a, &b, sizeof a) == 0) << std::hexfloat << x << ": " << a << " " << b;
+  }
+  EXPECT_TRUE(std::isnan(norm360(std::nan(""))));
+  EXPECT_TRUE(std::isnan(norm360(INFINITY)));
+}
+
 }  // namespace zodrin::forecast

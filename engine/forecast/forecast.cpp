@@ -173,15 +173,47 @@ NatalChart natalChart(const Sky& sky, const Birth& birth) {
   return n;
 }
 
+std::vector<Course> transitCourses(const Sky& sky, std::span<const int> bodies, double from,
+                                   double to) {
+  std::vector<Course> courses;
+  std::vector<int> count;
+  for (int b : bodies) {
+    const TransitBody& t = transitBody(b);
+    Course c;
+    c.first = from - t.margin;
+    c.step = t.step;
+    count.push_back(
+        std::max(2, static_cast<int>(std::ceil((to + t.margin - c.first) / t.step)) + 1));
+    c.longitude.reserve(count.back());
+    c.speed.reserve(count.back());
+    courses.push_back(std::move(c));
+  }
+  for (;;) {
+    double next = 0;
+    bool any = false;
+    for (size_t i = 0; i < courses.size(); ++i)
+      if (courses[i].size() < count[i]) {
+        const double jd = courses[i].jdAt(courses[i].size());
+        next = any ? std::min(next, jd) : jd;
+        any = true;
+      }
+    if (!any) break;
+    for (size_t i = 0; i < courses.size(); ++i)
+      if (courses[i].size() < count[i] && courses[i].jdAt(courses[i].size()) == next)
+        courses[i].append(sky.body(bodies[i], next));
+  }
+  return courses;
+}
+
 std::vector<Contact> transits(const Sky& sky, const NatalChart& natal, double from, double to,
                               std::span<const int> bodies) {
   std::vector<Contact> out;
-  for (int b : bodies) {
-    const TransitBody& t = transitBody(b);
-    const Course course = sampleCourse([&](double jd) { return sky.body(b, jd); }, from - t.margin,
-                                       to + t.margin, t.step);
+  const std::vector<Course> courses = transitCourses(sky, bodies, from, to);
+  for (size_t i = 0; i < bodies.size(); ++i) {
+    const int b = bodies[i];
     for (int p = 0; p < kPointCount; ++p)
-      collect(out, course, Method::Transit, b, p, natal.place[p], 0, t.orb, from, to);
+      collect(out, courses[i], Method::Transit, b, p, natal.place[p], 0, transitBody(b).orb, from,
+              to);
   }
   sortByEntry(out);
   return out;

@@ -112,6 +112,14 @@ struct TransitBody {
 const TransitBody& transitBody(int body);
 
 // The transits of `bodies` to the twelve natal points during [from, to], sorted by entry.
+// The transiting bodies' courses, each at its own steps over the span with its margins (as
+// sampleCourse takes them), the samples of all the bodies asked in time order: where bodies
+// share a moment (Neptune's and Pluto's steps all, Uranus's with Jupiter's, the daily steps of
+// the month's bodies) the ephemeris computes what they share, the Earth, the nutation and the
+// obliquity, once and not once a body. The samples, and so the dates, are those of each body
+// sampled alone.
+std::vector<Course> transitCourses(const Sky& sky, std::span<const int> bodies, double from,
+                                   double to);
 std::vector<Contact> transits(const Sky& sky, const NatalChart& natal, double from, double to,
                               std::span<const int> bodies);
 

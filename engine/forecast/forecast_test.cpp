@@ -4,7 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <span>
+#include <utility>
+#include <vector>
 
 #include "engine/forecast/synastry.h"
 #include "engine/forecast/texts.h"
@@ -101,6 +105,41 @@ TEST(Transits, EveryAspectOnBothSidesAndOnlyInTheSpan) {
     EXPECT_TRUE(c.inOrbDuring(from, to));
   }
   for (std::size_t k = 1; k < cs.size(); ++k) EXPECT_LE(cs[k - 1].entry(), cs[k].entry());
+}
+
+TEST(Transits, TheSkyIsAskedForEachBodysOwnSamplesInTimeOrder) {
+  // The courses' samples are those of each body sampled alone; the moments come in time
+  // order, so that bodies sharing a moment are asked one after another.
+  struct RecordingSky : SteadySky {
+    mutable std::vector<std::pair<double, int>> asked;
+    Motion body(int b, double jd) const override {
+      asked.push_back({jd, b});
+      return SteadySky::body(b, jd);
+    }
+  } sky;
+  const NatalChart natal = natalChart(SteadySky{}, Birth{kJ0 - 9000, 55.75, 37.62});
+  const double from = kJ0 + 100, to = kJ0 + 900;
+  for (std::span<const int> bodies :
+       {std::span<const int>(kSlowBodies), std::span<const int>(kMonthBodies)}) {
+    sky.asked.clear();
+    transits(sky, natal, from, to, bodies);
+    std::vector<std::pair<double, int>> alone;
+    for (int b : bodies) {
+      const TransitBody& t = transitBody(b);
+      sampleCourse(
+          [&](double jd) {
+            alone.push_back({jd, b});
+            return Motion{};
+          },
+          from - t.margin, to + t.margin, t.step);
+    }
+    EXPECT_TRUE(std::is_sorted(sky.asked.begin(), sky.asked.end(),
+                               [](auto& a, auto& b) { return a.first < b.first; }));
+    std::sort(alone.begin(), alone.end());
+    std::vector<std::pair<double, int>> asked = sky.asked;
+    std::sort(asked.begin(), asked.end());
+    EXPECT_EQ(asked, alone);
+  }
 }
 
 TEST(Nature, AspectsAndTheConjunctionsOfBeneficsAndMalefics) {
