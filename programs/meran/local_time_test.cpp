@@ -48,6 +48,23 @@ TEST_F(MeranLocalTime, TheChartScreenShowsTheLocalTimeFirstAndKeepsTheRecordedOn
   EXPECT_FALSE(inst_.logged("03:07:00 13.05.1978 местное")) << "the recorded time stays";
 }
 
+// The evidence screen of a person with events gives the cursor's time and the best stretch on
+// the person's clock first, and leaving each event out in words.
+TEST_F(MeranLocalTime, TheEvidenceScreenGivesTheLocalTimeFirst) {
+  inst_.write("UTIL/BUF", "E\r\n0003\r\n");
+  // The screenshots' events of the demo's third person, placed on her chart.
+  std::string side = inst_.read("UTIL/PERSONS/0003.json");
+  side.insert(side.rfind('}'), R"(, "events": [
+      {"date": "2002-05-09", "kind": "move"}, {"date": "2014-02-08", "kind": "career-rise"},
+      {"date": "2000-05-21", "kind": "illness"}, {"date": "2014-01-19", "kind": "divorce"},
+      {"date": "2004-03-25", "kind": "career-rise"}, {"date": "2010-01-10", "kind": "marriage"}])");
+  inst_.write("UTIL/PERSONS/0003.json", side);
+  const auto r = inst_.run("UTIL/MERAN.EXE", "key z\nkey l\nkey x\nkey Esc\nkey Esc\n");
+  ASSERT_EQ(r.exitCode, 0) << r.errors;
+  EXPECT_TRUE(inst_.logged("ДОВОДЫ СОБЫТИЙ ДЛЯ 00:05 местн. (14:05:30 UT)"));
+  EXPECT_TRUE(inst_.logged("Лучшее время держится без любого одного события."));
+}
+
 // Born 8 minutes before midnight UT: the sweep runs over the local day (from 21:07 UT the
 // day before), not from midnight UT, and its times are local with the UT beside them.
 TEST_F(MeranLocalTime, TheSweepRunsOverTheLocalDayOfBirth) {

@@ -9,6 +9,7 @@
 #include "platform/graphics.h"
 #include "views/texts/words.h"
 #include "platform/mouse/mouse.h"
+#include "views/screens/sweep_screen.h"
 
 namespace zodrin {
 namespace {
@@ -127,7 +128,58 @@ std::string eventsVerdictText(const SweepEvents& e) {
                          : std::string("события не различают варианты"_cp866) + p;
 }
 
-std::vector<std::string> evidenceLines(const SweepEvents& e, const Sweep& sweep, int step) {
+namespace {
+
+// "HH:MM" of a candidate on the person's clock (the step's clock and its minutes into the
+// step), or "" without one.
+std::string localClockOf(const SweepLocalTimes* local, int candidate) {
+  if (local == nullptr || local->at.size() != static_cast<std::size_t>(kSweepSteps)) return {};
+  const int step = std::clamp(candidate / kSweepStepMinutes, 0, kSweepSteps - 1);
+  const civil::DateTime& t = local->at[step];
+  const int minute = (t.hour * 60 + t.minute + candidate - step * kSweepStepMinutes) % 1440;
+  char text[8];
+  std::snprintf(text, sizeof text, "%02d:%02d", minute / 60, minute % 60);
+  return text;
+}
+
+// "1", "1 и 2", "1, 2 и 3".
+std::string listInWords(const std::vector<int>& numbers) {
+  std::string s;
+  for (std::size_t i = 0; i < numbers.size(); ++i) {
+    if (i > 0) s += i + 1 == numbers.size() ? std::string(" и "_cp866) : std::string(", ");
+    s += std::to_string(numbers[i]);
+  }
+  return s;
+}
+
+std::string eventsInWords(const std::vector<int>& numbers) {
+  return std::string(numbers.size() == 1 ? "события "_cp866 : "событий "_cp866) +
+         listInWords(numbers);
+}
+
+}  // namespace
+
+std::string leaveOneOutText(const std::vector<ev::LeaveOneOut>& all) {
+  std::vector<int> stays, moves;
+  for (const ev::LeaveOneOut& l : all) (l.staysBest ? stays : moves).push_back(l.event + 1);
+  if (moves.empty()) return std::string("Лучшее время держится без любого одного события."_cp866);
+  if (stays.empty()) return std::string("Лучшее время уходит без любого одного события."_cp866);
+  return std::string("Лучшее время держится без "_cp866) + eventsInWords(stays) +
+         std::string(" и уходит без "_cp866) + eventsInWords(moves) + ".";
+}
+
+std::string evidenceTitle(const Sweep& sweep, int step, const SweepLocalTimes* local) {
+  const SweepStep& s = sweep.steps[step];
+  char ut[16];
+  std::snprintf(ut, sizeof ut, "%02d:%02d:%02d", s.hour, s.minute, sweep.second);
+  const std::string clock = localClockOf(local, step * kSweepStepMinutes);
+  return std::string("ДОВОДЫ СОБЫТИЙ ДЛЯ "_cp866) +
+         (clock.empty() ? std::string(ut) + " UT"
+                        : clock + std::string(" местн. ("_cp866) + ut + " UT)");
+}
+
+std::vector<std::string> evidenceLines(const SweepEvents& e, const Sweep& sweep, int step,
+                                       const SweepLocalTimes* local) {
   const ev::SearchResult& r = e.search;
   const int candidate = step * kSweepStepMinutes;
   std::vector<std::string> lines;
@@ -136,9 +188,16 @@ std::vector<std::string> evidenceLines(const SweepEvents& e, const Sweep& sweep,
   std::string summary = std::string("Оценка "_cp866) + fmt("%.2f", here);
   if (!r.stretches.empty()) {
     const ev::StretchRange& b = r.stretches.front().range;
+    const std::string from = localClockOf(local, b.first), to = localClockOf(local, b.last);
     summary += std::string("; наибольшая за сутки "_cp866) + fmt("%.2f", b.score) +
-               std::string(" в "_cp866) + ev::clockText(w.secondOf(b.first)) + "-" +
-               ev::clockText(w.secondOf(b.last)) + " UT";
+               std::string(" в "_cp866);
+    if (from.empty())
+      summary +=
+          ev::clockText(w.secondOf(b.first)) + "-" + ev::clockText(w.secondOf(b.last)) + " UT";
+    else
+      summary += from + "-" + to + std::string(" местн. ("_cp866) +
+                 ev::clockText(w.secondOf(b.first)).substr(0, 5) + "-" +
+                 ev::clockText(w.secondOf(b.last)).substr(0, 5) + " UT)";
   }
   lines.push_back(summary);
   lines.push_back(eventsVerdictText(e) + std::string(" (случайных наборов "_cp866) +
@@ -155,31 +214,23 @@ std::vector<std::string> evidenceLines(const SweepEvents& e, const Sweep& sweep,
     lines.push_back("   " + (c.value > 0 ? contactText(c) : std::string("контактов нет"_cp866)));
   }
   if (!r.leaveOneOut.empty()) {
-    std::string stays, moves;
-    for (const ev::LeaveOneOut& l : r.leaveOneOut)
-      (l.staysBest ? stays : moves) += " " + std::to_string(l.event + 1);
     lines.push_back("");
-    lines.push_back(std::string("Без события по очереди лучшее держится:"_cp866) +
-                    (stays.empty() ? std::string(" -") : stays));
-    if (!moves.empty()) lines.push_back(std::string("уходит без:"_cp866) + moves);
+    lines.push_back(leaveOneOutText(r.leaveOneOut));
   }
   (void)sweep;
   return lines;
 }
 
-void evidenceScreen(const PersonRecord& person, const SweepEvents& e, const Sweep& sweep,
-                    int step) {
-  const std::vector<std::string> lines = evidenceLines(e, sweep, step);
+void evidenceScreen(const PersonRecord& person, const SweepEvents& e, const Sweep& sweep, int step,
+                    const SweepLocalTimes* local) {
+  const std::vector<std::string> lines = evidenceLines(e, sweep, step, local);
   mouse::mouseHide();
   g::setFillStyle(g::FillPattern::Solid, g::Black);
   g::bar(0, 0, g::kMaxX, g::kMaxY);
   g::setTextStyle(g::Font::Default, g::Direction::Horizontal, 1);
   g::setTextJustify(g::HJust::Left, g::VJust::Top);
   g::setColor(g::Yellow);
-  const SweepStep& s = sweep.steps[step];
-  char clock[32];
-  std::snprintf(clock, sizeof clock, "%02d:%02d:%02d", s.hour, s.minute, sweep.second);
-  g::outTextXY(8, 6, std::string("ДОВОДЫ СОБЫТИЙ ДЛЯ "_cp866) + clock + " UT");
+  g::outTextXY(8, 6, evidenceTitle(sweep, step, local));
   std::string name = person.name;
   while (!name.empty() && name.back() == ' ') name.pop_back();
   g::setTextJustify(g::HJust::Right, g::VJust::Top);

@@ -14,6 +14,8 @@
 
 namespace zodrin {
 
+struct SweepLocalTimes;
+
 struct SweepEvents {
   std::vector<events::Event> events;
   events::SearchResult search;  // over sweepEventWindow: 15 candidates a step
@@ -40,9 +42,16 @@ int scoreColour(float score, float best);
 // CP866 texts: the chance check's verdict in short ("указывают на время, p 0.010"), and the
 // lines of the evidence screen for a step's time.
 std::string eventsVerdictText(const SweepEvents& e);
-std::vector<std::string> evidenceLines(const SweepEvents& e, const Sweep& sweep, int step);
+// The times are on the person's clock first with UT beside them when `local` gives that clock.
+std::vector<std::string> evidenceLines(const SweepEvents& e, const Sweep& sweep, int step,
+                                       const SweepLocalTimes* local = nullptr);
+std::string evidenceTitle(const Sweep& sweep, int step, const SweepLocalTimes* local);
+// Leaving each event out in turn, in words: "Лучшее время держится без события 4 и уходит
+// без событий 1, 2 и 3."
+std::string leaveOneOutText(const std::vector<events::LeaveOneOut>& all);
 
 // The evidence screen: its lines until a key or a press leaves it (the caller redraws).
-void evidenceScreen(const PersonRecord& person, const SweepEvents& e, const Sweep& sweep, int step);
+void evidenceScreen(const PersonRecord& person, const SweepEvents& e, const Sweep& sweep, int step,
+                    const SweepLocalTimes* local = nullptr);
 
 }  // namespace zodrin

@@ -215,6 +215,21 @@ TEST_F(SweepWithEvents, WithoutEventsOnlyTheEnginesMarksAreAdded) {
   EXPECT_FALSE(logged("ДОВОДЫ")) << "no evidence screen without events";
 }
 
+TEST(SweepEvidence, LeavingEachEventOutInWords) {
+  struct Case {
+    std::vector<events::LeaveOneOut> all;
+    const char* text;
+  } cases[] = {
+      {{{0, {}, true}, {1, {}, true}}, "Лучшее время держится без любого одного события."},
+      {{{0, {}, false}, {1, {}, false}}, "Лучшее время уходит без любого одного события."},
+      {{{0, {}, false}, {1, {}, false}, {2, {}, false}, {3, {}, true}},
+       "Лучшее время держится без события 4 и уходит без событий 1, 2 и 3."},
+      {{{0, {}, true}, {1, {}, true}, {2, {}, false}},
+       "Лучшее время держится без событий 1 и 2 и уходит без события 3."},
+  };
+  for (const Case& c : cases) EXPECT_EQ(cp866ToUtf8(leaveOneOutText(c.all)), c.text);
+}
+
 TEST_F(SweepWithEvents, TheEvidenceScreenForTheCursorsTime) {
   const SweepEvents e = sweepEventsFor(person, sweep, kThreeEvents);
   // The cursor starts at the birth time; two steps on, then the evidence, back, and Enter.

@@ -597,7 +597,7 @@ std::optional<SetMoment> sweepScreen(const PersonRecord& person, const Sweep& sw
         redraw(view);
         break;
       case SweepAction::Evidence:
-        evidenceScreen(person, *view.events, sweep, view.cursor);
+        evidenceScreen(person, *view.events, sweep, view.cursor, view.local);
         redraw(view);
         break;
       case SweepAction::Accept:
