@@ -8,6 +8,7 @@
 #include <ostream>
 #include <string>
 
+#include "engine/civil/local_birth.h"
 #include "store/records/records.h"
 #include "store/records/side_file.h"
 #include "tools/zodrin-chart/events_json.h"
@@ -21,7 +22,7 @@ using namespace events;
 constexpr const char* kUsage =
     "usage: zodrin-chart --events PERSON-RECORD-FILE [--event YYYY[-MM[-DD]]:KIND]...\n"
     "                    [--only-given] [--window HH:MM-HH:MM] [--step MINUTES]\n"
-    "                    [--techniques ID[,ID...]]";
+    "                    [--techniques ID[,ID...]] [--recorded-within MINUTES|unknown]";
 
 struct Bad {
   std::string message;
@@ -31,7 +32,7 @@ struct Arguments {
   std::string record;
   std::vector<std::string_view> events;
   bool onlyGiven = false;
-  std::optional<std::string_view> window, step, techniques;
+  std::optional<std::string_view> window, step, techniques, recordedWithin;
 };
 
 Arguments parse(const std::vector<std::string_view>& args) {
@@ -61,6 +62,8 @@ Arguments parse(const std::vector<std::string_view>& args) {
       once(a.step, k);
     } else if (f == "--techniques") {
       once(a.techniques, k);
+    } else if (f == "--recorded-within") {
+      once(a.recordedWithin, k);
     } else {
       throw Bad{"unknown argument '" + std::string(f) + "'"};
     }
@@ -156,6 +159,52 @@ TechniqueSet techniquesOf(std::optional<std::string_view> text) {
   return set;
 }
 
+// The recorded time's uncertainty as given: whole minutes 0..720, or "unknown".
+std::optional<int> withinOf(std::string_view text) {
+  if (text == "unknown") return std::nullopt;
+  int m = -1;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), m);
+  if (error != std::errc() || end != text.data() + text.size() || m < 0 || m > 720)
+    throw Bad{"--recorded-within: expected whole minutes from 0 to 720 or 'unknown', got '" +
+              std::string(text) + "'"};
+  return m;
+}
+
+// The recorded time and its uncertainty: --recorded-within, else the side file's local entry
+// ("withinMinutes", "timeUnknown"), else the roundness of the clock time the client gave (the
+// UT of the record when there is no local entry).
+RecordedTime recordedOf(const PersonRecord& person, const Arguments& a, const SideRead& read,
+                        const civil::LocalBirth& local, std::string& source) {
+  RecordedTime t;
+  t.second = person.birthHour * 3600 + person.birthMinute * 60 + person.birthSecond;
+  const int clockMinute = local.hasClock() ? local.local.hour * 60 + local.local.minute
+                                           : person.birthHour * 60 + person.birthMinute;
+  t.withinMinutes = recordedUncertainty(clockMinute);
+  source = "roundness";
+  if (a.recordedWithin) {
+    const std::optional<int> m = withinOf(*a.recordedWithin);
+    t.unknown = !m;
+    t.withinMinutes = m.value_or(0);
+    source = "command line";
+    return t;
+  }
+  if (local.state == civil::LocalBirth::State::Current && read.side.local) {
+    const SideJson& extra = read.side.local->extra;
+    if (extra.contains("timeUnknown") && extra["timeUnknown"].is_boolean() &&
+        extra["timeUnknown"].get<bool>()) {
+      t.unknown = true;
+      source = "side file";
+    } else if (extra.contains("withinMinutes") && extra["withinMinutes"].is_number_integer()) {
+      const int m = extra["withinMinutes"].get<int>();
+      if (m >= 0 && m <= 720) {
+        t.withinMinutes = m;
+        source = "side file";
+      }
+    }
+  }
+  return t;
+}
+
 double todayNow() {
   const auto now = std::chrono::system_clock::now().time_since_epoch();
   return 2440587.5 + std::chrono::duration<double>(now).count() / 86400.0;
@@ -211,14 +260,18 @@ int eventsCommand(const std::vector<std::string_view>& args, std::ostream& out, 
       r.events.push_back(e);
       r.sources.push_back("command line");
     }
+    // UTIL/PERSONS beside UTIL/ARCHIVES, wherever the record's folder was named from.
+    std::filesystem::path archives = std::filesystem::absolute(at.folder).lexically_normal();
+    if (!archives.has_filename()) archives = archives.parent_path();
+    const std::filesystem::path side = sideFileIn(archives.parent_path() / "PERSONS", at.file);
+    const SideRead read = readSideFile(side, at.file);
+    const civil::LocalBirth local = civil::localBirthOf(read, person);
+    r.recorded = recordedOf(person, a, read, local, r.recordedSource);
+    if (const auto clock = civil::clockAt(local, civil::recordUt(person)))
+      r.localOffset = clock->offsetSeconds;
     if (!a.onlyGiven) {
       // The stored events come first; a side file or an entry that cannot be used is named
       // and left out, never rewritten.
-      // UTIL/PERSONS beside UTIL/ARCHIVES, wherever the record's folder was named from.
-      std::filesystem::path archives = std::filesystem::absolute(at.folder).lexically_normal();
-      if (!archives.has_filename()) archives = archives.parent_path();
-      const std::filesystem::path side = sideFileIn(archives.parent_path() / "PERSONS", at.file);
-      const SideRead read = readSideFile(side, at.file);
       if (read.status == SideStatus::Unreadable)
         r.notices.push_back(read.problem + "; its events are not used");
       std::vector<Event> stored;
@@ -244,6 +297,7 @@ int eventsCommand(const std::vector<std::string_view>& args, std::ostream& out, 
           "beyond the polar circle Placidus cusps do not exist: the engine gives "
           "Porphyry cusps there");
     r.result = searchEvents(r.birth, r.events, window, r.options);
+    r.birthTime = estimateBirthTime(r.result, r.events, r.recorded, r.options);
     r.signChanges =
         angleSignChanges({person.birthDay, person.birthMonth, person.birthYear, person.latitudeDeg,
                           person.latitudeMin, person.longitudeDeg, person.longitudeMin},

@@ -56,6 +56,43 @@ class EventsCommand : public ::testing::Test {
   std::string out, err;
 };
 
+// The birth time's probability: the prior from the recorded 04:35:20 (a multiple of five: ±5
+// minutes) or as given, the posterior summing to 1, the stretches and the questions.
+TEST_F(EventsCommand, ProbabilityOfEveryCandidateFromTheRecordedTime) {
+  ASSERT_EQ(run({"--events", record()}), 0) << err;
+  Json j = json();
+  EXPECT_EQ(j["recorded"]["ut"], "04:35:20");
+  EXPECT_EQ(j["recorded"]["withinMinutes"], 5);
+  EXPECT_EQ(j["recorded"]["source"], "roundness");
+  EXPECT_EQ(j["recorded"]["local"], nullptr);  // no clock in this side file
+  ASSERT_EQ(j["posterior"].size(), 1440u);
+  ASSERT_EQ(j["prior"].size(), 1440u);
+  double sum = 0;
+  for (const Json& x : j["posterior"]) sum += x.get<double>();
+  EXPECT_NEAR(sum, 1, 1e-6);
+  // Three events do not discriminate: the posterior is the prior, and says so.
+  EXPECT_EQ(j["posteriorIsPrior"], true);
+  EXPECT_EQ(j["posterior"], j["prior"]);
+  EXPECT_EQ(j["mostProbable"]["ut"], "04:35:20");
+  ASSERT_EQ(j["interval95"].size(), 1u);
+  EXPECT_EQ(j["interval95"][0]["from"], "04:30:20");
+  EXPECT_EQ(j["interval95"][0]["to"], "04:40:20");
+  EXPECT_GE(j["interval68"][0]["from"].get<std::string>(), "04:30:20");
+  for (const Json& q : j["questions"]) {
+    EXPECT_FALSE(q["text"].get<std::string>().empty());
+    EXPECT_GE(q["bits"].get<double>(), 0);
+  }
+  ASSERT_EQ(run({"--events", record(), "--recorded-within", "30"}), 0) << err;
+  j = json();
+  EXPECT_EQ(j["recorded"]["source"], "command line");
+  EXPECT_EQ(j["interval95"][0]["from"], "04:05:20");
+  EXPECT_EQ(j["interval95"][0]["to"], "05:05:20");
+  ASSERT_EQ(run({"--events", record(), "--recorded-within", "unknown"}), 0) << err;
+  j = json();
+  EXPECT_EQ(j["recorded"]["unknown"], true);
+  EXPECT_EQ(j["prior"][0], j["prior"][900]);
+}
+
 TEST_F(EventsCommand, StoredEventsThenGivenOnesOverTheSweepsDay) {
   ASSERT_EQ(run({"--events", record(), "--event", "2001-09-14:divorce"}), 0) << err;
   const Json j = json();
@@ -181,6 +218,8 @@ TEST_F(EventsCommand, EveryBadValueIsNamedWithExitCode2) {
       {{"--window", "10:00-11:00", "--window", "10:00-11:00"}, "--window given twice"},
       {{"--colour", "red"}, "unknown argument '--colour'"},
       {{"--event"}, "--event needs a value"},
+      {{"--recorded-within", "-3"}, "--recorded-within: expected whole minutes from 0 to 720"},
+      {{"--recorded-within", "soon"}, "or 'unknown', got 'soon'"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args{"--events", record()};

@@ -73,6 +73,64 @@ Json stretchJson(const EventsReport& r, const Stretch& s) {
           {"evidence", evidence}};
 }
 
+// A candidate's clock time on the person's clock, or null without one.
+Json localClock(const EventsReport& r, int second) {
+  return r.localOffset ? Json(clockText(second + *r.localOffset)) : Json(nullptr);
+}
+
+Json momentJson(const EventsReport& r, int second) {
+  return {{"ut", clockText(second)}, {"local", localClock(r, second)}};
+}
+
+Json stretchesJson(const EventsReport& r, const std::vector<TimeStretch>& list) {
+  const Window& w = r.result.window;
+  const std::vector<double>& p = r.birthTime.posterior;
+  Json out = Json::array();
+  for (const TimeStretch& s : list)
+    out.push_back({{"from", clockText(w.secondOf(s.first))},
+                   {"to", clockText(w.secondOf(s.last))},
+                   {"fromLocal", localClock(r, w.secondOf(s.first))},
+                   {"toLocal", localClock(r, w.secondOf(s.last))},
+                   {"probability", rounded(massOf(p, {s}))}});
+  return out;
+}
+
+// Probabilities to nine places: they still sum to 1 within a millionth.
+Json probabilities(const std::vector<double>& p) {
+  Json out = Json::array();
+  for (double x : p) out.push_back(std::round(x * 1e9) / 1e9);
+  return out;
+}
+
+void birthTimeJson(const EventsReport& r, Json& j) {
+  const BirthTime& bt = r.birthTime;
+  const Window& w = r.result.window;
+  j["recorded"] = {
+      {"ut", clockText(r.recorded.second)},
+      {"local", localClock(r, r.recorded.second)},
+      {"withinMinutes", r.recorded.unknown ? Json(nullptr) : Json(r.recorded.withinMinutes)},
+      {"unknown", r.recorded.unknown},
+      {"source", r.recordedSource}};
+  j["posteriorIsPrior"] = bt.fromPrior;
+  j["posteriorVerdict"] =
+      bt.fromPrior ? "события не различают варианты: вероятность — по записанному времени"
+                   : "вероятность — по записанному времени и событиям";
+  j["prior"] = probabilities(bt.prior);
+  j["posterior"] = probabilities(bt.posterior);
+  j["mostProbable"] =
+      bt.posterior.empty() ? Json(nullptr) : momentJson(r, w.secondOf(bt.mostProbable));
+  j["interval68"] = stretchesJson(r, bt.interval68);
+  j["interval95"] = stretchesJson(r, bt.interval95);
+  Json questions = Json::array();
+  for (const Question& q : bt.questions)
+    questions.push_back(
+        {{"text", q.text},
+         {"kind", q.kind},
+         {"years", q.fromYear ? Json::array({q.fromYear, q.toYear}) : Json(nullptr)},
+         {"bits", std::round(q.bits * 1000) / 1000}});
+  j["questions"] = questions;
+}
+
 }  // namespace
 
 nlohmann::ordered_json eventsJson(const EventsReport& r) {
@@ -150,6 +208,7 @@ nlohmann::ordered_json eventsJson(const EventsReport& r) {
     candidates.push_back(
         {{"ut", clockText(w.secondOf(static_cast<int>(k)))}, {"score", rounded(res.score[k])}});
   j["candidates"] = candidates;
+  birthTimeJson(r, j);
   return j;
 }
 

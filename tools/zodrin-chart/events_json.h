@@ -1,11 +1,13 @@
 // The event search as JSON (zodrin-chart --events).
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/events/birth_time.h"
 #include "engine/events/search.h"
 #include "engine/events/sensitive.h"
 
@@ -20,6 +22,10 @@ struct EventsReport {
   events::SearchOptions options;
   events::SearchResult result;
   std::vector<events::AngleSignChange> signChanges;
+  events::RecordedTime recorded;
+  std::string recordedSource;      // "command line", "side file" or "roundness"
+  std::optional<int> localOffset;  // seconds east of UT at the birth, with a clock
+  events::BirthTime birthTime;
 };
 
 // "YYYY-MM-DD" of a Julian day (UT).
