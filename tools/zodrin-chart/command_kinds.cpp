@@ -23,7 +23,7 @@ bool isDocumentCommand(const std::vector<std::string_view>& args) {
 
 bool isEventsCommand(const std::vector<std::string_view>& args) {
   for (std::string_view a : args)
-    if (a == "--events") return true;
+    if (a == "--events" || a == "--benchmark") return true;
   return false;
 }
 

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "tools/zodrin-chart/benchmark_command.h"
 #include "tools/zodrin-chart/chart_tool.h"
 #include "tools/zodrin-chart/civil_command.h"
 #include "tools/zodrin-chart/directions_command.h"
@@ -17,6 +18,7 @@
 namespace {
 
 int events(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err) {
+  if (!args.empty() && args[0] == "--benchmark") return zodrin::benchmarkCommand(args, out, err);
   return zodrin::eventsCommand(args, out, err);
 }
 
