@@ -37,23 +37,6 @@ const date::time_zone* findZone(std::string_view name) {
 // The birthplace's mean time: 15 degrees of longitude to the hour, to the nearest second.
 int meanTimeOffset(double longitude) { return static_cast<int>(std::lround(longitude * 240.0)); }
 
-// tzdata's first period of a zone is the mean time of the zone's own city.
-constexpr long long kFirstPeriodBegin = -(1LL << 37);
-
-// How a period of the zone reads a clock: its offset, or the birthplace's mean time.
-Reading readingOf(const ZonePeriod& period, std::optional<double> longitude) {
-  Reading r;
-  r.abbrev = period.abbrev;
-  r.offsetSeconds = period.offsetSeconds;
-  r.summerTime = period.summerTime;
-  if (longitude && period.abbrev == "LMT" && period.begin <= kFirstPeriodBegin) {
-    r.offsetSeconds = meanTimeOffset(*longitude);
-    r.meanTime = true;
-    r.summerTime = false;
-  }
-  return r;
-}
-
 struct Period {
   long long begin, end;  // UT seconds
   Reading reading;
@@ -88,14 +71,73 @@ ZonePeriod periodAt(const date::time_zone& zone, const std::optional<PosixRule>&
   return ruled;
 }
 
+// Whether an abbreviation names a mean time: "LMT" or a city's ("MMT", "KMT", "PMT", "SJMT"),
+// never Greenwich's, which is a standard time.
+bool meanTimeAbbrev(std::string_view a) {
+  if (a.size() < 3 || a.size() > 4 || a == "GMT" || a.substr(a.size() - 2) != "MT") return false;
+  return std::all_of(a.begin(), a.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+}
+
+// The zone's periods before its first standard time: each period's begin and how far its
+// clock was ahead of the mean time it counted from (0 for a mean time itself, an hour or two
+// for the summer times kept on a mean time, as Moscow's 1917–1919).
+struct MeanEra {
+  std::vector<std::pair<long long, int>> periods;  // begin, summer shift
+
+  std::optional<int> shiftOf(long long begin) const {
+    for (const auto& [b, shift] : periods)
+      if (b == begin) return shift;
+    return std::nullopt;
+  }
+};
+
+constexpr long long kEarliest = -(1LL << 37);
+
+MeanEra meanEraOf(const date::time_zone& zone, const std::optional<PosixRule>& rule) {
+  MeanEra era;
+  std::optional<int> meanOffset;
+  for (ZonePeriod p = periodAt(zone, rule, kEarliest);; p = periodAt(zone, rule, p.end)) {
+    const int shift = meanOffset ? p.offsetSeconds - *meanOffset : 0;
+    if (meanTimeAbbrev(p.abbrev) && !p.summerTime) {
+      meanOffset = p.offsetSeconds;
+      era.periods.emplace_back(p.begin, 0);
+    } else if (meanOffset && p.summerTime && shift != 0 && shift % 1800 == 0 &&
+               std::abs(shift) <= 7200) {
+      era.periods.emplace_back(p.begin, shift);
+    } else {
+      break;
+    }
+    if (p.end >= kOpenEnd) break;
+  }
+  return era;
+}
+
+// How a period of the zone reads a clock: its offset, or before the zone's first standard
+// time the birthplace's own mean time (with the summer shift kept on it).
+Reading readingOf(const ZonePeriod& period, const MeanEra& era, std::optional<double> longitude) {
+  Reading r;
+  r.abbrev = period.abbrev;
+  r.offsetSeconds = period.offsetSeconds;
+  r.zoneOffsetSeconds = period.offsetSeconds;
+  r.summerTime = period.summerTime;
+  if (!longitude) return r;
+  if (const auto shift = era.shiftOf(period.begin)) {
+    r.offsetSeconds = meanTimeOffset(*longitude) + *shift;
+    r.meanTime = true;
+    r.summerTime = *shift != 0;
+  }
+  return r;
+}
+
 // The zone's periods from a day before the local time to a day after.
 std::vector<Period> periodsAround(const date::time_zone& zone, long long t,
                                   std::optional<double> longitude) {
   const auto rule = closingRule(zone.name());
+  const MeanEra era = longitude ? meanEraOf(zone, rule) : MeanEra{};
   std::vector<Period> periods;
   ZonePeriod p = periodAt(zone, rule, t - kSearchWindow);
   for (;;) {
-    periods.push_back({p.begin, p.end, readingOf(p, longitude)});
+    periods.push_back({p.begin, p.end, readingOf(p, era, longitude)});
     if (p.end > t + kSearchWindow) break;
     p = periodAt(zone, rule, p.end);
   }
@@ -256,7 +298,7 @@ Conversion toUniversal(const LocalEntry& entry) {
       return out;
     }
     Reading r;
-    r.offsetSeconds = *entry.offsetOverride;
+    r.offsetSeconds = r.zoneOffsetSeconds = *entry.offsetOverride;
     r.ut = dateTimeOf(t - r.offsetSeconds);
     out.readings.push_back(r);
     return out;
@@ -277,7 +319,9 @@ bool toLocal(const DateTime& ut, std::string_view zoneName, std::optional<double
   const date::time_zone* zone = findZone(zoneName);
   if (!zone) return false;
   const long long s = secondsOf(ut);
-  reading = readingOf(periodAt(*zone, closingRule(zone->name()), s), longitude);
+  const auto rule = closingRule(zone->name());
+  reading = readingOf(periodAt(*zone, rule, s), longitude ? meanEraOf(*zone, rule) : MeanEra{},
+                      longitude);
   reading.ut = ut;
   local = dateTimeOf(s + reading.offsetSeconds);
   return true;

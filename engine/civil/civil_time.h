@@ -2,10 +2,12 @@
 // history, turned into Universal Time (and back), and Julian-calendar dates into the
 // Gregorian ones the chart counts in.
 //
-// Pure functions of their arguments over the system's tzdata (read-only data). A zone's
-// first period in tzdata ("LMT") is the mean time of the zone's own city; a birth before the
-// zone's first standard time is read in the mean time of the birthplace instead (its
-// longitude / 15 hours) when the longitude is known. A local time the clocks skipped or
+// Pure functions of their arguments over the system's tzdata (read-only data). Before a
+// zone's first standard time tzdata gives the mean time of the zone's own city ("LMT", or
+// named after the city: Moscow's "MMT", Kyiv's "KMT", Perm's "PMT" for Yekaterinburg); every
+// town then kept its own, so a birth in those periods is read in the mean time of the
+// birthplace (its longitude / 15 hours, with any summer time kept on it) when the longitude
+// is known. A local time the clocks skipped or
 // showed twice is never resolved silently: the conversion says so and gives both readings.
 #pragma once
 
@@ -48,9 +50,10 @@ DateTime dateTimeOf(long long seconds);
 struct Reading {
   DateTime ut;
   int offsetSeconds = 0;  // local minus UT
-  std::string abbrev;     // the zone's abbreviation ("MSK", "EDT"); "LMT" for a mean time
+  std::string abbrev;     // the zone's abbreviation ("MSK", "EDT"; "LMT", "MMT" for a mean time)
   bool summerTime = false;
-  bool meanTime = false;  // the birthplace's own mean time (longitude / 15 h)
+  bool meanTime = false;      // the birthplace's own mean time (longitude / 15 h)
+  int zoneOffsetSeconds = 0;  // the zone's own offset then (its city's mean time, when meanTime)
 };
 
 enum class LocalKind {

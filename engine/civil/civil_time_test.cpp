@@ -131,6 +131,12 @@ TEST(CivilTime, AgreesWithPythonZoneinfoOnTheZoneHistory) {
     EXPECT_EQ(r.readings[0].summerTime, oracle[i].summer0);
     EXPECT_EQ(r.readings[0].ut, dateTimeOf(secondsOf(c.local) - oracle[i].offset0));
     EXPECT_FALSE(r.readings[0].meanTime);
+    // Once the zone keeps standard time, the birthplace's longitude changes nothing.
+    if (c.local.year >= 1930) {
+      const Conversion placed = convert(c.zone, c.local, 30.0);
+      EXPECT_EQ(placed.readings[0].offsetSeconds, oracle[i].offset0);
+      EXPECT_EQ(placed.kind, c.kind);
+    }
     EXPECT_EQ(r.readings.size(), c.kind == LocalKind::Unique ? 1u : 2u);
     if (c.kind == LocalKind::Unique) {
       EXPECT_EQ(oracle[i].offset0, oracle[i].offset1);
@@ -177,6 +183,28 @@ TEST(CivilTime, BeforeStandardTimeTheBirthplaceKeepsItsOwnMeanTime) {
       // West of Greenwich: −74.006° × 240 = −17761.4 s = −4:56:01.
       {"New York 1850", "America/New_York", -74.0060, at(1850, 7, 4, 9, 0),
        at(1850, 7, 4, 13, 56, 1), -17761},
+      // Periods named after the zone's city were that city's mean time, not the birthplace's.
+      // Petrograd 30.3141° × 240 = 7275.4 s = 2:01:15 (tzdata's MMT: Moscow's 2:30:17).
+      {"Petrograd 1915", "Europe/Moscow", 30.3141, at(1915, 6, 1, 12, 0), at(1915, 6, 1, 9, 58, 45),
+       7275},
+      // Kazan 1897: 3:16:29, 46 minutes from Moscow's.
+      {"Kazan 1897", "Europe/Moscow", 49.1221, at(1897, 3, 1, 6, 0), at(1897, 3, 1, 2, 43, 31),
+       11789},
+      // Kharkiv 36.2527° × 240 = 8700.6 s = 2:25:01 (tzdata's KMT: Kyiv's 2:02:04).
+      {"Kharkiv 1910", "Europe/Kyiv", 36.2527, at(1910, 1, 1, 12, 0), at(1910, 1, 1, 9, 34, 59),
+       8701},
+      // Nizhny Novgorod 44.0021° × 240 = 10560.5 s = 2:56:01 (rounded half up).
+      {"Nizhny Novgorod 1900", "Europe/Moscow", 44.0021, at(1900, 1, 1, 0, 0),
+       at(1899, 12, 31, 21, 3, 59), 10561},
+      // Murmansk 33.0827° × 240 = 7939.8 s = 2:12:20.
+      {"Murmansk 1917", "Europe/Moscow", 33.0827, at(1917, 3, 1, 12, 0), at(1917, 3, 1, 9, 47, 40),
+       7940},
+      // Vilnius 25.2798° × 240 = 6067.2 s = 1:41:07 (tzdata's WMT: Warsaw's 1:24:00).
+      {"Vilnius 1900", "Europe/Vilnius", 25.2798, at(1900, 6, 1, 12, 0), at(1900, 6, 1, 10, 18, 53),
+       6067},
+      // Yekaterinburg 60.6122° × 240 = 14546.9 s = 4:02:27 (tzdata's PMT 1916–1919: Perm's).
+      {"Yekaterinburg 1918", "Asia/Yekaterinburg", 60.6122, at(1918, 1, 1, 12, 0),
+       at(1918, 1, 1, 7, 57, 33), 14547},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -197,6 +225,40 @@ TEST(CivilTime, BeforeStandardTimeTheBirthplaceKeepsItsOwnMeanTime) {
   const Conversion later = convert("Asia/Yekaterinburg", at(1950, 3, 1, 12, 0), 68.2546);
   EXPECT_FALSE(later.readings[0].meanTime);
   EXPECT_EQ(later.readings[0].offsetSeconds, 5 * 3600);
+  // The zone's own offset it replaced is kept beside it.
+  const Conversion petrograd = convert("Europe/Moscow", at(1915, 6, 1, 12, 0), 30.3141);
+  EXPECT_EQ(petrograd.readings[0].abbrev, "MMT");
+  EXPECT_EQ(petrograd.readings[0].zoneOffsetSeconds, 9017);
+}
+
+// The summer time of 1917–1919 was kept on each town's own clock: Petrograd's 2:01:15 an hour
+// ahead in July 1917 (tzdata's MST, Moscow's 3:31:19) and two in June 1918 (MDST).
+TEST(CivilTime, SummerTimeBeforeStandardTimeIsKeptOnTheBirthplacesMeanTime) {
+  const Conversion july = convert("Europe/Moscow", at(1917, 7, 15, 12, 0), 30.3141);
+  ASSERT_EQ(july.kind, LocalKind::Unique);
+  EXPECT_TRUE(july.readings[0].meanTime);
+  EXPECT_TRUE(july.readings[0].summerTime);
+  EXPECT_EQ(july.readings[0].offsetSeconds, 7275 + 3600);
+  const Conversion june = convert("Europe/Moscow", at(1918, 6, 15, 12, 0), 30.3141);
+  EXPECT_EQ(june.readings[0].offsetSeconds, 7275 + 7200);
+  // From 1 July 1919 (MSD, +4) the longitude changes nothing.
+  const Conversion standard = convert("Europe/Moscow", at(1919, 7, 15, 12, 0), 30.3141);
+  EXPECT_FALSE(standard.readings[0].meanTime);
+  EXPECT_EQ(standard.readings[0].offsetSeconds, 4 * 3600);
+}
+
+// A change of the zone city's clock is no change of the birthplace's: tzdata's LMT became
+// Moscow's MMT at the start of 1880 (both Moscow's +2:30:17, so a Petrograd birth at its own
+// 2:01:15 would meet a 29-minute gap), and MMT was measured anew on 3 July 1916 (+2:31:19, a
+// 62-second gap). Neither is a skipped time in Petrograd.
+TEST(CivilTime, TheZoneCitysMeanTimeMakesNoSkippedOrDoubledTimeElsewhere) {
+  for (const DateTime& t : {at(1879, 12, 31, 23, 50), at(1880, 1, 1, 0, 10),
+                            at(1916, 7, 3, 0, 0, 30), at(1916, 7, 2, 23, 59, 59)}) {
+    SCOPED_TRACE(isoDateTime(t));
+    const Conversion r = convert("Europe/Moscow", t, 30.3141);
+    ASSERT_EQ(r.kind, LocalKind::Unique);
+    EXPECT_EQ(r.readings[0].offsetSeconds, 7275);
+  }
 }
 
 // Khabarovsk (135.0719° E, 9:00:17) lies in the Vladivostok zone, whose mean time ended on
@@ -232,9 +294,9 @@ TEST(CivilTime, AJulianDateBecomesTheGregorianDateTheChartUses) {
     ASSERT_TRUE(r);
     EXPECT_EQ(r.gregorian, c.gregorian);
     EXPECT_EQ(r.readings[0].ut, dateTimeOf(secondsOf(c.gregorian) - r.readings[0].offsetSeconds));
-    // Moscow's mean time +2:30:17 (tzdata's MMT, the Moscow birth's own) until 1916.
+    // Moscow's own mean time: 37.6156° × 240 = 9027.7 s = 2:30:28.
     if (c.gregorian.year == 1900) {
-      EXPECT_EQ(r.readings[0].offsetSeconds, 9017);
+      EXPECT_EQ(r.readings[0].offsetSeconds, 9028);
     }
   }
   EXPECT_FALSE(convert("Europe/Moscow", at(1900, 2, 29, 12, 0)));  // Gregorian: no such day

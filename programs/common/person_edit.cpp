@@ -189,6 +189,7 @@ archive::SideEdit sideEditFor(const PersonEdit& e, const FormValues& v,
       side.zoneAbbrev = form.zoneAbbrev;
       side.summerTime = form.summerTime;
       side.meanTime = form.meanTime;
+      side.zoneOffsetSeconds = form.zoneOffsetSeconds;
       side.tzdata = form.tzdata;
       side.recordedUt = recorded;  // the local entry describes the record again
     } else if (utEdited && !side.local && !side.recordedUt.empty()) {

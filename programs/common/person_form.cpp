@@ -303,6 +303,9 @@ std::vector<std::string> statusLines(const FormValues& values,
     lines.push_back(
         std::string("Пояс "_cp866) + entry->zone + std::string(": местное среднее время "_cp866) +
         civil::formatOffset(r.offsetSeconds) + std::string(" (по долготе места)"_cp866));
+    lines.push_back(std::string("  вместо "_cp866) + r.abbrev + " " +
+                    civil::formatOffset(r.zoneOffsetSeconds) +
+                    std::string(" - среднего времени города пояса"_cp866));
   } else {
     lines.push_back(std::string("Пояс "_cp866) + entry->zone + " (tzdata " + c.tzdata +
                     "): " + r.abbrev + " " + civil::formatOffset(r.offsetSeconds) +
@@ -403,6 +406,7 @@ PersonSide sideFromForm(const FormValues& values, const std::optional<PickedPlac
     side.zoneAbbrev = reading.abbrev;
     side.summerTime = reading.summerTime;
     side.meanTime = reading.meanTime;
+    if (reading.meanTime) side.zoneOffsetSeconds = reading.zoneOffsetSeconds;
     side.tzdata = conversion.tzdata;
   }
   side.firstUt = side.recordedUt = civil::isoDateTime(reading.ut);

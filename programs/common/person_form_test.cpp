@@ -160,6 +160,12 @@ TEST(PersonForm, TheLiveLinesShowZoneOffsetSummerTimeAndUt) {
 
   v[kYear] = "1900", v[kMonth] = "2", v[kDay] = "29", v[kCalendar] = std::string("С"_cp866);
   EXPECT_NE(utf8(statusLines(v, picked)).find("По новому стилю: 13.03.1900"), std::string::npos);
+  // Which mean time: the town's own in place of the zone city's (tzdata's MMT).
+  EXPECT_NE(utf8(statusLines(v, picked))
+                .find("местное среднее время +02:30:28 (по долготе места)\n"
+                      "  вместо MMT +02:30:17 - среднего времени города пояса\n"),
+            std::string::npos)
+      << utf8(statusLines(v, picked));
 
   FormValues ny = validForm();
   ny[kDay] = "4", ny[kMonth] = "11", ny[kYear] = "2007", ny[kHour] = "1", ny[kMinute] = "30";

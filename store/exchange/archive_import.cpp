@@ -224,6 +224,7 @@ class RecordImport {
     abbrev_ = reading.abbrev;
     summer_ = reading.summerTime;
     mean_ = reading.meanTime;
+    if (reading.meanTime) zoneOffset_ = reading.zoneOffsetSeconds;
     tzdata_ = c.tzdata;
     std::string text = "zone from the atlas: " + place->nameLatin + ", " + place->countryLatin +
                        " (" + place->zone + ", " + reading.abbrev + " " +
@@ -361,6 +362,7 @@ class RecordImport {
     if (offset_) {
       s.summerTime = summer_;
       s.meanTime = mean_;
+      s.zoneOffsetSeconds = zoneOffset_;
     }
     s.tzdata = tzdata_;
     const std::string recorded = zodrin::recordMoment(out_.person);
@@ -394,6 +396,7 @@ class RecordImport {
   std::optional<int> offset_;
   std::string offsetSource_, zone_, abbrev_, tzdata_, coordinateSource_;
   bool summer_ = false, mean_ = false;
+  std::optional<int> zoneOffset_;  // the zone city's mean time the birthplace's replaced
   double latitude_ = 0, longitude_ = 0;
   bool atlasTried_ = false;
   std::optional<civil::Town> atlas_;

@@ -149,6 +149,7 @@ std::string formatSideFile(const PersonSide& s) {
   put(j, "zoneAbbrev", s.zoneAbbrev);
   put(j, "summerTime", s.summerTime);
   put(j, "meanTime", s.meanTime);
+  put(j, "zoneOffsetSeconds", s.zoneOffsetSeconds);
   put(j, "tzdata", s.tzdata);
   put(j, "firstUt", s.firstUt);
   put(j, "recordedUt", s.recordedUt);
@@ -212,6 +213,7 @@ std::optional<PersonSide> parseSideFile(std::string_view text, std::string& prob
   f.take("zoneAbbrev", s.zoneAbbrev);
   f.take("summerTime", s.summerTime);
   f.take("meanTime", s.meanTime);
+  f.take("zoneOffsetSeconds", s.zoneOffsetSeconds);
   f.take("tzdata", s.tzdata);
   f.take("firstUt", s.firstUt);
   f.take("recordedUt", s.recordedUt);

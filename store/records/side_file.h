@@ -74,6 +74,9 @@ struct PersonSide {
   std::string offsetSource;          // "atlas" or "manual"
   std::string zoneAbbrev;
   std::optional<bool> summerTime, meanTime;
+  // With meanTime: the zone's own offset then (its city's mean time), which the birthplace's
+  // own mean time replaced.
+  std::optional<int> zoneOffsetSeconds;
   std::string tzdata;
   std::string firstUt;     // the birth moment as first entered; never changed afterwards
   std::string recordedUt;  // the record's moment when this was written

@@ -105,6 +105,13 @@ Json readingJson(const civil::Reading& r) {
           {"meanTime", r.meanTime}};
 }
 
+// Which mean time a reading used: the birthplace's (longitude / 15) in place of the zone's.
+void meanTimeJson(Json& j, const civil::Reading& r) {
+  if (!r.meanTime) return;
+  j["meanTimeOf"] = "birthplace";
+  j["zoneOffsetSeconds"] = r.zoneOffsetSeconds;
+}
+
 std::string_view kindName(civil::LocalKind k) {
   switch (k) {
     case civil::LocalKind::Missing:
@@ -208,6 +215,7 @@ Json localChart(const std::map<std::string_view, std::string_view>& flags) {
   j["zoneAbbrev"] = r.abbrev;
   j["summerTime"] = r.summerTime;
   j["meanTime"] = r.meanTime;
+  meanTimeJson(j, r);
   j["tzdata"] = c.tzdata;
   j["local"] = civil::isoDateTime(entry.local);
   j["calendar"] = civil::calendarName(entry.calendar);

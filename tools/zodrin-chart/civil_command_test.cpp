@@ -80,7 +80,10 @@ TEST(ZodrinChartLocal, ZoneAndCoordinatesCalendarAndMeanTime) {
       {"--local '1850-03-01 12:00' --place Тобольск", "1850-03-01T07:26:59", 16381, true},
       {"--local '1850-07-04 09:00' --zone America/New_York --lat 40.7143 --lon -74.006",
        "1850-07-04T13:56:01", -17761, true},
-      {"--local '1900-02-29 12:00' --place Москва --julian", "1900-03-13T09:29:43", 9017, false},
+      // Moscow's own mean time, 37.6156° E: 2:30:28 (tzdata's MMT has 2:30:17).
+      {"--local '1900-02-29 12:00' --place Москва --julian", "1900-03-13T09:29:32", 9028, true},
+      // Petrograd's, 30.3141° E: 2:01:15, not Moscow's.
+      {"--local '1915-06-01 12:00' --place Петроград", "1915-06-01T09:58:45", 7275, true},
       {"--local '1981-06-15 12:00:30' --zone Europe/Moscow --offset +5 --lat 55:45 --lon 37:37",
        "1981-06-15T07:00:30", 5 * 3600, false},
   };
@@ -94,6 +97,10 @@ TEST(ZodrinChartLocal, ZoneAndCoordinatesCalendarAndMeanTime) {
   const auto julian = json(run("--local '1900-02-29 12:00' --place Москва --julian"));
   EXPECT_EQ(julian["calendar"], "julian");
   EXPECT_EQ(julian["gregorian"], "1900-03-13T12:00:00");
+  // Which mean time: the birthplace's, in place of the zone's own (Moscow's MMT).
+  EXPECT_EQ(julian["zoneAbbrev"], "MMT");
+  EXPECT_EQ(julian["zoneOffsetSeconds"], 9017);
+  EXPECT_EQ(julian["meanTimeOf"], "birthplace");
 }
 
 TEST(ZodrinChartLocal, AnAmbiguousClockTimeListsBothCandidates) {
