@@ -51,7 +51,7 @@ void BM_SwissEphemerisPositionsAndHouses(benchmark::State& state) {
     const Moment& m = moments()[k++ % moments().size()];
     for (int b = 1; b <= 12; ++b) {
       if (b == 4) continue;
-      swe_calc_ut(m.jdUt, zodrin::oracle::kOracleBody[b], SEFLG_SWIEPH, xx, error);
+      swe_calc_ut(m.jdUt, zodrin::oracle::oracleBody(b), SEFLG_SWIEPH, xx, error);
       benchmark::DoNotOptimize(xx);
     }
     swe_houses_ex(m.jdUt, SEFLG_SWIEPH, lat, lon, 'P', cusps, ascmc);

@@ -6,25 +6,9 @@
 #include <cstdint>
 #include <string>
 
-namespace zodrin {
+#include "engine/ephemeris/body.h"
 
-// Body index: 1 Sun, 2 Moon, 3 North node, 4 South node, 5 Mercury, 6 Venus, 7 Mars,
-// 8 Jupiter, 9 Saturn, 10 Uranus, 11 Neptune, 12 Pluto.
-enum Body : int {
-  Sun = 1,
-  Moon,
-  NorthNodeBody,
-  SouthNodeBody,
-  Mercury,
-  Venus,
-  Mars,
-  Jupiter,
-  Saturn,
-  Uranus,
-  Neptune,
-  Pluto
-};
-inline constexpr int kBodies = 12;
+namespace zodrin {
 
 // What the chart is computed from: the sex and the stored birth moment (UT) and place, as
 // the person record holds them (store/records/person_record.h adds the name and the note).

@@ -17,9 +17,11 @@ constexpr const char* kIds[kPointCount] = {"Sun",     "Moon",   "Mercury", "Venu
                                            "Jupiter", "Saturn", "Uranus",  "Neptune", "Pluto",
                                            "Node",    "MC",     "ASC",     "IC",      "DSC"};
 
-constexpr int kSwe[kBodyPoints] = {SE_SUN,     SE_MOON,    SE_MERCURY,  SE_VENUS,
-                                   SE_MARS,    SE_JUPITER, SE_SATURN,   SE_URANUS,
-                                   SE_NEPTUNE, SE_PLUTO,   SE_TRUE_NODE};
+// The library's number of a body point: the ten bodies (in chart order, as the points are)
+// from the precise engine's table, and the true node.
+int sweNumber(Point p) {
+  return p == Point::Node ? SE_TRUE_NODE : events::kPreciseBodies[static_cast<int>(p)].number;
+}
 
 }  // namespace
 
@@ -49,7 +51,7 @@ Ecliptic pointAt(Point p, double jdUt, Theory theory, EngineUse& use, double* sp
   double xx[6];
   char error[AS_MAXCH];
   const int32_t flags = (theory == Theory::Files ? SEFLG_SWIEPH : SEFLG_MOSEPH) | SEFLG_SPEED;
-  const int32_t r = swe_calc_ut(jdUt, kSwe[static_cast<int>(p)], flags, xx, error);
+  const int32_t r = swe_calc_ut(jdUt, sweNumber(p), flags, xx, error);
   if (r < 0) throw events::EngineError(std::string("Swiss Ephemeris: ") + error);
   use.note(r);
   if (speed) *speed = xx[3];

@@ -13,7 +13,6 @@
 
 namespace zodrin::directions {
 
-using events::Body;
 using events::EngineUse;
 using events::HouseSystem;
 using events::Theory;

@@ -254,8 +254,8 @@ TEST_F(OneChart, NatalPlacesAreTheEnginesAtTheCandidate) {
   EXPECT_NEAR(n.mc, a.mc, kFloat);
   for (int k = 1; k <= 12; ++k) EXPECT_NEAR(n.cusp[k], a.cusp[k], kFloat) << "cusp " << k;
   for (int b = 0; b < kBodyCount; ++b)
-    EXPECT_NEAR(n.body[b], bodyPosition(static_cast<Body>(b), birthJd()).longitude, kFloat)
-        << bodyId(static_cast<Body>(b));
+    EXPECT_NEAR(n.body[b], bodyPosition(kTenBodies[b], birthJd()).longitude, kFloat)
+        << bodyId(kTenBodies[b]);
 }
 
 TEST_F(OneChart, MovingPointsFollowTheTechniquesStepByStep) {

@@ -12,8 +12,19 @@ namespace {
 
 constexpr double kRad = M_PI / 180.0;
 
-constexpr int kSweBody[kBodyCount] = {SE_SUN,     SE_MOON,   SE_MERCURY, SE_VENUS,   SE_MARS,
-                                      SE_JUPITER, SE_SATURN, SE_URANUS,  SE_NEPTUNE, SE_PLUTO};
+// The table's numbers are the library's.
+static_assert(kPreciseBodies[0].number == SE_SUN && kPreciseBodies[1].number == SE_MOON &&
+              kPreciseBodies[2].number == SE_MERCURY && kPreciseBodies[3].number == SE_VENUS &&
+              kPreciseBodies[4].number == SE_MARS && kPreciseBodies[5].number == SE_JUPITER &&
+              kPreciseBodies[6].number == SE_SATURN && kPreciseBodies[7].number == SE_URANUS &&
+              kPreciseBodies[8].number == SE_NEPTUNE && kPreciseBodies[9].number == SE_PLUTO);
+static_assert([] {
+  for (int i = 0; i < kBodyCount; ++i)
+    if (kPreciseBodies[i].body != kTenBodies[i]) return false;
+  return true;
+}());
+
+int sweBody(Body b) { return preciseBody(b).number; }
 
 // The library keeps its state, the folder of its files among it, in each thread apart: every
 // thread must be told the folder before its first computation, and again after a
@@ -39,12 +50,6 @@ double norm(double x) {
 }
 
 }  // namespace
-
-const char* bodyId(Body b) {
-  static constexpr const char* kIds[kBodyCount] = {
-      "Sun", "Moon", "Mercury", "Venus", "Mars", "Jupiter", "Saturn", "Uranus", "Neptune", "Pluto"};
-  return kIds[static_cast<int>(b)];
-}
 
 void EngineUse::note(int32_t returnedFlags) {
   if (returnedFlags & SEFLG_MOSEPH)
@@ -73,14 +78,13 @@ BodyPosition bodyPosition(Body b, double jdUt, Theory theory) {
   double xx[6];
   char error[AS_MAXCH];
   const int32_t flags = theoryFlag(theory) | SEFLG_SPEED;
-  const int32_t r = swe_calc_ut(jdUt, kSweBody[static_cast<int>(b)], flags, xx, error);
+  const int32_t r = swe_calc_ut(jdUt, sweBody(b), flags, xx, error);
   if (r < 0) throw EngineError(std::string("Swiss Ephemeris: ") + error);
   BodyPosition p;
   p.longitude = xx[0];
   p.speed = xx[3];
   p.flags = r;
-  const int32_t q = swe_calc_ut(jdUt, kSweBody[static_cast<int>(b)],
-                                theoryFlag(theory) | SEFLG_EQUATORIAL, xx, error);
+  const int32_t q = swe_calc_ut(jdUt, sweBody(b), theoryFlag(theory) | SEFLG_EQUATORIAL, xx, error);
   if (q < 0) throw EngineError(std::string("Swiss Ephemeris: ") + error);
   p.rightAscension = xx[0];
   return p;
@@ -92,7 +96,7 @@ double calcOne(Body b, double jdUt, int32_t flags, EngineUse& use) {
   ensurePath();
   double xx[6];
   char error[AS_MAXCH];
-  const int32_t r = swe_calc_ut(jdUt, kSweBody[static_cast<int>(b)], flags, xx, error);
+  const int32_t r = swe_calc_ut(jdUt, sweBody(b), flags, xx, error);
   if (r < 0) throw EngineError(std::string("Swiss Ephemeris: ") + error);
   use.note(r);
   return xx[0];
@@ -108,8 +112,7 @@ double bodyLongitudeSpeed(Body b, double jdUt, Theory theory, EngineUse& use, do
   ensurePath();
   double xx[6];
   char error[AS_MAXCH];
-  const int32_t r =
-      swe_calc_ut(jdUt, kSweBody[static_cast<int>(b)], theoryFlag(theory) | SEFLG_SPEED, xx, error);
+  const int32_t r = swe_calc_ut(jdUt, sweBody(b), theoryFlag(theory) | SEFLG_SPEED, xx, error);
   if (r < 0) throw EngineError(std::string("Swiss Ephemeris: ") + error);
   use.note(r);
   speed = xx[3];

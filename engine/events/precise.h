@@ -13,16 +13,41 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/ephemeris/body.h"
+
 namespace zodrin::events {
 
 inline constexpr const char* kEphemerisPath = "/usr/share/libswe/ephe";
 
-// The ten bodies the techniques use, in chart order.
-enum class Body : int { Sun, Moon, Mercury, Venus, Mars, Jupiter, Saturn, Uranus, Neptune, Pluto };
-inline constexpr int kBodyCount = 10;
+// The ten bodies the techniques use (kTenBodies, in chart order); the engine computes no node.
+inline constexpr int kBodyCount = static_cast<int>(kTenBodies.size());
 
-// "Sun", "Moon", ... (the names in the JSON).
-const char* bodyId(Body b);
+// The one table from the package's bodies to the precise engine's: each of the ten bodies with
+// its Swiss Ephemeris number and its id ("Sun", "Moon", ...: the names in the JSON).
+struct PreciseBody {
+  Body body;
+  int number;
+  const char* id;
+};
+inline constexpr std::array<PreciseBody, kBodyCount> kPreciseBodies{{
+    {Sun, 0, "Sun"},
+    {Moon, 1, "Moon"},
+    {Mercury, 2, "Mercury"},
+    {Venus, 3, "Venus"},
+    {Mars, 4, "Mars"},
+    {Jupiter, 5, "Jupiter"},
+    {Saturn, 6, "Saturn"},
+    {Uranus, 7, "Uranus"},
+    {Neptune, 8, "Neptune"},
+    {Pluto, 9, "Pluto"},
+}};
+// The body's row of kPreciseBodies; a node has none (std::out_of_range).
+constexpr const PreciseBody& preciseBody(Body b) {
+  const int i = tenBodyIndex(b);
+  if (i < 0) throw std::out_of_range("the precise engine computes no such body");
+  return kPreciseBodies[i];
+}
+constexpr const char* bodyId(Body b) { return preciseBody(b).id; }
 
 // Which theory a computation asks for. Files falls back to Moshier by itself.
 enum class Theory { Files, Moshier };

@@ -164,7 +164,7 @@ TablesPtr buildTables(const BirthPlace& birth, const Window& window, double life
   const auto planets = makeSeries<kBodyCount - 2>(
       first - 2 * kNatalStep, last + 2 * kNatalStep, kNatalStep, [&](double jd, double* x) {
         for (int b = 2; b < kBodyCount; ++b)
-          x[b - 2] = bodyLongitude(static_cast<Body>(b), jd, theory, use);
+          x[b - 2] = bodyLongitude(kTenBodies[b], jd, theory, use);
       });
 
   t->natalSun.resize(n);
@@ -405,7 +405,7 @@ std::vector<Job> jobsOf(const SearchTables& t, const Event& e, const TechniqueSe
         Job j;
         j.technique = Technique::SolarArc;
         j.axisCusp = kAxisCusp[x];
-        j.body = static_cast<Body>(b);
+        j.body = kTenBodies[b];
         // The directed cusp to the natal body: axis + arc - body.
         j.form = kPlus;
         j.p = t.diff[x][b].data();
@@ -438,7 +438,7 @@ std::vector<Job> jobsOf(const SearchTables& t, const Event& e, const TechniqueSe
         Job j;
         j.technique = Technique::ProgressedAngles;
         j.axisCusp = kAxisCusp[which];
-        j.body = static_cast<Body>(b);
+        j.body = kTenBodies[b];
         j.form = kMinus;
         j.p = w.angle[which].data();
         j.q = t.natal[b].data();

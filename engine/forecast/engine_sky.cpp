@@ -8,8 +8,7 @@ namespace zodrin::forecast {
 Motion EngineSky::body(int body, double jdUt) const {
   if (body < 0 || body >= kBodyCount) throw std::out_of_range("EngineSky::body: not a body");
   Motion m;
-  m.longitude =
-      events::bodyLongitudeSpeed(static_cast<events::Body>(body), jdUt, theory_, use_, m.speed);
+  m.longitude = events::bodyLongitudeSpeed(kTenBodies[body], jdUt, theory_, use_, m.speed);
   return m;
 }
 

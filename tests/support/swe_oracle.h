@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/events/precise.h"
+
 namespace zodrin::oracle {
 
 // A birth moment as a person record stores it, with its Julian day (UT) for the oracle.
@@ -48,16 +50,18 @@ inline std::vector<Moment> randomMoments(int count, int first, int last, unsigne
   return moments;
 }
 
-// The oracle's bodies for chart bodies 1..12 (the south node is the true node plus 180).
-inline constexpr std::array<int, 13> kOracleBody{
-    -1,      SE_SUN,     SE_MOON,   SE_TRUE_NODE, SE_TRUE_NODE, SE_MERCURY, SE_VENUS,
-    SE_MARS, SE_JUPITER, SE_SATURN, SE_URANUS,    SE_NEPTUNE,   SE_PLUTO};
+// The oracle's number for chart body b (1..12): the precise engine's table, and the true node
+// for both nodes (the south node is the true node plus 180).
+inline int oracleBody(int b) {
+  return b == NorthNodeBody || b == SouthNodeBody ? SE_TRUE_NODE
+                                                  : events::preciseBody(Body(b)).number;
+}
 
 // Longitude of chart body b (1..12) from the oracle at jdUt with the given flags.
 inline double oracleLongitude(int b, double jdUt, int32_t flags) {
   double xx[6];
   char error[AS_MAXCH];
-  swe_calc_ut(jdUt, kOracleBody[b], flags, xx, error);
+  swe_calc_ut(jdUt, oracleBody(b), flags, xx, error);
   return b == 4 ? std::fmod(xx[0] + 180, 360) : xx[0];
 }
 

@@ -13,14 +13,12 @@ namespace zodrin::documents {
 
 namespace {
 
-using events::Body;
-
 struct PointWords {
   const char* nominative;    // "Середина неба"
   const char* instrumental;  // "с натальной серединой неба"
 };
 
-// By events::Body.
+// By the place of the body in kTenBodies.
 constexpr PointWords kBodies[] = {
     {"Солнце", "с натальным Солнцем"},     {"Луна", "с натальной Луной"},
     {"Меркурий", "с натальным Меркурием"}, {"Венера", "с натальной Венерой"},
@@ -60,9 +58,9 @@ std::string contactSentence(const events::Contact& c) {
   if (c.value <= 0) return "У выбранного времени нет заметного аспекта к этому событию.";
   std::string n1, i1, n2, i2;
   const PointWords moving =
-      c.movingCusp ? cuspWords(c.movingCusp, n1, i1) : kBodies[static_cast<int>(c.movingBody)];
+      c.movingCusp ? cuspWords(c.movingCusp, n1, i1) : kBodies[tenBodyIndex(c.movingBody)];
   const PointWords natal =
-      c.natalCusp ? cuspWords(c.natalCusp, n2, i2) : kBodies[static_cast<int>(c.natalBody)];
+      c.natalCusp ? cuspWords(c.natalCusp, n2, i2) : kBodies[tenBodyIndex(c.natalBody)];
   std::string who;
   switch (c.technique) {
     case events::Technique::SolarArc:

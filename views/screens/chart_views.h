@@ -51,7 +51,7 @@ Rulers rulersOf(int sign);
 std::vector<int> bodiesInHouse(const ChartRecord& c, int h);
 
 // The ten bodies of the balance: the Sun, the Moon and the planets (the nodes are points).
-inline constexpr int kBalanceBodies[10] = {1, 2, 5, 6, 7, 8, 9, 10, 11, 12};
+inline constexpr auto kBalanceBodies = kTenBodies;
 
 struct Balance {
   std::array<std::vector<int>, 4> element;  // fire, earth, air, water: the bodies

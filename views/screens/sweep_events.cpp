@@ -45,14 +45,13 @@ std::string dateOf(const ev::EventDate& d) {
 
 // A point of a contact in Russian: an angle by its Latin letters as astrologers write them,
 // another cusp by its number, a body by its name.
-std::string pointText(int cusp, ev::Body body) {
+std::string pointText(int cusp, Body body) {
   if (cusp == 1) return "ASC";
   if (cusp == 7) return "DSC";
   if (cusp == 10) return "MC";
   if (cusp == 4) return "IC";
   if (cusp > 0) return std::string("куспид "_cp866) + std::to_string(cusp);
-  const int b = static_cast<int>(body);
-  return std::string(words::bodyName(b < 2 ? b + 1 : b + 3));  // the chart's body numbers
+  return std::string(words::bodyName(body));
 }
 
 // "дир. MC соединение натал. Сатурн  0.12°/1.00°  точно 10.07.1985": the moving point, the
