@@ -60,8 +60,9 @@ TEST_F(DocumentCommand, TakesTheSideFileAndWorksOutsideAnInstallation) {
   EXPECT_NE(text.find("Казань, Россия"), std::string::npos) << text;
   // The zone gives both times on the local clock, though no local entry was typed.
   EXPECT_NE(text.find("13 мая 1978 г., 02:52:00 по местному времени (MSK, UT+03:00); 12 мая "
-                      "1978 г., 23:52:00 UT (совпадает"),
+                      "1978 г., 23:52:00 UT"),
             std::string::npos);
+  EXPECT_EQ(text.find("Уточненное время"), std::string::npos) << "no rectified time was saved";
   EXPECT_EQ(text.find("Время указано всемирное"), std::string::npos);
   EXPECT_NE(text.find("События жизни"), std::string::npos);
   EXPECT_NE(text.find("июнь 2001 брак — в Казани"), std::string::npos) << text;

@@ -70,9 +70,20 @@ void birthData(Flow& flow, const DocumentFacts& f) {
   fact("Пол", std::string(words::isFemale(f.sex) ? "женский" : "мужской"));
   fact("Место рождения", placeText(f));
   fact("Время по записи", timeInWords(f.recorded));
+  // The chart's own time: refined only for a rectified person whose events do not speak
+  // against it; a time tried and not saved is the chart's time; none when it is the recorded.
+  using Verdict = DocumentFacts::EventsVerdict;
+  const bool same = sameMoment(f.recorded.ut, f.rectified.ut);
   std::string rectified = timeInWords(f.rectified);
-  if (sameMoment(f.recorded.ut, f.rectified.ut)) rectified += " (совпадает с записанным)";
-  fact("Уточненное время", rectified);
+  if (same) rectified += " (совпадает с записанным)";
+  if (!f.rectifiedPerson) {
+    if (!same) fact("Время карты", rectified);
+  } else if (f.eventsVerdict == Verdict::DoNotDiscriminate ||
+             f.eventsVerdict == Verdict::PointElsewhere) {
+    fact("Выбранное время", rectified);
+  } else {
+    fact("Уточненное время", rectified);
+  }
   fact("Дата составления", dateInWords(f.written));
   if (!f.timeNote.empty()) flow.paragraph(f.timeNote, kNote, 6, kLabelWidth);
   flow.item(rule(flow.width(), 4));

@@ -85,11 +85,44 @@ TEST_F(ClientDocument, TextHoldsThePersonThePlaceBothTimesAndEveryThemeAndNoInte
 
 TEST_F(ClientDocument, IsA4AndSaysWhenTheRecordedTimeWasKept) {
   const PersonRecord p = demoPerson("0002");
-  const fs::path pdf = write(factsFor(p, p));
+  DocumentFacts f = factsFor(p, p);
+  f.rectifiedPerson = true;
+  const fs::path pdf = write(f);
   EXPECT_NE(run("pdfinfo " + quoted(pdf)).find("595.276 x 841.89 pts (A4)"), std::string::npos);
   const std::string text = pdfFlatText(pdf);
+  EXPECT_NE(text.find("Уточненное время"), std::string::npos);
   EXPECT_NE(text.find("(совпадает с записанным)"), std::string::npos);
   EXPECT_NE(text.find("Время указано всемирное (UT"), std::string::npos);
+}
+
+// The chart's time is called refined only for a rectified person whose events do not speak
+// against it.
+TEST_F(ClientDocument, TheRefinedTimeOnlyForARectifiedPersonTheEventsDoNotContradict) {
+  using Verdict = DocumentFacts::EventsVerdict;
+  const PersonRecord recorded = demoPerson("0002");
+  PersonRecord moved = recorded;
+  moved.birthMinute = static_cast<int16_t>((recorded.birthMinute + 15) % 60);
+  struct Case {
+    bool rectified, sameTime;
+    Verdict verdict;
+    const char* label;  // the chart time's label, or nullptr for none
+  } cases[] = {
+      {false, true, Verdict::None, nullptr},
+      {false, false, Verdict::Supports, "Время карты"},
+      {true, false, Verdict::Supports, "Уточненное время"},
+      {true, false, Verdict::TooFew, "Уточненное время"},
+      {true, false, Verdict::DoNotDiscriminate, "Выбранное время"},
+      {true, false, Verdict::PointElsewhere, "Выбранное время"},
+  };
+  for (const Case& c : cases) {
+    DocumentFacts f = factsFor(c.sameTime ? recorded : moved, recorded);
+    f.rectifiedPerson = c.rectified;
+    f.eventsVerdict = c.verdict;
+    const std::string text = pdfFlatText(write(f));
+    for (const char* label : {"Время карты", "Уточненное время", "Выбранное время"})
+      EXPECT_EQ(text.find(label) != std::string::npos, c.label && std::string(c.label) == label)
+          << label << " (case " << (&c - cases) << ")";
+  }
 }
 
 // The first page, rendered by pdftoppm, has every body's glyph along the ring at the angle

@@ -146,6 +146,7 @@ void onLocalClock(StatedTime& t, const PersonSide& side) {
 
 void addSideFile(DocumentFacts& f, const PersonSide& side, const PersonRecord& record) {
   if (!side.fullName.empty()) f.name = side.fullName;
+  f.rectifiedPerson = !side.rectified.empty();
   if (side.place) f.place = placeName(*side.place);
   for (const SideEvent& e : side.events)
     f.events.push_back({eventDate(e.date), eventWords(e.kind), e.note, {}});

@@ -48,6 +48,11 @@ struct DocumentFacts {
   std::string timeNote;     // what the reader should know about the times, or empty
   std::vector<EventFact> events;
   std::string eventsSummary;  // how strongly the events single out a time, in words
+  // A rectified time was saved for the person (the side file lists one): only then is the
+  // chart's time called refined, and only when the events do not speak against it.
+  bool rectifiedPerson = false;
+  enum class EventsVerdict { None, TooFew, Supports, DoNotDiscriminate, PointElsewhere };
+  EventsVerdict eventsVerdict = EventsVerdict::None;
   // Where the sheet's sweep begins, in steps before the rectified moment (the chart screen's
   // window: the local day of birth, else ± 12 hours); -1: the UT date of birth.
   int sweepStepsBefore = -1;

@@ -148,6 +148,13 @@ void addEventEvidence(DocumentFacts& f, const std::vector<SideEvent>& stored) {
       f.events[row[k]].evidence =
           contactSentence(events::explainEvent(*tables, usable[k], options.techniques, chosen));
     f.eventsSummary = chanceSentence(r, chosen);
+    using Verdict = DocumentFacts::EventsVerdict;
+    f.eventsVerdict =
+        r.chance.tooFewEvents     ? Verdict::TooFew
+        : !r.chance.discriminates ? Verdict::DoNotDiscriminate
+        : chosen >= r.stretches.front().range.first && chosen <= r.stretches.front().range.last
+            ? Verdict::Supports
+            : Verdict::PointElsewhere;
   } catch (const events::EngineError&) {
     f.eventsSummary = "Сопоставить события с картой не удалось: нет данных эфемерид.";
   }
