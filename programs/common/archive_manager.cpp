@@ -80,7 +80,7 @@ void editChosen(ArchiveView& view) {
 void deleteChosen(ArchiveView& view) {
   const archive::Person& p = *view.current();
   const std::string file = p.file, name = utf8ToCp866(p.displayName());
-  if (!askYes(std::string("Удалить "_cp866) + name + std::string("? Д/Н"_cp866))) return;
+  if (!askYes(std::string("Удалить запись \""_cp866) + name + std::string("\"? Д/Н"_cp866))) return;
   const archive::Outcome out = archive::deletePerson(folders(), file);
   reloadArchiveView(view, false);
   if (out.code == DosCode::Ok)

@@ -90,7 +90,7 @@ std::string_view methodShort(forecast::Method m) {
     case forecast::Method::ProgressedMoon:
       return "ПЛ"_cp866;
     default:
-      return "Тр"_cp866;
+      return "Тран"_cp866;
   }
 }
 

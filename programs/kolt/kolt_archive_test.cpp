@@ -92,7 +92,7 @@ TEST(KoltArchive, FilterEditDeleteAndRestoreChangeOnlyWhatTheySay) {
   r = inst.run("UTIL/KOLT.EXE",
                "type морозова\nkey Del\nkey н\nkey Del\nkey L\nkey Esc\nkey Esc\n");
   EXPECT_EQ(r.exitCode, 0) << r.errors;
-  EXPECT_TRUE(inst.logged("Удалить Елена Морозова? Д/Н"));
+  EXPECT_TRUE(inst.logged("Удалить запись \"Елена Морозова\"? Д/Н"));
   EXPECT_TRUE(inst.logged("Перенесено в UTIL\\DELETED\\0003: Елена Морозова"));
   Files deleted = edited;
   deleted["UTIL/DELETED/0003"] = deleted.extract("UTIL/ARCHIVES/0003").mapped();

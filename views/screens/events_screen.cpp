@@ -38,6 +38,7 @@ constexpr std::string_view kListHelp =
 constexpr std::string_view kAskDelete = "Удалить событие "_cp866;
 constexpr std::string_view kAskDeleteEnd = "? Enter - да, Esc - нет"_cp866;
 constexpr std::string_view kBadDate = "ДАТА НЕ ПОНЯТА: \""_cp866;
+constexpr std::string_view kNoSuchDate = "НЕТ ТАКОЙ ДАТЫ: "_cp866;
 constexpr std::string_view kBeforeBirth = "ДАТА РАНЬШЕ РОЖДЕНИЯ ("_cp866;
 constexpr std::string_view kFuture = "ДАТА ПОЗЖЕ СЕГОДНЯШНЕЙ: "_cp866;
 constexpr std::string_view kNoKind = "ВЫБЕРИТЕ ВИД СОБЫТИЯ (← →)"_cp866;
@@ -108,7 +109,10 @@ EventsAction confirmForm(EventsView& v) {
   const auto date = ev::parseEventDate(stored);
   if (!date) {
     v.field = 0;
-    refuse(v, std::string(kBadDate) + v.dateText + "\" (" + std::string(kDateForms) + ")");
+    if (const std::string why = impossibleDateWhy(v.dateText); !why.empty())
+      refuse(v, std::string(kNoSuchDate) + v.dateText + " - " + why);
+    else
+      refuse(v, std::string(kBadDate) + v.dateText + "\" (" + std::string(kDateForms) + ")");
     return EventsAction::Redraw;
   }
   if (ev::beforeBirth(*date, v.birthDayJd)) {
@@ -216,6 +220,26 @@ std::string displayDate(const std::string& stored) {
   else
     std::snprintf(text, sizeof text, "%02d.%02d.%04d", d->day, d->month, d->year);
   return text;
+}
+
+std::string impossibleDateWhy(const std::string& typed) {
+  int day = 0, month = 0, year = 0;
+  char end = 0;
+  if (std::sscanf(typed.c_str(), "%2d.%2d.%4d%c", &day, &month, &year, &end) != 3) {
+    day = 1;
+    if (std::sscanf(typed.c_str(), "%2d.%4d%c", &month, &year, &end) != 2) return {};
+  }
+  if (year < 1 || year > 2999) return {};
+  if (month < 1 || month > 12) return std::string("в году 12 месяцев"_cp866);
+  static constexpr const char* kIn[13] = {"",        "январе", "феврале", "марте",   "апреле",
+                                          "мае",     "июне",   "июле",    "августе", "сентябре",
+                                          "октябре", "ноябре", "декабре"};
+  static constexpr int kDays[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+  const int days = kDays[month] + (month == 2 && leap ? 1 : 0);
+  if (day >= 1 && day <= days) return {};
+  return utf8ToCp866(std::string("в ") + kIn[month] + " " + std::to_string(year) + " года " +
+                     std::to_string(days) + (days == 31 ? " день" : " дней"));
 }
 
 std::string storedDate(const std::string& typed) {

@@ -53,6 +53,9 @@ std::string displayDate(const std::string& stored);
 // The stored form of a typed date ("22.06.1985", "6.1985", "1985", or already "1985-06-22");
 // empty when it is none of them.
 std::string storedDate(const std::string& typed);
+// Why a date typed as DD.MM.YYYY or MM.YYYY is no calendar date ("в феврале 1990 года 28
+// дней", CP866), or "" when it is one or is not of that form.
+std::string impossibleDateWhy(const std::string& typed);
 
 void drawEventsScreen(const EventsView& view);
 
