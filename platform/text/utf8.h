@@ -2,7 +2,9 @@
 // the exchange formats. Header only, so that the libraries without a screen need link nothing.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <string_view>
 
 namespace zodrin {
 
@@ -22,6 +24,18 @@ inline void appendUtf8(std::string& out, char32_t c) {
     out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
     out += static_cast<char>(0x80 | (c & 0x3F));
   }
+}
+
+// How much of a text at fault a message quotes, at most.
+inline constexpr std::size_t kQuoteLimit = 200;
+
+// The text as a message quotes it: whole when short, else its first bytes up to a
+// character's start and "…".
+inline std::string quotedExcerpt(std::string_view text, std::size_t limit = kQuoteLimit) {
+  if (text.size() <= limit) return std::string(text);
+  std::size_t cut = limit;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  return std::string(text.substr(0, cut)) + "…";
 }
 
 }  // namespace zodrin

@@ -167,6 +167,10 @@ ImportReport importJson(const Installation& inst, std::string_view bytes) {
       report.lines.push_back({Kind::Bad, number, "not imported: " + why});
       ++report.bad;
     };
+    if (!jsonDepthWithin(text)) {
+      bad("lists or objects nested more than " + std::to_string(kJsonDepthLimit) + " deep");
+      continue;
+    }
     const Json line = Json::parse(text, nullptr, false);
     if (line.is_discarded() || !line.is_object()) {
       bad("not a JSON object");

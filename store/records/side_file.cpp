@@ -1,5 +1,6 @@
 #include "store/records/side_file.h"
 
+#include <climits>
 #include <cstdio>
 #include <ctime>
 #include <system_error>
@@ -26,7 +27,16 @@ class Fields {
     if (auto v = get(key, "a number", &SideJson::is_number)) out = v->get<double>();
   }
   void take(const char* key, std::optional<int>& out) {
-    if (auto v = get(key, "a whole number", &SideJson::is_number_integer)) out = v->get<int>();
+    if (auto v = get(key, "a whole number", &SideJson::is_number_integer)) {
+      // Compared as the widest type first: 2^32 + 10800 must not be read as 10800.
+      const bool fits = v->is_number_unsigned()
+                            ? v->get<unsigned long long>() <= INT_MAX
+                            : v->get<long long>() >= INT_MIN && v->get<long long>() <= INT_MAX;
+      if (fits)
+        out = v->get<int>();
+      else
+        fail("\"" + where(key) + "\" is out of range");
+    }
   }
   void take(const char* key, std::optional<bool>& out) {
     if (auto v = get(key, "true or false", &SideJson::is_boolean)) out = v->get<bool>();
@@ -182,12 +192,37 @@ std::string formatSideFile(const PersonSide& s) {
   return j.dump(2, ' ', false, SideJson::error_handler_t::replace) + "\n";
 }
 
+bool jsonDepthWithin(std::string_view text, int maxDepth) {
+  int depth = 0;
+  bool inString = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\')
+        ++i;
+      else if (c == '"')
+        inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > maxDepth) return false;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return true;
+}
+
 std::optional<PersonSide> parseSideFile(std::string_view text, std::string& problem) {
   problem.clear();
+  if (!jsonDepthWithin(text)) {
+    problem = "lists or objects nested more than " + std::to_string(kJsonDepthLimit) + " deep";
+    return std::nullopt;
+  }
   SideJson j;
   try {
     j = SideJson::parse(text.begin(), text.end());
-  } catch (const SideJson::parse_error& e) {
+  } catch (const SideJson::exception& e) {  // a syntax fault, a number beyond range (1e999)
     problem = std::string("not JSON: ") + e.what();
     return std::nullopt;
   }
@@ -209,6 +244,10 @@ std::optional<PersonSide> parseSideFile(std::string_view text, std::string& prob
   if (auto p = f.object("place")) s.place = parsePlace(*p, problem);
   if (auto l = f.object("local")) s.local = parseLocal(*l, problem);
   f.take("offsetSeconds", s.offsetSeconds);
+  if (s.offsetSeconds &&
+      (*s.offsetSeconds < -kMaxOffsetSeconds || *s.offsetSeconds > kMaxOffsetSeconds))
+    f.fail("\"offsetSeconds\" is not within 18 hours (" + std::to_string(kMaxOffsetSeconds) +
+           " seconds) of Universal time");
   f.take("offsetSource", s.offsetSource);
   f.take("zoneAbbrev", s.zoneAbbrev);
   f.take("summerTime", s.summerTime);

@@ -25,6 +25,8 @@ namespace zodrin {
 
 inline constexpr std::string_view kPersonsFolder = "UTIL\\PERSONS\\";
 inline constexpr int kSideFileVersion = 1;
+// The largest offset of a local clock from Universal time a side file holds: 18 hours.
+inline constexpr int kMaxOffsetSeconds = 18 * 3600;
 
 using SideJson = nlohmann::ordered_json;
 
@@ -90,8 +92,16 @@ struct PersonSide {
 
 // The JSON text (two-space indents, the contract's key order, unknown keys after them).
 std::string formatSideFile(const PersonSide& side);
+// The deepest nesting of lists and objects read from JSON text anywhere in the package (a side
+// file nests three deep; keys of other programs get room to spare). Deeper text is refused
+// before it is parsed: a tree of a million levels would overflow the stack when copied.
+inline constexpr int kJsonDepthLimit = 64;
+// Whether the text's lists and objects nest at most maxDepth deep (brackets in strings are
+// text); a quick scan, no parse.
+bool jsonDepthWithin(std::string_view text, int maxDepth = kJsonDepthLimit);
+
 // Parses a side file; nothing and a message naming the fault when it is not one (not JSON,
-// no version or file, a field of the wrong type).
+// nested too deep, a number out of range, no version or file, a field of the wrong type).
 std::optional<PersonSide> parseSideFile(std::string_view text, std::string& problem);
 
 // The record's moment as the side file writes it: "YYYY-MM-DDTHH:MM:SS" of the stored fields.

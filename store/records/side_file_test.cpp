@@ -97,7 +97,19 @@ TEST(SideFile, AFileThatIsNotOneSaysWhatIsWrong) {
        "\"events[0]\" is not an object"},
       {R"({"version": 1, "file": "0001", "summerTime": "no"})",
        "\"summerTime\" is not true or false"},
+      // A number beyond a double, in a key nobody reads: the library's range error is caught.
+      {R"({"version": 1, "file": "0001", "x": 1e999})", "not JSON"},
+      {R"({"version": 1, "file": "0001", "offsetSeconds": 4294978096})", "out of range"},
+      {R"({"version": 1, "file": "0001", "offsetSeconds": -2147483648})", "within 18 hours"},
+      {R"({"version": 1, "file": "0001", "offsetSeconds": -334800})", "within 18 hours"},
+      {R"({"version": 4294967297, "file": "0001"})", "\"version\" is out of range"},
   };
+  std::string deep = R"({"version": 1, "file": "0001", "x": )";
+  deep += std::string(1000000, '[') + std::string(1000000, ']') + "}";
+  std::string problem;
+  EXPECT_FALSE(parseSideFile(deep, problem));
+  EXPECT_NE(problem.find("nested more than 64 deep"), std::string::npos) << problem;
+  EXPECT_TRUE(parseSideFile(R"({"version": 1, "file": "0001", "x": "[[[[{{{{\"]]"})", problem));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     std::string problem;

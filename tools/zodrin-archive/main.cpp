@@ -56,8 +56,14 @@ constexpr size_t kExchangeFileLimit = 256u * 1024 * 1024;
 
 std::string readInput(const std::string& path) {
   std::string bytes;
-  if (path == "-") {
-    bytes.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+  if (path == "-") {  // standard input within the same limit as a file
+    char buf[65536];
+    while (std::cin.read(buf, sizeof buf) || std::cin.gcount() > 0) {
+      bytes.append(buf, static_cast<size_t>(std::cin.gcount()));
+      if (bytes.size() > kExchangeFileLimit)
+        throw std::runtime_error("-: standard input larger than " +
+                                 std::to_string(kExchangeFileLimit >> 20) + " MiB");
+    }
     return bytes;
   }
   const zodrin::DosCode code = zodrin::files::readFile(path, bytes, kExchangeFileLimit);

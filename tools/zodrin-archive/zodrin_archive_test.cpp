@@ -73,6 +73,46 @@ TEST(ZodrinArchive, ImportsAndExportsThroughTheCommandLine) {
   EXPECT_NE(r.out.find("./UTIL/ARCHIVES: no archive folder"), std::string::npos) << r.out;
 }
 
+// One side file the JSON library cannot hold (a number beyond a double) makes only that file
+// unreadable: every command goes on with the rest and names it.
+TEST(ZodrinArchive, OneOddSideFileLeavesTheOthersReadable) {
+  Folder f;
+  const std::string root = "--root " + f.root.string() + " ";
+  ASSERT_EQ(run(root + "import " + kFixtures + "cp1251.aaf").exitCode, 0);
+  ASSERT_EQ(run(root + "import " + kFixtures + "cp1251.aaf").exitCode, 0);
+  f.installation.write("UTIL/PERSONS/0001.json",
+                       R"({"version": 1, "file": "0001", "unknown": 1e999})");
+  Outcome r = run(root + "list");
+  EXPECT_EQ(r.exitCode, 0) << r.out;
+  EXPECT_NE(r.out.find("\"file\":\"0002\""), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("0001.json: not JSON"), std::string::npos) << r.out;
+  r = run(root + "export -");
+  EXPECT_EQ(r.exitCode, 0) << r.out;
+  EXPECT_NE(r.out.find("2 person(s) exported"), std::string::npos) << r.out;
+}
+
+// Input without end or without bottom: standard input has the file's limit, and a line
+// nested a million deep is refused in its place while the next is imported.
+TEST(ZodrinArchive, EndlessOrBottomlessInputIsRefusedNamed) {
+  Folder f;
+  const std::string root = "--root " + f.root.string() + " ";
+  Outcome r = run(root + "import - </dev/zero");
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.out.find("-: standard input larger than 256 MiB"), std::string::npos) << r.out;
+  ASSERT_EQ(run(root + "import " + kFixtures + "cp1251.aaf").exitCode, 0);
+  const fs::path json = f.root / "one.json";
+  ASSERT_EQ(run(root + "export --json " + json.string()).exitCode, 0);
+  const std::string good = zodrin::test::readWhole(json);
+  zodrin::test::writeWhole(json,
+                           R"({"record": {}, "side": )" + std::string(1000000, '[') + "}\n" + good);
+  r = run(root + "import --json " + json.string());
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_NE(r.out.find("line 1: not imported: lists or objects nested more than 64 deep"),
+            std::string::npos)
+      << r.out.substr(0, 2000);
+  EXPECT_NE(r.out.find("line 2: imported as 0002"), std::string::npos) << r.out.substr(0, 2000);
+}
+
 TEST(ZodrinArchive, UsageErrorsNameWhatIsWrong) {
   struct Case {
     const char* arguments;

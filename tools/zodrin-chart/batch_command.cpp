@@ -16,7 +16,9 @@
 #include <string>
 
 #include "platform/text/cp866.h"
+#include "platform/text/utf8.h"
 #include "store/records/records.h"
+#include "store/records/side_file.h"
 #include "engine/sweep/sweep.h"
 #include "tools/zodrin-chart/analysis_json.h"
 #include "tools/zodrin-chart/chart_json.h"
@@ -36,6 +38,30 @@ struct LineError {
   std::string message;
 };
 
+// The longest line a batch reads (a record's path or one JSON line is far shorter): the rest
+// of a longer line is passed over and the line answered as too long.
+constexpr size_t kBatchLineLimit = 1 << 20;
+
+// JSON as a line of output: bytes that are not UTF-8 (a path typed in another code page)
+// are replaced rather than ending the batch.
+std::string dumped(const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace); }
+
+// The next line without its line end; of a line longer than the limit only its first
+// kBatchLineLimit + 1 bytes are kept (the answer refuses it), the rest passed over. False at
+// the end of the input.
+bool nextLine(std::istream& in, std::string& line) {
+  line.clear();
+  std::streambuf* buf = in.rdbuf();
+  bool any = false;
+  for (int c; (c = buf->sbumpc()) != std::char_traits<char>::eof();) {
+    any = true;
+    if (c == '\n') return true;
+    if (line.size() <= kBatchLineLimit) line += static_cast<char>(c);
+  }
+  in.setstate(std::ios::eofbit);
+  return any;
+}
+
 const char* dosErrorWords(DosCode code) {
   switch (code) {
     case DosCode::FileNotFound:
@@ -54,7 +80,7 @@ PersonRecord recordAt(const std::string& text) {
   const RecordFileName at = recordFileNameOf(text);
   PersonRecord person;
   if (const DosCode code = readPersonRecord(at.folder, at.file, person); code != DosCode::Ok)
-    throw LineError{text + ": " + dosErrorWords(code)};
+    throw LineError{quotedExcerpt(text) + ": " + dosErrorWords(code)};
   return person;
 }
 
@@ -70,7 +96,7 @@ std::string cp866Of(const std::string& utf8) {
 std::string text(const Json& value) {
   if (value.is_string()) return value.get<std::string>();
   if (value.is_number()) return value.dump();
-  throw LineError{"not a text or number: " + value.dump()};
+  throw LineError{"not a text or number: " + quotedExcerpt(dumped(value))};
 }
 
 char sexOf(const Json& value) {
@@ -78,7 +104,7 @@ char sexOf(const Json& value) {
   if (const auto letter = sexLetter(s)) return *letter;
   if (s == "m") return kSexMale;
   if (s == "f") return kSexFemale;
-  throw LineError{"\"sex\": М or Ж expected, got " + value.dump()};
+  throw LineError{"\"sex\": М or Ж expected, got " + quotedExcerpt(dumped(value))};
 }
 
 // The record's fields by name, as zodrin-archive writes them.
@@ -116,7 +142,7 @@ PersonRecord recordOfFlags(const Json& j) {
     return text(j[key]);
   };
   auto refuse = [&](const char* key) {
-    return LineError{std::string("\"") + key + "\": " + why + ", got " + j[key].dump()};
+    return LineError{std::string("\"") + key + "\": " + why + ", got " + quotedExcerpt(dumped(j[key]))};
   };
   const auto date = chartflags::parseDate(field("date"), why);
   if (!date) throw refuse("date");
@@ -131,6 +157,9 @@ PersonRecord recordOfFlags(const Json& j) {
 
 PersonRecord personOfLine(const std::string& line) {
   if (!line.starts_with('{')) return recordAt(line);
+  if (!jsonDepthWithin(line))
+    throw LineError{"lists or objects nested more than " + std::to_string(kJsonDepthLimit) +
+                    " deep"};
   const Json j = Json::parse(line, nullptr, false);
   if (j.is_discarded() || !j.is_object()) throw LineError{"not a JSON object"};
   if (j.contains("record")) {
@@ -181,6 +210,13 @@ struct LineAnswer {
   std::exception_ptr thrown;
 };
 
+// A line's error in its place, and its message for err.
+void fault(int number, const std::string& message, LineAnswer& a) {
+  a.failed = true;
+  a.out = dumped(Json{{"line", number}, {"error", message}}) + '\n';
+  a.err = "zodrin-chart: line " + std::to_string(number) + ": " + message + "\n";
+}
+
 struct BatchJob {
   Mode mode = Mode::Chart;
   std::vector<std::string_view> rest;  // the event search's flags
@@ -188,6 +224,7 @@ struct BatchJob {
 
   void answer(const std::string& line, int number, LineAnswer& a) const {
     try {
+      if (line.size() > kBatchLineLimit) throw LineError{"longer than 1 MiB: passed over"};
       if (mode == Mode::Chart) {
         // Written straight from the chart: most of a chart's time would otherwise go into
         // building and writing a JSON tree.
@@ -205,11 +242,11 @@ struct BatchJob {
         eventArgs.insert(eventArgs.end(), rest.begin(), rest.end());
         j = commandJson(events, eventArgs);
       }
-      a.out = j.dump() + '\n';
+      a.out = dumped(j) + '\n';
     } catch (const LineError& e) {
-      a.failed = true;
-      a.out = Json{{"line", number}, {"error", e.message}}.dump() + '\n';
-      a.err = "zodrin-chart: line " + std::to_string(number) + ": " + e.message + "\n";
+      fault(number, e.message, a);
+    } catch (const Json::exception& e) {  // a command's output the library cannot hold
+      fault(number, e.what(), a);
     } catch (...) {
       a.thrown = std::current_exception();
     }
@@ -334,12 +371,15 @@ int batchCommand(const std::vector<std::string_view>& args, std::istream& in, st
   auto read = [&](Chunk& c) {
     c.lines.clear();
     c.numbers.clear();
-    while (c.lines.size() < chunkLines && std::getline(in, line)) {
+    // Long lines make a chunk shorter: a chunk holds at most 64 MiB of them.
+    size_t held = 0;
+    while (c.lines.size() < chunkLines && held < 64 * kBatchLineLimit && nextLine(in, line)) {
       const int at = number++;
       if (!line.empty() && line.back() == '\r') line.pop_back();
       if (line.find_first_not_of(" \t") == std::string::npos) continue;
       c.lines.push_back(line);
       c.numbers.push_back(at);
+      held += line.size();
     }
     c.answers.assign(c.lines.size(), LineAnswer{});
     return !c.lines.empty();

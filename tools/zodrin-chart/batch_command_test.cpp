@@ -157,6 +157,20 @@ TEST(ZodrinChartBatch, ALineThatCannotBeChartedGivesItsErrorInItsPlace) {
   EXPECT_EQ(Json::parse(lines[3])["error"], "not a JSON object");
   EXPECT_EQ(Json::parse(lines[4])["line"], 5);
   EXPECT_NE(batch.err.find("zodrin-chart: line 3: \"date\": February 1963"), std::string::npos);
+  // Lines that once ended the batch: a path not in UTF-8, a million brackets, a line over
+  // 1 MiB; each is answered in its place (quoting at most 200 characters) and the next read.
+  const std::string longPath = "/" + std::string(150, 'b') + "/" + std::string(150, 'c');
+  const std::string faults = "/no/\xff\xfe\n{\"x\": " + std::string(1000000, '[') + "}\n/" +
+                             std::string(2 << 20, 'a') + "\n" + longPath + "\n" + paths[0] + "\n";
+  const ProgramRun odd = runChart(inst, "--batch", faults);
+  const std::vector<std::string> answers = outputLines(odd.out);
+  ASSERT_EQ(answers.size(), 5u) << odd.err;
+  EXPECT_EQ(Json::parse(answers[0])["error"], "/no/\uFFFD\uFFFD: path not found");
+  EXPECT_EQ(Json::parse(answers[1])["error"], "lists or objects nested more than 64 deep");
+  EXPECT_EQ(Json::parse(answers[2]),
+            Json::parse(R"({"line": 3, "error": "longer than 1 MiB: passed over"})"));
+  EXPECT_EQ(Json::parse(answers[3])["error"], longPath.substr(0, 200) + "…: path not found");
+  EXPECT_TRUE(Json::parse(answers[4]).contains("longitudes"));
   // What --batch does not take is a usage error.
   EXPECT_EQ(runChart(inst, "--batch --date 2000-01-01").exitCode, 2);
 }
