@@ -142,7 +142,8 @@ PersonRecord recordOfFlags(const Json& j) {
     return text(j[key]);
   };
   auto refuse = [&](const char* key) {
-    return LineError{std::string("\"") + key + "\": " + why + ", got " + quotedExcerpt(dumped(j[key]))};
+    return LineError{std::string("\"") + key + "\": " + why + ", got " +
+                     quotedExcerpt(dumped(j[key]))};
   };
   const auto date = chartflags::parseDate(field("date"), why);
   if (!date) throw refuse("date");
