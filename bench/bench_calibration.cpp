@@ -3,8 +3,9 @@
 // the event at, a lag of kEventLagDays, the date's precision), a quarter of them events no
 // contact times; the true minute drawn from the recorded time's prior. Then each birth
 // rectified blind: how often the 68 % and 95 % stretches hold the planted minute, and the
-// same births with their events at the population's ages alone (no signal): how often the
-// chance check fires and how often the stretches hold the minute then.
+// same births with their events at the population's ages alone (no signal) or with the planted
+// dates each moved by one to four years: how often the chance check fires and how often the
+// stretches hold the minute then; and with every event timed and dated to the day.
 //
 // bench_calibration [BIRTHS [THREADS [SEED]]]  (300 births, 8 threads, seed 1 by default)
 #include <algorithm>
@@ -44,7 +45,7 @@ struct Birth {
   RecordedTime recorded;
   Window window;
   int truth = 0;  // candidate
-  std::vector<Event> planted, plain;
+  std::vector<Event> planted, plain, shifted, strong;
 };
 
 Birth makeBirth(uint64_t seed) {
@@ -99,13 +100,17 @@ Birth makeBirth(uint64_t seed) {
                                            : Precision::Year;
     const EventDate plain = laggedDate(jd, precision, birthJd, b.todayJd, s);
     b.plain.push_back({plain, kind, ""});
-    if (randomUnit(s) < timedShare) {
-      const ContactGrid grid = contactGrid(*t, kind, all, jd, b.todayJd);
+    const ContactGrid grid = contactGrid(*t, kind, all, jd, b.todayJd);
+    b.strong.push_back(
+        {laggedDate(grid.bestDate(0), Precision::Day, birthJd, b.todayJd, s), kind, ""});
+    if (randomUnit(s) < timedShare)
       b.planted.push_back(
           {laggedDate(grid.bestDate(0), precision, birthJd, b.todayJd, s), kind, ""});
-    } else {
+    else
       b.planted.push_back(b.plain.back());
-    }
+    // The test of a life without signal: each date moved by one to four years.
+    b.shifted.push_back(b.planted.back());
+    b.shifted.back().date = shiftedDate(b.planted.back().date, birthJd, b.todayJd, s);
   }
   return b;
 }
@@ -113,6 +118,7 @@ Birth makeBirth(uint64_t seed) {
 struct Outcome {
   bool fired = false, hold68 = false, hold95 = false;
   int width95 = 0;
+  double mass68 = 0, mass95 = 0;  // what the stretches hold by the posterior
 };
 
 bool holds(const std::vector<TimeStretch>& s, int c) {
@@ -129,25 +135,31 @@ Outcome rectify(const Birth& b, const std::vector<Event>& events) {
   out.fired = r.chance.discriminates;
   out.hold68 = holds(bt.interval68, b.truth);
   out.hold95 = holds(bt.interval95, b.truth);
+  out.mass68 = massOf(bt.posterior, bt.interval68);
+  out.mass95 = massOf(bt.posterior, bt.interval95);
   for (const TimeStretch& x : bt.interval95) out.width95 += x.last - x.first + 1;
   return out;
 }
 
 void report(const char* what, const std::vector<Outcome>& v) {
   int fired = 0, h68 = 0, h95 = 0;
+  double m68 = 0, m95 = 0;
   std::vector<int> widths;
   for (const Outcome& o : v) {
     fired += o.fired;
     h68 += o.hold68;
     h95 += o.hold95;
+    m68 += o.mass68;
+    m95 += o.mass95;
     widths.push_back(o.width95);
   }
   std::sort(widths.begin(), widths.end());
   const double n = static_cast<double>(v.size());
   std::printf(
-      "%-14s births %zu  chance check fires %5.1f %%  68 %% holds %5.1f %%  95 %% holds %5.1f %%"
-      "  median 95 %% width %d min\n",
-      what, v.size(), 100 * fired / n, 100 * h68 / n, 100 * h95 / n, widths[widths.size() / 2]);
+      "%-12s births %zu  check fires %5.1f %%  68 %% stretches hold %5.1f %% (they hold %4.1f %%)"
+      "  95 %% hold %5.1f %% (%4.1f %%)  median 95 %% width %d min\n",
+      what, v.size(), 100 * fired / n, 100 * h68 / n, 100 * m68 / n, 100 * h95 / n, 100 * m95 / n,
+      widths[widths.size() / 2]);
 }
 
 }  // namespace
@@ -156,7 +168,7 @@ int main(int argc, char** argv) {
   const int births = argc > 1 ? std::atoi(argv[1]) : 300;
   const int threads = argc > 2 ? std::atoi(argv[2]) : 8;
   const uint64_t seed = argc > 3 ? std::strtoull(argv[3], nullptr, 10) : 1;
-  std::vector<Outcome> planted(births), plain(births);
+  std::vector<Outcome> planted(births), plain(births), shifted(births), strong(births);
   std::atomic<int> next{0};
   std::vector<std::thread> pool;
   for (int k = 0; k < threads; ++k)
@@ -166,10 +178,14 @@ int main(int argc, char** argv) {
         const Birth b = makeBirth(nextRandom(s));
         planted[i] = rectify(b, b.planted);
         plain[i] = rectify(b, b.plain);
+        shifted[i] = rectify(b, b.shifted);
+        strong[i] = rectify(b, b.strong);
       }
     });
   for (std::thread& t : pool) t.join();
   report("planted", planted);
   report("no signal", plain);
+  report("moved 1-4 y", shifted);
+  report("all timed", strong);
   return 0;
 }

@@ -51,6 +51,13 @@ LocalBirth localBirthOf(const SideRead& read, const BirthData& record) {
   if (!b.manualOffset && !b.zone.empty() && !knownZone(b.zone)) b.zone.clear();
   if (!s.firstUt.empty()) b.firstUt = parseDateTime(s.firstUt);
   b.rectified = !s.rectified.empty();
+  const SideJson& extra = s.local->extra;
+  b.timeUnknown = extra.contains("timeUnknown") && extra["timeUnknown"].is_boolean() &&
+                  extra["timeUnknown"].get<bool>();
+  if (extra.contains("withinMinutes") && extra["withinMinutes"].is_number_integer()) {
+    const int m = extra["withinMinutes"].get<int>();
+    if (m >= 0 && m <= 720) b.withinMinutes = m;
+  }
   b.state =
       sideFileOutOfDate(s, record) ? LocalBirth::State::OutOfDate : LocalBirth::State::Current;
   return b;
@@ -98,6 +105,7 @@ std::optional<int> stepsIntoLocalDay(const LocalBirth& birth, const DateTime& ut
 }
 
 int sweepStepsBefore(const LocalBirth& birth, const DateTime& ut, int stepMinutes, int steps) {
+  if (!birth.timeUnknown) return steps / 2;
   return stepsIntoLocalDay(birth, ut, stepMinutes, steps).value_or(steps / 2);
 }
 

@@ -30,6 +30,10 @@ struct LocalBirth {
   Calendar calendar = Calendar::Gregorian;
   std::optional<DateTime> firstUt;  // the moment as first entered
   bool rectified = false;           // a rectified moment was saved
+  // The local entry's "timeUnknown" (the client does not know the time) and "withinMinutes"
+  // (how far either way the astrologer trusts the recorded time).
+  bool timeUnknown = false;
+  std::optional<int> withinMinutes;
 
   // Whether the person's clock can be shown: a current side file with a zone or an offset.
   bool hasClock() const { return state == State::Current && (manualOffset || !zone.empty()); }
@@ -58,10 +62,11 @@ std::optional<LocalClock> clockAt(const LocalBirth& birth, const DateTime& ut);
 std::optional<int> stepsIntoLocalDay(const LocalBirth& birth, const DateTime& ut, int stepMinutes,
                                      int steps);
 
-// Where a sweep of `steps` steps of `stepMinutes` begins, in steps before the moment `ut`: at
-// the first step of the local calendar day of birth when the clock and that day allow it
-// (stepsIntoLocalDay), else half the sweep before it (the moment ± 12 hours). The chart
-// screen's sweep and the astrologer's sheet take the same window from it.
+// Where a sweep of `steps` steps of `stepMinutes` begins, in steps before the moment `ut`:
+// half the sweep before it (the recorded moment ± 12 hours, across either midnight), or, when
+// the time is unknown, at the first step of the local calendar day of birth where the clock and
+// that day allow it (stepsIntoLocalDay). The chart screen's sweep, the astrologer's sheet, the
+// client's document and zodrin-chart's event search take their window from it.
 int sweepStepsBefore(const LocalBirth& birth, const DateTime& ut, int stepMinutes, int steps);
 
 }  // namespace zodrin::civil

@@ -15,6 +15,11 @@ int recordedUncertainty(int localMinuteOfDay) {
   return 2;
 }
 
+Window dayWindowFrom(int firstSecond, int stepMinutes) {
+  const int step = std::max(stepMinutes, 1) * 60;
+  return {firstSecond, firstSecond + (86400 - step) / step * step, step};
+}
+
 std::vector<double> priorOver(const Window& w, const RecordedTime& recorded) {
   const int n = std::max(w.count(), 0);
   std::vector<double> p(n, n > 0 ? 1.0 / n : 0.0);

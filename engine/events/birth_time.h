@@ -30,6 +30,9 @@ struct RecordedTime {
   bool unknown = false;    // time unknown: even over the window
 };
 
+// 24 hours of candidates from firstSecond, one every stepMinutes.
+Window dayWindowFrom(int firstSecond, int stepMinutes = 1);
+
 // The share of the prior spread over the whole window: a recorded time may be plainly wrong.
 inline constexpr double kPriorOutside = 0.05;
 // The prior: 1 - kPriorOutside even over the candidates within the uncertainty (the nearest

@@ -1,6 +1,6 @@
 // The person's own clock in MERAN, end to end on the demo installation: the astronomical data,
-// the sweep over the local day of birth, the portrait report, and the side file that is out of
-// date or cannot be read.
+// the sweep over the recorded moment ± 12 hours (the local day when the time is unknown), the
+// portrait report, and the side file that is out of date or cannot be read.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -65,15 +65,25 @@ TEST_F(MeranLocalTime, TheEvidenceScreenGivesTheLocalTimeFirst) {
   EXPECT_TRUE(inst_.logged("Лучшее время держится без любого одного события."));
 }
 
-// Born 8 minutes before midnight UT: the sweep runs over the local day (from 21:07 UT the
-// day before), not from midnight UT, and its times are local with the UT beside them.
-TEST_F(MeranLocalTime, TheSweepRunsOverTheLocalDayOfBirth) {
-  const auto r = run("key z\nkey Home\nkey Esc\nkey Esc\n");
+// Born 8 minutes before midnight UT: the sweep runs over the recorded moment ± 12 hours (from
+// 11:52 UT the day before, 14:52 on the person's clock), its times local with the UT beside
+// them; with the time unknown it runs over the local day (from 21:07 UT the day before).
+TEST_F(MeranLocalTime, TheSweepRunsTwelveHoursEitherSideOrOverTheLocalDayWhenUnknown) {
+  auto r = run("key z\nkey Home\nkey Esc\nkey Esc\n");
   ASSERT_EQ(r.exitCode, 0) << r.errors;
   EXPECT_TRUE(inst_.logged("местн."));
   EXPECT_TRUE(inst_.logged("рождение 02:52 (23:52:00 UT)"));
-  EXPECT_TRUE(inst_.logged("Курсор 00:07 (21:07:00 UT)"));  // Home: the day's first step
+  EXPECT_TRUE(inst_.logged("Курсор 14:52 (11:52:00 UT)"));  // Home: the window's first step
   EXPECT_TRUE(inst_.logged("Анна Соколова  13.05.1978"));
+
+  std::string side = inst_.read("UTIL/PERSONS/0001.json");
+  const std::string calendar = "\"calendar\": \"gregorian\"";
+  ASSERT_NE(side.find(calendar), std::string::npos);
+  side.replace(side.find(calendar), calendar.size(), calendar + ", \"timeUnknown\": true");
+  inst_.write("UTIL/PERSONS/0001.json", side);
+  r = run("key z\nkey Home\nkey Esc\nkey Esc\n");
+  ASSERT_EQ(r.exitCode, 0) << r.errors;
+  EXPECT_TRUE(inst_.logged("Курсор 00:07 (21:07:00 UT)"));  // the local day's first step
 }
 
 // Without a side file the window is the recorded moment ± 12 hours, in UT.

@@ -119,8 +119,15 @@ int stepOf(std::optional<std::string_view> text) {
   return step;
 }
 
-Window windowOf(std::optional<std::string_view> text, int step, const PersonRecord& person) {
-  if (!text) return sweepWindow(person.birthMinute, person.birthSecond, step);
+// The window given, else the one rule of the sweeps and the documents: the recorded moment ±
+// 12 hours (the local day of birth when the time is unknown), a candidate every step.
+Window windowOf(std::optional<std::string_view> text, int step, const PersonRecord& person,
+                const civil::LocalBirth& local) {
+  if (!text) {
+    const int before = civil::sweepStepsBefore(local, civil::recordUt(person), step, 1440 / step);
+    const int recorded = person.birthHour * 3600 + person.birthMinute * 60 + person.birthSecond;
+    return dayWindowFrom(recorded - before * step * 60, step);
+  }
   const auto dash = text->find('-');
   const auto from =
       dash == std::string_view::npos ? std::nullopt : clockMinutes(text->substr(0, dash));
@@ -173,7 +180,7 @@ std::optional<int> withinOf(std::string_view text) {
 // The recorded time and its uncertainty: --recorded-within, else the side file's local entry
 // ("withinMinutes", "timeUnknown"), else the roundness of the clock time the client gave (the
 // UT of the record when there is no local entry).
-RecordedTime recordedOf(const PersonRecord& person, const Arguments& a, const SideRead& read,
+RecordedTime recordedOf(const PersonRecord& person, const Arguments& a,
                         const civil::LocalBirth& local, std::string& source) {
   RecordedTime t;
   t.second = person.birthHour * 3600 + person.birthMinute * 60 + person.birthSecond;
@@ -188,19 +195,11 @@ RecordedTime recordedOf(const PersonRecord& person, const Arguments& a, const Si
     source = "command line";
     return t;
   }
-  if (local.state == civil::LocalBirth::State::Current && read.side.local) {
-    const SideJson& extra = read.side.local->extra;
-    if (extra.contains("timeUnknown") && extra["timeUnknown"].is_boolean() &&
-        extra["timeUnknown"].get<bool>()) {
-      t.unknown = true;
-      source = "side file";
-    } else if (extra.contains("withinMinutes") && extra["withinMinutes"].is_number_integer()) {
-      const int m = extra["withinMinutes"].get<int>();
-      if (m >= 0 && m <= 720) {
-        t.withinMinutes = m;
-        source = "side file";
-      }
-    }
+  if (local.state == civil::LocalBirth::State::Current &&
+      (local.timeUnknown || local.withinMinutes)) {
+    t.unknown = local.timeUnknown;
+    t.withinMinutes = local.withinMinutes.value_or(t.withinMinutes);
+    source = "side file";
   }
   return t;
 }
@@ -249,7 +248,6 @@ int eventsCommand(const std::vector<std::string_view>& args, std::ostream& out, 
     const double birthDay = julianDay(r.birth.year, r.birth.month, r.birth.day, 0);
     if (birthDay > today) throw Bad{a.record + ": the birth lies in the future"};
     const int step = stepOf(a.step);
-    const Window window = windowOf(a.window, step, person);
     r.options.techniques = techniquesOf(a.techniques);
     r.options.todayJd = today;
     for (std::string_view text : a.events) {
@@ -266,7 +264,8 @@ int eventsCommand(const std::vector<std::string_view>& args, std::ostream& out, 
     const std::filesystem::path side = sideFileIn(archives.parent_path() / "PERSONS", at.file);
     const SideRead read = readSideFile(side, at.file);
     const civil::LocalBirth local = civil::localBirthOf(read, person);
-    r.recorded = recordedOf(person, a, read, local, r.recordedSource);
+    r.recorded = recordedOf(person, a, local, r.recordedSource);
+    const Window window = windowOf(a.window, step, person, local);
     if (const auto clock = civil::clockAt(local, civil::recordUt(person)))
       r.localOffset = clock->offsetSeconds;
     if (!a.onlyGiven) {

@@ -17,7 +17,8 @@ namespace {
 
 using Json = nlohmann::json;
 
-// A birth at 04:35:20 UT: the sweep's day runs from 00:05:20 at one candidate a minute.
+// A birth at 04:35:20 UT: the window runs 12 hours either way, from 16:35:20 the day before,
+// at one candidate a minute.
 const test::PersonFields kPerson{"Анна Соколова", "Ж", 17, 3, 1963, 4, 35, 20, 55, 45, 37, 37};
 
 const char* kSideFile = R"({
@@ -93,7 +94,7 @@ TEST_F(EventsCommand, ProbabilityOfEveryCandidateFromTheRecordedTime) {
   EXPECT_EQ(j["prior"][0], j["prior"][900]);
 }
 
-TEST_F(EventsCommand, StoredEventsThenGivenOnesOverTheSweepsDay) {
+TEST_F(EventsCommand, StoredEventsThenGivenOnesTwelveHoursEitherSide) {
   ASSERT_EQ(run({"--events", record(), "--event", "2001-09-14:divorce"}), 0) << err;
   const Json j = json();
   EXPECT_EQ(j["engine"]["name"], "Swiss Ephemeris");
@@ -108,11 +109,13 @@ TEST_F(EventsCommand, StoredEventsThenGivenOnesOverTheSweepsDay) {
   EXPECT_EQ(j["events"][3]["date"], "2001-09-14");
   EXPECT_EQ(j["events"][3]["source"], "command line");
 
-  EXPECT_EQ(j["window"]["from"], "00:05:20");
-  EXPECT_EQ(j["window"]["to"], "00:04:20");
-  EXPECT_EQ(j["window"]["pastMidnight"], true);
+  EXPECT_EQ(j["window"]["from"], "16:35:20");
+  EXPECT_EQ(j["window"]["fromDate"], "1963-03-16");
+  EXPECT_EQ(j["window"]["to"], "16:34:20");
+  EXPECT_EQ(j["window"]["toDate"], "1963-03-17");
+  EXPECT_EQ(j["window"]["pastMidnight"], false);
   ASSERT_EQ(j["candidates"].size(), 1440u);
-  EXPECT_EQ(j["candidates"][270]["ut"], "04:35:20");  // the recorded time is a candidate
+  EXPECT_EQ(j["candidates"][720]["ut"], "04:35:20");  // the recorded time is a candidate
   EXPECT_EQ(j["techniques"].size(), 4u);
 
   ASSERT_FALSE(j["stretches"].empty());

@@ -145,8 +145,11 @@ nlohmann::ordered_json eventsJson(const EventsReport& r) {
   j["birthDate"] = date;
   j["latitude"] = r.birth.latitude;
   j["longitude"] = r.birth.longitude;
+  const double day0 = julianDay(r.birth.year, r.birth.month, r.birth.day, 0);
   j["window"] = {{"from", clockText(w.firstSecond)},
+                 {"fromDate", calendarDay(day0 + std::floor(w.firstSecond / 86400.0))},
                  {"to", clockText(w.lastSecond)},
+                 {"toDate", calendarDay(day0 + std::floor(w.lastSecond / 86400.0))},
                  {"stepMinutes", w.stepSeconds / 60},
                  {"pastMidnight", w.lastSecond >= 86400}};
   Json techniques = Json::array();

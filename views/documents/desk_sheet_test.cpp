@@ -118,7 +118,9 @@ using namespace zodrin::test;
 // The sheet sweeps the same window as the chart screen's sweep: the person's local day of
 // birth (Sydney: 00:05 local on 22 August is the first quarter hour of that day), else the
 // recorded moment ± 12 hours. It once swept the UT date and listed other variants.
-TEST(DeskSheetWindow, IsTheChartScreensLocalDayOfBirth) {
+// The chart screen's window: the moment ± 12 hours, the local day of birth when the side
+// file says the time is unknown.
+TEST(DeskSheetWindow, IsTheChartScreensWindow) {
   loadStrokedGlyphs(zodrin::test::fontFolder().string());
   const fs::path demo = fs::path(ZODRIN_SOURCE_DIR) / "data/demo";
   PersonRecord person;
@@ -126,14 +128,23 @@ TEST(DeskSheetWindow, IsTheChartScreensLocalDayOfBirth) {
   ChartRecord c;
   computeChart(person, c);
   const DocumentFacts local = personFacts(person, c, person, demo / "PERSONS", "0003");
-  EXPECT_EQ(local.sweepStepsBefore, 0);
+  EXPECT_EQ(local.sweepStepsBefore, kSweepSteps / 2);
   const DocumentFacts none = personFacts(person, c, person, demo / "NO-PERSONS", "0003");
   EXPECT_EQ(none.sweepStepsBefore, kSweepSteps / 2);
 
   TempFolder dir{"desk-sheet-window"};
+  std::string side = readWhole(demo / "PERSONS" / "0003.json");
+  const std::string calendar = "\"calendar\": \"gregorian\"";
+  ASSERT_NE(side.find(calendar), std::string::npos);
+  side.replace(side.find(calendar), calendar.size(), calendar + ", \"timeUnknown\": true");
+  fs::create_directories(dir.path / "PERSONS");
+  writeWhole(dir.path / "PERSONS" / "0003.json", side);
+  const DocumentFacts unknown = personFacts(person, c, person, dir.path / "PERSONS", "0003");
+  EXPECT_EQ(unknown.sweepStepsBefore, 0);
+
   const fs::path pdf = dir.path / "sheet.pdf";
   std::string error;
-  writeWhole(pdf, deskSheetPdf(local, error));
+  writeWhole(pdf, deskSheetPdf(unknown, error));
   ASSERT_EQ(error, "");
   const Sweep sweep = computeSweep(person, 0);
   EXPECT_NE(computeSweep(person).variants.size(), sweep.variants.size());  // the days differ

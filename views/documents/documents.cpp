@@ -189,11 +189,12 @@ DocumentFacts personFacts(const PersonRecord& rectified, const ChartRecord& char
     return f;
   }
   const SideRead read = readSideFile(path, personFileName);
-  if (read.status == SideStatus::Read) addSideFile(f, read.side, recorded);
-  if (read.status == SideStatus::Unreadable && sideProblem) *sideProblem = read.problem;
+  // The window first: the events' evidence searches the same one.
   f.sweepStepsBefore =
       civil::sweepStepsBefore(civil::localBirthOf(read, recorded), civil::recordUt(rectified),
                               kSweepStepMinutes, kSweepSteps);
+  if (read.status == SideStatus::Read) addSideFile(f, read.side, recorded);
+  if (read.status == SideStatus::Unreadable && sideProblem) *sideProblem = read.problem;
   return f;
 }
 

@@ -5,8 +5,10 @@
 #include <cstdio>
 
 #include "views/documents/documents.h"
+#include "engine/events/birth_time.h"
 #include "engine/events/search.h"
 #include "engine/events/sensitive.h"
+#include "engine/sweep/sweep.h"
 #include "engine/forecast/texts.h"
 
 namespace zodrin::documents {
@@ -136,13 +138,16 @@ void addEventEvidence(DocumentFacts& f, const std::vector<SideEvent>& stored) {
     return;
   }
   try {
-    const events::Window window = events::sweepWindow(p.birthMinute, p.birthSecond, 1);
+    // The sheet's and the chart screen's window, a candidate a minute (± 12 hours when the
+    // facts have none).
+    const int before = f.sweepStepsBefore >= 0 ? f.sweepStepsBefore : kSweepSteps / 2;
+    const events::Window window = events::dayWindowFrom(
+        p.birthHour * 3600 + p.birthMinute * 60 + p.birthSecond - before * kSweepStepMinutes * 60);
     events::SearchOptions options;
     options.todayJd = todayJd;
     const events::SearchResult r = events::searchEvents(birth, usable, window, options);
     const events::TablesPtr tables = events::buildTables(birth, window, todayJd);
-    int second = p.birthHour * 3600 + p.birthMinute * 60 + p.birthSecond;
-    if (second < window.firstSecond) second += 86400;
+    const int second = p.birthHour * 3600 + p.birthMinute * 60 + p.birthSecond;
     const int chosen = (second - window.firstSecond) / window.stepSeconds;
     for (std::size_t k = 0; k < usable.size(); ++k)
       f.events[row[k]].evidence =
