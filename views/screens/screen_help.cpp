@@ -20,7 +20,10 @@ using wheel::Round;
 using words::cat;
 
 struct HelpRow {
-  std::string_view keys;  // CP866; "\x1B" and "\x1A" are the arrows
+  // CP866; "\x1B" and "\x1A" are the arrows. A letter key by its Latin name with its Russian
+  // letter in brackets, so that keys whose letters look alike (Russian А and Latin A, Е and
+  // E, Т and T, С and C) are told apart; either layout and either case work.
+  std::string_view keys;
   std::string_view zone;  // what is drawn where the mouse chooses the command
   std::string_view command;
   int round = -1;  // a round button (kRoundButtons index): its criterion is named under it
@@ -29,31 +32,31 @@ struct HelpRow {
 // In the order of the chart screen's command table.
 constexpr HelpRow kRows[] = {
     {"Esc"_cp866, "кнопка Esc"_cp866, "выход в главное меню"_cp866},
-    {"Е е T t"_cp866, "кнопка ЗАНЕСТИ"_cp866, "занести время рождения в архив и выйти"_cp866},
-    {"Р р H h"_cp866, "верхний круг"_cp866, "дома: куспиды, управители, тела"_cp866,
-     int(Round::Top)},
+    {"T (Е)"_cp866, "кнопка ЗАНЕСТИ"_cp866, "занести время рождения в архив и выйти"_cp866},
+    {"H (Р)"_cp866, "верхний круг"_cp866, "дома: куспиды, управители, тела"_cp866, int(Round::Top)},
     {"$ 4"_cp866, "правый верхний круг"_cp866, "планеты: положение и сила по частям"_cp866,
      int(Round::UpperRight)},
-    {"В в D d"_cp866, "правый нижний круг"_cp866, "астрономические данные"_cp866,
+    {"D (В)"_cp866, "правый нижний круг"_cp866, "астрономические данные"_cp866,
      int(Round::LowerRight)},
     {"! 1"_cp866, "нижний круг"_cp866, "ректификация: критерии и итоги"_cp866, int(Round::Bottom)},
-    {"Ю ю . >"_cp866, "левый верхний круг"_cp866, "аспекты и орбисы"_cp866, int(Round::UpperLeft)},
-    {"С с C c"_cp866, "левый круг"_cp866, "стихии, кресты, полушария"_cp866, int(Round::Left)},
-    {"Т т N n"_cp866, "левый нижний круг"_cp866, "материнство или отцовство (V дом)"_cp866,
+    {". > (Ю)"_cp866, "левый верхний круг"_cp866, "аспекты и орбисы"_cp866, int(Round::UpperLeft)},
+    {"C (С)"_cp866, "левый круг"_cp866, "стихии, кресты, полушария"_cp866, int(Round::Left)},
+    {"N (Т)"_cp866, "левый нижний круг"_cp866, "материнство или отцовство (V дом)"_cp866,
      int(Round::LowerLeft)},
     {"\x1B K"_cp866, "кнопка \x1B"_cp866, "установить на 15 минут раньше"_cp866},
     {"\x1A M"_cp866, "кнопка \x1A"_cp866, "установить на 15 минут позже"_cp866},
     {"Enter"_cp866, "кнопка Enter"_cp866, "принять установленное время"_cp866},
-    {"Г г U u"_cp866, "правый круг"_cp866, "звуковой сигнал"_cp866, int(Round::Right)},
+    {"U (Г)"_cp866, "правый круг"_cp866, "звуковой сигнал"_cp866, int(Round::Right)},
     {"* 8"_cp866, "круг в центре"_cp866, "центр карты: краткая сводка"_cp866},
-    {"А а F f F1"_cp866, "кнопка АНАЛИЗ"_cp866, "эта справка"_cp866},
-    {"A a Ф ф"_cp866, "кнопка ФАЙЛ"_cp866, "записать портрет в файл PORTRAIT"_cp866},
-    {"Я я Z z"_cp866, "кнопка ВРЕМЯ"_cp866, "вердикты за сутки рождения, выбор времени"_cp866},
-    {"У у E e"_cp866, "-"_cp866, "экспорт персоны в файл EXPORT (AAF)"_cp866},
-    {"Ы ы S s"_cp866, "кнопка СОБЫТИЯ"_cp866, "события жизни: даты для ректификации"_cp866},
+    {"F (А) F1"_cp866, "кнопка АНАЛИЗ"_cp866, "эта справка"_cp866},
+    {"A (Ф)"_cp866, "кнопка ФАЙЛ"_cp866, "записать портрет в файл PORTRAIT"_cp866},
+    {"Z (Я)"_cp866, "кнопка ВРЕМЯ"_cp866, "вердикты за сутки рождения, выбор времени"_cp866},
+    {"E (У)"_cp866, "-"_cp866, "экспорт персоны в файл EXPORT (AAF)"_cp866},
+    {"S (Ы)"_cp866, "кнопка СОБЫТИЯ"_cp866, "события жизни: даты для ректификации"_cp866},
 };
 
-constexpr int kZoneX = 104, kCommandX = 264, kRowHeight = 13, kCriterionLine = 11;
+// The rows and the footer fit inside the frame's panel.
+constexpr int kZoneX = 104, kCommandX = 264, kRowHeight = 12, kCriterionLine = 10, kFooterLine = 11;
 
 }  // namespace
 
@@ -67,12 +70,12 @@ std::string screens::roundButtonCriterion(int round) {
 
 int16_t screens::helpScreen() {
   drawScreenFrame("КОМАНДЫ ЭКРАНА КАРТЫ"_cp866);
-  text(20, 48, gfx::Blue, "Клавиши"_cp866);
+  text(20, 48, gfx::Blue, "Клавиша"_cp866);
   text(kZoneX, 48, gfx::Blue, "Мышью"_cp866);
   text(kCommandX, 48, gfx::Blue, "Команда"_cp866);
   gfx::setColor(gfx::DarkGray);
   gfx::line(20, 60, 620, 60);
-  int y = 66;
+  int y = 64;
   for (const HelpRow& r : kRows) {
     text(20, y, gfx::Red, r.keys);
     text(kZoneX, y, gfx::DarkGray, r.zone);
@@ -84,11 +87,15 @@ int16_t screens::helpScreen() {
     }
     y += kRowHeight;
   }
-  text(20, y + 6, gfx::DarkGray,
-       "Цвет круга - вердикт его критерия: светло-зелёный - благоприятно,"_cp866);
-  text(20, y + 18, gfx::DarkGray,
-       "зелёный - смешанно, серый - неблагоприятно. Указатель над кругом"_cp866);
-  text(20, y + 30, gfx::DarkGray, "называет его критерий внизу экрана карты."_cp866);
+  y += 4;
+  for (std::string_view line :
+       {"В скобках - русская буква той же клавиши; обе раскладки, оба регистра."_cp866,
+        "Цвет круга - вердикт его критерия: светло-зелёный - благоприятно,"_cp866,
+        "зелёный - смешанно, серый - неблагоприятно. Указатель над кругом"_cp866,
+        "называет его критерий внизу экрана карты."_cp866}) {
+    text(20, y, gfx::DarkGray, line);
+    y += kFooterLine;
+  }
   return waitForLeave();
 }
 

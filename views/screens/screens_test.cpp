@@ -233,22 +233,22 @@ TEST_F(Screens, HelpNamesEveryChartScreenZoneByWhatIsDrawnThere) {
     const char* criterion;  // the line under a round button's row, or nullptr
   } rows[] = {
       {"Esc", "кнопка Esc", nullptr},
-      {"Е е T t", "кнопка ЗАНЕСТИ", nullptr},
-      {"Р р H h", "верхний круг", "цвет: 1. Карьера и положение (X)"},
+      {"T (Е)", "кнопка ЗАНЕСТИ", nullptr},
+      {"H (Р)", "верхний круг", "цвет: 1. Карьера и положение (X)"},
       {"$ 4", "правый верхний круг", "цвет: 2. Деньги и имущество (II)"},
-      {"Г г U u", "правый круг", "цвет: 3. Учеба, путешествия (IX)"},
-      {"Ю ю . >", "левый верхний круг", "цвет: 4. Здоровье и работа (VI)"},
-      {"С с C c", "левый круг", "цвет: 5. Кризисы, общие ресурсы (VIII)"},
-      {"В в D d", "правый нижний круг", "цвет: 6. Дети (V)"},
+      {"U (Г)", "правый круг", "цвет: 3. Учеба, путешествия (IX)"},
+      {". > (Ю)", "левый верхний круг", "цвет: 4. Здоровье и работа (VI)"},
+      {"C (С)", "левый круг", "цвет: 5. Кризисы, общие ресурсы (VIII)"},
+      {"D (В)", "правый нижний круг", "цвет: 6. Дети (V)"},
       {"! 1", "нижний круг", "цвет: 8. Брак и дом (VII, IV)"},
-      {"Т т N n", "левый нижний круг", "цвет: 7. Любовь и творчество (V)"},
+      {"N (Т)", "левый нижний круг", "цвет: 7. Любовь и творчество (V)"},
       {"* 8", "круг в центре", nullptr},
-      {"A a Ф ф", "кнопка ФАЙЛ", nullptr},
-      {"А а F f F1", "кнопка АНАЛИЗ", nullptr},
+      {"A (Ф)", "кнопка ФАЙЛ", nullptr},
+      {"F (А) F1", "кнопка АНАЛИЗ", nullptr},
       {"\x1B K", "кнопка \x1B", nullptr},  // the text log keeps the arrow codes 27 and 26
       {"Enter", "кнопка Enter", nullptr},
       {"\x1A M", "кнопка \x1A", nullptr},
-      {"Я я Z z", "кнопка ВРЕМЯ", nullptr},
+      {"Z (Я)", "кнопка ВРЕМЯ", nullptr},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.keys);
@@ -266,6 +266,11 @@ TEST_F(Screens, HelpNamesEveryChartScreenZoneByWhatIsDrawnThere) {
   EXPECT_TRUE(drawn(all, "Цвет круга - вердикт его критерия: светло-зелёный - благоприятно,"));
   EXPECT_TRUE(drawn(all, "зелёный - смешанно, серый - неблагоприятно. Указатель над кругом"));
   for (const Drawn& d : all) EXPECT_EQ(d.text.find("-346,"), std::string::npos) << d.text;
+  // The footer stays inside the frame's panel (its lower edge at 425), above the Esc button.
+  bool footer = false;
+  for (const Drawn& d : all)
+    if (d.text == "называет его критерий внизу экрана карты.") footer = d.y + 8 < 425;
+  EXPECT_TRUE(footer);
 }
 
 TEST_F(Screens, BodyTableMarksRetrogradeBodiesAndShowsTheGradeParts) {
