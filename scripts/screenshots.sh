@@ -113,6 +113,8 @@ key Esc'
 # with pdftoppm as a client and the astrologer see them; dated by SOURCE_DATE_EPOCH.
 export SOURCE_DATE_EPOCH=1772611200
 run UTIL/MERAN.EXE 'key a
+shot meran-report-written
+key x
 key Esc'
 sheet=$(ls PORTRAIT/*/*.sheet.pdf | head -n1)
 pdftoppm -r 75 -png -singlefile -f 1 -l 1 "${sheet%.sheet.pdf}.pdf" "$out/document-client"

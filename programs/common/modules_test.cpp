@@ -331,7 +331,7 @@ TEST(Wems, ShowsThePortraitScrollsAndWritesTheReportAsMeranDoes) {
   DemoInstallation inst;
   const std::string report = "PORTRAIT/ELENAMOR.003/14-05-30";
   inst.write("UTIL/BUF", "E\r\n0003\r\n");
-  ASSERT_EQ(inst.run("UTIL/MERAN.EXE", "key a\nkey Esc\n").exitCode, 0);
+  ASSERT_EQ(inst.run("UTIL/MERAN.EXE", "key a\nkey x\nkey Esc\n").exitCode, 0);
   const std::string meran = inst.read(report);
   ASSERT_FALSE(meran.empty());
   std::filesystem::remove(inst.root() / report);

@@ -12,6 +12,7 @@
 #include "platform/app.h"
 #include "platform/text/cp866.h"
 #include "platform/graphics.h"
+#include "platform/internal.h"
 #include "platform/pointer.h"
 #include "store/records/records.h"
 #include "views/reports.h"
@@ -294,15 +295,25 @@ TEST_F(ChartScreen, ThePointerOverARoundButtonNamesItsCriterionHousesAndVerdict)
 TEST_F(ChartScreen, TheReportsMessageAreaLeavesTheCommandButtonsOnScreen) {
   startScreen();
   std::vector<std::uint8_t> before(gfx::frameBuffer().begin(), gfx::frameBuffer().end());
+  detail::pushKey('x');  // leaves the list of the files written
   reportCommand();
+  // That list is taken away again: the wheel is as it was.
+  for (int y = 170; y <= 296; y += 7)
+    for (int x = 110; x <= 530; x += 7)
+      ASSERT_EQ(gfx::getPixel(x, y), before[y * gfx::kWidth + x]) << x << "," << y;
   for (const Rect& r : {wheel::kSweepButton, wheel::kSaveButton, wheel::kReportButton})
     for (int y = r.y1; y <= r.y2; ++y)
       for (int x = r.x1; x <= r.x2; ++x)
         ASSERT_EQ(gfx::getPixel(x, y), before[y * gfx::kWidth + x]) << x << "," << y;
   // The waiting lines (default font, left and bottom: the 8-pixel cell ends on y).
   int lines = 0;
+  std::vector<std::string> written;
   for (const DrawnText& t : texts()) {
     if (t.justify != "left-bottom") continue;
+    if (t.x > 100) {  // the list of the files written, over the wheel
+      written.push_back(t.text);
+      continue;
+    }
     ++lines;
     const int chars = static_cast<int>(
         std::count_if(t.text.begin(), t.text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
@@ -311,6 +322,10 @@ TEST_F(ChartScreen, TheReportsMessageAreaLeavesTheCommandButtonsOnScreen) {
           << t.text << " over the button at " << r.x1 << "," << r.y1;
   }
   EXPECT_EQ(lines, 4);
+  ASSERT_EQ(written.size(), 6u);
+  EXPECT_EQ(written[0], "ПОРТРЕТ ЗАПИСАН В ПАПКУ PORTRAIT\\IVANOVIV.001");
+  EXPECT_EQ(written[1], "  07-05-30              отчёт (CP866)");
+  EXPECT_EQ(written[4], "  07-05-30.sheet.pdf    лист астролога");
 }
 
 // The house numbers stand between the inner circle and the body glyphs: no number's box

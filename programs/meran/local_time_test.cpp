@@ -98,7 +98,7 @@ TEST_F(MeranLocalTime, WithoutASideFileTheSweepIsTheRecordedMomentTwelveHoursEit
 }
 
 TEST_F(MeranLocalTime, ThePortraitSaysItsTimesAreUtAndGivesTheLocalTimeAndPlace) {
-  ASSERT_EQ(run("key a\nkey Esc\n").exitCode, 0);
+  ASSERT_EQ(run("key a\nkey x\nkey Esc\n").exitCode, 0);
   const auto lines = test::lines(inst_.read("PORTRAIT/ANNASOKO.001/23-52-00"));
   ASSERT_GT(lines.size(), 11u);
   for (const std::string& line : lines) EXPECT_LE(line.size(), 72u) << cp866ToUtf8(line);

@@ -188,7 +188,7 @@ TEST_F(Meran, BeepWaitsThenSoundsSevenHundredHertz) {
 }
 
 TEST_F(Meran, ReportWritesTheHeaderAndOverwritesOnASecondWrite) {
-  const Outcome r = run("key a\ntype Ф\nkey Esc\n");
+  const Outcome r = run("key a\nkey x\ntype Ф\nkey x\nkey Esc\n");
   EXPECT_EQ(r.exitCode, 0) << r.err;
   const std::string report = file("PORTRAIT/IVANOVIV.001/07-05-30");
   const std::vector<std::string> header = {"", std::string(25, ' ') + "Иванов Иван", "",
@@ -211,7 +211,7 @@ TEST_F(Meran, ReportMakesAMissingPortraitFolderAndNamesAnEmptyConversionXXXXXXX)
   PersonFields p;
   p.name = "-- --";
   writePerson(p);
-  const Outcome r = run("type ф\nkey Esc\n");
+  const Outcome r = run("type ф\nkey x\nkey Esc\n");
   EXPECT_EQ(r.exitCode, 0) << r.err;
   const auto lines = splitCrlf(file("PORTRAIT/XXXXXXX.001/07-05-30"));
   ASSERT_GE(lines.size(), 7u);
@@ -240,7 +240,7 @@ TEST_F(Meran, AReportThatCannotBeWrittenSaysWhereAndTheProgramGoesOn) {
 // Beside the CP866 report: the client's PDF, the wheel's SVG and the astrologer's sheet, for
 // the accepted time, with the time the record held as the recorded one.
 TEST_F(Meran, ReportWritesTheClientsPdfTheWheelAndTheSheetBesideIt) {
-  const Outcome r = run("key Right\nkey Enter\nkey a\nkey Esc\n");
+  const Outcome r = run("key Right\nkey Enter\nkey a\nkey x\nkey Esc\n");
   EXPECT_EQ(r.exitCode, 0) << r.err;
   const fs::path folder = install_ / "PORTRAIT/IVANOVIV.001";
   EXPECT_FALSE(file("PORTRAIT/IVANOVIV.001/07-20-30").empty());
@@ -263,7 +263,7 @@ TEST_F(Meran, TheDocumentsTakeThePlaceAndTheLocalTimesFromTheSideFile) {
   "offsetSeconds": 10800, "offsetSource": "atlas", "zoneAbbrev": "MSK",
   "firstUt": "1975-06-15T07:05:30", "recordedUt": "1975-06-15T07:05:30"
 })");
-  const Outcome r = run("key a\nkey Esc\n");
+  const Outcome r = run("key a\nkey x\nkey Esc\n");
   EXPECT_EQ(r.exitCode, 0) << r.err;
   const std::string text = pdfFlatText(install_ / "PORTRAIT/IVANOVIV.001/07-05-30.pdf");
   EXPECT_NE(text.find("Иван Петрович Иванов"), std::string::npos) << text;
@@ -279,7 +279,7 @@ TEST_F(Meran, TheDocumentsTakeThePlaceAndTheLocalTimesFromTheSideFile) {
 // and the other documents are written all the same.
 TEST_F(Meran, ADocumentThatCannotBeWrittenIsShownAndTheReportIsStillWritten) {
   fs::create_directories(install_ / "PORTRAIT/IVANOVIV.001/07-05-30.pdf");  // a folder there
-  const Outcome r = run("key a\nkey Esc\n");
+  const Outcome r = run("key a\nkey x\nkey Esc\n");
   EXPECT_EQ(r.exitCode, 0) << r.err;
   EXPECT_EQ(countText(r.texts, "НЕ ЗАПИСАН:"), 1);
   EXPECT_EQ(textsAt(r.texts, 10, 368).back().text, "07-05-30.pdf");

@@ -1,5 +1,6 @@
 // The portrait report: PORTRAIT\<folder>\<birth time>, the header lines written here, then
 // the report generators appending their texts to the same file.
+#include <algorithm>
 #include <filesystem>
 
 #include "platform/console.h"
@@ -52,6 +53,48 @@ void showFailure(std::string_view dosPath) {
   }
 }
 
+// Where the report went: the folder and the four files written, over the wheel until a key
+// or a press, then the screen as it was.
+void showWritten(const std::string& folder, const std::string& reportName) {
+  constexpr int kX1 = 110, kY1 = 170, kX2 = 530, kY2 = 296;
+  const gfx::SavedArea under = gfx::saveArea(kX1, kY1, kX2, kY2);
+  gfx::setFillStyle(gfx::FillPattern::Solid, gfx::White);
+  gfx::bar(kX1, kY1, kX2, kY2);
+  gfx::setColor(gfx::Blue);
+  gfx::rectangle(kX1 + 2, kY1 + 2, kX2 - 2, kY2 - 2);
+  int y = kY1 + 18;
+  auto line = [&](int colour, const std::string& s) {
+    message(kX1 + 12, y, colour, s);
+    y += 14;
+  };
+  line(gfx::Blue, std::string("ПОРТРЕТ ЗАПИСАН В ПАПКУ "_cp866) + folder);
+  const std::pair<const char*, std::string_view> files[] = {{"", "отчёт (CP866)"_cp866},
+                                                            {".pdf", "документ для клиента"_cp866},
+                                                            {".svg", "карта (SVG)"_cp866},
+                                                            {".sheet.pdf", "лист астролога"_cp866}};
+  for (const auto& [suffix, what] : files) {
+    std::string name = reportName + suffix;
+    name.resize(std::max<std::size_t>(name.size() + 2, 22), ' ');
+    line(gfx::Black, "  " + name + std::string(what));
+  }
+  y += 6;
+  line(gfx::DarkGray, std::string("Любая клавиша или щелчок - дальше"_cp866));
+  mouse::mouseShow();
+  while (mouse::mouseButtonDown()) con::keyPressed();  // the press that chose the command
+  for (;;) {
+    if (con::keyPressed()) {
+      if (con::readKey() == 0) con::readKey();
+      break;
+    }
+    if (mouse::mouseButtonDown()) {
+      while (mouse::mouseButtonDown()) con::keyPressed();
+      break;
+    }
+  }
+  mouse::mouseHide();
+  gfx::restoreArea(under);
+}
+
 }  // namespace
 
 std::vector<std::string> reportHeaderLines(std::string_view name, const MomentTexts& t,
@@ -93,7 +136,10 @@ void reportCommand() {
   clearMessageArea();
   // A report or a document beside it that could not be written says so where the waiting
   // lines stood.
-  if (!failed.empty()) showFailure(failed);
+  if (!failed.empty())
+    showFailure(failed);
+  else
+    showWritten(folder, shellState.reportFileName);
   mouse::mouseShow();
 }
 

@@ -23,7 +23,7 @@ const std::vector<std::string> kAnna = {
     "Анна Соколова", "Ж", "12", "5", "1978", "23", "52", "0", "55", "45", "37", "37", "Москва"};
 constexpr const char* kSave = "key t\n";
 constexpr const char* kLeave = "key Esc\n";
-constexpr const char* kReportThenLeave = "key a\nkey Esc\n";
+constexpr const char* kReportThenLeave = "key a\nkey x\nkey Esc\n";
 
 // A folder name for the running test.
 std::string testName() {
