@@ -138,8 +138,8 @@ void drawChanging(const ArchiveView& v, const ArchiveScreen& s) {
 std::string headerLine() {
   return pad(std::string("Файл"_cp866), kFileWidth) + pad(std::string("Имя"_cp866), kNameWidth) +
          pad(std::string("П"_cp866), kSexWidth) + pad(std::string("Дата"_cp866), kDateWidth) +
-         pad(std::string("Время UT"_cp866), kTimeWidth) +
          pad(std::string("Местн"_cp866), kLocalWidth) +
+         pad(std::string("Время UT"_cp866), kTimeWidth) +
          pad(std::string(1, kRectifiedMark), kMarkWidth) + std::string("Место"_cp866);
 }
 
@@ -301,11 +301,10 @@ std::string archiveLine(const archive::Person& person) {
       pad(person.file, kFileWidth) +
       pad(utf8ToCp866(person.displayName()).substr(0, kNameWidth - 1), kNameWidth) +
       pad(std::string(1, sex), kSexWidth) +
-      pad(twoDigits(r.birthDay) + "." + twoDigits(r.birthMonth) + "." + std::to_string(r.birthYear),
-          kDateWidth) +
+      // The local date beside the local time; the record's UT date and time without them.
+      pad(localDate(person.side, r), kDateWidth) + pad(localClock(person.side, r), kLocalWidth) +
       pad(twoDigits(r.birthHour) + ":" + twoDigits(r.birthMinute) + ":" + twoDigits(r.birthSecond),
           kTimeWidth) +
-      pad(localClock(person.side, r), kLocalWidth) +
       pad(person.rectified() ? std::string(1, kRectifiedMark) : "", kMarkWidth);
   // The town with its country where both fit, else what the person's place is.
   const size_t room = kLineWidth - line.size();

@@ -151,7 +151,7 @@ TEST(ArchiveList, ALineShowsSexPlaceAndTheRectifiedMark) {
                                       .second = 0,
                                       .extra = "клиент"});
   EXPECT_EQ(cp866ToUtf8(archiveLine(p)),
-            "0001   Анна Соколова    Ж 11.05.1978 23:52:00 --:--   клиент");
+            "0001   Анна Соколова    Ж 11.05.1978 --:-- 23:52:00   клиент");
   std::string problem;
   p.side.status = SideStatus::Read;
   p.side.side = *parseSideFile(R"({"version": 1, "file": "0001",
@@ -159,7 +159,7 @@ TEST(ArchiveList, ALineShowsSexPlaceAndTheRectifiedMark) {
       "rectified": [{"ut": "1978-05-11T23:52:00", "saved": "2026-12-30T10:15:00"}]})",
                                problem);
   EXPECT_EQ(cp866ToUtf8(archiveLine(p)),
-            "0001   Анна Сергеевна С Ж 11.05.1978 23:52:00 --:-- √ Москва");
+            "0001   Анна Сергеевна С Ж 11.05.1978 --:-- 23:52:00 √ Москва");
 }
 
 }  // namespace

@@ -19,6 +19,14 @@ std::string localClock(const SideRead& side, const PersonRecord& record) {
   return "--:--";
 }
 
+std::string localDate(const SideRead& side, const PersonRecord& record) {
+  civil::DateTime d = civil::recordUt(record);
+  if (const auto c = civil::clockAt(civil::localBirthOf(side, record), d)) d = c->local;
+  char s[24];
+  std::snprintf(s, sizeof s, "%02d.%02d.%d", d.day, d.month, d.year);
+  return s;
+}
+
 std::string placeWithCountry(const SideRead& side, const PersonRecord& record) {
   return civil::localBirthOf(side, record).place;
 }

@@ -198,7 +198,7 @@ TEST(Kolt, ListsTheArchiveAndHandsOverTheChoice) {
     EXPECT_EQ(r.exitCode, 0) << c.script << r.errors;
     EXPECT_EQ(inst.read("UTIL/BUF"), c.buf) << c.script;
     EXPECT_TRUE(
-        inst.logged("0005   Олег Лебедев     М 01.01.2001 00:07:00 06:07   Новосибирск, Россия"));
+        inst.logged("0005   Олег Лебедев     М 01.01.2001 06:07 00:07:00   Новосибирск, Россия"));
   }
 }
 
@@ -219,10 +219,10 @@ TEST(Kolt, ShowsThePlaceTheLocalTimeAndARectifiedMark) {
                  "recordedUt": "1984-02-29T09:00:00"})");
   const auto r = inst.run("UTIL/KOLT.EXE", "key Esc\n");
   EXPECT_EQ(r.exitCode, 0) << r.errors;
-  EXPECT_TRUE(inst.logged("Время UT Местн √ Место"));
-  EXPECT_TRUE(inst.logged("0001   Анна Соколова    Ж 12.05.1978 23:52:00 02:52   Москва, Россия"));
-  EXPECT_TRUE(inst.logged("06:15:00 03:15 √ Буэнос-Айрес"));
-  EXPECT_TRUE(inst.logged("09:40:00 ??:??"));
+  EXPECT_TRUE(inst.logged("Местн Время UT √ Место"));
+  EXPECT_TRUE(inst.logged("0001   Анна Соколова    Ж 13.05.1978 02:52 23:52:00   Москва, Россия"));
+  EXPECT_TRUE(inst.logged("03:15 06:15:00 √ Буэнос-Айрес"));
+  EXPECT_TRUE(inst.logged("??:?? 09:40:00"));
 }
 
 TEST(Kolt, AnEmptyArchiveSaysSoAndEnterChoosesNothing) {
@@ -255,7 +255,7 @@ TEST(Kolb, InTheChainOffersTheArchiveBesideANewPerson) {
     EXPECT_EQ(r.exitCode, 0) << r.errors;
     EXPECT_EQ(inst.read("UTIL/BUF"), c.buf);
     EXPECT_TRUE(
-        inst.logged("0005   Олег Лебедев     М 01.01.2001 00:07:00 06:07   Новосибирск, Россия"));
+        inst.logged("0005   Олег Лебедев     М 01.01.2001 06:07 00:07:00   Новосибирск, Россия"));
     EXPECT_EQ(inst.logged("Новая персона"), true);
     EXPECT_EQ(inst.logged("Записать (F2)"), c.formShown);
   }

@@ -147,7 +147,10 @@ archive::SideEdit sideEditFor(const PersonEdit& e, const FormValues& v,
   // What the record's lines cannot show: the name and text past their cut, the place's name,
   // the local entry.
   const bool name = changed(e, v, {kName}), text = changed(e, v, {kExtraText});
-  if (name && edited.name == before.name) note("full name", kName);
+  // The full names too whenever the record's cut of them does not tell them whole.
+  const bool cut =
+      trimmed(e.opened[kName]) != trimmed(before.name) || trimmed(v[kName]) != trimmed(edited.name);
+  if (name && (edited.name == before.name || cut)) note("full name", kName);
   if (text && edited.extraText == before.extraText) note("comment", kExtraText);
   if (changed(e, v, {kPlace})) note("place", kPlace);
   // A form filled in with the record's UT at +0 that keeps that offset is a UT correction:

@@ -100,7 +100,9 @@ TEST(PersonEdit, AFieldLeftAsItWasKeepsTheRecordsValue) {
   EXPECT_EQ(archive::describeChanges(e.session.record, r),
             std::vector<std::string>{"name Анна Соколова -> Анна Вишневская"});
   archive::SideEdit s = sideEditFor(e, v, std::nullopt, c, c.readings.front(), r);
-  EXPECT_TRUE(s.changes.empty());
+  // The record's 16 characters lose the full name that was: the history keeps it whole.
+  EXPECT_EQ(s.changes, std::vector<std::string>{
+                           "full name Анна Сергеевна Соколова-Вишневск -> Анна Вишневская"});
   PersonSide side = *e.side;
   s.apply(side);
   EXPECT_EQ(side.fullName, "Анна Вишневская");

@@ -64,7 +64,7 @@ TEST(KoltArchive, FilterEditDeleteAndRestoreChangeOnlyWhatTheySay) {
   // letters; Enter hands the one found over and nothing else changes.
   auto r = inst.run("UTIL/KOLT.EXE", "type СЕРГЕЕВНА\nkey Enter\n");
   EXPECT_EQ(r.exitCode, 0) << r.errors;
-  EXPECT_TRUE(inst.logged("0001   Анна Сергеевна С Ж 12.05.1978 23:52:00 02:52   Москва"));
+  EXPECT_TRUE(inst.logged("0001   Анна Сергеевна С Ж 13.05.1978 02:52 23:52:00   Москва"));
   EXPECT_TRUE(inst.logged("1 из 5"));
   EXPECT_EQ(inst.read("UTIL/BUF"), "P\r\n0001\r\n");
   EXPECT_EQ(archiveFiles(inst), start);

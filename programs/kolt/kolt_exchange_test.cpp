@@ -24,7 +24,7 @@ TEST(KoltExchange, ImportsATypedFileAndListsWhatCameIn) {
   EXPECT_TRUE(inst.logged("Принято: 6, пропущено: 1, с ошибками: 1"));
   EXPECT_TRUE(inst.logged("line 11: not imported: date '31.2.1980' is no day of the calendar"));
   EXPECT_TRUE(
-      inst.logged("0011   Karin Lindqvist  Ж 30.06.1991 06:15:00 08:15   Stockholm, Швеция"));
+      inst.logged("0011   Karin Lindqvist  Ж 30.06.1991 08:15 06:15:00   Stockholm, Швеция"));
   EXPECT_EQ(inst.read("UTIL/ARCHIVES/0005"), demoRecord);
   EXPECT_TRUE(std::filesystem::exists(inst.root() / "UTIL/PERSONS/0011.json"));
   EXPECT_EQ(inst.read("UTIL/BUF"), "E\r\n");

@@ -275,22 +275,86 @@ std::u32string foldCp866(std::string_view cp866) {
   return out;
 }
 
+namespace {
+
+// A folded text in Latin letters for a search typed in Latin: the Cyrillic letters spelled
+// as the usual transliterations spell them, and both sides brought to one spelling of what
+// those write in several ways (я ya, ia, ja; й y, i, j; х kh, h; ц ts, c; щ shch, sch), so
+// that "ivan", "maria" and "mariya" find Мария Иванова.
+std::string latinSkeleton(const std::u32string& folded) {
+  static constexpr const char* kCyrillic[32] = {
+      "a", "b", "v", "g", "d", "e",  "zh", "z",  "i",  "i",    "k", "l", "m", "n", "o",  "p",
+      "r", "s", "t", "u", "f", "kh", "ts", "ch", "sh", "shch", "",  "y", "",  "e", "yu", "ya"};
+  std::string latin;
+  for (char32_t c : folded) {
+    if (c >= 0x0430 && c <= 0x044F)
+      latin += kCyrillic[c - 0x0430];
+    else if (c < 0x80)
+      latin += static_cast<char>(c);
+    else
+      latin += '?';
+  }
+  std::string out;
+  for (size_t i = 0; i < latin.size(); ++i) {
+    char c = latin[i];
+    if (c == 'j' || c == 'y') c = 'i';
+    if (c == 'k' && i + 1 < latin.size() && latin[i + 1] == 'h') continue;  // kh as h
+    if (c == 't' && i + 1 < latin.size() && latin[i + 1] == 's') {          // ts as c
+      out += 'c';
+      ++i;
+      continue;
+    }
+    if (latin.compare(i, 4, "shch") == 0) {
+      out += "sch";
+      i += 3;
+      continue;
+    }
+    if (c == 'i' && !out.empty() && out.back() == 'i') continue;  // iya, ii as one i
+    out += c;
+  }
+  // "ye" after a vowel (Sergeyevna) as a plain e.
+  for (size_t at = out.find("ie"); at != std::string::npos; at = out.find("ie", at))
+    out.erase(at, 1);
+  return out;
+}
+
+bool hasCyrillic(const std::u32string& s) {
+  return std::any_of(s.begin(), s.end(), [](char32_t c) { return c >= 0x0400 && c <= 0x04FF; });
+}
+
+// "dd.mm.yyyy" of a side file's YYYY-MM-DD, or "".
+std::string dottedDate(const std::string& iso) {
+  if (iso.size() != 10 || iso[4] != '-' || iso[7] != '-') return {};
+  return iso.substr(8, 2) + "." + iso.substr(5, 2) + "." + iso.substr(0, 4);
+}
+
+}  // namespace
+
 bool matches(const Person& person, const std::u32string& foldedQuery) {
+  // The local date of birth as the client gave it (old style too) beside the record's UT one.
+  const std::string localDate = person.side.status == SideStatus::Read && person.side.side.local
+                                    ? dottedDate(person.side.side.local->date)
+                                    : std::string();
   std::u32string hay;
   for (const std::string& field :
        {person.displayName(), cp866ToUtf8(person.record.name), person.place(),
-        cp866ToUtf8(person.record.extraText), dateText(person.record), person.file}) {
+        cp866ToUtf8(person.record.extraText), dateText(person.record), localDate, person.file}) {
     hay += foldUtf8(field);
     hay += U'\n';  // a word never spans two fields
   }
+  std::string latinHay;
   size_t i = 0;
   while (i < foldedQuery.size()) {
     const size_t start = foldedQuery.find_first_not_of(U" \t", i);
     if (start == std::u32string::npos) break;
     size_t end = foldedQuery.find_first_of(U" \t", start);
     if (end == std::u32string::npos) end = foldedQuery.size();
-    if (hay.find(foldedQuery.substr(start, end - start)) == std::u32string::npos) return false;
+    const std::u32string word = foldedQuery.substr(start, end - start);
     i = end;
+    if (hay.find(word) != std::u32string::npos) continue;
+    if (hasCyrillic(word)) return false;
+    if (latinHay.empty()) latinHay = latinSkeleton(hay);
+    if (latinHay.find(latinSkeleton(word)) == std::string::npos) return false;
   }
   return true;
 }

@@ -68,7 +68,9 @@ Listing listDeleted(const Folders& folders);
 std::u32string foldUtf8(std::string_view utf8);
 std::u32string foldCp866(std::string_view cp866);
 // Every word of the query (blank-separated) is found in the person's name, full name, place,
-// free text, date of birth (dd.mm.yyyy) or file name. An empty query matches everyone.
+// free text, date of birth (dd.mm.yyyy: the record's UT date, or the local date as the side
+// file keeps it, old style too) or file name; a word in Latin letters also finds the Cyrillic
+// it transliterates ("ivan" finds Иванова). An empty query matches everyone.
 bool matches(const Person& person, const std::u32string& foldedQuery);
 bool matchesUtf8(const Person& person, std::string_view utf8Query);
 

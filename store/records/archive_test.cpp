@@ -52,6 +52,7 @@ struct SmallArchive {
     writeWhole(folders.persons / "0001.json", R"({"version": 1, "file": "0001",
   "fullName": "Анна Сергеевна Соколова", "sex": "f",
   "place": {"name": "Москва", "country": "Россия"},
+  "local": {"date": "1978-05-12", "time": "02:52:00", "calendar": "gregorian"},
   "rectified": [{"ut": "1978-05-11T23:52:00", "saved": "2026-12-30T10:15:00"}]}
 )");
     PersonFields ivan{.name = "Ivan Petrov", .sex = "М", .year = 1985, .extra = "Berlin"};
@@ -59,7 +60,8 @@ struct SmallArchive {
     PersonFields petr{.name = "Пётр Ёлкин", .sex = "М", .year = 1960, .extra = ""};
     writeWhole(folders.archives / "0003", crlf(recordLines(petr)));
     writeWhole(folders.persons / "0003.json",
-               R"({"version": 1, "file": "0003", "place": {"name": "Санкт-Петербург"}})");
+               R"({"version": 1, "file": "0003", "place": {"name": "Санкт-Петербург"},
+                   "local": {"date": "1917-06-02", "time": "10:00:00", "calendar": "julian"}})");
   }
   ~SmallArchive() { fs::remove_all(root); }
 
@@ -126,6 +128,16 @@ TEST(Archive, SearchIsCaseBlindInCyrillicAndLatinAndNeedsEveryWord) {
       {"0002", {"0002"}},
       {"  ivan  ", {"0002"}},
       {"xyz", {}},
+      {"12.05.1978", {"0001"}},  // the local date beside the UT one
+      {"02.06.1917", {"0003"}},  // an old-style date as typed
+      // Latin finds Cyrillic by its transliterations.
+      {"anna sokolova", {"0001"}},
+      {"Sergeyevna", {"0001"}},
+      {"moskva", {"0001"}},
+      {"elkin", {"0003"}},
+      {"petr", {"0002", "0003"}},
+      {"sankt-peterburg", {"0003"}},
+      {"annaz", {}},
   };
   for (const Case& c : cases) {
     std::vector<std::string> found;
