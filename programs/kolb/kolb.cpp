@@ -355,8 +355,10 @@ void save(Form& form) {
   // The record is saved; a side file that cannot be written loses only the local entry,
   // and the user is told so before the program goes on.
   const std::string side = sideFilePath(name);
-  if (writeSideFile(dos::hostPath(side), sideFromForm(form.values, form.picked, conversion,
-                                                      *reading, name)) != DosCode::Ok) {
+  const PersonSide entered = sideFromForm(form.values, form.picked, conversion, *reading, name);
+  if (!archive::updateSideFile(archive::Folders::of(dos::hostPath(".")), name,
+                               [&](PersonSide& s) { s = entered; })
+           .empty()) {
     showMessage(std::string("Запись сохранена, файл не записан: "_cp866) + side, gfx::LightRed);
     waitKeyOrClick();
   }

@@ -9,6 +9,7 @@
 #include "platform/dos.h"
 #include "engine/events/search.h"
 #include "engine/events/sensitive.h"
+#include "store/records/archive.h"
 #include "store/records/side_file.h"
 #include "views/reports.h"
 #include "views/screens/events_screen.h"
@@ -60,18 +61,14 @@ void lifeEventsScreen() {
     view.events = read.side.events;
   }
   eventsScreen(view, [&](const std::vector<SideEvent>& events, const std::string& change) {
-    // Read again: another program may have written the side file meanwhile.
-    SideRead again = readSideFile(path, file);
-    if (again.status == SideStatus::Unreadable)
-      return std::string("НЕ ЗАПИСАНО: "_cp866) + utf8ToCp866(again.problem);
-    PersonSide side = std::move(again.side);
-    if (again.status == SideStatus::Missing) side.file = file;
-    side.events = events;
-    side.history.push_back({savedNow(), change, SideJson::object()});
-    if (const DosCode code = writeSideFile(path, side); code != DosCode::Ok)
-      return std::string("НЕ ЗАПИСАНО: "_cp866) + sideFilePath(file) + " (" +
-             std::string(dos::errorMessage(code)) + ")";
-    return std::string();
+    // Read again under the archive's lock: another program may have written the side file
+    // meanwhile, or deleted the person.
+    const std::string problem = archive::updateSideFile(
+        archive::Folders::of(dos::hostPath(".")), file, [&](PersonSide& side) {
+          side.events = events;
+          side.history.push_back({savedNow(), change, SideJson::object()});
+        });
+    return problem.empty() ? problem : std::string("НЕ ЗАПИСАНО: "_cp866) + utf8ToCp866(problem);
   });
 }
 

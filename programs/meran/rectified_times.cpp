@@ -4,6 +4,7 @@
 
 #include "platform/text/cp866.h"
 #include "platform/dos.h"
+#include "store/records/archive.h"
 #include "store/records/side_file.h"
 #include "views/reports.h"
 #include "programs/meran/shell.h"
@@ -12,22 +13,15 @@ namespace zodrin {
 
 void noteRectifiedTime() {
   const std::string& file = shellState.personFileName;
-  const std::filesystem::path path = sideFileIn(dos::hostPath(kPersonsFolder), file);
-  if (path.empty()) return;
-  SideRead read = readSideFile(path, file);
+  if (sideFileIn(dos::hostPath(kPersonsFolder), file).empty()) return;
   // The record is saved already and stays what counts: a side file that cannot be kept up
   // is named on stderr (the program ends now) and never rewritten from nothing.
-  if (read.status == SideStatus::Unreadable) {
-    std::fprintf(stderr, "MERAN: %s; the rectified time is not added to it\n",
-                 read.problem.c_str());
-    return;
-  }
-  PersonSide& side = read.side;
-  if (read.status == SideStatus::Missing) side.file = file;
-  addRectified(side, shellState.startMoment, recordMoment(runRecords.person), savedNow());
-  if (const DosCode code = writeSideFile(path, side); code != DosCode::Ok)
-    std::fprintf(stderr, "MERAN: %s: not written (%s); the record is saved\n", path.c_str(),
-                 std::string(dos::errorMessage(code)).c_str());
+  const std::string problem = archive::updateSideFile(
+      archive::Folders::of(dos::hostPath(".")), file, [&](PersonSide& side) {
+        addRectified(side, shellState.startMoment, recordMoment(runRecords.person), savedNow());
+      });
+  if (!problem.empty())
+    std::fprintf(stderr, "MERAN: %s; the rectified time is not added to it\n", problem.c_str());
 }
 
 }  // namespace zodrin

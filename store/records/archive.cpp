@@ -621,24 +621,45 @@ EditResult saveEdit(const Folders& folders, const EditSession& session, const Pe
   }
   result.status = EditStatus::Saved;
 
-  const fs::path sidePath = sideFileIn(folders.persons, session.file);
-  SideRead read = readSideFile(sidePath, session.file);
-  if (read.status == SideStatus::Unreadable) {
-    result.sideProblem = read.problem;  // left as it is, as every program leaves it
-    return result;
-  }
-  PersonSide& side = read.side;
-  if (read.status == SideStatus::Missing) side.file = session.file;
-  for (const std::string& c : result.changes) side.history.push_back({std::string(savedAt), c, {}});
-  if (session.record.name != edited.name && !side.fullName.empty())
-    side.fullName = trimRight(cp866ToUtf8(edited.name));
-  if (session.record.sex != edited.sex && !side.sex.empty())
-    side.sex = edited.sex == kSexFemale ? "f" : "m";
-  if (sideEdit.apply) sideEdit.apply(side);
-  if (const DosCode written = writeSideFile(sidePath, side); written != Ok)
-    result.sideProblem =
-        sidePath.string() + ": not written (DOS error " + std::to_string(codeNumber(written)) + ")";
+  result.sideProblem = updateSideFile(folders, session.file, [&](PersonSide& side) {
+    for (const std::string& c : result.changes)
+      side.history.push_back({std::string(savedAt), c, {}});
+    if (session.record.name != edited.name && !side.fullName.empty())
+      side.fullName = trimRight(cp866ToUtf8(edited.name));
+    if (session.record.sex != edited.sex && !side.sex.empty())
+      side.sex = edited.sex == kSexFemale ? "f" : "m";
+    if (sideEdit.apply) sideEdit.apply(side);
+  });
   return result;
+}
+
+std::string updateSideFile(const Folders& folders, std::string_view file,
+                           const std::function<void(PersonSide&)>& change) {
+  const fs::path sidePath = sideFileIn(folders.persons, file);
+  if (sidePath.empty()) return std::string(file) + ": no side file for such a name";
+  FolderTurn archivesTurn(folders.archives);
+  const fs::path record = folders.archives / std::string(file);
+  struct stat sb {};
+  if (files::os().stat(record.c_str(), &sb) != 0 || !S_ISREG(sb.st_mode))
+    return sidePath.string() + ": not written: " + record.string() +
+           " is no longer in the archive (deleted meanwhile)";
+  SideRead read = readSideFile(sidePath, file);
+  if (read.status == SideStatus::Unreadable) return read.problem;  // left as it is
+  PersonSide& side = read.side;
+  if (read.status == SideStatus::Missing) side.file = std::string(file);
+  change(side);
+  const std::string bytes = formatSideFile(side);
+  if (bytes.size() > kSideFileLimit)
+    return sidePath.string() + ": not written: it would be " + std::to_string(bytes.size()) +
+           " bytes, more than the " + std::to_string(kSideFileLimit >> 10) +
+           " KiB a side file may hold";
+  if (const DosCode made = makeFolder(folders.persons); made != Ok)
+    return folders.persons.string() + ": cannot be made (DOS error " +
+           std::to_string(codeNumber(made)) + ")";
+  if (const DosCode written = files::replaceFile(sidePath.string(), bytes); written != Ok)
+    return sidePath.string() + ": not written (DOS error " + std::to_string(codeNumber(written)) +
+           ")";
+  return {};
 }
 
 }  // namespace zodrin::archive

@@ -136,6 +136,16 @@ struct SideEdit {
 EditResult saveEdit(const Folders& folders, const EditSession& session, const PersonRecord& edited,
                     std::string_view savedAt, const SideEdit& sideEdit = {});
 
+// Saves a person's side file as every program saves it: read again as it stands (made when
+// missing), changed by `change`, checked against the side file's size limit and replaced,
+// all under the archive folder's lock that a deletion holds, and only while the person's
+// record is in the archive: a save racing a deletion never makes a side file for a person
+// that is gone. Empty on success, else the message (UTF-8) naming the file and why: the
+// record is gone, the side file is unreadable (left as it is), it would grow beyond the
+// limit, or the DOS error of the replacement.
+std::string updateSideFile(const Folders& folders, std::string_view file,
+                           const std::function<void(PersonSide&)>& change);
+
 // The changes between two records, as the history writes them (pure).
 std::vector<std::string> describeChanges(const PersonRecord& before, const PersonRecord& after);
 // The bytes of the edited record (pure): see saveEdit.

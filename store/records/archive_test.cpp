@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <map>
+#include <thread>
 
 #include "store/records/records.h"
 #include "tests/support/files.h"
@@ -400,6 +401,37 @@ TEST(Archive, AnEditComparesTheRecordUnderTheReplacement) {
   EXPECT_EQ(readWhole(a.folders.archives / "0002"),
             crlf(recordLines({.name = "Ivan Petrov", .year = 1986})));
   EXPECT_FALSE(fs::exists(a.folders.persons / "0002.json"));
+}
+
+// A side-file save takes the lock a deletion holds and needs the record: one racing a
+// deletion never leaves a side file without its person, and one that would grow past what
+// the readers take is refused, saying so, with the file as it was.
+TEST(UpdateSideFile, NeedsTheRecordAndStaysWithinTheReadersLimit) {
+  SmallArchive a;
+  const auto addEvent = [](PersonSide& s) { s.events.push_back({"2001", "move", "", {}}); };
+  EXPECT_EQ(updateSideFile(a.folders, "0002", addEvent), "");
+  EXPECT_EQ(readSideFile(a.folders.persons / "0002.json", "0002").side.events.size(), 1u);
+  ASSERT_EQ(deletePerson(a.folders, "0003").code, DosCode::Ok);
+  const std::string gone = updateSideFile(a.folders, "0003", addEvent);
+  EXPECT_NE(gone.find("0003 is no longer in the archive"), std::string::npos) << gone;
+  EXPECT_FALSE(fs::exists(a.folders.persons / "0003.json"));
+
+  const std::string before = readWhole(a.folders.persons / "0001.json");
+  const std::string big = updateSideFile(a.folders, "0001", [](PersonSide& s) {
+    s.comment = std::string(kSideFileLimit, 'x');
+  });
+  EXPECT_NE(big.find("more than the 1024 KiB a side file may hold"), std::string::npos) << big;
+  EXPECT_EQ(readWhole(a.folders.persons / "0001.json"), before);
+
+  // Racing: every save either lands with its record or is refused; none makes an orphan.
+  for (int round = 0; round < 20; ++round) {
+    std::thread save([&] { updateSideFile(a.folders, "0002", addEvent); });
+    const Outcome out = deletePerson(a.folders, "0002");
+    save.join();
+    ASSERT_EQ(out.code, DosCode::Ok);
+    ASSERT_FALSE(fs::exists(a.folders.persons / "0002.json")) << round;
+    ASSERT_EQ(restorePerson(a.folders, out.name, kSaved).name, "0002");
+  }
 }
 
 }  // namespace

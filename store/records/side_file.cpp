@@ -325,7 +325,7 @@ SideRead readSideFile(const std::filesystem::path& path, std::string_view person
   SideRead r;
   if (path.empty()) return r;
   std::string bytes;
-  const DosCode code = files::readFile(path.string(), bytes);
+  const DosCode code = files::readFile(path.string(), bytes, kSideFileLimit);
   if (code == DosCode::FileNotFound || code == DosCode::PathNotFound) return r;
   r.status = SideStatus::Unreadable;
   if (code != DosCode::Ok) {
@@ -354,7 +354,9 @@ DosCode writeSideFile(const std::filesystem::path& path, const PersonSide& side)
   const auto dir = path.parent_path();
   if (!dir.empty() && !std::filesystem::is_directory(dir, ec))
     std::filesystem::create_directory(dir, ec);
-  return files::replaceFile(path.string(), formatSideFile(side));
+  const std::string bytes = formatSideFile(side);
+  if (bytes.size() > kSideFileLimit) return DosCode::DiskWrite;
+  return files::replaceFile(path.string(), bytes);
 }
 
 }  // namespace zodrin

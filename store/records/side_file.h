@@ -25,6 +25,10 @@ namespace zodrin {
 
 inline constexpr std::string_view kPersonsFolder = "UTIL\\PERSONS\\";
 inline constexpr int kSideFileVersion = 1;
+// The largest side file read or written: far above what a person's events and history fill
+// (200 events and a thousand edits take some 150 KiB); a save beyond it is refused, so that
+// whatever is written can be read again.
+inline constexpr size_t kSideFileLimit = 1024 * 1024;
 // The largest offset of a local clock from Universal time a side file holds: 18 hours.
 inline constexpr int kMaxOffsetSeconds = 18 * 3600;
 
@@ -136,7 +140,9 @@ struct SideRead {
 // cannot be read or parsed, or that names another person file, is Unreadable and must be
 // left as it is.
 SideRead readSideFile(const std::filesystem::path& path, std::string_view personFileName = {});
-// Replaces the side file whole (the folder is made when missing).
+// Replaces the side file whole (the folder is made when missing); DiskWrite when it would be
+// larger than kSideFileLimit. The programs save through archive::updateSideFile, which holds
+// the archive's lock; this is for a caller that holds it already.
 DosCode writeSideFile(const std::filesystem::path& path, const PersonSide& side);
 
 }  // namespace zodrin

@@ -106,10 +106,11 @@ TEST(SideFile, AFileThatIsNotOneSaysWhatIsWrong) {
   };
   std::string deep = R"({"version": 1, "file": "0001", "x": )";
   deep += std::string(1000000, '[') + std::string(1000000, ']') + "}";
-  std::string problem;
-  EXPECT_FALSE(parseSideFile(deep, problem));
-  EXPECT_NE(problem.find("nested more than 64 deep"), std::string::npos) << problem;
-  EXPECT_TRUE(parseSideFile(R"({"version": 1, "file": "0001", "x": "[[[[{{{{\"]]"})", problem));
+  std::string deepProblem;
+  EXPECT_FALSE(parseSideFile(deep, deepProblem));
+  EXPECT_NE(deepProblem.find("nested more than 64 deep"), std::string::npos) << deepProblem;
+  EXPECT_TRUE(
+      parseSideFile(R"({"version": 1, "file": "0001", "x": "[[[[{{{{\"]]"})", deepProblem));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     std::string problem;
