@@ -356,9 +356,9 @@ void save(Form& form) {
   // and the user is told so before the program goes on.
   const std::string side = sideFilePath(name);
   const PersonSide entered = sideFromForm(form.values, form.picked, conversion, *reading, name);
-  if (!archive::updateSideFile(archive::Folders::of(dos::hostPath(".")), name,
-                               [&](PersonSide& s) { s = entered; })
-           .empty()) {
+  if (!archive::updateSideFile(archive::Folders::of(dos::hostPath(".")), name, [&](PersonSide& s) {
+         s = entered;
+       }).empty()) {
     showMessage(std::string("Запись сохранена, файл не записан: "_cp866) + side, gfx::LightRed);
     waitKeyOrClick();
   }

@@ -99,7 +99,8 @@ std::vector<Chunk> splitChunks(std::string_view text, std::vector<Problem>& prob
         continue;
       }
       chunks.back().text += '\n';
-      chunks.back().text += body;
+      // The blank a writer puts before a continuation that begins with '#' is not text.
+      chunks.back().text += body.starts_with(" #") ? body.substr(1) : body;
     }
   }
   return chunks;
@@ -355,18 +356,18 @@ AafFile parseAaf(std::string_view utf8) {
 }
 
 std::string formatCoordinate(int arcSeconds, char positive, char negative) {
-  const int total = std::abs(arcSeconds);
+  const long long total = std::llabs(arcSeconds);
   std::string s = std::to_string(total / 3600) + (arcSeconds < 0 ? negative : positive) +
-                  twoDigits(total / 60 % 60);
-  if (total % 60 != 0) s += ":" + twoDigits(total % 60);
+                  twoDigits(static_cast<int>(total / 60 % 60));
+  if (total % 60 != 0) s += ":" + twoDigits(static_cast<int>(total % 60));
   return s;
 }
 
 std::string formatZone(int secondsEast) {
-  const int total = std::abs(secondsEast);
+  const long long total = std::llabs(secondsEast);
   std::string s = std::to_string(total / 3600) + "h" + (secondsEast < 0 ? "w" : "e") +
-                  twoDigits(total / 60 % 60);
-  if (total % 60 != 0) s += ":" + twoDigits(total % 60);
+                  twoDigits(static_cast<int>(total / 60 % 60));
+  if (total % 60 != 0) s += ":" + twoDigits(static_cast<int>(total % 60));
   return s;
 }
 
@@ -407,14 +408,16 @@ std::string formatAaf(const std::vector<AafRecord>& records) {
            (r.zone ? formatZone(*r.zone) : "*") + "," + summer);
     }
     if (!r.zoneName.empty()) line("#ZNAM:" + field(r.zoneName));
-    // A comment line that began with '#' would open a chunk of its own.
+    // Every line end of the text (LF, CR LF or a lone CR) is one of the file, and a line
+    // that began with '#' would open a chunk of its own: it gets a blank before it.
     auto block = [&](std::string_view tag, std::string_view text) {
       std::string body;
       for (size_t k = 0; k < text.size(); ++k) {
-        if (text[k] != '\n') {
+        if (text[k] != '\n' && text[k] != '\r') {
           body += text[k];
           continue;
         }
+        if (text[k] == '\r' && k + 1 < text.size() && text[k + 1] == '\n') ++k;
         body += kLineEnd;
         if (k + 1 < text.size() && text[k + 1] == '#') body += ' ';
       }

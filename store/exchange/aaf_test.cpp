@@ -264,14 +264,16 @@ TEST(AafFile, WritingKeepsFieldsAndLinesApart) {
   AafRecord r;
   r.name = "Smith, Jr.";
   r.type = "m";
-  r.comment = "first\n#not a chunk";
+  r.comment = "first\n#not a chunk\r#A93:nor this";
   r.other.push_back({0, "VIA", "an archive"});
   const std::string text = formatAaf({r});
   EXPECT_EQ(text,
-            "#A93:Smith; Jr.,*,m,*,*,*,*\r\n#COM:first\r\n #not a chunk\r\n#VIA:an archive\r\n");
+            "#A93:Smith; Jr.,*,m,*,*,*,*\r\n#COM:first\r\n #not a chunk\r\n #A93:nor this\r\n"
+            "#VIA:an archive\r\n");
+  // The blank before '#' is the writer's, not the comment's: it does not grow on each trip.
   const AafFile back = parseAaf(text);
   ASSERT_EQ(back.records.size(), 1u);
-  EXPECT_EQ(back.records[0].comment, "first\n #not a chunk");
+  EXPECT_EQ(back.records[0].comment, "first\n#not a chunk\n#A93:nor this");
   EXPECT_EQ(back.records[0].other.size(), 1u);
 }
 

@@ -269,6 +269,56 @@ TEST(ArchiveExport, ImportingAnExportGivesTheSameRecords) {
   }
 }
 
+// What an export writes imports as the same persons and no more: a CR inside a comment, a
+// comment line that begins with '#', a kept chunk under a tag of the format's own, and an
+// offset no zone of the format can write.
+TEST(ArchiveExport, HostileSideFilesRoundTripAsTheSamePersons) {
+  TempInstallation from("hostile");
+  ASSERT_TRUE(importAaf(from.inst, fixture("cp1251.aaf"), std::nullopt).complete());
+  PersonSide side = from.side("0001");
+  side.comment = "первая\r#A93:Фантом,*,m,1.1.2000,12:00,*,*\n#вторая";
+  side.extra["aaf"]["chunks"] =
+      SideJson::array({{{"tag", "A93"}, {"text", "Фантом,*,m,1.1.2000,12:00,*,*"}},
+                       {{"tag", "VIA"}, {"text", "x"}}});
+  side.offsetSeconds = 17 * 3600 + 1800;  // a clock may be so far out, the zone field not
+  ASSERT_EQ(writeSideFile(sideFileIn(from.inst.persons(), "0001"), side), DosCode::Ok);
+  const ExportResult out = exportAaf(from.inst, std::nullopt, Encoding::Utf8);
+  EXPECT_EQ(out.persons, 1);
+  const std::string notes = ::testing::PrintToString(out.notes);
+  EXPECT_NE(notes.find("tagged 'A93' is left out"), std::string::npos) << notes;
+  EXPECT_NE(notes.find("the offset 63000 s is beyond what the format writes"), std::string::npos)
+      << notes;
+  std::string bytes = out.bytes;
+  for (int round = 0; round < 3; ++round) {  // nothing grows from one round to the next
+    TempInstallation again("hostile-" + std::to_string(round));
+    const ImportReport report = importAaf(again.inst, bytes, std::nullopt);
+    EXPECT_TRUE(report.complete()) << ::testing::PrintToString(reportText(report));
+    ASSERT_EQ(report.created.size(), 1u) << bytes;
+    EXPECT_EQ(again.side("0001").comment, "первая\n#A93:Фантом,*,m,1.1.2000,12:00,*,*\n#вторая");
+    const std::string next = exportAaf(again.inst, std::nullopt, Encoding::Utf8).bytes;
+    if (round > 0) {
+      EXPECT_EQ(next, bytes);
+    }
+    bytes = next;
+  }
+}
+
+// A Julian day far from the local entry with no zone: the implied offset is not one a clock
+// has, so none is stored (it was, and the export wrote a zone that no import reads).
+TEST(ArchiveImport, AnOffsetBeyondEighteenHoursIsNotStored) {
+  TempInstallation t("far-offset");
+  const ImportReport r = importAaf(
+      t.inst, "#A93:Даль,Ян,m,10.3.1990,12:00,*,*\r\n#B93:2447964.375000,55n45,37e37,*,*\r\n",
+      std::nullopt);
+  ASSERT_EQ(r.created.size(), 1u) << ::testing::PrintToString(reportText(r));
+  EXPECT_FALSE(t.side("0001").offsetSeconds);
+  const std::string text = ::testing::PrintToString(reportText(r));
+  EXPECT_NE(text.find("more than a clock's 18 hours"), std::string::npos) << text;
+  const ExportResult out = exportAaf(t.inst, std::nullopt, Encoding::Utf8);
+  TempInstallation back("far-offset-back");
+  EXPECT_TRUE(importAaf(back.inst, out.bytes, std::nullopt).complete()) << out.bytes;
+}
+
 TEST(ArchiveExport, OnePersonAndTheCodePages) {
   TempInstallation t("one");
   importAaf(t.inst, fixture("sample.aaf"), std::nullopt);

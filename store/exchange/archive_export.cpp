@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "platform/files/files.h"
+#include "platform/text/utf8.h"
 #include "store/exchange/archive_common.h"
 #include "store/exchange/archive_exchange.h"
 #include "store/records/records.h"
@@ -65,6 +66,21 @@ void setLocal(AafRecord& r, int64_t localMoment) {
   r.time = DateTime{{}, t.hour, t.minute, t.second};
 }
 
+// A tag a kept chunk may be written under: not one the format reads itself (a kept "A93"
+// would be a person of its own), and one that reads back as the same tag.
+bool keptTagWritable(std::string_view tag) {
+  static constexpr std::string_view kReserved[] = {"A93", "B93", "ZNAM", "COM", "SRC"};
+  if (tag.empty() || tag.size() > 32) return false;
+  for (const char c : tag)
+    if (c == ':' || c == '#' || c == ',' || static_cast<unsigned char>(c) <= ' ') return false;
+  std::string upper(tag);
+  for (char& c : upper)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  for (std::string_view reserved : kReserved)
+    if (upper == reserved) return false;
+  return true;
+}
+
 struct PersonExport {
   AafRecord record;
   std::vector<std::string> notes;
@@ -95,20 +111,24 @@ PersonExport personToAaf(const std::string& file, const PersonRecord& p,
   std::optional<int64_t> recorded = ut;
   if (side && !side->rectified.empty() && !side->firstUt.empty())
     recorded = detail::parseIsoMoment(side->firstUt);
-  if (local && side->offsetSeconds) {
+  // Only a zone the format can carry (an import reads it back): else Universal time.
+  const bool meanTime = side && side->meanTime.value_or(false);
+  const int summer = side && !meanTime && side->summerTime.value_or(false) ? 1 : 0;
+  const std::optional<int> zone = local && side->offsetSeconds
+                                      ? std::optional<int>(*side->offsetSeconds - 3600 * summer)
+                                      : std::nullopt;
+  if (zone && parseZone(formatZone(*zone))) {
     setLocal(r, *local);
-    const int offset = *side->offsetSeconds;
-    if (side->meanTime.value_or(false)) {
-      r.zone = offset;
-      r.summer = {SummerTime::Kind::MeanTime, 0};
-    } else {
-      const int summer = side->summerTime.value_or(false) ? 1 : 0;
-      r.zone = offset - 3600 * summer;
-      r.summer = {SummerTime::Kind::Hours, summer};
-    }
+    r.zone = *zone;
+    r.summer = meanTime ? SummerTime{SummerTime::Kind::MeanTime, 0}
+                        : SummerTime{SummerTime::Kind::Hours, summer};
     r.zoneName = side->zoneAbbrev;
   } else {
-    if (local) out.notes.push_back(file + ": the local entry has no offset: the UT is written");
+    if (zone)
+      out.notes.push_back(file + ": the offset " + std::to_string(*side->offsetSeconds) +
+                          " s is beyond what the format writes: the UT is written");
+    else if (local)
+      out.notes.push_back(file + ": the local entry has no offset: the UT is written");
     setLocal(r, ut);
     r.zone = 0;
     r.summer = {SummerTime::Kind::Hours, 0};
@@ -121,8 +141,15 @@ PersonExport personToAaf(const std::string& file, const PersonRecord& p,
   if (const std::string country = jsonText(aaf, "country"); !country.empty()) r.country = country;
   r.source = jsonText(aaf, "source");
   if (aaf.contains("chunks") && aaf["chunks"].is_array())
-    for (const auto& c : aaf["chunks"])
-      if (c.is_object()) r.other.push_back({0, jsonText(c, "tag"), jsonText(c, "text")});
+    for (const auto& c : aaf["chunks"]) {
+      if (!c.is_object()) continue;
+      const std::string tag = jsonText(c, "tag");
+      if (keptTagWritable(tag))
+        r.other.push_back({0, tag, jsonText(c, "text")});
+      else
+        out.notes.push_back(file + ": a kept chunk tagged '" + quotedExcerpt(tag, 40) +
+                            "' is left out: the tag is the format's own or no tag");
+    }
   // The free text, and for a rectified person both moments on a line of their own.
   const std::string freeText = trimmed(detail::utf8OfCp866(p.extraText));
   r.comment = side && !side->comment.empty() ? side->comment : freeText;

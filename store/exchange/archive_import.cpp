@@ -278,9 +278,17 @@ class RecordImport {
                " gives " + utText(*fromLocal) + ", the Julian day " + utText(entered) + ": " +
                spanText(*fromLocal - entered) + " apart; the Julian day's moment is stored");
     if (!offset_ && local) {
-      // The offset the file implies: its local entry against the stored moment.
-      offset_ = static_cast<int>(*local - entered);
-      offsetSource_ = "manual";
+      // The offset the file implies: its local entry against the stored moment, when it is
+      // one a clock can have (a Julian day far from the entry gives none).
+      const int64_t implied = *local - entered;
+      if (std::llabs(implied) <= kMaxOffsetSeconds) {
+        offset_ = static_cast<int>(implied);
+        offsetSource_ = "manual";
+      } else {
+        note(b93Line(), "the local entry is " + spanText(implied) +
+                            " from the Julian day, more than a clock's 18 hours: no offset is "
+                            "stored");
+      }
     }
     const DateTime t = dateTimeOf(ut_, Calendar::Gregorian);
     if (t.date.year < INT16_MIN || t.date.year > INT16_MAX)

@@ -417,9 +417,8 @@ TEST(UpdateSideFile, NeedsTheRecordAndStaysWithinTheReadersLimit) {
   EXPECT_FALSE(fs::exists(a.folders.persons / "0003.json"));
 
   const std::string before = readWhole(a.folders.persons / "0001.json");
-  const std::string big = updateSideFile(a.folders, "0001", [](PersonSide& s) {
-    s.comment = std::string(kSideFileLimit, 'x');
-  });
+  const std::string big = updateSideFile(
+      a.folders, "0001", [](PersonSide& s) { s.comment = std::string(kSideFileLimit, 'x'); });
   EXPECT_NE(big.find("more than the 1024 KiB a side file may hold"), std::string::npos) << big;
   EXPECT_EQ(readWhole(a.folders.persons / "0001.json"), before);
 

@@ -109,8 +109,7 @@ TEST(SideFile, AFileThatIsNotOneSaysWhatIsWrong) {
   std::string deepProblem;
   EXPECT_FALSE(parseSideFile(deep, deepProblem));
   EXPECT_NE(deepProblem.find("nested more than 64 deep"), std::string::npos) << deepProblem;
-  EXPECT_TRUE(
-      parseSideFile(R"({"version": 1, "file": "0001", "x": "[[[[{{{{\"]]"})", deepProblem));
+  EXPECT_TRUE(parseSideFile(R"({"version": 1, "file": "0001", "x": "[[[[{{{{\"]]"})", deepProblem));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     std::string problem;
