@@ -38,4 +38,13 @@ inline std::string quotedExcerpt(std::string_view text, std::size_t limit = kQuo
   return std::string(text.substr(0, cut)) + "…";
 }
 
+// Cuts a text to at most `limit` bytes at a character's start; true when it was cut.
+inline bool cutUtf8(std::string& text, std::size_t limit) {
+  if (text.size() <= limit) return false;
+  std::size_t cut = limit;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  text.resize(cut);
+  return true;
+}
+
 }  // namespace zodrin

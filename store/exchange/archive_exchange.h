@@ -43,6 +43,7 @@ struct ImportReport {
   int events = 0, countries = 0, otherKinds = 0, bad = 0;
   int lifeEvents = 0;   // events a foreign file gave its persons, stored in their side files
   std::string failure;  // why the import stopped (the archive could not be written)
+  int leftOut = 0;      // the records not reached when it stopped
   bool complete() const { return bad == 0 && failure.empty(); }
 };
 

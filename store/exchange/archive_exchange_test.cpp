@@ -319,6 +319,36 @@ TEST(ArchiveImport, AnOffsetBeyondEighteenHoursIsNotStored) {
   EXPECT_TRUE(importAaf(back.inst, out.bytes, std::nullopt).complete()) << out.bytes;
 }
 
+// An import writes only what the side file's readers take: long texts and many chunks are
+// cut, each said; an import that stops says how many records it left out.
+TEST(ArchiveImport, TextsAreCutToTheSideFilesLimitsAndTheLeftOutCounted) {
+  TempInstallation t("caps");
+  std::string aaf = "#A93:" + std::string(2 << 20, 'N') + ",Ян,m,10.3.1990,12:00,*,*\r\n" +
+                    "#B93:*,55n45,37e37,3he00,0\r\n#COM:" + std::string(100000, 'c') + "\r\n";
+  for (int k = 0; k < 2000; ++k) aaf += "#VIA:" + std::string(10000, 'v') + "\r\n";
+  const ImportReport r = importAaf(t.inst, aaf, std::nullopt);
+  ASSERT_EQ(r.created.size(), 1u);
+  const std::string text = ::testing::PrintToString(reportText(r));
+  EXPECT_NE(text.find("the name cut to 1000 of its 2097152 bytes"), std::string::npos);
+  EXPECT_NE(text.find("the comment cut to 16384 of its 100000 bytes"), std::string::npos);
+  EXPECT_NE(text.find("1936 of its 2000 other chunks left out (64 are kept)"), std::string::npos);
+  EXPECT_NE(text.find("#VIA chunk cut to 4096 of its 10000 bytes"), std::string::npos);
+  EXPECT_LE(fs::file_size(sideFileIn(t.inst.persons(), "0001")), kSideFileLimit);
+  EXPECT_EQ(t.side("0001").comment.size(), 16384u);
+
+  // A side file that cannot be made (PERSONS is a file): the import stops, counting the rest.
+  TempInstallation full("stopped");
+  fs::remove_all(full.inst.persons());
+  test::writeWhole(full.inst.persons(), "not a folder");
+  const std::string three = fixture("cp1251.aaf") + fixture("cp1251.aaf") + fixture("cp1251.aaf");
+  const std::vector<std::string> lines = reportText(importAaf(full.inst, three, std::nullopt));
+  EXPECT_TRUE(lines.back().ends_with("; 3 record(s) left out")) << lines.back();
+  const std::string json = exportJson(t.inst, std::nullopt).bytes;
+  const std::vector<std::string> jsonLines =
+      reportText(importJson(full.inst, json + "\n\n" + json));
+  EXPECT_TRUE(jsonLines.back().ends_with("; 2 record(s) left out")) << jsonLines.back();
+}
+
 TEST(ArchiveExport, OnePersonAndTheCodePages) {
   TempInstallation t("one");
   importAaf(t.inst, fixture("sample.aaf"), std::nullopt);

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "platform/files/files.h"
+#include "platform/text/utf8.h"
 #include "engine/civil/atlas.h"
 #include "engine/civil/civil_time.h"
 #include "store/exchange/archive_common.h"
@@ -94,6 +95,7 @@ class RecordImport {
   explicit RecordImport(const AafRecord& r) : r_(r) {}
 
   Outcome run() {
+    capFields();
     if (!kind()) return std::move(out_);
     if (!r_.problems.empty()) {
       for (const Problem& p : r_.problems) bad(p.line, p.text);
@@ -115,6 +117,30 @@ class RecordImport {
     out_.what = Outcome::What::Bad;
     out_.notes.push_back({Kind::Bad, line, std::move(text)});
     return false;
+  }
+
+  // Texts within what a side file holds: each cut at its limit, and said so.
+  void capFields() {
+    const auto cap = [&](std::string& text, size_t limit, const char* what) {
+      const size_t had = text.size();
+      if (cutUtf8(text, limit))
+        note(r_.line, std::string(what) + " cut to " + std::to_string(text.size()) + " of its " +
+                          std::to_string(had) + " bytes");
+    };
+    cap(r_.name, kNameLimit, "the name");
+    cap(r_.firstName, kNameLimit, "the first name");
+    cap(r_.place, kNameLimit, "the place");
+    cap(r_.country, kNameLimit, "the country");
+    cap(r_.zoneName, kNameLimit, "the zone name");
+    cap(r_.comment, kCommentLimit, "the comment");
+    cap(r_.source, kCommentLimit, "the source");
+    if (r_.other.size() > kKeptChunks) {
+      note(r_.line, std::to_string(r_.other.size() - kKeptChunks) + " of its " +
+                        std::to_string(r_.other.size()) + " other chunks left out (" +
+                        std::to_string(kKeptChunks) + " are kept)");
+      r_.other.resize(kKeptChunks);
+    }
+    for (Chunk& c : r_.other) cap(c.text, kChunkLimit, ("#" + c.tag + " chunk").c_str());
   }
 
   std::string displayName() const {
@@ -396,7 +422,12 @@ class RecordImport {
     return localText(*r_.date, *r_.time) + (offset_ ? " " + offsetText(*offset_) : "");
   }
 
-  const AafRecord& r_;
+  // What a person's side file keeps of an exchange record, in bytes: far more than any real
+  // entry, and all of them together well within the side file's limit.
+  static constexpr size_t kNameLimit = 1000, kCommentLimit = 16 * 1024, kChunkLimit = 4096,
+                          kKeptChunks = 64;
+
+  AafRecord r_;  // a copy: its texts are cut to the limits
   Outcome out_;
   std::string comment_;
   int64_t ut_ = 0;
@@ -511,6 +542,7 @@ void importRecords(const Installation& inst, const std::vector<const AafRecord*>
             detail::storePerson(inst, detail::recordBytes(o.person), o.side, name, failedPath);
         if (code != DosCode::Ok) {
           report.failure = failureText(code, failedPath);
+          report.leftOut = static_cast<int>(records.size() - index);
           return;
         }
         stored(report, r.line, o.summary, name);
@@ -558,7 +590,9 @@ std::vector<std::string> reportText(const ImportReport& report) {
   if (report.lifeEvents)
     summary += "; " + std::to_string(report.lifeEvents) + " life event(s) into the side files";
   out.push_back(summary);
-  if (!report.failure.empty()) out.push_back("import stopped: " + report.failure);
+  if (!report.failure.empty())
+    out.push_back("import stopped: " + report.failure + "; " + std::to_string(report.leftOut) +
+                  " record(s) left out");
   return out;
 }
 

@@ -29,6 +29,18 @@ constexpr NumberField kNumbers[] = {
 
 constexpr char kMale = static_cast<char>(0x8C), kFemale = static_cast<char>(0x86);  // М Ж
 
+// The lines of text that hold more than blanks.
+int nonBlankLines(std::string_view text) {
+  int n = 0;
+  for (size_t at = 0; at < text.size();) {
+    size_t end = text.find('\n', at);
+    if (end == std::string_view::npos) end = text.size();
+    if (text.substr(at, end - at).find_first_not_of(" \t\r") != std::string_view::npos) ++n;
+    at = end + 1;
+  }
+  return n;
+}
+
 // Line n (1 first) of a record as it is stored.
 std::string storedLine(const std::string& bytes, int n) {
   size_t start = 0;
@@ -193,6 +205,11 @@ ImportReport importJson(const Installation& inst, std::string_view bytes) {
         bad("\"side\": " + problem);
         continue;
       }
+      if (const size_t size = formatSideFile(*side).size(); size > kSideFileLimit) {
+        bad("\"side\": " + std::to_string(size) + " bytes, more than the " +
+            std::to_string(kSideFileLimit >> 10) + " KiB a side file may hold");
+        continue;
+      }
     }
     std::string name, failedPath;
     const std::string record =
@@ -201,6 +218,7 @@ ImportReport importJson(const Installation& inst, std::string_view bytes) {
     if (code != DosCode::Ok) {
       report.failure =
           failedPath + ": cannot be written (code " + std::to_string(codeNumber(code)) + ")";
+      report.leftOut = 1 + nonBlankLines(bytes.substr(std::min(start, bytes.size())));
       return report;
     }
     std::string from;
