@@ -71,15 +71,20 @@ void showReport(const std::string& title, const std::vector<std::string>& lines)
   constexpr size_t kWidth = 76;
   std::vector<std::string> shown;
   for (const std::string& line : lines) {
-    // A long line goes on over the next ones, broken after a word, indented.
-    std::string text = utf8ToCp866(line);
-    while (text.size() > kWidth) {
-      size_t cut = text.rfind(' ', kWidth);
-      if (cut == std::string::npos || cut < kWidth / 2) cut = kWidth;
-      shown.push_back(text.substr(0, cut));
-      text = "    " + text.substr(text[cut] == ' ' ? cut + 1 : cut);
+    // A long line goes on over the next ones, broken after a word, indented (each piece
+    // taken from where the last ended: a line of megabytes costs its length, not its square).
+    const std::string text = utf8ToCp866(line);
+    std::string_view rest = text;
+    std::string indent;
+    while (indent.size() + rest.size() > kWidth) {
+      const size_t room = kWidth - indent.size();
+      size_t cut = rest.substr(0, room + 1).rfind(' ');
+      if (cut == std::string_view::npos || indent.size() + cut < kWidth / 2) cut = room;
+      shown.push_back(indent + std::string(rest.substr(0, cut)));
+      rest.remove_prefix(cut < rest.size() && rest[cut] == ' ' ? cut + 1 : cut);
+      indent = "    ";
     }
-    shown.push_back(text);
+    shown.push_back(indent + std::string(rest));
   }
   size_t first = 0;
   for (;;) {
@@ -150,6 +155,7 @@ Back exportCommand(const std::string& file) {
   const exchange::ExportResult result =
       exchange::exportAaf(installation(), file, exchange::Encoding::Utf8);
   std::string problem = result.failure;
+  if (problem.empty()) problem = exchange::exportPlaceProblem(installation(), hostPathOf(*typed));
   std::error_code ec;
   if (problem.empty() && std::filesystem::exists(hostPathOf(*typed), ec))
     return {file, std::string("Такой файл уже есть: "_cp866) + *typed, gfx::LightRed};

@@ -52,6 +52,30 @@ TEST(KoltExchange, ExportsTheChosenPersonAndKeepsAnExistingFile) {
             "#B93:2435049.760417,34s36,58w22,4hw00,1\r\n#ZNAM:-03\r\n#COM:Буэнос-Айрес\r\n");
 }
 
+// F6 writes only inside the installation and outside UTIL: a path typed to leave it, onto a
+// record, or an EXPORT folder that links elsewhere is refused, and nothing is written there.
+TEST(KoltExchange, AnExportNeverLeavesTheInstallationNorWritesIntoTheArchive) {
+  DemoInstallation inst;
+  const std::string record = inst.read("UTIL/ARCHIVES/0001");
+  std::string erase;
+  for (int k = 0; k < 15; ++k) erase += "key Backspace\n";  // "EXPORT\\0001.AAF" offered
+  auto r = inst.run("UTIL/KOLT.EXE", "key F6\n" + erase + "type ..\\out.AAF\nkey Enter\nkey F6\n" +
+                                         erase + "type UTIL\\ARCHIVES\\0001\nkey Enter\nkey Esc\n");
+  EXPECT_EQ(r.exitCode, 0) << r.errors;
+  EXPECT_TRUE(inst.logged("out.AAF: outside the installation"));
+  EXPECT_TRUE(inst.logged("0001: inside UTIL, where the archive is"));
+  EXPECT_FALSE(std::filesystem::exists(inst.root().parent_path() / "out.AAF"));
+  EXPECT_EQ(inst.read("UTIL/ARCHIVES/0001"), record);
+
+  const std::filesystem::path elsewhere = inst.root().string() + "-elsewhere";
+  std::filesystem::create_directories(elsewhere);
+  std::filesystem::create_symlink(elsewhere, inst.root() / "EXPORT");
+  r = inst.run("UTIL/KOLT.EXE", "key F6\nkey Enter\nkey Esc\n");
+  EXPECT_TRUE(inst.logged("outside the installation"));
+  EXPECT_TRUE(std::filesystem::is_empty(elsewhere));
+  std::filesystem::remove_all(elsewhere);
+}
+
 TEST(MeranExchange, ExportsThePersonToTheExportFolder) {
   DemoInstallation inst;
   inst.write("UTIL/BUF", "E\r\n0002\r\n");

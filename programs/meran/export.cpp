@@ -39,7 +39,10 @@ std::string writeExport(std::string& problem) {
   }
   std::error_code ec;
   if (!std::filesystem::is_directory(dos::hostPath(kExportFolder), ec)) dos::mkDir(kExportFolder);
-  if (!exchange::writeExport(dos::hostPath(path), result.bytes, true).empty()) {
+  if (!exchange::exportPlaceProblem({std::filesystem::path(dos::hostPath("."))},
+                                    dos::hostPath(path))
+           .empty() ||
+      !exchange::writeExport(dos::hostPath(path), result.bytes, true).empty()) {
     problem = path;
     return {};
   }

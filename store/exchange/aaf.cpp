@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/text/utf8.h"
+
 namespace zodrin::exchange {
 namespace {
 
@@ -55,6 +57,8 @@ bool take(std::string_view text, size_t& i, char c) {
 
 char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
+std::string quoted(std::string_view field) { return "'" + quotedExcerpt(field) + "'"; }
+
 // The lines of the text with their numbers; CR LF, LF and CR each end a line.
 struct Line {
   int number;
@@ -84,8 +88,8 @@ std::vector<Chunk> splitChunks(std::string_view text, std::vector<Problem>& prob
     if (body.starts_with('#')) {
       const size_t colon = body.find(':');
       if (colon == std::string_view::npos) {
-        problems.push_back({line.number, "'" + std::string(trim(body)) +
-                                             "' is no chunk: '#', a tag and ':' expected"});
+        problems.push_back(
+            {line.number, quoted(trim(body)) + " is no chunk: '#', a tag and ':' expected"});
         inChunk = false;
         continue;
       }
@@ -94,8 +98,7 @@ std::vector<Chunk> splitChunks(std::string_view text, std::vector<Problem>& prob
       inChunk = true;
     } else if (!trim(body).empty()) {
       if (!inChunk) {
-        problems.push_back(
-            {line.number, "text outside any chunk: '" + std::string(trim(body)) + "'"});
+        problems.push_back({line.number, "text outside any chunk: " + quoted(trim(body))});
         continue;
       }
       chunks.back().text += '\n';
@@ -105,8 +108,6 @@ std::vector<Chunk> splitChunks(std::string_view text, std::vector<Problem>& prob
   }
   return chunks;
 }
-
-std::string quoted(std::string_view field) { return "'" + std::string(field) + "'"; }
 
 void readA93(AafRecord& r, const Chunk& chunk) {
   std::string joined = chunk.text;

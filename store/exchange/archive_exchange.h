@@ -81,6 +81,12 @@ ExportResult exportJson(const Installation& installation,
 // (atomically); an existing file is otherwise left alone. Empty on success, else the message.
 std::string writeExport(const std::filesystem::path& target, std::string_view bytes, bool replace);
 
+// Why a program's export may not go to target (UTF-8), or empty: it must lie in the
+// installation, symbolic links followed (an EXPORT folder that links elsewhere leads out), and
+// outside its UTIL folder, where the archive and the programs' own files are.
+std::string exportPlaceProblem(const Installation& installation,
+                               const std::filesystem::path& target);
+
 // UTF-8 text as CP866 for a record: letters the code page lacks lose their accents (ü u,
 // ß ss, ł l), anything else becomes '?'.
 std::string recordText(std::string_view utf8);

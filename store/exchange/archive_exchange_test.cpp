@@ -349,6 +349,24 @@ TEST(ArchiveImport, TextsAreCutToTheSideFilesLimitsAndTheLeftOutCounted) {
   EXPECT_TRUE(jsonLines.back().ends_with("; 2 record(s) left out")) << jsonLines.back();
 }
 
+// A report a terminal shows: no control character of a file's names reaches it raw, and a
+// bad line is quoted to at most 200 characters.
+TEST(ArchiveImport, TheReportQuotesShortlyAndShowsNoControlCharacters) {
+  TempInstallation t("report");
+  const std::string aaf =
+      "#A93:\x1b]0;owned\x07\x1b[2J,Ян\xc2\x9b,m,10.3.1990,12:00,*,*\r\n"
+      "#B93:*,55n45,37e37,3he00,0\r\n#" +
+      std::string(5000, 'x') + "\r\n";
+  const std::vector<std::string> lines = reportText(importAaf(t.inst, aaf, std::nullopt));
+  const std::string all = ::testing::PrintToString(lines);
+  for (const std::string& line : lines) {
+    EXPECT_EQ(line.find('\x1b'), std::string::npos) << line;
+    EXPECT_EQ(line.find("\xc2\x9b"), std::string::npos) << line;
+    EXPECT_LT(line.size(), 300u) << line;
+  }
+  EXPECT_NE(all.find("Ян? ?]0;owned??[2J"), std::string::npos) << all;
+}
+
 TEST(ArchiveExport, OnePersonAndTheCodePages) {
   TempInstallation t("one");
   importAaf(t.inst, fixture("sample.aaf"), std::nullopt);

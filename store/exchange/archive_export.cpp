@@ -223,6 +223,23 @@ ExportResult exportAaf(const Installation& inst, const std::optional<std::string
   return result;
 }
 
+std::string exportPlaceProblem(const Installation& inst, const std::filesystem::path& target) {
+  std::error_code ec;
+  const std::filesystem::path root = std::filesystem::weakly_canonical(inst.root, ec);
+  const std::filesystem::path to =
+      ec ? std::filesystem::path() : std::filesystem::weakly_canonical(target, ec);
+  if (ec || root.empty()) return target.string() + ": the path cannot be followed";
+  const auto within = [&](const std::filesystem::path& folder) {
+    const std::string f = folder.string(), t = to.string();
+    return t.size() > f.size() && t.compare(0, f.size(), f) == 0 &&
+           (f.ends_with('/') || t[f.size()] == '/');
+  };
+  if (!within(root)) return target.string() + ": outside the installation " + root.string();
+  if (to == root / "UTIL" || within(root / "UTIL"))
+    return target.string() + ": inside UTIL, where the archive is";
+  return {};
+}
+
 std::string writeExport(const std::filesystem::path& target, std::string_view bytes, bool replace) {
   DosCode code = DosCode::Ok;
   std::string failed;

@@ -571,13 +571,37 @@ ImportReport importAaf(const Installation& inst, std::string_view bytes,
   return report;
 }
 
+namespace {
+
+// A report's text as a terminal may show it: control characters (ESC of an escape sequence,
+// a CR that would go back over the line, the C1 controls) from a file's names become '?'.
+std::string printable(std::string text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    const auto next = i + 1 < text.size() ? static_cast<unsigned char>(text[i + 1]) : 0;
+    if (c < 0x20 || c == 0x7F) {
+      out += '?';
+    } else if (c == 0xC2 && next >= 0x80 && next <= 0x9F) {
+      out += '?';
+      ++i;
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
 std::vector<std::string> reportText(const ImportReport& report) {
   std::vector<std::string> out;
   for (const ReportLine& l : report.lines) {
     std::string prefix = l.line > 0 ? "line " + std::to_string(l.line) + ": " : "";
     if (l.kind == Kind::Bad && !l.text.starts_with("not imported")) prefix += "  ";
     if (l.kind == Kind::Note) prefix += "note: ";
-    out.push_back(prefix + l.text);
+    out.push_back(prefix + printable(l.text));
   }
   std::string summary = std::to_string(report.created.size()) + " imported";
   if (!report.created.empty())

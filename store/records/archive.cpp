@@ -402,6 +402,13 @@ Outcome deletePerson(const Folders& folders, std::string_view file) {
     out.code = AccessDenied;
     return out;
   }
+  // A DELETED that is a symbolic link would carry the person out of the installation.
+  std::error_code ec;
+  if (fs::is_symlink(folders.deleted, ec)) {
+    out.code = AccessDenied;
+    out.faultPath = folders.deleted.string();
+    return out;
+  }
   if (const DosCode made = makeFolder(folders.deleted); made != Ok) {
     out.code = made;
     out.faultPath = folders.deleted.string();

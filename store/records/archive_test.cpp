@@ -249,6 +249,17 @@ TEST(Archive, WhatIsNotAPersonIsNeitherDeletedNorRestored) {
   for (const char* name : {"0009", "0001", "0001.json", "", ".."})
     EXPECT_EQ(restorePerson(a.folders, name, kSaved).code, DosCode::FileNotFound) << name;
   EXPECT_EQ(a.files(), before);
+  // A DELETED that links out of the installation is not followed.
+  const fs::path elsewhere = a.root.string() + "-elsewhere";
+  fs::create_directories(elsewhere);
+  fs::create_symlink(elsewhere, a.folders.deleted);
+  const Outcome linked = deletePerson(a.folders, "0001");
+  EXPECT_EQ(linked.code, DosCode::AccessDenied);
+  EXPECT_EQ(linked.faultPath, a.folders.deleted.string());
+  EXPECT_TRUE(fs::is_empty(elsewhere));
+  fs::remove(a.folders.deleted);
+  EXPECT_EQ(a.files(), before);
+  fs::remove_all(elsewhere);
 }
 
 // Calls that fail the rename of one path, as a full or broken disk would.
