@@ -44,7 +44,7 @@ seconds=${ZODRIN_FUZZ_SECONDS:-30}
 failed=()
 pids=()
 names=()
-for name in exchange person chart script files formats; do
+for name in exchange person chart script files formats side roundtrip; do
   # New inputs go into the build's corpus; the stored ones under fuzz/corpus/ are read only.
   mkdir -p "build-fuzz/corpus/$name" build-fuzz/artifacts
   build-fuzz/fuzz/fuzz_"$name" -max_total_time="$seconds" -timeout=1 -rss_limit_mb=2048 \
@@ -62,7 +62,7 @@ done
 for i in "${!pids[@]}"; do
   wait "${pids[$i]}" || failed+=("${names[$i]}")
 done
-for name in exchange person chart script files formats; do
+for name in exchange person chart script files formats side roundtrip; do
   echo "fuzz_$name: $(grep -E '^Done [0-9]+ runs' "build-fuzz/fuzz_$name.log" || echo 'no summary')"
 done
 if [ ${#failed[@]} -gt 0 ]; then

@@ -1,6 +1,9 @@
 #include "fuzz/entries.h"
 
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
 #include <cstring>
 #include <stdexcept>
 #include <string_view>
@@ -11,8 +14,10 @@
 #include "engine/chart/chart.h"
 #include "engine/houses/houses.h"
 #include "engine/parenthood/findings.h"
+#include "store/exchange/archive_exchange.h"
 #include "store/exchange/formats/formats.h"
 #include "store/records/records.h"
+#include "store/records/side_file.h"
 
 namespace zodrin::fuzz {
 namespace {
@@ -342,6 +347,69 @@ std::string foreignFileInput(const uint8_t* data, size_t size) {
         if (e.date.size() != 10) return where + ": event date '" + e.date + "'";
     }
   }
+  return {};
+}
+
+std::string sideFileInput(const uint8_t* data, size_t size) {
+  std::string problem;
+  const std::optional<PersonSide> side = parseSideFile(asText(data, size), problem);
+  if (!side) return problem.empty() ? "refused without a reason" : std::string();
+  const std::string text = formatSideFile(*side);
+  const std::optional<PersonSide> again = parseSideFile(text, problem);
+  if (!again) return "its own text does not parse: " + problem;
+  if (formatSideFile(*again) != text) return "formatted twice, two texts";
+  return {};
+}
+
+namespace {
+
+// An empty installation of this process in the temporary folder, made anew for each input.
+exchange::Installation freshInstallation(const char* name) {
+  namespace fs = std::filesystem;
+  const fs::path root =
+      fs::temp_directory_path() / ("zodrin-fuzz-" + std::to_string(::getpid())) / name;
+  std::error_code ec;
+  fs::remove_all(root, ec);
+  fs::create_directories(root / "UTIL" / "ARCHIVES", ec);
+  return {root};
+}
+
+// The first 13 lines of each record the import made, in its order.
+std::vector<std::string> importedRecords(const exchange::Installation& inst,
+                                         const exchange::ImportReport& report) {
+  std::vector<std::string> records;
+  for (const std::string& name : report.created) {
+    std::string bytes;
+    files::readFile((inst.archives() / name).string(), bytes);
+    size_t end = 0;
+    for (int k = 0; k < 13 && end != std::string::npos; ++k) {
+      end = bytes.find('\n', end);
+      if (end != std::string::npos) ++end;
+    }
+    records.push_back(bytes.substr(0, end));
+  }
+  return records;
+}
+
+}  // namespace
+
+std::string exchangeRoundTripInput(const uint8_t* data, size_t size) {
+  using namespace exchange;
+  const Installation first = freshInstallation("first"), second = freshInstallation("second");
+  const ImportReport in = importAaf(first, asText(data, size), Encoding::Utf8);
+  if (!in.failure.empty()) return "the first import stopped: " + in.failure;
+  const ExportResult out = exportAaf(first, std::nullopt, Encoding::Utf8);
+  if (out.persons != static_cast<int>(in.created.size()))
+    return std::to_string(in.created.size()) + " imported, " + std::to_string(out.persons) +
+           " exported";
+  const ImportReport back = importAaf(second, out.bytes, Encoding::Utf8);
+  if (back.created.size() != in.created.size() || back.bad != 0)
+    return std::to_string(in.created.size()) + " persons went out, " +
+           std::to_string(back.created.size()) + " came back and " + std::to_string(back.bad) +
+           " were refused";
+  const std::vector<std::string> a = importedRecords(first, in), b = importedRecords(second, back);
+  for (size_t k = 0; k < a.size(); ++k)
+    if (a[k] != b[k]) return "person " + in.created[k] + " came back with another record";
   return {};
 }
 

@@ -35,13 +35,24 @@ std::string fileLayerInput(const uint8_t* data, size_t size);
 // a clock time of the day, coordinates and an offset within their ranges.
 std::string foreignFileInput(const uint8_t* data, size_t size);
 
+// The bytes as a person's side file: one that parses formats to text that parses to the same
+// side file and formats to the same text again.
+std::string sideFileInput(const uint8_t* data, size_t size);
+
+// The bytes as an exchange file (UTF-8) imported into an empty archive, exported and the
+// export imported into another: the same persons come back, no more and no fewer, with the
+// same records.
+std::string exchangeRoundTripInput(const uint8_t* data, size_t size);
+
 struct Target {
   const char* name;  // folder of its stored inputs under fuzz/corpus/
   std::string (*run)(const uint8_t* data, size_t size);
 };
 inline constexpr Target kTargets[] = {
-    {"exchange", exchangeFileInput}, {"person", personRecordInput}, {"chart", chartInput},
-    {"script", scriptInput},         {"files", fileLayerInput},     {"formats", foreignFileInput},
+    {"exchange", exchangeFileInput}, {"person", personRecordInput},
+    {"chart", chartInput},           {"script", scriptInput},
+    {"files", fileLayerInput},       {"formats", foreignFileInput},
+    {"side", sideFileInput},         {"roundtrip", exchangeRoundTripInput},
 };
 
 }  // namespace zodrin::fuzz
