@@ -805,10 +805,18 @@ EventDate randomDate(Precision precision, const BirthPlace& birth, double todayJ
   return d;
 }
 
+int chanceSetsFor(int sets, size_t events) {
+  constexpr size_t kFullSetsUpTo = 20;
+  if (events <= kFullSetsUpTo) return sets;
+  const int scaled = static_cast<int>(static_cast<long long>(sets) * kFullSetsUpTo /
+                                      static_cast<long long>(events));
+  return std::min(sets, std::max(scaled, 40));
+}
+
 Chance chanceCheck(const SearchTables& t, const std::vector<Event>& events, float realBest,
                    const SearchOptions& options, std::vector<ScoreHistogram>* nullScores) {
   Chance ch;
-  ch.sets = std::max(options.chanceSets, 0);
+  ch.sets = chanceSetsFor(std::max(options.chanceSets, 0), events.size());
   ch.seed = options.seed;
   ch.realBest = realBest;
   ch.tooFewEvents = static_cast<int>(events.size()) < kFewestEventsForATime;

@@ -50,6 +50,12 @@ Window sweepWindow(int birthMinute, int birthSecond, int stepMinutes = 1);
 
 inline constexpr uint64_t kDefaultSeed = 20260115;
 inline constexpr int kDefaultChanceSets = 200;
+// The most events one search takes (a life's events are far fewer): callers keep to it and
+// say what they left out.
+inline constexpr size_t kMostEvents = 200;
+// The chance check's sets for a search of `events` events: all of them up to 20 events, then
+// fewer, so that its work stays that of 20 events (200 events: 40 of 200 sets).
+int chanceSetsFor(int sets, size_t events);
 // Below this chance figure the events point to a time.
 inline constexpr double kChanceLimit = 0.05;
 // With fewer events no single time is named.

@@ -85,6 +85,7 @@ SweepEvents sweepEventsOf(const PersonRecord& person, const Sweep& sweep) {
   const double today = todayJd();
   const SideRead read = readSideFile(sideFileIn(dos::hostPath(kPersonsFolder), file), file);
   for (const SideEvent& s : read.side.events) {
+    if (out.events.size() == ev::kMostEvents) break;  // a search takes no more
     const auto date = ev::parseEventDate(s.date);
     const auto kind = ev::kindOfId(s.kind);
     if (!date || !kind || ev::beforeBirth(*date, birthDay) || ev::inFuture(*date, today)) continue;

@@ -6,6 +6,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <tuple>
 
 #include <nlohmann/json.hpp>
 
@@ -260,6 +261,14 @@ int civilCommand(const std::vector<std::string_view>& args, std::ostream& out, s
       for (std::string_view f : {"--place", "--zone", "--julian", "--offset", "--candidate"})
         if (flags.count(f)) throw Bad{std::string(f) + " needs --local"};
     }
+    // Russia's civil calendar became the Gregorian after 31 January 1918 (Julian): a later
+    // Julian date is read as asked, with a word that it is one nobody wrote then.
+    if (flags.count("--julian"))
+      if (const auto d = civil::parseDateTime(flags.at("--local"));
+          d && std::tie(d->year, d->month, d->day) > std::make_tuple(1918, 1, 31))
+        err << "zodrin-chart: note: --julian: " << civil::isoDate(*d)
+            << " is after 31 January 1918, when the Julian calendar went out of civil use; "
+               "read as a Julian date all the same\n";
     out << localChart(flags).dump(2) << "\n";
     return 0;
   } catch (const Bad& e) {

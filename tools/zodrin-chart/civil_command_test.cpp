@@ -101,6 +101,12 @@ TEST(ZodrinChartLocal, ZoneAndCoordinatesCalendarAndMeanTime) {
   EXPECT_EQ(julian["zoneAbbrev"], "MMT");
   EXPECT_EQ(julian["zoneOffsetSeconds"], 9017);
   EXPECT_EQ(julian["meanTimeOf"], "birthplace");
+  // A Julian date after the calendar left civil use is read, with a word; one before is not.
+  const ProgramRun late = run("--local '1950-05-01 12:00' --place Москва --julian");
+  EXPECT_EQ(late.exitCode, 0);
+  EXPECT_NE(late.err.find("note: --julian: 1950-05-01 is after 31 January 1918"), std::string::npos)
+      << late.err;
+  EXPECT_EQ(run("--local '1918-01-31 12:00' --place Москва --julian").err, "");
 }
 
 TEST(ZodrinChartLocal, AnAmbiguousClockTimeListsBothCandidates) {

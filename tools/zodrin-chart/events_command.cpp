@@ -250,6 +250,9 @@ int eventsCommand(const std::vector<std::string_view>& args, std::ostream& out, 
     const int step = stepOf(a.step);
     r.options.techniques = techniquesOf(a.techniques);
     r.options.todayJd = today;
+    if (a.events.size() > kMostEvents)
+      throw Bad{"--event: at most " + std::to_string(kMostEvents) + " events, got " +
+                std::to_string(a.events.size())};
     for (std::string_view text : a.events) {
       const Event e = givenEvent(text);
       if (const std::string p = dateProblem(e.date, birthDay, today); !p.empty())
@@ -289,6 +292,13 @@ int eventsCommand(const std::vector<std::string_view>& args, std::ostream& out, 
       }
       r.events.insert(r.events.begin(), stored.begin(), stored.end());
       r.sources.insert(r.sources.begin(), stored.size(), "side file");
+    }
+    if (r.events.size() > kMostEvents) {
+      r.notices.push_back(std::to_string(r.events.size() - kMostEvents) + " of the " +
+                          std::to_string(r.events.size()) + " events left out: a search takes " +
+                          std::to_string(kMostEvents));
+      r.events.resize(kMostEvents);
+      r.sources.resize(kMostEvents);
     }
     for (const std::string& n : r.notices) err << "zodrin-chart: " << n << "\n";
     if (std::fabs(r.birth.latitude) > 66.5)

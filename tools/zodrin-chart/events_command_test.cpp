@@ -192,6 +192,17 @@ TEST_F(EventsCommand, ASideFileThatCannotBeUsedIsNamedAndKept) {
   EXPECT_NE(err.find("1950:move: before the birth"), std::string::npos) << err;
   EXPECT_EQ(install.read("UTIL/PERSONS/0001.json"), odd);
 
+  // A search takes 200 events: the rest are left out, said so, and the chance check shrinks.
+  std::string many = R"({"version": 1, "file": "0001", "events": [)";
+  for (int k = 0; k < 250; ++k)
+    many += std::string(k ? "," : "") + R"({"date": "1999", "kind": "move"})";
+  install.write("UTIL/PERSONS/0001.json", many + "]}");
+  ASSERT_EQ(run({"--events", record(), "--window", "10:00-10:20"}), 0) << err;
+  EXPECT_EQ(json()["events"].size(), 200u);
+  EXPECT_NE(err.find("50 of the 250 events left out: a search takes 200"), std::string::npos)
+      << err;
+  EXPECT_EQ(json()["chance"]["sets"], 40);
+
   // Without a side file the record works as before.
   std::filesystem::remove(install / "UTIL/PERSONS/0001.json");
   ASSERT_EQ(run({"--events", record()}), 0) << err;
@@ -224,6 +235,15 @@ TEST_F(EventsCommand, EveryBadValueIsNamedWithExitCode2) {
       {{"--recorded-within", "-3"}, "--recorded-within: expected whole minutes from 0 to 720"},
       {{"--recorded-within", "soon"}, "or 'unknown', got 'soon'"},
   };
+  std::vector<std::string> tooMany;
+  for (int k = 0; k < 201; ++k) tooMany.insert(tooMany.end(), {"--event", "1999:move"});
+  EXPECT_EQ(run([&] {
+              std::vector<std::string> args{"--events", record()};
+              args.insert(args.end(), tooMany.begin(), tooMany.end());
+              return args;
+            }()),
+            2);
+  EXPECT_NE(err.find("--event: at most 200 events, got 201"), std::string::npos) << err;
   for (const Case& c : cases) {
     std::vector<std::string> args{"--events", record()};
     args.insert(args.end(), c.args.begin(), c.args.end());

@@ -127,6 +127,8 @@ void addEventEvidence(DocumentFacts& f, const std::vector<SideEvent>& stored) {
       f.events[k].evidence = "Дата раньше рождения.";
     else if (events::inFuture(*date, todayJd))
       f.events[k].evidence = "Дата еще не наступила.";
+    else if (usable.size() == events::kMostEvents)
+      f.events[k].evidence = "Не сопоставлено: больше 200 событий.";
     else {
       usable.push_back({*date, *kind, stored[k].note});
       row.push_back(k);

@@ -9,6 +9,7 @@
 #include "platform/graphics.h"
 #include "views/screens/black_screen.h"
 #include "engine/events/event_date.h"
+#include "engine/events/search.h"
 #include "platform/mouse/mouse.h"
 
 namespace zodrin {
@@ -86,6 +87,11 @@ void refuse(EventsView& v, std::string message) {
 std::string describe(const SideEvent& e) { return e.date + " " + e.kind; }
 
 void openForm(EventsView& v, bool adding) {
+  if (adding && v.events.size() >= events::kMostEvents) {  // what a search takes
+    v.message = std::string("Не больше 200 событий"_cp866);
+    v.messageIsError = true;
+    return;
+  }
   v.editing = true;
   v.adding = adding;
   v.field = 0;
