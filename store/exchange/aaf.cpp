@@ -80,7 +80,13 @@ std::vector<Line> splitLines(std::string_view text) {
 
 // The chunks of the text: a line beginning with '#' opens one, the lines after it that do
 // not begin with '#' continue it.
-std::vector<Chunk> splitChunks(std::string_view text, std::vector<Problem>& problems) {
+std::vector<Chunk> splitChunks(std::string_view text, AafFile& file) {
+  const auto problem = [&](int line, std::string message) {
+    if (file.problems.size() < kListedProblems)
+      file.problems.push_back({line, std::move(message)});
+    else
+      ++file.unlistedProblems;
+  };
   std::vector<Chunk> chunks;
   bool inChunk = false;
   for (const Line& line : splitLines(text)) {
@@ -88,8 +94,7 @@ std::vector<Chunk> splitChunks(std::string_view text, std::vector<Problem>& prob
     if (body.starts_with('#')) {
       const size_t colon = body.find(':');
       if (colon == std::string_view::npos) {
-        problems.push_back(
-            {line.number, quoted(trim(body)) + " is no chunk: '#', a tag and ':' expected"});
+        problem(line.number, quoted(trim(body)) + " is no chunk: '#', a tag and ':' expected");
         inChunk = false;
         continue;
       }
@@ -98,7 +103,7 @@ std::vector<Chunk> splitChunks(std::string_view text, std::vector<Problem>& prob
       inChunk = true;
     } else if (!trim(body).empty()) {
       if (!inChunk) {
-        problems.push_back({line.number, "text outside any chunk: " + quoted(trim(body))});
+        problem(line.number, "text outside any chunk: " + quoted(trim(body)));
         continue;
       }
       chunks.back().text += '\n';
@@ -326,7 +331,7 @@ std::optional<double> parseJulianDay(std::string_view text) {
 
 AafFile parseAaf(std::string_view utf8) {
   AafFile file;
-  std::vector<Chunk> chunks = splitChunks(utf8, file.problems);
+  std::vector<Chunk> chunks = splitChunks(utf8, file);
   for (Chunk& chunk : chunks) {
     if (chunk.tag.empty()) continue;  // "#:" is the file's own comment
     if (chunk.tag == "A93") {
@@ -336,7 +341,10 @@ AafFile parseAaf(std::string_view utf8) {
       continue;
     }
     if (file.records.empty()) {
-      file.problems.push_back({chunk.line, "#" + chunk.tag + " before the first #A93 record"});
+      if (file.problems.size() < kListedProblems)
+        file.problems.push_back({chunk.line, "#" + chunk.tag + " before the first #A93 record"});
+      else
+        ++file.unlistedProblems;
       continue;
     }
     AafRecord& r = file.records.back();

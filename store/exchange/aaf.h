@@ -65,9 +65,13 @@ struct AafRecord {
   std::vector<Problem> problems;
 };
 
+// The most problems of the file outside any record that are listed; the rest are counted.
+inline constexpr size_t kListedProblems = 1000;
+
 struct AafFile {
   std::vector<AafRecord> records;
-  std::vector<Problem> problems;  // of the file, outside any record
+  std::vector<Problem> problems;  // of the file, outside any record: the first kListedProblems
+  int unlistedProblems = 0;       // those beyond them
 };
 
 AafFile parseAaf(std::string_view utf8);

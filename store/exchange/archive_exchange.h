@@ -44,6 +44,7 @@ struct ImportReport {
   int lifeEvents = 0;   // events a foreign file gave its persons, stored in their side files
   std::string failure;  // why the import stopped (the archive could not be written)
   int leftOut = 0;      // the records not reached when it stopped
+  int unlisted = 0;     // report lines beyond the first 10,000, counted and not kept
   bool complete() const { return bad == 0 && failure.empty(); }
 };
 

@@ -365,6 +365,12 @@ TEST(ArchiveImport, TheReportQuotesShortlyAndShowsNoControlCharacters) {
     EXPECT_LT(line.size(), 300u) << line;
   }
   EXPECT_NE(all.find("Ян? ?]0;owned??[2J"), std::string::npos) << all;
+  // A file of junk lists the first thousand and counts the rest.
+  std::string junk;
+  for (int k = 0; k < 1500; ++k) junk += "junk\r\n";
+  const std::vector<std::string> many = reportText(importAaf(t.inst, junk, std::nullopt));
+  EXPECT_EQ(many.size(), 1002u);
+  EXPECT_EQ(many[1000], "note: 500 more line(s) outside any record, not listed");
 }
 
 TEST(ArchiveExport, OnePersonAndTheCodePages) {

@@ -516,6 +516,10 @@ namespace {
 // Julian entry. Called with the record's index and its outcome.
 using Finish = std::function<void(size_t, Outcome&)>;
 
+// The most lines a report keeps (a file of millions of bad records must not take the memory
+// of their messages); the rest are counted.
+constexpr size_t kReportLines = 10000;
+
 // The records into the archive, each stored under a newly claimed name or reported.
 void importRecords(const Installation& inst, const std::vector<const AafRecord*>& records,
                    const Finish& finish, ImportReport& report) {
@@ -551,7 +555,12 @@ void importRecords(const Installation& inst, const std::vector<const AafRecord*>
     }
     if (o.what == Outcome::What::Bad && !o.notes.empty() && o.notes.front().kind == Kind::Bad)
       o.notes.front().text = "not imported: " + o.notes.front().text;
-    for (ReportLine& n : o.notes) report.lines.push_back(std::move(n));
+    for (ReportLine& n : o.notes) {
+      if (report.lines.size() < kReportLines)
+        report.lines.push_back(std::move(n));
+      else
+        ++report.unlisted;
+    }
   }
 }
 
@@ -565,6 +574,10 @@ ImportReport importAaf(const Installation& inst, std::string_view bytes,
   if (!archiveReady(inst, report)) return report;
   const AafFile file = parseAaf(toUtf8(bytes, used));
   for (const Problem& p : file.problems) report.lines.push_back({Kind::Note, p.line, p.text});
+  if (file.unlistedProblems > 0)
+    report.lines.push_back(
+        {Kind::Note, 0,
+         std::to_string(file.unlistedProblems) + " more line(s) outside any record, not listed"});
   std::vector<const AafRecord*> records;
   for (const AafRecord& r : file.records) records.push_back(&r);
   importRecords(inst, records, {}, report);
@@ -603,6 +616,8 @@ std::vector<std::string> reportText(const ImportReport& report) {
     if (l.kind == Kind::Note) prefix += "note: ";
     out.push_back(prefix + printable(l.text));
   }
+  if (report.unlisted > 0)
+    out.push_back(std::to_string(report.unlisted) + " more report line(s) not listed");
   std::string summary = std::to_string(report.created.size()) + " imported";
   if (!report.created.empty())
     summary += " (" + report.created.front() +
