@@ -23,6 +23,17 @@ DateTime recordUt(const BirthData& p) {
   return {p.birthYear, p.birthMonth, p.birthDay, p.birthHour, p.birthMinute, p.birthSecond};
 }
 
+void trustOf(const SideLocal& local, bool& timeUnknown, std::optional<int>& withinMinutes) {
+  const SideJson& extra = local.extra;
+  timeUnknown = extra.contains("timeUnknown") && extra["timeUnknown"].is_boolean() &&
+                extra["timeUnknown"].get<bool>();
+  withinMinutes.reset();
+  if (extra.contains("withinMinutes") && extra["withinMinutes"].is_number_integer()) {
+    const int m = extra["withinMinutes"].get<int>();
+    if (m >= 0 && m <= 720) withinMinutes = m;
+  }
+}
+
 LocalBirth localBirthOf(const SideRead& read, const BirthData& record) {
   LocalBirth b;
   if (read.status == SideStatus::Unreadable) {
@@ -51,13 +62,7 @@ LocalBirth localBirthOf(const SideRead& read, const BirthData& record) {
   if (!b.manualOffset && !b.zone.empty() && !knownZone(b.zone)) b.zone.clear();
   if (!s.firstUt.empty()) b.firstUt = parseDateTime(s.firstUt);
   b.rectified = !s.rectified.empty();
-  const SideJson& extra = s.local->extra;
-  b.timeUnknown = extra.contains("timeUnknown") && extra["timeUnknown"].is_boolean() &&
-                  extra["timeUnknown"].get<bool>();
-  if (extra.contains("withinMinutes") && extra["withinMinutes"].is_number_integer()) {
-    const int m = extra["withinMinutes"].get<int>();
-    if (m >= 0 && m <= 720) b.withinMinutes = m;
-  }
+  trustOf(*s.local, b.timeUnknown, b.withinMinutes);
   b.state =
       sideFileOutOfDate(s, record) ? LocalBirth::State::OutOfDate : LocalBirth::State::Current;
   return b;

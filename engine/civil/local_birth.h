@@ -39,6 +39,9 @@ struct LocalBirth {
   bool hasClock() const { return state == State::Current && (manualOffset || !zone.empty()); }
 };
 
+// The local entry's "timeUnknown" and "withinMinutes" (0..720; anything else is not read).
+void trustOf(const SideLocal& local, bool& timeUnknown, std::optional<int>& withinMinutes);
+
 LocalBirth localBirthOf(const SideRead& read, const BirthData& record);
 
 // The record's moment as a DateTime (fields as stored).

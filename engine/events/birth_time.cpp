@@ -15,6 +15,15 @@ int recordedUncertainty(int localMinuteOfDay) {
   return 2;
 }
 
+RecordedTime recordedTimeOf(int second, int clockMinuteOfDay, bool timeUnknown,
+                            std::optional<int> withinMinutes) {
+  RecordedTime t;
+  t.second = second;
+  t.unknown = timeUnknown;
+  t.withinMinutes = withinMinutes.value_or(recordedUncertainty(clockMinuteOfDay));
+  return t;
+}
+
 Window dayWindowFrom(int firstSecond, int stepMinutes) {
   const int step = std::max(stepMinutes, 1) * 60;
   return {firstSecond, firstSecond + (86400 - step) / step * step, step};

@@ -13,6 +13,7 @@
 // posterior is the prior, and says so.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,12 @@ struct RecordedTime {
   int withinMinutes = 30;  // its uncertainty either way
   bool unknown = false;    // time unknown: even over the window
 };
+
+// The recorded time of a birth: its second in the window's reckoning, the clock minute the
+// client gave (its roundness sets the uncertainty), and what the astrologer set instead (the
+// time unknown, or minutes either way).
+RecordedTime recordedTimeOf(int second, int clockMinuteOfDay, bool timeUnknown,
+                            std::optional<int> withinMinutes);
 
 // 24 hours of candidates from firstSecond, one every stepMinutes.
 Window dayWindowFrom(int firstSecond, int stepMinutes = 1);

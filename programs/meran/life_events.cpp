@@ -7,6 +7,8 @@
 
 #include "platform/text/cp866.h"
 #include "platform/dos.h"
+#include "engine/civil/local_birth.h"
+#include "engine/events/birth_time.h"
 #include "engine/events/search.h"
 #include "engine/events/sensitive.h"
 #include "store/records/archive.h"
@@ -97,6 +99,18 @@ SweepEvents sweepEventsOf(const PersonRecord& person, const Sweep& sweep) {
       ev::SearchOptions options;
       options.todayJd = today;
       out.search = ev::searchEvents(ev::birthPlaceOf(place), out.events, window, options);
+      // The recorded time as evidence: the side file says how far it is trusted, else the
+      // roundness of the clock time the client gave.
+      const civil::LocalBirth local = civil::localBirthOf(read, person);
+      const bool clock = local.state == civil::LocalBirth::State::Current;
+      const int minute = clock ? local.local.hour * 60 + local.local.minute
+                               : person.birthHour * 60 + person.birthMinute;
+      out.birthTime = ev::estimateBirthTime(
+          out.search, out.events,
+          ev::recordedTimeOf(person.birthHour * 3600 + person.birthMinute * 60 + person.birthSecond,
+                             minute, clock && local.timeUnknown,
+                             clock ? local.withinMinutes : std::nullopt),
+          options);
     }
   } catch (const ev::EngineError&) {
     // A date the engine refuses: the sweep without its event parts.

@@ -182,26 +182,19 @@ std::optional<int> withinOf(std::string_view text) {
 // UT of the record when there is no local entry).
 RecordedTime recordedOf(const PersonRecord& person, const Arguments& a,
                         const civil::LocalBirth& local, std::string& source) {
-  RecordedTime t;
-  t.second = person.birthHour * 3600 + person.birthMinute * 60 + person.birthSecond;
+  const int second = person.birthHour * 3600 + person.birthMinute * 60 + person.birthSecond;
   const int clockMinute = local.hasClock() ? local.local.hour * 60 + local.local.minute
                                            : person.birthHour * 60 + person.birthMinute;
-  t.withinMinutes = recordedUncertainty(clockMinute);
-  source = "roundness";
   if (a.recordedWithin) {
-    const std::optional<int> m = withinOf(*a.recordedWithin);
-    t.unknown = !m;
-    t.withinMinutes = m.value_or(0);
     source = "command line";
-    return t;
+    const std::optional<int> m = withinOf(*a.recordedWithin);
+    return recordedTimeOf(second, clockMinute, !m, m.value_or(0));
   }
-  if (local.state == civil::LocalBirth::State::Current &&
-      (local.timeUnknown || local.withinMinutes)) {
-    t.unknown = local.timeUnknown;
-    t.withinMinutes = local.withinMinutes.value_or(t.withinMinutes);
-    source = "side file";
-  }
-  return t;
+  const bool fromSide = local.state == civil::LocalBirth::State::Current &&
+                        (local.timeUnknown || local.withinMinutes);
+  source = fromSide ? "side file" : "roundness";
+  return fromSide ? recordedTimeOf(second, clockMinute, local.timeUnknown, local.withinMinutes)
+                  : recordedTimeOf(second, clockMinute, false, std::nullopt);
 }
 
 double todayNow() {

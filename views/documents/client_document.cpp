@@ -244,6 +244,8 @@ void eventsPage(Flow& flow, const DocumentFacts& f) {
     if (!e.evidence.empty()) flow.paragraph(e.evidence, kBody, 2, kDateWidth);
   }
   if (!f.eventsSummary.empty()) flow.paragraph(f.eventsSummary, kVerdict, 14);
+  if (!f.birthInterval.empty())
+    flow.paragraph("Время рождения — " + f.birthInterval + ".", kVerdict, 14);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "views/documents/documents.h"
 #include "views/documents/glyphs.h"
 #include "views/documents/vector_wheel.h"
+#include "engine/events/birth_time.h"
 #include "engine/events/search.h"
 #include "engine/events/sensitive.h"
 #include "store/records/records.h"
@@ -188,7 +189,9 @@ TEST_F(ClientDocument, EventsPageListsEachEventsContactAndHowStronglyTheyDiscrim
   const events::SearchResult r = events::searchEvents(
       events::birthPlaceOf({p.birthDay, p.birthMonth, p.birthYear, p.latitudeDeg, p.latitudeMin,
                             p.longitudeDeg, p.longitudeMin}),
-      weighed, events::sweepWindow(p.birthMinute, p.birthSecond, 1), options);
+      weighed,
+      events::dayWindowFrom(p.birthHour * 3600 + p.birthMinute * 60 + p.birthSecond - 43200),
+      options);
   EXPECT_EQ(f.eventsSummary.find("События не различают") == 0, !r.chance.discriminates)
       << f.eventsSummary;
   EXPECT_NE(f.eventsSummary.find(" из " + std::to_string(r.chance.sets)), std::string::npos);
@@ -199,6 +202,9 @@ TEST_F(ClientDocument, EventsPageListsEachEventsContactAndHowStronglyTheyDiscrim
   for (const EventFact& e : f.events)
     EXPECT_NE(text.find(e.evidence), std::string::npos) << e.evidence;
   EXPECT_NE(text.find(f.eventsSummary), std::string::npos);
+  // The birth time's 95 %: events that do not discriminate leave the recorded 23:52 (±2).
+  EXPECT_EQ(f.birthInterval, "между 23:50 UT и 23:54 UT с вероятностью 95 %");
+  EXPECT_NE(text.find("Время рождения — " + f.birthInterval), std::string::npos);
 
   // One event is too few to name a time.
   DocumentFacts one = factsFor(p, p);

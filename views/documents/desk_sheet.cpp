@@ -202,12 +202,22 @@ double stepPosition(const Sweep& sweep, const civil::DateTime& ut) {
 constexpr double kCellWidth = (kA4Landscape.width - 2 * kMargin - kStripLabels) / kSweepSteps;
 constexpr double kStripX = kMargin + kStripLabels, kStripY = kStripTop + 4;
 
-void sweepStrip(cairo_t* cr, const Sweep& sweep, double recorded, double rectified) {
+void sweepStrip(cairo_t* cr, const Sweep& sweep, double recorded, double rectified,
+                const DocumentFacts& f) {
   const double cellWidth = kCellWidth;
   const double x0 = kStripX;
   const TextStyle small{7, Face::Sans, kGrey, Anchor::Middle};
   text(cr, kMargin, kStripTop - 14, "Сутки рождения по четвертям часа (UT)",
        {10.5, Face::SansBold});
+  // The birth time's 95 % and the questions that would narrow it, right of the title.
+  if (!f.birthInterval.empty()) {
+    const double right = kA4Landscape.width - kMargin;
+    std::string asks;
+    for (const std::string& q : f.questions) asks += (asks.empty() ? "" : "  ") + q;
+    text(cr, right, kStripTop - 24, "Время рождения " + f.birthInterval,
+         {8.5, Face::SansBold, kBlack, Anchor::End});
+    if (!asks.empty()) text(cr, right, kStripTop - 14, asks, {7, Face::Sans, kGrey, Anchor::End});
+  }
   for (int h = 0; h < 24; h += 2) {
     const int step = h * 4;
     text(cr, x0 + (step + 0.5) * cellWidth, kStripTop,
@@ -299,7 +309,7 @@ std::string deskSheetPdf(const DocumentFacts& f, std::string& error, DeskLayout*
         wheelBox(cr, f.chart, layout ? &layout->wheel : nullptr);
         const double y = verdictTable(cr, f.chart, kWheelTop + 8);
         variantList(cr, sweep, rectifiedStep, y);
-        sweepStrip(cr, sweep, recorded, rectified);
+        sweepStrip(cr, sweep, recorded, rectified, f);
       },
       error);
 }

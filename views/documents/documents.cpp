@@ -150,9 +150,9 @@ void addSideFile(DocumentFacts& f, const PersonSide& side, const PersonRecord& r
   if (side.place) f.place = placeName(*side.place);
   for (const SideEvent& e : side.events)
     f.events.push_back({eventDate(e.date), eventWords(e.kind), e.note, {}});
-  addEventEvidence(f, side.events);
   if (sideFileOutOfDate(side, record)) {
     f.timeNote = kOutOfDateNote;
+    addEventEvidence(f, side);
     return;
   }
   // The time as the client gave it: the local entry and the moment it stands for. An entry
@@ -176,6 +176,7 @@ void addSideFile(DocumentFacts& f, const PersonSide& side, const PersonRecord& r
   }
   if (!f.recorded.hasLocal) onLocalClock(f.recorded, side);
   onLocalClock(f.rectified, side);
+  addEventEvidence(f, side);
   f.timeNote = f.recorded.hasLocal && f.rectified.hasLocal ? std::string() : kUtOnlyNote;
 }
 

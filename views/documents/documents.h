@@ -53,6 +53,10 @@ struct DocumentFacts {
   bool rectifiedPerson = false;
   enum class EventsVerdict { None, TooFew, Supports, DoNotDiscriminate, PointElsewhere };
   EventsVerdict eventsVerdict = EventsVerdict::None;
+  // The birth time's 95 % stretches on the client's clock ("между 07:28 и 07:41 с
+  // вероятностью 95 %"), and the questions that would narrow it most; empty without events.
+  std::string birthInterval;
+  std::vector<std::string> questions;
   // Where the sheet's sweep begins, in steps before the rectified moment (the chart screen's
   // window: the local day of birth, else ± 12 hours); -1: the UT date of birth.
   int sweepStepsBefore = -1;
@@ -73,7 +77,9 @@ void addSideFile(DocumentFacts& facts, const PersonSide& side, const PersonRecor
 // The events weighed by the event search over the birth day: each one's contact at the
 // rectified minute and whether the events single out a time (facts.events holds the side
 // file's events in the order given).
-void addEventEvidence(DocumentFacts& facts, const std::vector<SideEvent>& events);
+// The birth time's probability from the recorded time (the side file's local entry says how
+// far it is trusted) and the events: facts.birthInterval and facts.questions.
+void addEventEvidence(DocumentFacts& facts, const PersonSide& side);
 
 // The facts of a person of an installation: at the rectified moment, with the recorded one,
 // and with the side file of a PERSONS folder when there is one. A side file that cannot be

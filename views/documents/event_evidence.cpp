@@ -3,8 +3,10 @@
 // event search), in the client's language.
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 #include "views/documents/documents.h"
+#include "engine/civil/local_birth.h"
 #include "engine/events/birth_time.h"
 #include "engine/events/search.h"
 #include "engine/events/sensitive.h"
@@ -104,9 +106,31 @@ std::string chanceSentence(const events::SearchResult& r, int chosen) {
          hhmm(r.window.secondOf(best.last)) + " UT: " + odds + ".";
 }
 
+// "между 07:28 и 07:41 с вероятностью 95 %" (a single minute: "в 07:28 …") on the clock of the
+// stated time (UT without one).
+std::string intervalSentence(const events::BirthTime& bt, const events::Window& w,
+                             const StatedTime& clock) {
+  const int offset =
+      clock.hasLocal ? static_cast<int>(civil::secondsOf(clock.local) - civil::secondsOf(clock.ut))
+                     : 0;
+  const std::string zone = clock.hasLocal ? "" : " UT";
+  std::string s;
+  for (std::size_t k = 0; k < bt.interval95.size() && k < 3; ++k) {
+    const events::TimeStretch& x = bt.interval95[k];
+    const std::string from = hhmm(w.secondOf(x.first) + offset) + zone;
+    s += std::string(k ? " или " : "") +
+         (x.first == x.last ? "в " + from
+                            : "между " + from + " и " + hhmm(w.secondOf(x.last) + offset) + zone);
+  }
+  if (bt.interval95.size() > 3)
+    s += " и ещё в " + std::to_string(bt.interval95.size() - 3) + " отрезках";
+  return s + " с вероятностью 95 %";
+}
+
 }  // namespace
 
-void addEventEvidence(DocumentFacts& f, const std::vector<SideEvent>& stored) {
+void addEventEvidence(DocumentFacts& f, const PersonSide& side) {
+  const std::vector<SideEvent>& stored = side.events;
   const PersonRecord& p = f.person;
   const events::BirthPlace birth =
       events::birthPlaceOf({p.birthDay, p.birthMonth, p.birthYear, p.latitudeDeg, p.latitudeMin,
@@ -162,6 +186,22 @@ void addEventEvidence(DocumentFacts& f, const std::vector<SideEvent>& stored) {
         : chosen >= r.stretches.front().range.first && chosen <= r.stretches.front().range.last
             ? Verdict::Supports
             : Verdict::PointElsewhere;
+    // The birth time's probability from the recorded time (in the window's seconds, from 0h UT
+    // of the chart's date) and how far the side file trusts it.
+    const civil::DateTime day0{p.birthYear, p.birthMonth, p.birthDay, 0, 0, 0};
+    const int recordedSecond =
+        static_cast<int>(civil::secondsOf(f.recorded.ut) - civil::secondsOf(day0));
+    const civil::DateTime& given = f.recorded.hasLocal ? f.recorded.local : f.recorded.ut;
+    bool unknown = false;
+    std::optional<int> within;
+    if (side.local) civil::trustOf(*side.local, unknown, within);
+    const events::BirthTime bt = events::estimateBirthTime(
+        r, usable,
+        events::recordedTimeOf(recordedSecond, given.hour * 60 + given.minute, unknown, within),
+        options);
+    f.birthInterval = intervalSentence(bt, window, f.rectified);
+    for (const events::Question& q : bt.questions)
+      if (q.bits >= 0.01 && f.questions.size() < 3) f.questions.push_back(q.text);
   } catch (const events::EngineError&) {
     f.eventsSummary = "Сопоставить события с картой не удалось: нет данных эфемерид.";
   }

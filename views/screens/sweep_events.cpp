@@ -110,6 +110,22 @@ StepRange stepsOfSeconds(const ev::Window& w, int firstSecond, int lastSecond) {
   return {stepOf(firstSecond), stepOf(lastSecond)};
 }
 
+double stepProbability(const SweepEvents& e, int step) {
+  const std::vector<double>& p = e.birthTime.posterior;
+  double sum = 0;
+  for (int k = step * kSweepStepMinutes; k < (step + 1) * kSweepStepMinutes; ++k)
+    if (k >= 0 && k < static_cast<int>(p.size())) sum += p[k];
+  return sum;
+}
+
+std::vector<StepRange> stretchSteps95(const SweepEvents& e) {
+  std::vector<StepRange> out;
+  const ev::Window& w = e.search.window;
+  for (const ev::TimeStretch& s : e.birthTime.interval95)
+    out.push_back(stepsOfSeconds(w, w.secondOf(s.first), w.secondOf(s.last)));
+  return out;
+}
+
 int scoreColour(float score, float best) {
   if (score <= 0 || best <= 0) return g::DarkGray;
   const float share = score / best;
@@ -215,6 +231,27 @@ std::vector<std::string> evidenceLines(const SweepEvents& e, const Sweep& sweep,
   if (!r.leaveOneOut.empty()) {
     lines.push_back("");
     lines.push_back(leaveOneOutText(r.leaveOneOut));
+  }
+  const ev::BirthTime& bt = e.birthTime;
+  if (!bt.posterior.empty()) {
+    auto stretchText = [&](const std::vector<ev::TimeStretch>& list) {
+      std::string t;
+      for (size_t k = 0; k < list.size() && k < 3; ++k)
+        t += (k ? ", " : " ") + ev::clockText(w.secondOf(list[k].first)).substr(0, 5) + "-" +
+             ev::clockText(w.secondOf(list[k].last)).substr(0, 5);
+      if (list.size() > 3) t += " ...";
+      return t;
+    };
+    lines.push_back("");
+    lines.push_back(
+        std::string("Вероятнее всего "_cp866) + ev::clockText(w.secondOf(bt.mostProbable)) + " UT" +
+        (bt.fromPrior ? std::string(" (по записанному времени)"_cp866) : std::string()));
+    lines.push_back(std::string("95 %:"_cp866) + stretchText(bt.interval95) +
+                    "  68 %:" + stretchText(bt.interval68) + " UT");
+    for (const ev::Question& q : bt.questions)
+      if (q.bits >= 0.01)
+        lines.push_back("   " + utf8ToCp866(q.text) + fmt(" %.2f", q.bits) +
+                        std::string(" бит"_cp866));
   }
   (void)sweep;
   return lines;

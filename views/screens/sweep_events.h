@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "store/records/person_record.h"
+#include "engine/events/birth_time.h"
 #include "engine/events/search.h"
 #include "engine/events/sensitive.h"
 #include "engine/sweep/sweep.h"
@@ -20,6 +21,9 @@ struct SweepEvents {
   std::vector<events::Event> events;
   events::SearchResult search;  // over sweepEventWindow: 15 candidates a step
   std::vector<events::AngleSignChange> signChanges;
+  // The birth time's probability per candidate (as search.score), its stretches and the
+  // questions; empty without events.
+  events::BirthTime birthTime;
 };
 
 // The sweep's 96 quarter hours as the event search's window: one candidate a minute from the
@@ -35,6 +39,9 @@ struct StepRange {
   int first = 0, last = 0;
 };
 StepRange stepsOfSeconds(const events::Window& w, int firstSecond, int lastSecond);
+// The probability of a step (its candidates' sum), and the steps of the 95 % stretches.
+double stepProbability(const SweepEvents& e, int step);
+std::vector<StepRange> stretchSteps95(const SweepEvents& e);
 // The colour of a score on the event row: dark grey for none, then blue, light blue, light
 // cyan and white up to the day's best.
 int scoreColour(float score, float best);

@@ -239,6 +239,28 @@ void drawEventRow(const SweepView& view) {
   }
 }
 
+// The birth time's probability as a curve over the variants (each step's share, the highest
+// at the chart's top) and its 95 % stretches framed over the whole chart.
+void drawProbability(const SweepView& view) {
+  const SweepEvents& e = *view.events;
+  if (e.birthTime.posterior.empty()) return;
+  double top = 0;
+  for (int step = 0; step < kSweepSteps; ++step) top = std::max(top, stepProbability(e, step));
+  if (top <= 0) return;
+  const int bottom = chartBottom() - 1, height = bottom - kChartTop;
+  g::setColor(g::LightMagenta);
+  int lastX = 0, lastY = 0;
+  for (int step = 0; step < kSweepSteps; ++step) {
+    const int x = columnX(step) + kColumnWidth / 2;
+    const int y = bottom - static_cast<int>(std::lround(height * stepProbability(e, step) / top));
+    if (step > 0) g::line(lastX, lastY, x, y);
+    lastX = x;
+    lastY = y;
+  }
+  for (const StepRange& r : stretchSteps95(e))
+    g::rectangle(columnX(r.first) - 2, kChartTop - 3, columnX(r.last + 1) + 1, bottomOf(view) + 3);
+}
+
 // Where the two engines put a sign change in different minutes: a red line in the gap under
 // the sign row, over the steps between them.
 void drawEngineSensitive(const SweepView& view) {
@@ -544,6 +566,7 @@ void drawSweepScreen(const SweepView& view) {
   drawSignRow(s, kMidheavenRow, kMidheaven, &SweepStep::midheavenSign);
   if (view.events != nullptr) drawEngineSensitive(view);
   if (hasEventRow(view)) drawEventRow(view);
+  if (hasEventRow(view)) drawProbability(view);
   drawCursor(view);
   drawMarkers(view);
   drawStatus(view);
