@@ -363,11 +363,15 @@ std::string sideFileInput(const uint8_t* data, size_t size) {
 
 namespace {
 
+// The folder of this process's installations in the temporary folder.
+std::filesystem::path fuzzFolder() {
+  return std::filesystem::temp_directory_path() / ("zodrin-fuzz-" + std::to_string(::getpid()));
+}
+
 // An empty installation of this process in the temporary folder, made anew for each input.
 exchange::Installation freshInstallation(const char* name) {
   namespace fs = std::filesystem;
-  const fs::path root =
-      fs::temp_directory_path() / ("zodrin-fuzz-" + std::to_string(::getpid())) / name;
+  const fs::path root = fuzzFolder() / name;
   std::error_code ec;
   fs::remove_all(root, ec);
   fs::create_directories(root / "UTIL" / "ARCHIVES", ec);
@@ -393,7 +397,9 @@ std::vector<std::string> importedRecords(const exchange::Installation& inst,
 
 }  // namespace
 
-std::string exchangeRoundTripInput(const uint8_t* data, size_t size) {
+namespace {
+
+std::string roundTrip(const uint8_t* data, size_t size) {
   using namespace exchange;
   const Installation first = freshInstallation("first"), second = freshInstallation("second");
   const ImportReport in = importAaf(first, asText(data, size), Encoding::Utf8);
@@ -411,6 +417,15 @@ std::string exchangeRoundTripInput(const uint8_t* data, size_t size) {
   for (size_t k = 0; k < a.size(); ++k)
     if (a[k] != b[k]) return "person " + in.created[k] + " came back with another record";
   return {};
+}
+
+}  // namespace
+
+std::string exchangeRoundTripInput(const uint8_t* data, size_t size) {
+  std::string fault = roundTrip(data, size);
+  std::error_code ec;
+  std::filesystem::remove_all(fuzzFolder(), ec);  // nothing left in the temporary folder
+  return fault;
 }
 
 }  // namespace zodrin::fuzz
