@@ -104,6 +104,24 @@ TEST(SweepEventParts, ScoresOfStepsAndVariantsAndWhereSecondsFall) {
   const ev::Window local = sweepEventWindow(around, p);
   EXPECT_EQ(local.firstSecond, (4 * 60 + 35 - 12 * 60) * 60 + 20);
   EXPECT_EQ(local.count(), kSweepSteps * kSweepStepMinutes);
+  // The birth time's probability by step: a step sums its fifteen minutes; the 95 % stretches
+  // fall on the steps that hold their minutes.
+  SweepEvents b;
+  b.search.window = local;
+  b.birthTime.posterior.assign(local.count(), 0.0);
+  b.birthTime.posterior[30] = 0.25;  // step 2
+  b.birthTime.posterior[44] = 0.25;  // step 2
+  b.birthTime.posterior[720] = 0.5;  // step 48: the recorded moment
+  EXPECT_DOUBLE_EQ(stepProbability(b, 2), 0.5);
+  EXPECT_DOUBLE_EQ(stepProbability(b, 48), 0.5);
+  EXPECT_DOUBLE_EQ(stepProbability(b, 3), 0.0);
+  b.birthTime.interval95 = {{30, 44}, {720, 721}};
+  const std::vector<StepRange> frames = stretchSteps95(b);
+  ASSERT_EQ(frames.size(), 2u);
+  EXPECT_EQ(frames[0].first, 2);
+  EXPECT_EQ(frames[0].last, 2);
+  EXPECT_EQ(frames[1].first, 48);
+  EXPECT_EQ(frames[1].last, 48);
   EXPECT_EQ(scoreColour(0, 3), gfx::DarkGray);
   EXPECT_EQ(scoreColour(0.5f, 3), gfx::Blue);
   EXPECT_EQ(scoreColour(1.5f, 3), gfx::LightBlue);
