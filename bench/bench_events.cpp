@@ -22,10 +22,12 @@ void label(benchmark::State& state, const EngineUse& use) {
   state.SetLabel("engine " + use.mode());
 }
 
-void BM_EventSearchWhole(benchmark::State& state) {
+// threads: the chance check's threads (1: one core; 0: every free core).
+void searchWhole(benchmark::State& state, int threads) {
   const std::vector<Event> events = tenEvents();
   SearchOptions options;
   options.todayJd = today();
+  options.threads = threads;
   EngineUse use;
   for (auto _ : state) {
     SearchResult r = searchEvents(kBirth, events, Window{}, options);
@@ -34,7 +36,10 @@ void BM_EventSearchWhole(benchmark::State& state) {
   }
   label(state, use);
 }
+void BM_EventSearchWhole(benchmark::State& state) { searchWhole(state, 1); }
 BENCHMARK(BM_EventSearchWhole)->Unit(benchmark::kMillisecond);
+void BM_EventSearchWholeFreeCores(benchmark::State& state) { searchWhole(state, 0); }
+BENCHMARK(BM_EventSearchWholeFreeCores)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_EventTables(benchmark::State& state) {
   EngineUse use;
@@ -65,6 +70,7 @@ void BM_ChanceCheck200(benchmark::State& state) {
   const std::vector<Event> events = tenEvents();
   SearchOptions options;
   options.todayJd = today();
+  options.threads = 1;
   for (auto _ : state) benchmark::DoNotOptimize(chanceCheck(*t, events, 3.0f, options));
 }
 BENCHMARK(BM_ChanceCheck200)->Unit(benchmark::kMillisecond);

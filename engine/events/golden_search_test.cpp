@@ -79,15 +79,21 @@ std::string resultText(const SearchResult& r) {
       << " atLeastAsHigh " << ch.atLeastAsHigh << " p " << hex(ch.p) << "\n";
   for (size_t k = 0; k < ch.setBest.size(); ++k)
     out << "set " << k << " " << hex(ch.setBest[k]) << "\n";
+  for (size_t e = 0; e < r.nullScores.size(); ++e) {
+    out << "null " << e << " total " << hex(r.nullScores[e].total);
+    for (double count : r.nullScores[e].count) out << " " << hex(count);
+    out << "\n";
+  }
   for (const LeaveOneOut& l : r.leaveOneOut)
     out << "without " << l.event << " " << rangeText(l.best) << (l.staysBest ? " stays" : "")
         << "\n";
   return out.str();
 }
 
-TEST(GoldenEventSearch, SameBitsAsTheFile) {
+void expectTheFile(int threads) {
   SearchOptions options;
   options.todayJd = goldenToday();
+  options.threads = threads;
   const SearchResult r = searchEvents(kGoldenBirth, goldenEvents(), Window{}, options);
   ASSERT_EQ(r.engine.mode(), "files") << "the golden search is of the Swiss Ephemeris files";
   const std::string actual = resultText(r);
@@ -111,6 +117,14 @@ TEST(GoldenEventSearch, SameBitsAsTheFile) {
                     << "\nbut the search gives\n  " << (moreA ? la : "(end)");
       break;
     }
+  }
+}
+
+TEST(GoldenEventSearch, SameBitsAsTheFile) {
+  // On one thread and on several: the chance sets are the same whatever the threads.
+  for (int threads : {1, 3}) {
+    SCOPED_TRACE(std::to_string(threads) + " threads");
+    expectTheFile(threads);
   }
 }
 

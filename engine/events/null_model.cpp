@@ -79,7 +79,12 @@ EventDate shiftedDate(const EventDate& date, double birthJd, double todayJd, uin
 
 int ScoreHistogram::binOf(float score) {
   if (score <= 0) return 0;
-  return std::clamp(static_cast<int>(std::ceil(score * kScoreBins)), 1, kScoreBins);
+  // The ceiling of a positive x below the top bin, as std::ceil gives it, without its call.
+  const float x = score * kScoreBins;
+  if (!(x < kScoreBins)) return kScoreBins;
+  int k = static_cast<int>(x);
+  if (static_cast<float>(k) < x) ++k;
+  return std::max(k, 1);
 }
 
 void ScoreHistogram::add(float score, double weight) {

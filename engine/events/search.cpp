@@ -2,7 +2,12 @@
 
 #include "engine/events/null_model.h"
 
+#include <sched.h>
+
 #include <algorithm>
+#include <atomic>
+#include <memory>
+#include <thread>
 #include <cmath>
 #include <cstdio>
 #include <numeric>
@@ -84,6 +89,47 @@ std::array<Series, N> makeSeries(double first, double last, double step, F value
   return s;
 }
 
+// The candidates go in blocks of kBlock: a job scores only the blocks its separation can
+// bring within an orb, as the bounds of each block's values say.
+constexpr int kBlock = 32;
+
+// The least and greatest value of an angle array over each block, unwrapped from the block's
+// first value (an angle jumping from 359.9 to 0.1 is 360.1 here).
+struct Range {
+  float lo = 0, hi = 0;
+};
+
+// The same for an array without jumps (the progressions' arcs and the progressed Moon).
+void plainRanges(const float* v, int n, std::vector<Range>& out) {
+  out.resize((n + kBlock - 1) / kBlock);
+  for (size_t b = 0; b < out.size(); ++b) {
+    const int first = static_cast<int>(b) * kBlock, last = std::min(n, first + kBlock);
+    float lo = v[first], hi = v[first];
+    for (int c = first + 1; c < last; ++c) {
+      lo = std::min(lo, v[c]);
+      hi = std::max(hi, v[c]);
+    }
+    out[b] = {lo, hi};
+  }
+}
+
+void blockRanges(const float* v, int n, std::vector<Range>& out) {
+  out.resize((n + kBlock - 1) / kBlock);
+  for (size_t b = 0; b < out.size(); ++b) {
+    const int first = static_cast<int>(b) * kBlock, last = std::min(n, first + kBlock);
+    // The arrays hold values in [-180, 360): one turn brings a difference within half a turn.
+    const float base = v[first];
+    float lo = base, hi = base;
+    for (int c = first + 1; c < last; ++c) {
+      float d = v[c] - base;
+      d = d > 180.f ? d - 360.f : d < -180.f ? d + 360.f : d;
+      lo = std::min(lo, base + d);
+      hi = std::max(hi, base + d);
+    }
+    out[b] = {lo, hi};
+  }
+}
+
 }  // namespace
 
 struct SearchTables {
@@ -100,6 +146,10 @@ struct SearchTables {
   std::vector<double> natalSun, natalSunRa;  // the series' values at each candidate
   Series sunLon, sunRa, moonLon;
   std::array<Series, 5> transit;
+  // Each block's bounds of the axes, the natal bodies and their differences.
+  std::array<std::vector<Range>, kAxes> axisRange;
+  std::array<std::vector<Range>, kBodyCount> natalRange;
+  std::array<std::array<std::vector<Range>, kBodyCount>, kAxes> diffRange;
   std::vector<float> mcShift;   // MC(R) - R
   std::vector<float> ascShift;  // ASC(R) - R - 90
   EngineUse use;
@@ -185,6 +235,12 @@ TablesPtr buildTables(const BirthPlace& birth, const Window& window, double life
         t->diff[x][b][c] = static_cast<float>(wrap180(double(t->axis[x][c]) - t->natal[b][c]));
     }
 
+  for (int x = 0; x < kAxes; ++x) {
+    blockRanges(t->axis[x].data(), n, t->axisRange[x]);
+    for (int b = 0; b < kBodyCount; ++b) blockRanges(t->diff[x][b].data(), n, t->diffRange[x][b]);
+  }
+  for (int b = 0; b < kBodyCount; ++b) blockRanges(t->natal[b].data(), n, t->natalRange[b]);
+
   t->mcShift.resize(kAngleSteps + 1);
   t->ascShift.resize(kAngleSteps + 1);
   for (int k = 0; k <= kAngleSteps; ++k) {
@@ -214,6 +270,7 @@ struct EventSetup {
 // Scratch arrays of one scoring pass.
 struct Work {
   std::vector<float> arc, moon, angle[2];
+  std::vector<Range> arcRange, moonRange, angleRange[2];
   void resize(int n) {
     arc.resize(n);
     moon.resize(n);
@@ -335,6 +392,12 @@ EventSetup setupEvent(const SearchTables& t, const Event& e, const TechniqueSet&
       s.halfTransit[b] = static_cast<float>((path.hi - path.lo) / 2);
     }
   }
+  if (on.has(Technique::SolarArc) || on.has(Technique::ProgressedAngles))
+    plainRanges(w.arc.data(), n, w.arcRange);
+  if (on.has(Technique::ProgressedMoon)) plainRanges(w.moon.data(), n, w.moonRange);
+  if (on.has(Technique::ProgressedAngles))
+    for (int which : {kAscAxis, kMcAxis})
+      blockRanges(w.angle[which].data(), n, w.angleRange[which]);
   return s;
 }
 
@@ -346,10 +409,15 @@ struct Job {
   Form form = kPlus;
   const float* p = nullptr;
   const float* q = nullptr;
+  const Range* pRange = nullptr;  // the blocks' bounds of p and q
+  const Range* qRange = nullptr;
   float k = 0;
   float w[5] = {0, 0, 0, 0, 0};
   float slope[5] = {0, 0, 0, 0, 0};  // w / orb
   float half = 0;                    // the moving point's half travel over the event's span
+  // How far from each class's angle the folded separation may lie and still score (more
+  // than the arithmetic's reach by a margin for its rounding); below zero: never.
+  float reach[5] = {-1, -1, -1, -1, -1};
   // Who the contact is between, for the evidence.
   Technique technique = Technique::SolarArc;
   bool movingIsAxis = false;  // the moving side is the axis (directed or progressed angle)
@@ -374,6 +442,15 @@ Naming namingOf(EventKind kind, int axisCusp, Body body, int cls) {
   return own >= opp ? Naming{axisCusp, kOwn[cls], own} : Naming{other, kOther[cls], opp};
 }
 
+// A class scores where w - slope * max(|y - angle| - half, 0) > 0: within half + w / slope.
+void reachOut(Job& j) {
+  for (int cls = 0; cls < 5; ++cls)
+    j.reach[cls] = j.w[cls] <= 0 ? -1.f
+                   : j.slope[cls] > 0
+                       ? static_cast<float>(double(j.half) + double(j.w[cls]) / j.slope[cls] + 0.01)
+                       : 1000.f;
+}
+
 void weigh(Job& j, EventKind kind, float half) {
   const double tech = techniqueRow(j.technique).weight;
   const double orb = techniqueRow(j.technique).orb;
@@ -382,6 +459,30 @@ void weigh(Job& j, EventKind kind, float half) {
     j.w[cls] = static_cast<float>(tech * namingOf(kind, j.axisCusp, j.body, cls).weight);
     j.slope[cls] = static_cast<float>(orb > 0 ? j.w[cls] / orb : 0);
   }
+  reachOut(j);
+}
+
+// What of a job its event's date gives: the moving point's half travel over the span, a
+// transiting body's place, and so the classes' reach.
+void dateJob(Job& j, const EventSetup& s) {
+  switch (j.technique) {
+    case Technique::SolarArc:
+      j.half = s.halfArc;
+      break;
+    case Technique::ProgressedMoon:
+      j.half = s.halfMoon;
+      break;
+    case Technique::ProgressedAngles:
+      j.half = s.halfAngle[j.axisCusp == 1 ? kAscAxis : kMcAxis];
+      break;
+    case Technique::Transits: {
+      const int b = static_cast<int>(j.body) - static_cast<int>(Jupiter);
+      j.half = s.halfTransit[b];
+      j.k = s.transit[b];
+      break;
+    }
+  }
+  reachOut(j);
 }
 
 bool anyWeight(const Job& j) {
@@ -410,12 +511,16 @@ std::vector<Job> jobsOf(const SearchTables& t, const Event& e, const TechniqueSe
         j.form = kPlus;
         j.p = t.diff[x][b].data();
         j.q = w.arc.data();
+        j.pRange = t.diffRange[x][b].data();
+        j.qRange = w.arcRange.data();
         j.movingIsAxis = true;
         add(j, s.halfArc);
         // The directed body to the natal cusp: body + arc - axis.
         j.form = kMinus;
         j.p = w.arc.data();
         j.q = t.diff[x][b].data();
+        j.pRange = w.arcRange.data();
+        j.qRange = t.diffRange[x][b].data();
         j.movingIsAxis = false;
         add(j, s.halfArc);
       }
@@ -429,6 +534,8 @@ std::vector<Job> jobsOf(const SearchTables& t, const Event& e, const TechniqueSe
       j.form = kMinus;
       j.p = w.moon.data();
       j.q = t.axis[x].data();
+      j.pRange = w.moonRange.data();
+      j.qRange = t.axisRange[x].data();
       add(j, s.halfMoon);
     }
   }
@@ -442,6 +549,8 @@ std::vector<Job> jobsOf(const SearchTables& t, const Event& e, const TechniqueSe
         j.form = kMinus;
         j.p = w.angle[which].data();
         j.q = t.natal[b].data();
+        j.pRange = w.angleRange[which].data();
+        j.qRange = t.natalRange[b].data();
         j.movingIsAxis = true;
         add(j, s.halfAngle[which]);
       }
@@ -456,6 +565,7 @@ std::vector<Job> jobsOf(const SearchTables& t, const Event& e, const TechniqueSe
         j.form = kConstMinus;
         j.k = s.transit[b];
         j.q = t.axis[x].data();
+        j.qRange = t.axisRange[x].data();
         add(j, s.halfTransit[b]);
       }
   }
@@ -465,7 +575,7 @@ std::vector<Job> jobsOf(const SearchTables& t, const Event& e, const TechniqueSe
 // ---- The arithmetic of a contact ----
 
 // The separation folded into [0, 180]; s lies above -720.
-inline float folded(float s) {
+[[gnu::always_inline]] inline float folded(float s) {
   float x = s + 720.f;
   x -= 360.f * static_cast<float>(static_cast<int>(x * (1.f / 360.f)));
   return std::min(x, 360.f - x);
@@ -483,15 +593,17 @@ inline float separationOf(const Job& j, int c) {
   return j.k - j.q[c];
 }
 
+// Inlined into each build of runJobs below, so that each runs in its own instruction set.
 template <Form F>
-inline void runJob(const Job& j, float* __restrict out, int n) {
+[[gnu::always_inline]] inline void runJob(const Job& j, float* __restrict out, int first,
+                                          int last) {
   const float* __restrict p = j.p;
   const float* __restrict q = j.q;
   const float k = j.k;
   const float w0 = j.w[0], w1 = j.w[1], w2 = j.w[2], w3 = j.w[3], w4 = j.w[4];
   const float s0 = j.slope[0], s1 = j.slope[1], s2 = j.slope[2], s3 = j.slope[3], s4 = j.slope[4];
   const float h = j.half;
-  for (int c = 0; c < n; ++c) {
+  for (int c = first; c < last; ++c) {
     float s;
     if constexpr (F == kPlus)
       s = p[c] + q[c];
@@ -509,6 +621,50 @@ inline void runJob(const Job& j, float* __restrict out, int n) {
   }
 }
 
+// The job over the blocks that may score: elsewhere every value is at most zero, which the
+// maximum with the score so far (zero or more) would not change. A block's separations lie
+// within `spread` of the middle of their bounds, and so do their folded values (folding
+// moves no two separations further apart); a class scores only within its reach of its
+// angle. The margin covers the float arithmetic's rounding.
+template <Form F>
+[[gnu::always_inline]] inline void runJobByBlocks(const Job& j, float* __restrict out, int n) {
+  const int blocks = (n + kBlock - 1) / kBlock;
+  constexpr int kMostBlocks = 256;
+  if (blocks > kMostBlocks) {
+    runJob<F>(j, out, 0, n);
+    return;
+  }
+  // A class that never scores reaches below every folded value.
+  float reach[5];
+  for (int cls = 0; cls < 5; ++cls) reach[cls] = j.reach[cls] >= 0 ? j.reach[cls] : -1000.f;
+  const Range* __restrict pr = j.pRange;
+  const Range* __restrict qr = j.qRange;
+  const float k = j.k;
+  unsigned char may[kMostBlocks];
+  for (int b = 0; b < blocks; ++b) {
+    float lo, hi;
+    if constexpr (F == kPlus) {
+      lo = pr[b].lo + qr[b].lo;
+      hi = pr[b].hi + qr[b].hi;
+    } else if constexpr (F == kMinus) {
+      lo = pr[b].lo - qr[b].hi;
+      hi = pr[b].hi - qr[b].lo;
+    } else {
+      lo = k - qr[b].hi;
+      hi = k - qr[b].lo;
+    }
+    const float y = folded(0.5f * (lo + hi));
+    const float spread = 0.5f * (hi - lo) + 0.01f;
+    const bool m =
+        (std::fabs(y) <= reach[0] + spread) | (std::fabs(y - 60.f) <= reach[1] + spread) |
+        (std::fabs(y - 90.f) <= reach[2] + spread) | (std::fabs(y - 120.f) <= reach[3] + spread) |
+        (std::fabs(y - 180.f) <= reach[4] + spread);
+    may[b] = m;
+  }
+  for (int b = 0; b < blocks; ++b)
+    if (may[b]) runJob<F>(j, out, b * kBlock, std::min(n, (b + 1) * kBlock));
+}
+
 // The hot loop of the whole search: built for the wider vector units too where the processor
 // has them (the results are the same: no operation is fused or reordered).
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
@@ -518,13 +674,13 @@ void runJobs(const Job* jobs, int count, float* out, int n) {
   for (int i = 0; i < count; ++i) {
     switch (jobs[i].form) {
       case kPlus:
-        runJob<kPlus>(jobs[i], out, n);
+        runJobByBlocks<kPlus>(jobs[i], out, n);
         break;
       case kMinus:
-        runJob<kMinus>(jobs[i], out, n);
+        runJobByBlocks<kMinus>(jobs[i], out, n);
         break;
       case kConstMinus:
-        runJob<kConstMinus>(jobs[i], out, n);
+        runJobByBlocks<kConstMinus>(jobs[i], out, n);
         break;
     }
   }
@@ -813,6 +969,55 @@ int chanceSetsFor(int sets, size_t events) {
   return std::min(sets, std::max(scaled, 40));
 }
 
+namespace {
+
+// The processors this process may run on.
+int freeCores() {
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(CPU_COUNT(&set), 1);
+  return static_cast<int>(std::max(std::thread::hardware_concurrency(), 1u));
+}
+
+// One thread's share of the chance sets: its own scratch arrays and the jobs of each event
+// (their weights come from the kind alone; a date changes their half travels and places).
+struct ChanceWorker {
+  Work w;
+  std::vector<std::vector<Job>> jobs;
+  std::vector<float> total, one;
+  std::vector<ScoreHistogram> hist;
+
+  ChanceWorker(const SearchTables& t, const std::vector<Event>& events, const TechniqueSet& on)
+      : total(t.n), one(t.n), hist(events.size()) {
+    for (const Event& e : events) jobs.push_back(jobsOf(t, e, on, setupEvent(t, e, on, w), w));
+  }
+
+  // The set's best total; its scores go into the histograms when asked.
+  float run(const SearchTables& t, const std::vector<Event>& dated, const TechniqueSet& on,
+            bool histograms) {
+    std::fill(total.begin(), total.end(), 0.f);
+    for (size_t i = 0; i < dated.size(); ++i) {
+      const EventSetup s = setupEvent(t, dated[i], on, w);
+      for (Job& j : jobs[i]) dateJob(j, s);
+      std::fill(one.begin(), one.end(), 0.f);
+      runJobs(jobs[i].data(), static_cast<int>(jobs[i].size()), one.data(), t.n);
+      for (int c = 0; c < t.n; ++c) total[c] += one[c];
+      if (histograms) {
+        // The many candidates without a contact go in at once (whole counts: the same sums).
+        int zeros = 0;
+        for (int c = 0; c < t.n; ++c)
+          if (one[c] <= 0)
+            ++zeros;
+          else
+            hist[i].add(one[c]);
+        if (zeros > 0) hist[i].add(0.f, zeros);
+      }
+    }
+    return bestOf(total);
+  }
+};
+
+}  // namespace
+
 Chance chanceCheck(const SearchTables& t, const std::vector<Event>& events, float realBest,
                    const SearchOptions& options, std::vector<ScoreHistogram>* nullScores) {
   Chance ch;
@@ -821,26 +1026,37 @@ Chance chanceCheck(const SearchTables& t, const std::vector<Event>& events, floa
   ch.realBest = realBest;
   ch.tooFewEvents = static_cast<int>(events.size()) < kFewestEventsForATime;
   if (nullScores) nullScores->assign(events.size(), ScoreHistogram{});
+  // The dates are drawn in order first; the sets are then independent of one another.
   uint64_t state = options.seed;
   const double birthJd = julianDay(t.birth.year, t.birth.month, t.birth.day, 0);
-  std::vector<float> total(t.n), one(t.n);
-  Work w;
-  for (int set = 0; set < ch.sets; ++set) {
-    std::fill(total.begin(), total.end(), 0.f);
-    for (size_t i = 0; i < events.size(); ++i) {
-      Event e = events[i];
-      e.date = shiftedDate(e.date, birthJd, options.todayJd, state);
-      const EventSetup s = setupEvent(t, e, options.techniques, w);
-      const std::vector<Job> jobs = jobsOf(t, e, options.techniques, s, w);
-      std::fill(one.begin(), one.end(), 0.f);
-      runJobs(jobs.data(), static_cast<int>(jobs.size()), one.data(), t.n);
-      for (int c = 0; c < t.n; ++c) total[c] += one[c];
-      if (nullScores)
-        for (int c = 0; c < t.n; ++c) (*nullScores)[i].add(one[c]);
-    }
-    ch.setBest.push_back(bestOf(total));
-    if (realBest > 0 && ch.setBest.back() >= realBest) ++ch.atLeastAsHigh;
+  std::vector<std::vector<Event>> dated(ch.sets, events);
+  for (std::vector<Event>& set : dated)
+    for (Event& e : set) e.date = shiftedDate(e.date, birthJd, options.todayJd, state);
+  ch.setBest.assign(ch.sets, 0.f);
+  const int threads =
+      std::clamp(options.threads > 0 ? options.threads : freeCores(), 1, std::max(ch.sets, 1));
+  std::vector<std::unique_ptr<ChanceWorker>> workers(threads);
+  std::atomic<int> next{0};
+  auto work = [&](int k) {
+    workers[k] = std::make_unique<ChanceWorker>(t, events, options.techniques);
+    for (int set; (set = next.fetch_add(1)) < ch.sets;)
+      ch.setBest[set] = workers[k]->run(t, dated[set], options.techniques, nullScores != nullptr);
+  };
+  {
+    std::vector<std::jthread> pool;
+    for (int k = 1; k < threads; ++k) pool.emplace_back(work, k);
+    work(0);
   }
+  if (nullScores)
+    for (const auto& worker : workers)
+      for (size_t i = 0; i < events.size(); ++i) {
+        ScoreHistogram& h = (*nullScores)[i];
+        for (size_t bin = 0; bin < h.count.size(); ++bin)
+          h.count[bin] += worker->hist[i].count[bin];
+        h.total += worker->hist[i].total;
+      }
+  for (float best : ch.setBest)
+    if (realBest > 0 && best >= realBest) ++ch.atLeastAsHigh;
   // Without any contact at all the events point nowhere: every random set does as well.
   if (realBest <= 0) ch.atLeastAsHigh = ch.sets;
   ch.p = (1.0 + ch.atLeastAsHigh) / (ch.sets + 1.0);

@@ -70,6 +70,9 @@ struct SearchOptions {
   uint64_t seed = kDefaultSeed;
   double todayJd = 0;  // the end of the life so far: random dates are drawn up to it
   Theory theory = Theory::Files;
+  // The threads of the chance check: 0, every processor the process may run on. The sets
+  // are the same whatever the count.
+  int threads = 0;
 };
 
 // An event's best contact at one candidate.
