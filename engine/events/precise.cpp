@@ -166,6 +166,8 @@ double ascendantOfRamc(double ramc, double eps, double phi) {
       kRad);
 }
 
+int ephemerisFolderGeneration() { return pathGeneration.load(std::memory_order_acquire); }
+
 void setEphemerisPath(const std::string& folder) {
   {
     std::lock_guard<std::mutex> lock(pathLock);

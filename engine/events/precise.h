@@ -115,5 +115,7 @@ double ascendantOfRamc(double ramc, double eps, double phi);
 // Points the files to another folder (tests of the fallback), for every thread of the
 // process (the library keeps its state in each thread apart; each is told the folder).
 void setEphemerisPath(const std::string& path);
+// Counts the folders set so far: what a cache of the engine's results is keyed by.
+int ephemerisFolderGeneration();
 
 }  // namespace zodrin::events

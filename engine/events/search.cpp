@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <thread>
 #include <cmath>
 #include <cstdio>
@@ -95,28 +96,35 @@ constexpr int kBlock = 32;
 
 // The least and greatest value of an angle array over each block, unwrapped from the block's
 // first value (an angle jumping from 359.9 to 0.1 is 360.1 here).
-struct Range {
-  float lo = 0, hi = 0;
+struct Ranges {
+  std::vector<float> lo, hi;
+  void resize(int blocks) {
+    lo.resize(blocks);
+    hi.resize(blocks);
+  }
 };
 
 // The same for an array without jumps (the progressions' arcs and the progressed Moon).
-void plainRanges(const float* v, int n, std::vector<Range>& out) {
-  out.resize((n + kBlock - 1) / kBlock);
-  for (size_t b = 0; b < out.size(); ++b) {
-    const int first = static_cast<int>(b) * kBlock, last = std::min(n, first + kBlock);
+void plainRanges(const float* v, int n, Ranges& out) {
+  const int blocks = (n + kBlock - 1) / kBlock;
+  out.resize(blocks);
+  for (int b = 0; b < blocks; ++b) {
+    const int first = b * kBlock, last = std::min(n, first + kBlock);
     float lo = v[first], hi = v[first];
     for (int c = first + 1; c < last; ++c) {
-      lo = std::min(lo, v[c]);
-      hi = std::max(hi, v[c]);
+      lo = v[c] < lo ? v[c] : lo;
+      hi = v[c] > hi ? v[c] : hi;
     }
-    out[b] = {lo, hi};
+    out.lo[b] = lo;
+    out.hi[b] = hi;
   }
 }
 
-void blockRanges(const float* v, int n, std::vector<Range>& out) {
-  out.resize((n + kBlock - 1) / kBlock);
-  for (size_t b = 0; b < out.size(); ++b) {
-    const int first = static_cast<int>(b) * kBlock, last = std::min(n, first + kBlock);
+void blockRanges(const float* v, int n, Ranges& out) {
+  const int blocks = (n + kBlock - 1) / kBlock;
+  out.resize(blocks);
+  for (int b = 0; b < blocks; ++b) {
+    const int first = b * kBlock, last = std::min(n, first + kBlock);
     // The arrays hold values in [-180, 360): one turn brings a difference within half a turn.
     const float base = v[first];
     float lo = base, hi = base;
@@ -126,8 +134,51 @@ void blockRanges(const float* v, int n, std::vector<Range>& out) {
       lo = std::min(lo, base + d);
       hi = std::max(hi, base + d);
     }
-    out[b] = {lo, hi};
+    out.lo[b] = lo;
+    out.hi[b] = hi;
   }
+}
+
+// The slow bodies' courses over a span, at kTransitStep: they do not depend on the birth
+// minute or place, so the last few are kept (a search run again for the same person, with
+// other events or techniques, takes them as they are). The key is exact: the same span, theory
+// and folder of the files give the same samples.
+std::array<Series, 5> transitCourses(double first, double last, Theory theory, EngineUse& use) {
+  struct Entry {
+    double first, last;
+    Theory theory;
+    int folder;
+    std::array<Series, 5> courses;
+    EngineUse use;
+  };
+  static std::mutex lock;
+  static std::vector<Entry> kept;
+  constexpr size_t kKept = 4;
+  const int folder = ephemerisFolderGeneration();
+  {
+    std::lock_guard<std::mutex> hold(lock);
+    for (const Entry& e : kept)
+      if (e.first == first && e.last == last && e.theory == theory && e.folder == folder) {
+        use.add(e.use);
+        return e.courses;
+      }
+  }
+  EngineUse own;
+  Entry e{first,
+          last,
+          theory,
+          folder,
+          makeSeries<5>(first, last, kTransitStep,
+                        [&](double jd, double* x) {
+                          for (int b = 0; b < 5; ++b)
+                            x[b] = bodyLongitude(kTransitBodies[b], jd, theory, own);
+                        }),
+          own};
+  use.add(own);
+  std::lock_guard<std::mutex> hold(lock);
+  if (kept.size() >= kKept) kept.erase(kept.begin());
+  kept.push_back(e);
+  return e.courses;
 }
 
 }  // namespace
@@ -147,9 +198,9 @@ struct SearchTables {
   Series sunLon, sunRa, moonLon;
   std::array<Series, 5> transit;
   // Each block's bounds of the axes, the natal bodies and their differences.
-  std::array<std::vector<Range>, kAxes> axisRange;
-  std::array<std::vector<Range>, kBodyCount> natalRange;
-  std::array<std::array<std::vector<Range>, kBodyCount>, kAxes> diffRange;
+  std::array<Ranges, kAxes> axisRange;
+  std::array<Ranges, kBodyCount> natalRange;
+  std::array<std::array<Ranges, kBodyCount>, kAxes> diffRange;
   std::vector<float> mcShift;   // MC(R) - R
   std::vector<float> ascShift;  // ASC(R) - R - 90
   EngineUse use;
@@ -206,11 +257,7 @@ TablesPtr buildTables(const BirthPlace& birth, const Window& window, double life
   t->sunLon = std::move(progressed[0]);
   t->sunRa = std::move(progressed[1]);
   t->moonLon = std::move(progressed[2]);
-  t->transit = makeSeries<5>(first - 3 * 365.25, lifeEndJd + 3 * 365.25, kTransitStep,
-                             [&](double jd, double* x) {
-                               for (int b = 0; b < 5; ++b)
-                                 x[b] = bodyLongitude(kTransitBodies[b], jd, theory, use);
-                             });
+  t->transit = transitCourses(first - 3 * 365.25, lifeEndJd + 3 * 365.25, theory, use);
   const auto planets = makeSeries<kBodyCount - 2>(
       first - 2 * kNatalStep, last + 2 * kNatalStep, kNatalStep, [&](double jd, double* x) {
         for (int b = 2; b < kBodyCount; ++b)
@@ -270,7 +317,7 @@ struct EventSetup {
 // Scratch arrays of one scoring pass.
 struct Work {
   std::vector<float> arc, moon, angle[2];
-  std::vector<Range> arcRange, moonRange, angleRange[2];
+  Ranges arcRange, moonRange, angleRange[2];
   void resize(int n) {
     arc.resize(n);
     moon.resize(n);
@@ -409,8 +456,8 @@ struct Job {
   Form form = kPlus;
   const float* p = nullptr;
   const float* q = nullptr;
-  const Range* pRange = nullptr;  // the blocks' bounds of p and q
-  const Range* qRange = nullptr;
+  const Ranges* pRange = nullptr;  // the blocks' bounds of p and q
+  const Ranges* qRange = nullptr;
   float k = 0;
   float w[5] = {0, 0, 0, 0, 0};
   float slope[5] = {0, 0, 0, 0, 0};  // w / orb
@@ -511,16 +558,16 @@ std::vector<Job> jobsOf(const SearchTables& t, const Event& e, const TechniqueSe
         j.form = kPlus;
         j.p = t.diff[x][b].data();
         j.q = w.arc.data();
-        j.pRange = t.diffRange[x][b].data();
-        j.qRange = w.arcRange.data();
+        j.pRange = &t.diffRange[x][b];
+        j.qRange = &w.arcRange;
         j.movingIsAxis = true;
         add(j, s.halfArc);
         // The directed body to the natal cusp: body + arc - axis.
         j.form = kMinus;
         j.p = w.arc.data();
         j.q = t.diff[x][b].data();
-        j.pRange = w.arcRange.data();
-        j.qRange = t.diffRange[x][b].data();
+        j.pRange = &w.arcRange;
+        j.qRange = &t.diffRange[x][b];
         j.movingIsAxis = false;
         add(j, s.halfArc);
       }
@@ -534,8 +581,8 @@ std::vector<Job> jobsOf(const SearchTables& t, const Event& e, const TechniqueSe
       j.form = kMinus;
       j.p = w.moon.data();
       j.q = t.axis[x].data();
-      j.pRange = w.moonRange.data();
-      j.qRange = t.axisRange[x].data();
+      j.pRange = &w.moonRange;
+      j.qRange = &t.axisRange[x];
       add(j, s.halfMoon);
     }
   }
@@ -549,8 +596,8 @@ std::vector<Job> jobsOf(const SearchTables& t, const Event& e, const TechniqueSe
         j.form = kMinus;
         j.p = w.angle[which].data();
         j.q = t.natal[b].data();
-        j.pRange = w.angleRange[which].data();
-        j.qRange = t.natalRange[b].data();
+        j.pRange = &w.angleRange[which];
+        j.qRange = &t.natalRange[b];
         j.movingIsAxis = true;
         add(j, s.halfAngle[which]);
       }
@@ -565,7 +612,7 @@ std::vector<Job> jobsOf(const SearchTables& t, const Event& e, const TechniqueSe
         j.form = kConstMinus;
         j.k = s.transit[b];
         j.q = t.axis[x].data();
-        j.qRange = t.axisRange[x].data();
+        j.qRange = &t.axisRange[x];
         add(j, s.halfTransit[b]);
       }
   }
@@ -637,21 +684,23 @@ template <Form F>
   // A class that never scores reaches below every folded value.
   float reach[5];
   for (int cls = 0; cls < 5; ++cls) reach[cls] = j.reach[cls] >= 0 ? j.reach[cls] : -1000.f;
-  const Range* __restrict pr = j.pRange;
-  const Range* __restrict qr = j.qRange;
+  const float* __restrict pLo = j.pRange ? j.pRange->lo.data() : nullptr;
+  const float* __restrict pHi = j.pRange ? j.pRange->hi.data() : nullptr;
+  const float* __restrict qLo = j.qRange->lo.data();
+  const float* __restrict qHi = j.qRange->hi.data();
   const float k = j.k;
   unsigned char may[kMostBlocks];
   for (int b = 0; b < blocks; ++b) {
     float lo, hi;
     if constexpr (F == kPlus) {
-      lo = pr[b].lo + qr[b].lo;
-      hi = pr[b].hi + qr[b].hi;
+      lo = pLo[b] + qLo[b];
+      hi = pHi[b] + qHi[b];
     } else if constexpr (F == kMinus) {
-      lo = pr[b].lo - qr[b].hi;
-      hi = pr[b].hi - qr[b].lo;
+      lo = pLo[b] - qHi[b];
+      hi = pHi[b] - qLo[b];
     } else {
-      lo = k - qr[b].hi;
-      hi = k - qr[b].lo;
+      lo = k - qHi[b];
+      hi = k - qLo[b];
     }
     const float y = folded(0.5f * (lo + hi));
     const float spread = 0.5f * (hi - lo) + 0.01f;
