@@ -53,6 +53,34 @@ double ageInYears(double eventJd, double birthJd) { return (eventJd - birthJd) /
 
 double progressedMoment(double birthJd, double age) { return birthJd + age; }
 
+namespace detail {
+namespace {
+
+// x - 360 k for the largest whole k with 360 k <= x, for x >= 0: what fmod gives, without its
+// cost. Once k is right the subtraction is exact (x and 360 k lie within a factor of two), so
+// the result is fmod's to the bit; a quotient rounded across a whole k is put right after.
+double remainder360(double x) {
+  if (x < 360.0) return x;
+  if (x < 720.0) return x - 360.0;
+  if (x >= 0x1p52) return std::fmod(x, 360.0);
+  const double k = std::floor(x / 360.0);
+  double r = x - 360.0 * k;
+  if (r < 0) r += 360.0;
+  if (r >= 360.0) r -= 360.0;
+  return r;
+}
+
+}  // namespace
+
+double norm360Far(double x) {
+  // fmod(x, 360) is odd in x; below zero the remainder is taken up by a turn.
+  double r = x >= 0 ? remainder360(x) : -remainder360(-x);
+  if (r < 0) r += 360.0;
+  return r >= 360.0 ? 0.0 : r;
+}
+
+}  // namespace detail
+
 double wrap180(double x) { return norm360(x + 180.0) - 180.0; }
 
 double solarArc(double natalSun, double progressedSun) { return norm360(progressedSun - natalSun); }

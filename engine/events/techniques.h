@@ -3,7 +3,6 @@
 #pragma once
 
 #include <array>
-#include <cmath>
 #include <optional>
 #include <string_view>
 
@@ -58,27 +57,18 @@ double ageInYears(double eventJd, double birthJd);
 double progressedMoment(double birthJd, double age);
 
 namespace detail {
-// x - 360 k for the largest whole k with 360 k <= x, for x >= 0: what fmod gives, without its
-// cost. Once k is right the subtraction is exact (x and 360 k lie within a factor of two), so
-// the result is fmod's to the bit; a quotient rounded across a whole k is put right after.
-inline double remainder360(double x) {
-  if (x < 360.0) return x;
-  if (x < 720.0) return x - 360.0;
-  if (x >= 0x1p52) return std::fmod(x, 360.0);
-  const double k = std::floor(x / 360.0);
-  double r = x - 360.0 * k;
-  if (r < 0) r += 360.0;
-  if (r >= 360.0) r -= 360.0;
-  return r;
-}
+// norm360 of any other x (out of line: it is seldom needed).
+double norm360Far(double x);
 }  // namespace detail
 
 // x reduced to [0, 360), bit for bit as fmod reduces it; x wrapped into [-180, 180).
-inline double norm360(double x) {
-  // fmod(x, 360) is odd in x; below zero the remainder is taken up by a turn.
-  double r = x >= 0 ? detail::remainder360(x) : -detail::remainder360(-x);
-  if (r < 0) r += 360.0;
-  return r >= 360.0 ? 0.0 : r;
+[[gnu::always_inline]] inline double norm360(double x) {
+  if (x >= 0 && x < 360.0) return x;
+  if (x > -360.0 && x < 0) {
+    const double r = x + 360.0;
+    return r >= 360.0 ? 0.0 : r;
+  }
+  return detail::norm360Far(x);
 }
 double wrap180(double x);
 
