@@ -1,5 +1,5 @@
-// The event search on one core: a 24-hour window at one-minute steps, ten events of mixed
-// precision, every technique, and the 200-set chance check (goal under 0.5 s). Beside it the
+// The event search on one core and on the free cores: a 24-hour window at one-minute steps,
+// ten events of mixed precision, every technique, and the 200-set chance check. Beside it the
 // parts: the tables a birth needs (the engine's calls), one event scored over the window, and
 // the chance check alone. The label says which theory the engine used.
 #include <benchmark/benchmark.h>
