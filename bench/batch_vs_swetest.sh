@@ -16,15 +16,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 count=10000 step=631161
 
-python3 - "$count" "$step" >"$work/moments.jsonl" <<'PY'
-import datetime, sys
-count, step = int(sys.argv[1]), int(sys.argv[2])
-t = datetime.datetime(1950, 1, 1)
-for k in range(count):
-    m = t + datetime.timedelta(seconds=k * step)
-    print('{"date": "%s", "time": "%s", "lat": "55:45", "lon": "37:37", "sex": "Ж"}'
-          % (m.strftime("%Y-%m-%d"), m.strftime("%H:%M:%S")))
-PY
+python3 bench/batch_moments.py "$count" "$step" >"$work/moments.jsonl"
 
 now() { date +%s%N; }
 # The median of 5 runs of a command, in milliseconds.
