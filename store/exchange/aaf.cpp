@@ -135,10 +135,17 @@ void readA93(AafRecord& r, const Chunk& chunk) {
     if (r.type == "w") r.type = "f";
   }
   if (!isUnknown(f[3])) {
-    const std::optional<Date> date = parseDate(f[3]);
+    std::string_view written = f[3];
+    // Other programs mark the calendar after the year: G or g Gregorian, J or j Julian.
+    if (const char mark = lower(written.back()); mark == 'g' || mark == 'j') {
+      r.calendarMark = mark == 'j' ? Calendar::Julian : Calendar::Gregorian;
+      written.remove_suffix(1);
+    }
+    const std::optional<Date> date = parseDate(written);
     if (!date)
       problem("date " + quoted(f[3]) + " is not day.month.year");
-    else if (!isValidWrittenDate(*date) || date->year < kMinYear || date->year > kMaxYear)
+    else if (!isValidDate(*date, r.calendarMark.value_or(writtenCalendar(*date))) ||
+             date->year < kMinYear || date->year > kMaxYear)
       problem("date " + quoted(f[3]) + " is no day of the calendar");
     else
       r.date = date;
@@ -396,9 +403,11 @@ std::string formatAaf(const std::vector<AafRecord>& records) {
   };
   for (const AafRecord& r : records) {
     std::string date = "*", time = "*";
-    if (r.date)
+    if (r.date) {
       date = std::to_string(r.date->day) + "." + std::to_string(r.date->month) + "." +
              std::to_string(r.date->year);
+      if (r.calendarMark) date += *r.calendarMark == Calendar::Julian ? "J" : "G";
+    }
     if (r.time) {
       time = std::to_string(r.time->hour) + ":" + twoDigits(r.time->minute);
       if (r.time->second != 0) time += ":" + twoDigits(r.time->second);
@@ -450,16 +459,21 @@ std::optional<int> offsetSeconds(const AafRecord& r) {
       if (r.longitude) return static_cast<int>(std::lround(*r.longitude / 15.0));
       return std::nullopt;
     case SummerTime::Kind::Unknown:
-      break;
+      return r.zone;
   }
   return std::nullopt;
 }
 
+Calendar recordCalendar(const AafRecord& r) {
+  if (r.calendarMark) return *r.calendarMark;
+  return r.date ? writtenCalendar(*r.date) : Calendar::Gregorian;
+}
+
 std::optional<int64_t> localMoment(const AafRecord& r) {
-  if (!r.date || !r.time || !isValidWrittenDate(*r.date)) return std::nullopt;
+  if (!r.date || !r.time || !isValidDate(*r.date, recordCalendar(r))) return std::nullopt;
   DateTime t = *r.time;
   t.date = *r.date;
-  return momentOf(t, writtenCalendar(*r.date));
+  return momentOf(t, recordCalendar(r));
 }
 
 std::optional<int64_t> utFromJulianDay(const AafRecord& r) {

@@ -47,7 +47,10 @@ struct AafRecord {
   // #A93: the entry as a person would write it.
   std::string name, firstName;
   std::string type;          // m, f (w is written as f), e event, l country, o organisation, ...
-  std::optional<Date> date;  // the local date, in writtenCalendar(date)
+  std::optional<Date> date;  // the local date, in recordCalendar(record)
+  // The calendar the date was marked with ("16.7.1872G", "3.3.1799J"; g and j alike);
+  // without a mark a date before 15 October 1582 is Julian, a later one Gregorian.
+  std::optional<Calendar> calendarMark;
   std::optional<DateTime> time;  // the local clock time (its date part unused)
   std::string place, country;
   // #B93: what the chart is computed from.
@@ -92,9 +95,14 @@ std::string formatCoordinate(int arcSeconds, char positive, char negative);
 std::string formatZone(int secondsEast);
 std::string formatJulianDay(double julianDay);
 
+// The calendar of the record's date: its mark, else writtenCalendar of the date.
+Calendar recordCalendar(const AafRecord& record);
+
 // What the record's local entry and #B93 give.
 // The offset of local time from Universal time in seconds (east positive): zone and summer
-// time, or for local mean time the zone field or else the longitude; nothing when unknown.
+// time, or for local mean time the zone field or else the longitude; with summer time unknown
+// ('*') the zone field as it stands (the file's own offset of the clock); nothing when the
+// zone is unknown.
 std::optional<int> offsetSeconds(const AafRecord& record);
 // The local entry as a moment (julian_day.h), when date and time are known.
 std::optional<int64_t> localMoment(const AafRecord& record);

@@ -107,6 +107,39 @@ TEST(AafFields, DatesTimesSummerTimeAndJulianDays) {
   EXPECT_EQ(formatJulianDay(34561.34), "0034561.340000");
 }
 
+// Other programs' exports: a calendar mark after the year, '*' for the summer time beside
+// the zone (the zone is then the clock's whole offset), '*' for the sex, a comment over
+// lines without '#', the source's rating on #CWORD.
+TEST(AafFile, ReadsWhatOtherProgramsWrite) {
+  const AafFile file = parseFixture("other_programs.aaf");
+  EXPECT_TRUE(file.problems.empty());
+  ASSERT_EQ(file.records.size(), 4u);
+  for (const AafRecord& r : file.records) EXPECT_TRUE(r.problems.empty()) << r.problems[0].text;
+  const AafRecord &zofia = file.records[0], &georg = file.records[1], &petr = file.records[2],
+                  &alex = file.records[3];
+  EXPECT_EQ(zofia.calendarMark, Calendar::Gregorian);
+  EXPECT_EQ(georg.date, (Date{1809, 1, 19}));
+  EXPECT_EQ(recordCalendar(georg), Calendar::Gregorian);
+  EXPECT_EQ(recordCalendar(petr), Calendar::Julian);  // after 1582: only the mark says so
+  // 3 March 1799 (Julian) is 14 March (Gregorian): 11:00 at +2:30:17 is 08:29:43 UT.
+  EXPECT_EQ(utFromLocalEntry(petr), momentOf({{1799, 3, 14}, 8, 29, 43}, Calendar::Gregorian));
+  EXPECT_EQ(offsetSeconds(zofia), 84 * 60);
+  EXPECT_EQ(offsetSeconds(georg), 46 * 60 + 20);
+  EXPECT_EQ(offsetSeconds(alex), -5 * 3600);
+  EXPECT_EQ(alex.type, "");
+  EXPECT_EQ(zofia.comment,
+            "Born at dawn according to the parish register;\n"
+            "the family's letters say \"before sunrise\".\n"
+            "   Copied from a biography, p. 12.");
+  ASSERT_EQ(zofia.other.size(), 1u);
+  EXPECT_EQ(zofia.other[0].tag, "CWORD");
+  // A mark names the calendar the day is checked in: 29 February 1900 was a Julian day only.
+  EXPECT_TRUE(parseAaf("#A93:A,*,m,29.2.1900J,12:00,*,*").records[0].problems.empty());
+  EXPECT_FALSE(parseAaf("#A93:A,*,m,29.2.1900G,12:00,*,*").records[0].problems.empty());
+  EXPECT_FALSE(parseAaf("#A93:A,*,m,1.2.1900X,12:00,*,*").records[0].problems.empty());
+  EXPECT_NE(formatAaf({petr}).find(",m,3.3.1799J,11:00,"), std::string::npos);
+}
+
 TEST(AafFile, ReadsTheHandWrittenSample) {
   const AafFile file = parseFixture("sample.aaf");
   EXPECT_TRUE(file.problems.empty());
@@ -223,7 +256,7 @@ TEST(AafFile, NamesTheLineOfEachFault) {
 }
 
 TEST(AafFile, WritesWhatItReads) {
-  for (const char* name : {"sample.aaf", "cp1251.aaf", "windows1252.aaf"}) {
+  for (const char* name : {"sample.aaf", "cp1251.aaf", "windows1252.aaf", "other_programs.aaf"}) {
     SCOPED_TRACE(name);
     const AafFile first = parseFixture(name);
     const std::string written = formatAaf(first.records);
@@ -236,6 +269,7 @@ TEST(AafFile, WritesWhatItReads) {
       EXPECT_EQ(b.firstName, a.firstName);
       EXPECT_EQ(b.type, a.type);
       EXPECT_EQ(b.date, a.date);
+      EXPECT_EQ(b.calendarMark, a.calendarMark);
       EXPECT_EQ(b.time, a.time);
       EXPECT_EQ(b.place, a.place);
       EXPECT_EQ(b.country, a.country);

@@ -125,6 +125,46 @@ TEST(ArchiveImport, TheHandWrittenSampleGoesInRecordByRecord) {
   EXPECT_FALSE(karin.tzdata.empty());
 }
 
+// Other programs' exports go in whole: the file's own offset kept where its summer time is
+// '*', the marked calendar, an unknown sex, the comment's lines and the source's rating.
+TEST(ArchiveImport, OtherProgramsExportsGoInWithTheirOwnOffsets) {
+  TempInstallation t("others");
+  const ImportReport report = importAaf(t.inst, fixture("other_programs.aaf"), std::nullopt);
+  EXPECT_EQ(reportText(report),
+            (std::vector<std::string>{
+                "line 3: imported as 0001: Zofia Wiśniewska, 16.07.1872 06:30:00 +01:24 -> "
+                "16.07.1872 05:06:00 UT",
+                "line 4: note: summer time unknown ('*'): the file's own offset +01:24 is the "
+                "clock's; the atlas is not asked",
+                "line 10: imported as 0002: Georg Hoffmann, 19.01.1809 23:15:00 +00:46:20 -> "
+                "19.01.1809 22:28:40 UT",
+                "line 11: note: summer time unknown ('*'): the file's own offset +00:46:20 is "
+                "the clock's; the atlas is not asked",
+                "line 13: imported as 0003: Пётр Волков, 03.03.1799 11:00:00 +02:30:17 -> "
+                "14.03.1799 08:29:43 UT",
+                "line 15: imported as 0004: Alex Smith, 12.04.1961 09:07:00 -05:00 -> 12.04.1961 "
+                "14:07:00 UT",
+                "line 15: note: sex unknown ('*'): stored as '*' until it is set (the analysis "
+                "reads it as male)",
+                "line 16: note: summer time unknown ('*'): the file's own offset -05:00 is the "
+                "clock's; the atlas is not asked",
+                "4 imported (0001..0004); skipped: 0 event(s), 0 country record(s); 0 not "
+                "imported",
+            }));
+  EXPECT_EQ(t.record("0004"), recordOf("Alex Smith", "*", {12, 4, 1961, 14, 7, 0, 40, 43, -74, 0},
+                                       "Sex not given i"));
+  const PersonSide zofia = t.side("0001");
+  EXPECT_EQ(zofia.offsetSeconds, 84 * 60);
+  EXPECT_EQ(zofia.offsetSource, "manual");
+  EXPECT_EQ(zofia.extra["aaf"]["rating"], "AA");
+  EXPECT_NE(zofia.comment.find("\n   Copied from a biography"), std::string::npos);
+  const PersonSide petr = t.side("0003");
+  ASSERT_TRUE(petr.local);
+  EXPECT_EQ(petr.local->date, "1799-03-03");
+  EXPECT_EQ(petr.local->calendar, "julian");
+  EXPECT_EQ(t.side("0004").sex, "");
+}
+
 TEST(ArchiveImport, TheCodePagesGoInAsTheirLetters) {
   TempInstallation t("codepages");
   const ImportReport cyrillic = importAaf(t.inst, fixture("cp1251.aaf"), std::nullopt);

@@ -164,7 +164,11 @@ class RecordImport {
       out_.notes.push_back(
           {Kind::Skipped, r_.line, "skipped: a chart of kind '" + t + "' (not a person), " + what});
     } else if (r_.problems.empty()) {
-      return bad(r_.line, "sex unknown ('*'): m, f or w expected");
+      // Other programs write '*' for a sex their source does not give: the person is kept.
+      note(r_.line,
+           "sex unknown ('*'): stored as '*' until it is set (the analysis reads it "
+           "as male)");
+      return true;
     } else {
       return true;  // the #A93 itself is faulty: its problems say so
     }
@@ -232,10 +236,10 @@ class RecordImport {
     const std::optional<civil::Town> place = atlasPlace(why);
     if (!place) return std::nullopt;
     civil::LocalEntry entry;
-    const DateTime t = dateTimeOf(local, writtenCalendar(*r_.date));
+    const DateTime t = dateTimeOf(local, recordCalendar(r_));
     entry.local = {t.date.year, t.date.month, t.date.day, t.hour, t.minute, t.second};
-    entry.calendar = writtenCalendar(*r_.date) == Calendar::Julian ? civil::Calendar::Julian
-                                                                   : civil::Calendar::Gregorian;
+    entry.calendar = recordCalendar(r_) == Calendar::Julian ? civil::Calendar::Julian
+                                                            : civil::Calendar::Gregorian;
     entry.zone = place->zone;
     entry.longitude = longitudeDegrees();
     const civil::Conversion c = civil::toUniversal(entry);
@@ -283,6 +287,9 @@ class RecordImport {
         summer_ = r_.summer.kind == SummerTime::Kind::Hours && r_.summer.hours > 0;
         mean_ = r_.summer.kind == SummerTime::Kind::MeanTime;
         fromLocal = *local - *offset;
+        if (r_.summer.kind == SummerTime::Kind::Unknown)
+          note(b93Line(), "summer time unknown ('*'): the file's own offset " +
+                              offsetText(*offset) + " is the clock's; the atlas is not asked");
       } else {
         fromLocal = localThroughAtlas(*local, why);
       }
@@ -362,7 +369,10 @@ class RecordImport {
     p.extraText = detail::freeTextOf(comment_);
   }
 
-  char sexLetter() const { return static_cast<char>(r_.type == "m" ? 0x8C : 0x86); }  // М, Ж
+  char sexLetter() const {  // М, Ж, or '*' when unknown
+    if (r_.type.empty()) return '*';
+    return static_cast<char>(r_.type == "m" ? 0x8C : 0x86);
+  }
 
   void fillSide() {
     PersonSide& s = out_.side;
@@ -383,7 +393,7 @@ class RecordImport {
     if (!zone_.empty()) place.zone = zone_;
     s.place = place;
     if (const std::optional<int64_t> local = localMoment(r_)) {
-      const Calendar calendar = writtenCalendar(*r_.date);
+      const Calendar calendar = recordCalendar(r_);
       const DateTime t = dateTimeOf(*local, calendar);
       char date[32], time[16];
       std::snprintf(date, sizeof date, "%04d-%02d-%02d", t.date.year, t.date.month, t.date.day);
@@ -410,7 +420,11 @@ class RecordImport {
     if (!r_.country.empty()) aaf["country"] = r_.country;
     if (!r_.source.empty()) aaf["source"] = r_.source;
     if (r_.julianDay) aaf["julianDay"] = *r_.julianDay;
-    for (const Chunk& c : r_.other) aaf["chunks"].push_back({{"tag", c.tag}, {"text", c.text}});
+    for (const Chunk& c : r_.other) {
+      aaf["chunks"].push_back({{"tag", c.tag}, {"text", c.text}});
+      // Other programs give the source's rating on a #CWORD line.
+      if (c.tag == "CWORD") aaf["rating"] = std::string(formats::trim(c.text));
+    }
     s.extra["aaf"] = aaf;
     const DateTime t = dateTimeOf(ut_, Calendar::Gregorian);
     out_.summary = "imported as %s: " + displayName() + ", " + localOrUt() + " -> " +
