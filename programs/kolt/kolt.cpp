@@ -122,6 +122,25 @@ struct Back {
   int colour = gfx::Yellow;
 };
 
+// What to do with a person the archive already holds, asked on the message line.
+exchange::OnDuplicate askDuplicate(const exchange::Duplicate& d) {
+  std::string who = utf8ToCp866(d.who);
+  if (who.size() > 34) who.resize(34);
+  showMessage(std::string("Уже есть "_cp866) + d.existing + ": " + who +
+                  std::string(". П-пропуск И-импорт З-замена"_cp866),
+              gfx::Yellow);
+  for (;;) {
+    const int key = readKeyCode();
+    // The Cyrillic letters, and the Latin keys that carry them on a Russian keyboard.
+    if (key == 0x88 || key == 0xA8 || key == 'B' || key == 'b')  // И
+      return exchange::OnDuplicate::ImportAnyway;
+    if (key == 0x87 || key == 0xA7 || key == 'P' || key == 'p')  // З
+      return exchange::OnDuplicate::Replace;
+    if (key == 0x8F || key == 0xAF || key == 'G' || key == 'g' || key == con::kEsc)  // П
+      return exchange::OnDuplicate::Skip;
+  }
+}
+
 Back importCommand() {
   const std::optional<std::string> typed = askPath("Импорт карт, файл: "_cp866, {});
   if (!typed || typed->empty()) return {};
@@ -132,9 +151,10 @@ Back importCommand() {
   // Another program's chart file is known by its content, else by its extension.
   const exchange::Format format = exchange::detectFormat(bytes, path.filename().string());
   const exchange::ImportReport report =
-      exchange::importFile(installation(), bytes, format, std::nullopt);
+      exchange::importFile(installation(), bytes, format, std::nullopt, askDuplicate);
   std::vector<std::string> lines = exchange::reportText(report);
-  const int skipped = report.events + report.countries + report.otherKinds;
+  const int skipped =
+      report.events + report.countries + report.otherKinds + report.duplicatesSkipped;
   lines.insert(lines.begin(), "Принято: " + std::to_string(report.created.size()) +
                                   ", пропущено: " + std::to_string(skipped) +
                                   ", с ошибками: " + std::to_string(report.bad) +

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "store/exchange/archive_exchange.h"
 #include "tests/support/e2e_support.h"
 
 namespace {
@@ -48,8 +49,9 @@ TEST(KoltExchange, ExportsTheChosenPersonAndKeepsAnExistingFile) {
   EXPECT_TRUE(inst.logged("Такой файл уже есть: EXPORT\\0002.AAF"));
   EXPECT_EQ(inst.read("EXPORT/0002.AAF"),
             // The demo's side file gives the local clock time, the town and its zone.
-            "#A93:Ветров,Борис,m,3.11.1954,3:15,Буэнос-Айрес,Аргентина\r\n"
-            "#B93:2435049.760417,34s36,58w22,4hw00,1\r\n#ZNAM:-03\r\n#COM:Буэнос-Айрес\r\n");
+            std::string(zodrin::exchange::kAafExportHeader) +
+                "#A93:Ветров,Борис,m,3.11.1954,3:15,Буэнос-Айрес,Аргентина\r\n"
+                "#B93:2435049.760417,34s36,58w22,4hw00,1\r\n#ZNAM:-03\r\n#COM:Буэнос-Айрес\r\n");
 }
 
 // F6 writes only inside the installation and outside UTIL: a path typed to leave it, onto a
@@ -84,8 +86,9 @@ TEST(MeranExchange, ExportsThePersonToTheExportFolder) {
   EXPECT_TRUE(inst.logged("EXPORT\\0002.AAF"));
   EXPECT_EQ(inst.read("EXPORT/0002.AAF"),
             // The demo's side file gives the local clock time, the town and its zone.
-            "#A93:Ветров,Борис,m,3.11.1954,3:15,Буэнос-Айрес,Аргентина\r\n"
-            "#B93:2435049.760417,34s36,58w22,4hw00,1\r\n#ZNAM:-03\r\n#COM:Буэнос-Айрес\r\n");
+            std::string(zodrin::exchange::kAafExportHeader) +
+                "#A93:Ветров,Борис,m,3.11.1954,3:15,Буэнос-Айрес,Аргентина\r\n"
+                "#B93:2435049.760417,34s36,58w22,4hw00,1\r\n#ZNAM:-03\r\n#COM:Буэнос-Айрес\r\n");
   // A person file that is not there is said so.
   inst.write("UTIL/BUF", "E\r\n0099\r\n");
   r = inst.run("UTIL/MERAN.EXE", "key У\nkey Esc\n");

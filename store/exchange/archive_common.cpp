@@ -211,6 +211,88 @@ std::string withoutRectifiedLine(std::string_view comment,
   return out;
 }
 
+namespace {
+
+constexpr std::string_view kSeparator = " | ";
+constexpr std::string_view kEventLine = "Zodrin: event", kRectifiedSaved = "Zodrin: rectified",
+                           kHistoryLine = "Zodrin: history", kClientLine = "Zodrin: client's entry";
+
+// A field on one line: a line end would end the comment's line.
+std::string oneLine(std::string_view text) {
+  std::string out(text);
+  for (char& c : out)
+    if (c == '\n' || c == '\r') c = ' ';
+  return out;
+}
+
+std::string joined(std::string_view head, std::initializer_list<std::string_view> fields) {
+  std::string out(head);
+  for (std::string_view f : fields) out += std::string(kSeparator) + oneLine(f);
+  return out;
+}
+
+// The fields after `head` when the line is one of its lines, the last keeping any separator.
+std::optional<std::vector<std::string>> fieldsOf(std::string_view line, std::string_view head,
+                                                 size_t count) {
+  // A reader may have dropped the blank after a last separator whose field is empty.
+  constexpr std::string_view kBar = " |";
+  if (!line.starts_with(head) || !line.substr(head.size()).starts_with(kBar)) return std::nullopt;
+  std::vector<std::string> fields;
+  std::string_view rest = line.substr(head.size());
+  for (;;) {
+    rest.remove_prefix(kBar.size());
+    if (rest.starts_with(' ')) rest.remove_prefix(1);
+    if (fields.size() + 1 == count) break;
+    const size_t at = rest.find(kBar);
+    if (at == std::string_view::npos) return std::nullopt;
+    fields.emplace_back(rest.substr(0, at));
+    rest.remove_prefix(at);
+  }
+  fields.emplace_back(rest);
+  return fields;
+}
+
+}  // namespace
+
+std::vector<std::string> zodrinLinesOf(const ZodrinLines& z) {
+  std::vector<std::string> out;
+  if (z.clientEntry)
+    out.push_back(
+        joined(kClientLine, {z.clientEntry->date, z.clientEntry->time, z.clientEntry->calendar}));
+  for (const SideRectified& r : z.rectified)
+    out.push_back(joined(kRectifiedSaved, {r.ut, r.saved}));
+  for (const SideEvent& e : z.events) out.push_back(joined(kEventLine, {e.date, e.kind, e.note}));
+  for (const SideHistory& h : z.history) out.push_back(joined(kHistoryLine, {h.saved, h.change}));
+  return out;
+}
+
+std::string withoutZodrinLines(std::string_view comment, ZodrinLines& z,
+                               std::optional<RectifiedMoments>& moments) {
+  z = {};
+  std::string rest;
+  bool kept = false;
+  for (size_t start = 0;;) {
+    const size_t end = comment.find('\n', start);
+    const std::string_view line = comment.substr(start, end - start);
+    if (auto f = fieldsOf(line, kEventLine, 3)) {
+      z.events.push_back({(*f)[0], (*f)[1], (*f)[2], SideJson::object()});
+    } else if (auto f = fieldsOf(line, kRectifiedSaved, 2)) {
+      z.rectified.push_back({(*f)[0], (*f)[1], SideJson::object()});
+    } else if (auto f = fieldsOf(line, kHistoryLine, 2)) {
+      z.history.push_back({(*f)[0], (*f)[1], SideJson::object()});
+    } else if (auto f = fieldsOf(line, kClientLine, 3)) {
+      z.clientEntry = SideLocal{(*f)[0], (*f)[1], (*f)[2], SideJson::object()};
+    } else {
+      if (kept) rest += '\n';
+      rest += line;
+      kept = true;
+    }
+    if (end == std::string_view::npos) break;
+    start = end + 1;
+  }
+  return withoutRectifiedLine(rest, moments);
+}
+
 std::string freeTextOf(std::string_view comment) {
   const std::string first(comment.substr(0, comment.find('\n')));
   return recordText(firstCharacters(first, 15)).substr(0, 15);

@@ -46,6 +46,21 @@ struct RectifiedMoments {
 std::string withoutRectifiedLine(std::string_view comment,
                                  std::optional<RectifiedMoments>& moments);
 
+// What else of the side file an exchange file carries in comment lines that other programs
+// show as text and this program reads back ("Zodrin: event | 1990-05-12 | marriage | note"):
+// every life event, every rectified moment saved, the history, and the client's own local
+// entry when the chart lines hold another (the rectified) moment.
+struct ZodrinLines {
+  std::vector<SideEvent> events;
+  std::vector<SideRectified> rectified;
+  std::vector<SideHistory> history;
+  std::optional<SideLocal> clientEntry;
+};
+std::vector<std::string> zodrinLinesOf(const ZodrinLines& lines);
+// A comment without those lines (and without the rectified line), what they held in `lines`.
+std::string withoutZodrinLines(std::string_view comment, ZodrinLines& lines,
+                               std::optional<RectifiedMoments>& moments);
+
 // Reads a person's record (its bytes and fields) and side file; a side file that cannot be
 // read is noted and left out, a record that cannot be read too (false).
 bool readPerson(const Installation& installation, const std::string& file, std::string& bytes,

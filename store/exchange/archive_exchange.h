@@ -11,6 +11,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,6 +42,8 @@ struct ImportReport {
   std::vector<ReportLine> lines;
   std::vector<std::string> created;  // the person file names, in the file's order
   int events = 0, countries = 0, otherKinds = 0, bad = 0;
+  int duplicatesSkipped = 0;
+  std::vector<std::string> replaced;  // the person files put anew in the place of the old
   int lifeEvents = 0;   // events a foreign file gave its persons, stored in their side files
   std::string failure;  // why the import stopped (the archive could not be written)
   int leftOut = 0;      // the records not reached when it stopped
@@ -48,15 +51,27 @@ struct ImportReport {
   bool complete() const { return bad == 0 && failure.empty(); }
 };
 
+// A person the archive already holds (the same name and moment in its record), and what the
+// import does with it: asked of the caller for each such person.
+struct Duplicate {
+  int line = 0;          // of the record in the exchange file
+  std::string existing;  // the person file that holds it, "0003"
+  std::string who;       // "Анна Соколова, 11.05.1978 23:52:00 UT"
+};
+enum class OnDuplicate { Skip, ImportAnyway, Replace };
+using DuplicateChoice = std::function<OnDuplicate(const Duplicate&)>;
+
 // AAF bytes into the archive: encoding given or detected, each record checked and stored
-// or reported with its line.
+// or reported with its line. A person already in the archive is skipped, imported anyway or
+// put in the place of the stored one (record and side file) as `duplicates` answers; without
+// it, imported anyway, and the report says so.
 ImportReport importAaf(const Installation& installation, std::string_view bytes,
-                       std::optional<Encoding> encoding);
+                       std::optional<Encoding> encoding, const DuplicateChoice& duplicates = {});
 // A file in any format the archive reads (formats.h: ZET, Zeus, Astro-Databank XML, Astrolog,
 // Solar Fire, besides AAF and JSON), with the same guarantees as an AAF import; a life event
 // the file gives a person goes into the person's side file.
 ImportReport importFile(const Installation& installation, std::string_view bytes, Format format,
-                        std::optional<Encoding> encoding);
+                        std::optional<Encoding> encoding, const DuplicateChoice& duplicates = {});
 // JSON lines as exportJson writes them (one person a line) into the archive.
 ImportReport importJson(const Installation& installation, std::string_view bytes);
 
@@ -70,7 +85,14 @@ struct ExportResult {
   std::string failure;             // nothing to export: the person or the folder is missing
 };
 
-// The whole archive (person file names in order) or one person as AAF in the encoding.
+// The first line of an AAF export: which moment its chart lines hold.
+inline constexpr std::string_view kAafExportHeader =
+    "#: Zodrin: #A93 and #B93 hold each person's moment as stored, the rectified one where a "
+    "person was rectified (its client's entry and both moments on 'Zodrin:' lines of #COM)\r\n";
+
+// The whole archive (person file names in order) or one person as AAF in the encoding,
+// beginning with kAafExportHeader; life events, every rectified moment and the history on
+// 'Zodrin:' lines of #COM, which an import reads back.
 ExportResult exportAaf(const Installation& installation,
                        const std::optional<std::string>& personFileName, Encoding encoding);
 // The same as JSON lines: {"file", "record": the 13 fields by name (UTF-8) and "grades" when

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <set>
@@ -266,12 +267,24 @@ TEST(ArchiveExport, ImportingAnExportGivesTheSameRecords) {
   dima.birthMinute = 50;  // 13:05 rectified to 13:50
   ASSERT_EQ(writePersonRecord(from.inst.archives(), "0001", dima, {}), DosCode::Ok);
   addRectified(side, before, recordMoment(dima), "2026-01-02T10:00:00");
+  side.events = {{"2010-06-12", "marriage", "в Петербурге | второй брак", SideJson::object()},
+                 {"1999", "move", "", SideJson::object()}};
+  side.history = {{"2026-01-02T10:00:00", "rectified from 13:05 to 13:50", SideJson::object()}};
   ASSERT_EQ(writeSideFile(sideFileIn(from.inst.persons(), "0001"), side), DosCode::Ok);
 
   const ExportResult out = exportAaf(from.inst, std::nullopt, Encoding::Utf8);
   EXPECT_EQ(out.persons, 9);
+  EXPECT_EQ(out.bytes.find(kAafExportHeader), 0u);
+  // The chart lines agree: #A93 holds the rectified moment on the client's clock (+3).
+  EXPECT_NE(out.bytes.find("#A93:Кузнецов,Дмитрий,m,7.11.1985,16:50,"), std::string::npos);
   EXPECT_NE(out.bytes.find("#COM:Старший сын, роды в срок.\r\nZodrin: recorded "
-                           "1985-11-07T13:05:00 UT, rectified 1985-11-07T13:50:00 UT\r\n"),
+                           "1985-11-07T13:05:00 UT, rectified 1985-11-07T13:50:00 UT\r\n"
+                           "Zodrin: client's entry | 1985-11-07 | 16:05:00 | gregorian\r\n"
+                           "Zodrin: rectified | 1985-11-07T13:50:00 | 2026-01-02T10:00:00\r\n"
+                           "Zodrin: event | 2010-06-12 | marriage | в Петербурге | второй брак\r\n"
+                           "Zodrin: event | 1999 | move | \r\n"
+                           "Zodrin: history | 2026-01-02T10:00:00 | rectified from 13:05 to "
+                           "13:50\r\n"),
             std::string::npos);
   const ImportReport back = importAaf(aaf.inst, out.bytes, std::nullopt);
   EXPECT_TRUE(back.complete());
@@ -291,6 +304,21 @@ TEST(ArchiveExport, ImportingAnExportGivesTheSameRecords) {
   EXPECT_EQ(rectified.rectified[0].ut, "1985-11-07T13:50:00");
   EXPECT_EQ(rectified.comment, "Старший сын, роды в срок.");
   EXPECT_EQ(rectified.fullName, "Дмитрий Кузнецов");
+  // Nothing of the side file is lost: the client's entry, events, rectifications, history.
+  // What an exchange file must carry of a side file: the client's entry, events,
+  // rectifications, history.
+  auto carried = [](const PersonSide& side) {
+    PersonSide only;
+    only.file = "x";
+    only.local = side.local;
+    only.events = side.events;
+    only.rectified = side.rectified;
+    only.history = side.history;
+    only.firstUt = side.firstUt;
+    only.recordedUt = side.recordedUt;
+    return formatSideFile(only);
+  };
+  EXPECT_EQ(carried(rectified), carried(from.side("0001")));
 
   // JSON lines carry the records byte for byte, grades included, and the side files.
   const ExportResult lines = exportJson(from.inst, std::nullopt);
@@ -307,6 +335,28 @@ TEST(ArchiveExport, ImportingAnExportGivesTheSameRecords) {
       EXPECT_EQ(formatSideFile(a), formatSideFile(b));
     }
   }
+  // The same export into the archive it came from: every person is already there, and the
+  // caller says what to do with each; here 0001 is put anew in its place, the rest skipped.
+  std::vector<std::string> asked;
+  const ImportReport twice = importAaf(from.inst, out.bytes, std::nullopt, [&](const Duplicate& d) {
+    asked.push_back(d.existing);
+    return d.existing == "0001" ? OnDuplicate::Replace : OnDuplicate::Skip;
+  });
+  EXPECT_EQ(asked.size(), 9u);
+  EXPECT_TRUE(twice.created.empty());
+  EXPECT_EQ(twice.replaced, std::vector<std::string>{"0001"});
+  EXPECT_EQ(twice.duplicatesSkipped, 8);
+  EXPECT_EQ(carried(from.side("0001")), carried(rectified));
+  EXPECT_EQ(reportText(twice).back(),
+            "0 imported; skipped: 0 event(s), 0 country record(s), 8 already in the archive; 1 "
+            "replaced; 0 not imported");
+  // Without a question, a duplicate is imported anyway and the report says so.
+  const ImportReport anyway = importAaf(from.inst, out.bytes, std::nullopt);
+  EXPECT_EQ(anyway.created.size(), 9u);
+  const std::vector<std::string> said = reportText(anyway);
+  EXPECT_TRUE(std::any_of(said.begin(), said.end(), [](const std::string& l) {
+    return l.find("note: already in the archive as 0001: imported anyway as") != l.npos;
+  }));
 }
 
 // What an export writes imports as the same persons and no more: a CR inside a comment, a
@@ -418,10 +468,10 @@ TEST(ArchiveExport, OnePersonAndTheCodePages) {
   importAaf(t.inst, fixture("sample.aaf"), std::nullopt);
   const ExportResult walsh = exportAaf(t.inst, std::string("0004"), Encoding::Windows1252);
   EXPECT_EQ(walsh.persons, 1);
-  EXPECT_EQ(walsh.bytes,
-            "#A93:Walsh,Mary,f,4.7.1962,23:40,Boston,USA\r\n"
-            "#B93:2437850.652778,42n21,71w04,5hw00,1\r\n"
-            "#ZNAM:EDT\r\n");
+  EXPECT_EQ(walsh.bytes, std::string(kAafExportHeader) +
+                             "#A93:Walsh,Mary,f,4.7.1962,23:40,Boston,USA\r\n"
+                             "#B93:2437850.652778,42n21,71w04,5hw00,1\r\n"
+                             "#ZNAM:EDT\r\n");
   const ExportResult anna = exportAaf(t.inst, std::string("0001"), Encoding::Windows1252);
   EXPECT_NE(anna.bytes.find("#A93:????????,????,f,12.5.1978,2:52,??????,RU"), std::string::npos);
   EXPECT_EQ(anna.notes.back(), "74 character(s) that Windows-1252 lacks written as '?'");

@@ -117,8 +117,11 @@ PersonExport personToAaf(const std::string& file, const PersonRecord& p,
   const std::optional<int> zone = local && side->offsetSeconds
                                       ? std::optional<int>(*side->offsetSeconds - 3600 * summer)
                                       : std::nullopt;
+  // A rectified person's chart lines hold the rectified moment, #A93 on the client's clock,
+  // so that other programs read one moment; the client's own entry goes on a line of its own.
+  const bool rectified = side && !side->rectified.empty() && recorded && *recorded != ut;
   if (zone && parseZone(formatZone(*zone))) {
-    setLocal(r, *local);
+    setLocal(r, rectified ? ut + *side->offsetSeconds : *local);
     r.zone = *zone;
     r.summer = meanTime ? SummerTime{SummerTime::Kind::MeanTime, 0}
                         : SummerTime{SummerTime::Kind::Hours, summer};
@@ -157,8 +160,15 @@ PersonExport personToAaf(const std::string& file, const PersonRecord& p,
       trimmed(detail::freeTextOf(side->comment)) != trimmed(p.extraText))
     out.notes.push_back(file + ": the record's free text '" + freeText +
                         "' is not the start of the comment: the comment is written");
-  if (side && !side->rectified.empty() && recorded && *recorded != ut)
+  if (rectified)
     r.comment += (r.comment.empty() ? "" : "\n") + detail::rectifiedLine(*recorded, ut);
+  // The rest of the side file that AAF has no field for, on lines other programs show as text.
+  if (side) {
+    detail::ZodrinLines z{side->events, side->rectified, side->history, std::nullopt};
+    if (rectified && local && side->offsetSeconds) z.clientEntry = side->local;
+    for (const std::string& line : detail::zodrinLinesOf(z))
+      r.comment += (r.comment.empty() ? "" : "\n") + line;
+  }
   return out;
 }
 
@@ -215,7 +225,8 @@ ExportResult exportAaf(const Installation& inst, const std::optional<std::string
     for (std::string& n : e.notes) result.notes.push_back(std::move(n));
   }
   int unmappable = 0;
-  result.bytes = fromUtf8(formatAaf(records), encoding, &unmappable);
+  result.bytes =
+      fromUtf8(std::string(kAafExportHeader) + formatAaf(records), encoding, &unmappable);
   result.persons = static_cast<int>(records.size());
   if (unmappable > 0)
     result.notes.push_back(std::to_string(unmappable) + " character(s) that " +

@@ -269,7 +269,7 @@ class RecordImport {
 
   bool moment() {
     std::optional<RectifiedMoments> rectified;
-    comment_ = detail::withoutRectifiedLine(r_.comment, rectified);
+    comment_ = detail::withoutZodrinLines(r_.comment, zodrin_, rectified);
     const std::optional<int64_t> fromJd = utFromJulianDay(r_);
     const std::optional<int64_t> local = localMoment(r_);
     if (r_.date && !r_.time && !fromJd)
@@ -303,8 +303,9 @@ class RecordImport {
       note(r_.line, "rectified: recorded " + utText(rectified->recorded) + ", rectified " +
                         utText(rectified->rectified) + " (the Julian day's)");
     }
-    // The local entry stands for the moment as first recorded.
-    const int64_t entered = rectified_ ? rectified_->recorded : ut_;
+    // The local entry stands for the moment as first recorded, unless the file says that its
+    // chart lines hold the rectified one (the client's own entry is then on a line of its own).
+    const int64_t entered = rectified_ && !zodrin_.clientEntry ? rectified_->recorded : ut_;
     if (fromJd && fromLocal && std::llabs(*fromLocal - entered) > kLocalEntryTolerance)
       note(b93Line(),
            "the local entry " + localText(*r_.date, *r_.time) + " at " + offsetText(*offset_) +
@@ -412,7 +413,13 @@ class RecordImport {
     const std::string recorded = zodrin::recordMoment(out_.person);
     s.firstUt = rectified_ ? detail::isoMoment(rectified_->recorded) : recorded;
     s.recordedUt = recorded;
-    if (rectified_) s.rectified.push_back({recorded, savedNow(), SideJson::object()});
+    if (!zodrin_.rectified.empty())
+      s.rectified = zodrin_.rectified;
+    else if (rectified_)
+      s.rectified.push_back({recorded, savedNow(), SideJson::object()});
+    s.events = zodrin_.events;
+    s.history = zodrin_.history;
+    if (zodrin_.clientEntry) s.local = zodrin_.clientEntry;
     // What the exchange file had that only it holds, for a faithful export.
     SideJson aaf = SideJson::object();
     if (!r_.name.empty()) aaf["name"] = r_.name;
@@ -446,6 +453,7 @@ class RecordImport {
   std::string comment_;
   int64_t ut_ = 0;
   std::optional<RectifiedMoments> rectified_;
+  detail::ZodrinLines zodrin_;
   std::optional<int> offset_;
   std::string offsetSource_, zone_, abbrev_, tzdata_, coordinateSource_;
   bool summer_ = false, mean_ = false;
@@ -534,9 +542,50 @@ using Finish = std::function<void(size_t, Outcome&)>;
 // of their messages); the rest are counted.
 constexpr size_t kReportLines = 10000;
 
+// The persons the archive holds, by name and moment, read once for an import.
+struct Held {
+  std::vector<std::pair<std::string, PersonRecord>> persons;
+  bool read = false;
+
+  const std::string* find(const Installation& inst, const PersonRecord& p) {
+    if (!read) {
+      read = true;
+      std::string problem;
+      for (const std::string& file : detail::personFiles(inst.archives(), problem)) {
+        std::string bytes;
+        if (files::readFile((inst.archives() / file).string(), bytes) == DosCode::Ok)
+          persons.emplace_back(file, parsePersonRecord(bytes));
+      }
+    }
+    auto same = [&](const PersonRecord& q) {
+      return q.name == p.name && q.birthYear == p.birthYear && q.birthMonth == p.birthMonth &&
+             q.birthDay == p.birthDay && q.birthHour == p.birthHour &&
+             q.birthMinute == p.birthMinute && q.birthSecond == p.birthSecond;
+    };
+    for (const auto& [file, q] : persons)
+      if (same(q)) return &file;
+    return nullptr;
+  }
+};
+
+// Puts a person in the place of a stored one: the record, then its side file (or none).
+DosCode replacePerson(const Installation& inst, const std::string& file, const Outcome& o,
+                      std::string& failedPath) {
+  const std::string recordPath = (inst.archives() / file).string();
+  DosCode code = files::replaceFile(recordPath, detail::recordBytes(o.person), &failedPath);
+  if (code != DosCode::Ok) return code;
+  PersonSide side = o.side;
+  side.file = file;
+  const std::filesystem::path sidePath = sideFileIn(inst.persons(), file);
+  code = writeSideFile(sidePath, side);
+  if (code != DosCode::Ok) failedPath = sidePath.string();
+  return code;
+}
+
 // The records into the archive, each stored under a newly claimed name or reported.
 void importRecords(const Installation& inst, const std::vector<const AafRecord*>& records,
-                   const Finish& finish, ImportReport& report) {
+                   const Finish& finish, ImportReport& report, const DuplicateChoice& duplicates) {
+  Held held;
   for (size_t index = 0; index < records.size(); ++index) {
     const AafRecord& r = *records[index];
     Outcome o = RecordImport(r).run();
@@ -556,6 +605,33 @@ void importRecords(const Installation& inst, const std::vector<const AafRecord*>
         break;
       case Outcome::What::Person: {
         std::string name, failedPath;
+        const std::string* existing = held.find(inst, o.person);
+        const DateTime t = dateTimeOf(detail::chartMoment(o.person), Calendar::Gregorian);
+        const Duplicate d{r.line, existing ? *existing : "",
+                          o.side.fullName + ", " + localText(t.date, t) + " UT"};
+        const OnDuplicate choice = !existing
+                                       ? OnDuplicate::ImportAnyway
+                                       : (duplicates ? duplicates(d) : OnDuplicate::ImportAnyway);
+        if (existing && choice == OnDuplicate::Skip) {
+          ++report.duplicatesSkipped;
+          report.lines.push_back(
+              {Kind::Skipped, r.line,
+               "skipped: already in the archive as " + d.existing + ": " + d.who});
+          continue;
+        }
+        if (existing && choice == OnDuplicate::Replace) {
+          const DosCode code = replacePerson(inst, d.existing, o, failedPath);
+          if (code != DosCode::Ok) {
+            report.failure = failureText(code, failedPath);
+            return;
+          }
+          report.replaced.push_back(d.existing);
+          std::string text = o.summary;
+          if (const size_t at = text.find("imported as %s"); at != std::string::npos)
+            text.replace(at, 14, "put in the place of " + d.existing);
+          report.lines.push_back({Kind::Imported, r.line, text});
+          break;
+        }
         const DosCode code =
             detail::storePerson(inst, detail::recordBytes(o.person), o.side, name, failedPath);
         if (code != DosCode::Ok) {
@@ -564,6 +640,11 @@ void importRecords(const Installation& inst, const std::vector<const AafRecord*>
           return;
         }
         stored(report, r.line, o.summary, name);
+        if (existing)
+          report.lines.push_back(
+              {Kind::Note, r.line,
+               "already in the archive as " + d.existing + ": imported anyway as " + name});
+        held.persons.emplace_back(name, o.person);
         break;
       }
     }
@@ -581,7 +662,7 @@ void importRecords(const Installation& inst, const std::vector<const AafRecord*>
 }  // namespace
 
 ImportReport importAaf(const Installation& inst, std::string_view bytes,
-                       std::optional<Encoding> encoding) {
+                       std::optional<Encoding> encoding, const DuplicateChoice& duplicates) {
   ImportReport report;
   const Encoding used = encoding.value_or(detectEncoding(bytes));
   report.encoding = std::string(encodingName(used)) + (encoding ? "" : ", detected");
@@ -594,7 +675,7 @@ ImportReport importAaf(const Installation& inst, std::string_view bytes,
          std::to_string(file.unlistedProblems) + " more line(s) outside any record, not listed"});
   std::vector<const AafRecord*> records;
   for (const AafRecord& r : file.records) records.push_back(&r);
-  importRecords(inst, records, {}, report);
+  importRecords(inst, records, {}, report, duplicates);
   return report;
 }
 
@@ -639,6 +720,10 @@ std::vector<std::string> reportText(const ImportReport& report) {
   summary += "; skipped: " + std::to_string(report.events) + " event(s), " +
              std::to_string(report.countries) + " country record(s)";
   if (report.otherKinds) summary += ", " + std::to_string(report.otherKinds) + " other chart(s)";
+  if (report.duplicatesSkipped)
+    summary += ", " + std::to_string(report.duplicatesSkipped) + " already in the archive";
+  if (!report.replaced.empty())
+    summary += "; " + std::to_string(report.replaced.size()) + " replaced";
   summary += "; " + std::to_string(report.bad) + " not imported";
   if (report.lifeEvents)
     summary += "; " + std::to_string(report.lifeEvents) + " life event(s) into the side files";
@@ -678,8 +763,8 @@ void finishForeign(const ForeignRecord& f, Format format, Outcome& o, ImportRepo
 }  // namespace
 
 ImportReport importFile(const Installation& inst, std::string_view bytes, Format format,
-                        std::optional<Encoding> encoding) {
-  if (format == Format::Aaf) return importAaf(inst, bytes, encoding);
+                        std::optional<Encoding> encoding, const DuplicateChoice& duplicates) {
+  if (format == Format::Aaf) return importAaf(inst, bytes, encoding, duplicates);
   if (format == Format::Json) return importJson(inst, bytes);
   ImportReport report;
   report.format = std::string(formatName(format));
@@ -711,7 +796,7 @@ ImportReport importFile(const Installation& inst, std::string_view bytes, Format
   importRecords(
       inst, records,
       [&](size_t index, Outcome& o) { finishForeign(file.records[index], format, o, report); },
-      report);
+      report, duplicates);
   return report;
 }
 

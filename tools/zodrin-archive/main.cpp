@@ -1,5 +1,5 @@
 // zodrin-archive: the person archive of an installation in and out of exchange files.
-//   zodrin-archive [--root DIR] import [--format F] [--encoding E] FILE
+//   zodrin-archive [--root DIR] import [--format F] [--encoding E] [--duplicates D] FILE
 //   zodrin-archive [--root DIR] import --json FILE
 //   zodrin-archive [--root DIR] export [--encoding E] [--person NNNN] [--force] FILE.aaf
 //   zodrin-archive [--root DIR] export --json [--person NNNN] [--force] FILE
@@ -38,6 +38,7 @@ struct Options {
   std::optional<Encoding> encoding;
   std::optional<zodrin::exchange::Format> format;
   std::optional<std::string> person, search;
+  std::optional<zodrin::exchange::OnDuplicate> duplicates;
   std::vector<std::string> operands;
 };
 
@@ -82,8 +83,11 @@ int runImport(const Installation& inst, const Options& o) {
       o.json ? zodrin::exchange::Format::Json
              : o.format.value_or(zodrin::exchange::detectFormat(
                    bytes, o.operands[0] == "-" ? std::string() : o.operands[0]));
+  zodrin::exchange::DuplicateChoice duplicates;
+  if (o.duplicates)
+    duplicates = [choice = *o.duplicates](const zodrin::exchange::Duplicate&) { return choice; };
   const zodrin::exchange::ImportReport report =
-      zodrin::exchange::importFile(inst, bytes, format, o.encoding);
+      zodrin::exchange::importFile(inst, bytes, format, o.encoding, duplicates);
   // Another program's file says its format beside the encoding.
   const bool foreign =
       format != zodrin::exchange::Format::Aaf && format != zodrin::exchange::Format::Json;
@@ -127,10 +131,10 @@ int runRestore(const Installation& inst, const Options& o) {
 
 // New commands go into this table.
 constexpr Command kCommands[] = {
-    {"import", "[--format F] [--encoding E | --json] FILE",
+    {"import", "[--format F] [--encoding E | --json] [--duplicates D] FILE",
      "AAF records (or JSON lines, or another program's chart file) into UTIL/ARCHIVES as new "
      "persons",
-     "json encoding format", runImport},
+     "json encoding format duplicates", runImport},
     {"export", "[--encoding E | --json] [--person NNNN] [--force] FILE",
      "the archive or one person as AAF (or JSON lines)", "json encoding person force", runExport},
     {"list", "[--search TEXT] [--deleted]",
@@ -150,7 +154,9 @@ std::string usageText() {
   s += "DIR: the installation folder (default: the current one); FILE '-': standard input or "
        "output;\nE: utf-8 (export's default), cp1251 or windows-1252 (import detects it);\n"
        "F: aaf, json, zet (.zbs), zeus (.zdb), adb (Astro-Databank XML), astrolog (@AI/@AL),\n"
-       "   sfcht (Solar Fire); import detects it by content, then by the file's extension";
+       "   sfcht (Solar Fire); import detects it by content, then by the file's extension;\n"
+       "D: what to do with a person the archive holds already (same name and moment): skip,\n"
+       "   import (anyway, the default: the report names the one it doubles) or replace";
   return s;
 }
 
@@ -181,6 +187,17 @@ Options parseOptions(const Command& c, const std::vector<std::string_view>& args
       if (!o.format)
         throw UsageError{"--format: aaf, json, zet, zeus, adb, astrolog or sfcht expected, got '" +
                          name + "'"};
+    } else if (a == "--duplicates" && takes(c, "duplicates")) {
+      const std::string name = value(k);
+      using zodrin::exchange::OnDuplicate;
+      if (name == "skip")
+        o.duplicates = OnDuplicate::Skip;
+      else if (name == "import")
+        o.duplicates = OnDuplicate::ImportAnyway;
+      else if (name == "replace")
+        o.duplicates = OnDuplicate::Replace;
+      else
+        throw UsageError{"--duplicates: skip, import or replace expected, got '" + name + "'"};
     } else if (a == "--person" && takes(c, "person")) {
       o.person = value(k);
     } else if (a == "--search" && takes(c, "search")) {

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <string>
 
+#include "store/exchange/archive_exchange.h"
 #include "tests/support/installation.h"
 
 namespace {
@@ -54,11 +55,11 @@ TEST(ZodrinArchive, ImportsAndExportsThroughTheCommandLine) {
   EXPECT_EQ(run(root + "import " + kFixtures + "sample.aaf").exitCode, 1);
   r = run(root + "export --person 0001 -");
   EXPECT_EQ(r.exitCode, 0);
-  EXPECT_EQ(r.out,
-            "#A93:Кузнецов,Дмитрий,m,7.11.1985,16:05,Санкт-Петербург,RU\r\n"
-            "#B93:2446377.045139,59n57,30e19,3he00,0\r\n#ZNAM:MSK\r\n"
-            "#COM:Старший сын, роды в срок.\r\n"
-            "zodrin-archive: 1 person(s) exported to -\n");
+  EXPECT_EQ(r.out, std::string(zodrin::exchange::kAafExportHeader) +
+                       "#A93:Кузнецов,Дмитрий,m,7.11.1985,16:05,Санкт-Петербург,RU\r\n"
+                       "#B93:2446377.045139,59n57,30e19,3he00,0\r\n#ZNAM:MSK\r\n"
+                       "#COM:Старший сын, роды в срок.\r\n"
+                       "zodrin-archive: 1 person(s) exported to -\n");
   const fs::path out = f.root / "all.json";
   EXPECT_EQ(run(root + "export --json " + out.string()).exitCode, 0);
   EXPECT_EQ(run(root + "export --json " + out.string()).exitCode, 1);  // there already
