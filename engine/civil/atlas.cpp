@@ -114,6 +114,7 @@ struct Entry {
   std::string name, nameLatin;
   long population = 0;
   gint index = -1;
+  double latitude = 0, longitude = 0;
 };
 
 const std::vector<Entry>& entries() {
@@ -126,6 +127,8 @@ const std::vector<Entry>& entries() {
         list[i].*field = fold(text(geonames_city_get_name(city)));
         list[i].population = geonames_city_get_population(city);
         list[i].index = static_cast<gint>(i);
+        list[i].latitude = geonames_city_get_latitude(city);
+        list[i].longitude = geonames_city_get_longitude(city);
         geonames_city_free(city);
       }
     };
@@ -301,6 +304,38 @@ std::vector<Town> findTowns(std::string_view textIn, std::size_t limit) {
     places.push_back(std::move(p));
   }
   return places;
+}
+
+std::optional<Town> nearestTown(double latitude, double longitude) {
+  russianMessagesLocale();
+  constexpr double kRadian = 3.14159265358979323846 / 180;
+  // The haversine of the angle between the points: smallest for the nearest.
+  auto apart = [&](double lat, double lon) {
+    const double a = std::sin((lat - latitude) * kRadian / 2),
+                 b = std::sin((lon - longitude) * kRadian / 2);
+    return a * a + std::cos(lat * kRadian) * std::cos(latitude * kRadian) * b * b;
+  };
+  const Entry* best = nullptr;
+  double bestApart = 2;
+  for (const Entry& e : entries()) {
+    if (e.index < 0) continue;
+    if (const double d = apart(e.latitude, e.longitude); d < bestApart) {
+      bestApart = d;
+      best = &e;
+    }
+  }
+  const Town* added = nullptr;
+  for (const Town& t : renamedTowns().towns)
+    if (const double d = apart(t.latitude, t.longitude); d < bestApart) {
+      bestApart = d;
+      added = &t;
+    }
+  if (added) return *added;
+  if (!best) return std::nullopt;
+  Town t = townOf(best->index);
+  if (auto renamed = folded().todayName.find(best->index); renamed != folded().todayName.end())
+    t.name = renamed->second;
+  return t;
 }
 
 std::string plainSpelling(std::string_view utf8) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,10 @@ std::string townTitle(const Town& place);
 // more populous first within each (the first is the place a bare name means); a town reached
 // twice is listed once; at most `limit`.
 std::vector<Town> findTowns(std::string_view text, std::size_t limit = 50);
+
+// The atlas's town nearest a point (by the distance on the sphere), for the zone that typed
+// coordinates most likely keep; nothing when the atlas is empty.
+std::optional<Town> nearestTown(double latitude, double longitude);
 
 // The name spelt for a screen that has Cyrillic and ASCII only: other letters without their
 // accents ("São Paulo" → "Sao Paulo"), typographic quotes and dashes as ASCII; Cyrillic kept.

@@ -136,6 +136,20 @@ TEST(Atlas, AnOldNameOrAnExonymLeadsToTodaysTownBeforeAPrefixMatch) {
             1);
 }
 
+TEST(Atlas, TheNearestTownOfTypedCoordinates) {
+  // Khimki lies 20 km north-west of Moscow's centre; Anadyr only the table adds.
+  const auto khimki = nearestTown(55.89, 37.44);
+  ASSERT_TRUE(khimki);
+  EXPECT_EQ(khimki->zone, "Europe/Moscow");
+  EXPECT_EQ(khimki->name, "Химки");
+  const auto anadyr = nearestTown(64.70, 177.40);
+  ASSERT_TRUE(anadyr);
+  EXPECT_EQ(anadyr->name, "Анадырь");
+  EXPECT_EQ(anadyr->zone, "Asia/Anadyr");
+  // Across the date line the nearest is still found by the angle, not by the degrees.
+  EXPECT_EQ(nearestTown(-21.14, -175.2)->countryCode, "TO");
+}
+
 TEST(Atlas, NothingForTextThatNamesNoTown) {
   EXPECT_TRUE(findTowns("").empty());
   EXPECT_TRUE(findTowns("   ").empty());

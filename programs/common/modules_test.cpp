@@ -143,18 +143,46 @@ TEST(Kolb, ADoubledLocalTimeIsAskedAbout) {
     EXPECT_EQ(record[5], "6");  // the later one, EST
     EXPECT_EQ(sideFile(inst, "0006")["zoneAbbrev"], "EST");
   }
-  DemoInstallation inst;  // Esc goes back to the form; nothing is saved
-  const auto r = inst.run("UTIL/KOLB.EXE", nyBirth + "key Esc\nkey Esc\n");
+  // Esc goes back to the form; Esc on a filled form asks before anything typed is lost: Н
+  // stays in the form, Д leaves without a record.
+  DemoInstallation inst;
+  const auto r = inst.run("UTIL/KOLB.EXE", nyBirth + "key Esc\nkey Esc\ntype н\nkey Esc\ntype д\n");
   EXPECT_EQ(r.exitCode, 0) << r.errors;
+  EXPECT_TRUE(inst.logged("Выйти без записи? Д/Н"));
   EXPECT_FALSE(std::filesystem::exists(inst.util() / "ARCHIVES" / "0006"));
   EXPECT_EQ(inst.read("UTIL/BUF"), "E\r\n");
+}
+
+// The zone field takes a town's name, and typed coordinates offer the zone of the nearest
+// town: 55°53′ N 37°26′ E is Khimki, in Moscow's zone.
+TEST(Kolb, TheZoneFieldTakesATownAndTypedCoordinatesOfferTheNearestTownsZone) {
+  const std::string byHand = upToTheHour("12", "14") +
+                             "type 0\nkey Enter\ntype 0\nkey Enter\n"
+                             "type Сидней\nkey Esc\nkey Enter\n"
+                             "type 55\nkey Enter\ntype 53\nkey Enter\ntype с\nkey Enter\n"
+                             "type 37\nkey Enter\ntype 26\nkey Enter\ntype в\nkey Enter\n";
+  {
+    DemoInstallation inst;
+    const auto r = inst.run("UTIL/KOLB.EXE", byHand + "key Enter\nkey Enter\nkey Enter\n");
+    EXPECT_EQ(r.exitCode, 0) << r.errors;
+    EXPECT_TRUE(inst.logged("Пояс ближайшего города (Химки): Enter - взять, или введите другой"));
+    EXPECT_EQ(sideFile(inst, "0006")["place"]["zone"], "Europe/Moscow");
+  }
+  DemoInstallation inst;  // typed over: a town's name in Russian names its zone
+  const auto r =
+      inst.run("UTIL/KOLB.EXE", byHand + "type Екатеринбург\nkey Enter\nkey Enter\nkey Enter\n");
+  EXPECT_EQ(r.exitCode, 0) << r.errors;
+  EXPECT_TRUE(inst.logged("Пояс города Екатеринбург: Asia/Yekaterinburg"));
+  EXPECT_EQ(sideFile(inst, "0006")["place"]["zone"], "Asia/Yekaterinburg");
+  EXPECT_EQ(lines(inst.read("UTIL/ARCHIVES/0006"))[5], "9");  // 14:00 at +5 in 2000
 }
 
 TEST(Kolb, AnOutOfRangeFieldIsRefusedWithAMessageAndNothingIsSaved) {
   DemoInstallation inst;
   // The day is checked again once month and year are known: Enter on the year goes back to
   // it with the message. F2 saves only a valid form; Esc then leaves without a record.
-  const auto r = inst.run("UTIL/KOLB.EXE", upToTheHour("30", "4") + "shot day\nkey F2\nkey Esc\n");
+  const auto r =
+      inst.run("UTIL/KOLB.EXE", upToTheHour("30", "4") + "shot day\nkey F2\nkey Esc\ntype д\n");
   EXPECT_EQ(r.exitCode, 0) << r.errors;
   EXPECT_TRUE(inst.logged("День: в этом месяце 29 дней"));
   EXPECT_FALSE(std::filesystem::exists(inst.util() / "ARCHIVES" / "0006"));

@@ -83,21 +83,31 @@ std::optional<std::string> checkNumber(int index, const FormValues& values) {
   return std::nullopt;
 }
 
-// A zone is needed unless the offset is typed; one that is given must be known.
+// A zone is needed unless the offset is typed; one that is given must be known, as a zone
+// or as the name of a town of the atlas.
 std::optional<std::string> checkZone(const FormValues& values) {
   const std::string& zone = values[kZone];
   if (zone.empty()) {
     if (!values[kOffset].empty()) return std::nullopt;
     return std::string(
-        "Часовой пояс: выберите место из списка или введите пояс (Europe/Moscow)"_cp866);
+        "Часовой пояс: выберите место из списка или введите пояс (Europe/Moscow, Москва)"_cp866);
   }
-  if (!civil::knownZone(zone)) return std::string("Часовой пояс неизвестен: "_cp866) + zone;
+  if (!zoneOfField(zone))
+    return std::string("Часовой пояс неизвестен (ни пояс, ни город атласа): "_cp866) + zone;
   return std::nullopt;
 }
 
 }  // namespace
 
 const std::array<FormField, kFieldCount>& formFields() { return kFields; }
+
+std::optional<ZoneOfField> zoneOfField(const std::string& text) {
+  if (text.empty()) return std::nullopt;
+  if (civil::knownZone(text)) return ZoneOfField{text, {}};
+  const auto towns = civil::findTowns(cp866ToUtf8(text), 1);
+  if (towns.empty() || !civil::knownZone(towns.front().zone)) return std::nullopt;
+  return ZoneOfField{towns.front().zone, towns.front().name};
+}
 
 FormValues emptyForm() {
   FormValues v;
@@ -176,7 +186,9 @@ bool acceptsKey(FieldKind kind, int key) {
   if (kind == FieldKind::Offset) return digit || key == '+' || key == '-' || key == ':';
   if (kind == FieldKind::Zone)
     return digit || (key >= 'A' && key <= 'Z') || (key >= 'a' && key <= 'z') || key == '/' ||
-           key == '_' || key == '-' || key == '+';
+           key == '_' || key == '-' || key == '+' || key == ' ' ||
+           // A town's name in Cyrillic (CP866 letters, ё and Ё).
+           (key >= 0x80 && key <= 0xAF) || (key >= 0xE0 && key <= 0xF1);
   return false;
 }
 
@@ -245,6 +257,16 @@ std::optional<double> formLongitude(const FormValues& values,
   return typedAngle(values, kLonDeg, kWest);
 }
 
+std::optional<civil::Town> zoneOffered(const FormValues& values,
+                                       const std::optional<PickedPlace>& picked) {
+  if (!values[kZone].empty() || !values[kOffset].empty() || coordinatesFromAtlas(values, picked))
+    return std::nullopt;
+  const auto latitude = typedAngle(values, kLatDeg, kSouth);
+  const auto longitude = typedAngle(values, kLonDeg, kWest);
+  if (!latitude || !longitude) return std::nullopt;
+  return civil::nearestTown(*latitude, *longitude);
+}
+
 std::string placeLine(const civil::Town& p, std::size_t width) {
   std::string line = civil::plainSpelling(civil::townTitle(p));
   for (const std::string* part : {&p.region, &p.country})
@@ -267,7 +289,7 @@ std::optional<civil::LocalEntry> formEntry(const FormValues& values,
   e.local = {*number(values[kYear]), *number(values[kMonth]),  *number(values[kDay]),
              *number(values[kHour]), *number(values[kMinute]), number(values[kSecond]).value_or(0)};
   e.calendar = julian(values) ? civil::Calendar::Julian : civil::Calendar::Gregorian;
-  e.zone = values[kZone];
+  if (const auto zone = zoneOfField(values[kZone])) e.zone = zone->zone;
   e.longitude = longitude;
   if (!values[kOffset].empty()) e.offsetOverride = civil::parseOffset(values[kOffset]);
   return e;
@@ -307,6 +329,9 @@ std::vector<std::string> statusLines(const FormValues& values,
                     civil::formatOffset(r.zoneOffsetSeconds) +
                     std::string(" - среднего времени города пояса"_cp866));
   } else {
+    if (const auto zone = zoneOfField(values[kZone]); zone && !zone->town.empty())
+      lines.push_back(std::string("Пояс города "_cp866) +
+                      utf8ToCp866(civil::plainSpelling(zone->town)) + ": " + zone->zone);
     lines.push_back(std::string("Пояс "_cp866) + entry->zone + " (tzdata " + c.tzdata +
                     "): " + r.abbrev + " " + civil::formatOffset(r.offsetSeconds) +
                     std::string(", летнее время: "_cp866) + yesNo(r.summerTime));
@@ -388,7 +413,7 @@ PersonSide sideFromForm(const FormValues& values, const std::optional<PickedPlac
     place.latitude = typedAngle(values, kLatDeg, kSouth);
     place.longitude = typedAngle(values, kLonDeg, kWest);
   }
-  place.zone = values[kZone];
+  if (const auto zone = zoneOfField(values[kZone])) place.zone = zone->zone;
   place.source = atlas ? "atlas" : "manual";
   side.place = place;
 

@@ -91,6 +91,14 @@ char letterFieldKey(FieldKind kind, int key);
 // Whether a key may go into a zone ("Europe/Moscow") or offset ("+3", "-4:56:02") field.
 bool acceptsKey(FieldKind kind, int key);
 
+// The zone the zone field names: a tzdata zone as typed ("Europe/Moscow"), else the zone of
+// the atlas's town of that name ("Екатеринбург", CP866); nothing when it names neither.
+struct ZoneOfField {
+  std::string zone;  // IANA name
+  std::string town;  // UTF-8, "" when the field holds the zone itself
+};
+std::optional<ZoneOfField> zoneOfField(const std::string& text);
+
 // ---- The place ----
 
 // A town taken from the atlas, and the coordinates and zone it put into the form: while
@@ -109,6 +117,10 @@ bool coordinatesFromAtlas(const FormValues& values, const std::optional<PickedPl
 // otherwise the typed degrees and minutes (nothing while they are not valid).
 std::optional<double> formLongitude(const FormValues& values,
                                     const std::optional<PickedPlace>& picked);
+// The town whose zone typed coordinates are offered: the atlas's nearest town, while the
+// coordinates are typed (not the atlas's), valid, and neither zone nor offset is given.
+std::optional<civil::Town> zoneOffered(const FormValues& values,
+                                       const std::optional<PickedPlace>& picked);
 // One line of the atlas list: "Одесса, Одесская область, Украина, 1 013 159" (CP866, letters
 // outside the code page spelt without their accents), at most `width` characters.
 std::string placeLine(const civil::Town& place, std::size_t width);

@@ -59,7 +59,8 @@ TEST(PersonForm, EachFieldRejectsWhatIsOutOfRange) {
       {kLonDeg, "181", "Долгота, градусы: число от 0 до 180"_cp866},
       {kLonSide, "X", "Долгота: В"_cp866},
       {kZone, "", "Часовой пояс: выберите место"_cp866},
-      {kZone, "Europe/Atlantis", "Часовой пояс неизвестен: Europe/Atlantis"_cp866},
+      {kZone, "Europe/Atlantis",
+       "Часовой пояс неизвестен (ни пояс, ни город атласа): Europe/Atlantis"_cp866},
       {kOffset, "+19", "Смещение от UT"_cp866},
       {kOffset, "3:", "Смещение от UT"_cp866},
   };
@@ -110,7 +111,10 @@ TEST(PersonForm, LetterFieldsTakeTheCyrillicLetterOrItsLatinKey) {
   EXPECT_EQ(letterFieldKey(FieldKind::Sex, 'x'), 0);
   EXPECT_EQ(letterFieldKey(FieldKind::NorthSouth, 'V'), 0);
   EXPECT_TRUE(acceptsKey(FieldKind::Zone, '/'));
-  EXPECT_FALSE(acceptsKey(FieldKind::Zone, ' '));
+  // A town's name names its zone: Cyrillic and blanks ("Нижний Новгород").
+  EXPECT_TRUE(acceptsKey(FieldKind::Zone, ' '));
+  EXPECT_TRUE(acceptsKey(FieldKind::Zone, "Ё"_cp866[0] & 0xFF));
+  EXPECT_FALSE(acceptsKey(FieldKind::Zone, ','));
   EXPECT_TRUE(acceptsKey(FieldKind::Offset, ':'));
   EXPECT_FALSE(acceptsKey(FieldKind::Offset, 'a'));
 }

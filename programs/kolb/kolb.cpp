@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "programs/common/archive_list.h"
@@ -108,7 +109,9 @@ struct Form {
   std::optional<PickedPlace> picked;
   std::vector<civil::Town> matches;  // the atlas list while it is open
   int selected = 0;
-  std::optional<PersonEdit> edit;  // the person of the archive being edited
+  std::optional<PersonEdit> edit;   // the person of the archive being edited
+  FormValues opened = emptyForm();  // the form as it was opened: leaving it unchanged asks nothing
+  bool zoneOffered = false;         // the zone field holds an offer: a typed letter replaces it
   bool listOpen() const { return !matches.empty(); }
 };
 
@@ -239,6 +242,17 @@ void moveTo(Form& form, int i) {
   form.current = i;
   if (old == kPlace) closeList(form);
   drawField(form, old);
+  // Typed coordinates offer the zone of the atlas's nearest town.
+  if (i == kZone)
+    if (const auto town = zoneOffered(form.values, form.picked)) {
+      form.values[kZone] = town->zone;
+      form.zoneOffered = true;
+      drawStatus(form);
+      showMessage(std::string("Пояс ближайшего города ("_cp866) +
+                      utf8ToCp866(civil::plainSpelling(town->name)) +
+                      std::string("): Enter - взять, или введите другой"_cp866),
+                  gfx::Yellow);
+    }
   drawField(form, i);
 }
 
@@ -371,6 +385,25 @@ void save(Form& form) {
   dos::exitProgram(0);
 }
 
+// Esc or its button: with anything typed, a slip must not lose the entry.
+void leaveAsked(const Form& form) {
+  if (form.values == form.opened) leave(form);
+  showMessage("Выйти без записи? Д/Н"_cp866, gfx::Yellow);
+  while (mouse::mouseButtonDown()) con::keyPressed();
+  for (;;) {
+    if (con::keyPressed()) {
+      const int key = readKeyCode();
+      if (key == 0x84 || key == 0xA4 || key == 'L' || key == 'l') leave(form);  // Д д
+      break;
+    }
+    if (mouse::mouseButtonDown()) {
+      while (mouse::mouseButtonDown()) con::keyPressed();
+      break;
+    }
+  }
+  showMessage({}, gfx::White);
+}
+
 void typeKey(Form& form, int key) {
   std::string& v = form.values[form.current];
   const FormField& f = formFields()[form.current];
@@ -411,7 +444,7 @@ void onKey(Form& form, int key) {
     if (key == kExtended + con::scan::kUp || key == kExtended + con::scan::kDown)
       return onListKey(form, key);
   }
-  if (key == con::kEsc) leave(form);
+  if (key == con::kEsc) return leaveAsked(form);
   if (key == kF2) return save(form);
   if (key == con::kEnter) {
     if (!checkUpTo(form, form.current)) return;
@@ -423,9 +456,12 @@ void onKey(Form& form, int key) {
     return moveTo(form, (form.current + 1) % kFieldCount);
   if (key == kExtended + con::scan::kUp)
     return moveTo(form, (form.current + kFieldCount - 1) % kFieldCount);
+  const bool offer = form.current == kZone && std::exchange(form.zoneOffered, false);
+  if (offer && (key == con::kBackspace || (key >= 32 && key < kExtended)))
+    form.values[kZone].clear();  // typing replaces the offered zone
   if (key == con::kBackspace) {
     std::string& v = form.values[form.current];
-    if (!v.empty()) v.pop_back();
+    if (!v.empty() && !offer) v.pop_back();
   } else if (key < kExtended) {
     typeKey(form, key);
   } else {
@@ -437,7 +473,7 @@ void onKey(Form& form, int key) {
 }
 
 void onPress(Form& form) {
-  if (pressedIn(kEscButton)) leave(form);
+  if (pressedIn(kEscButton)) return leaveAsked(form);
   if (pressedIn(kSaveButton)) save(form);
   if (form.listOpen()) {
     const Rect box = listBox(form.matches.size());
@@ -479,6 +515,7 @@ int main(int argc, char** argv) {
     openForEdit(form, *file);
   else
     offerArchiveInChain();
+  form.opened = form.values;
   drawForm(form);
   if (form.edit && !form.edit->localEntry)
     showMessage("Дата и время записи - всемирное время (смещение +0)"_cp866, gfx::Yellow);
