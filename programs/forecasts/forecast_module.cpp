@@ -84,14 +84,24 @@ ForecastPerson forecastPerson(const std::string& file, const PersonRecord& recor
   if (side.status == SideStatus::Unreadable) {
     p.notice = std::string("Не прочитан "_cp866) + sideFilePath(file) +
                std::string(": время всемирное"_cp866);
-  } else if (side.status == SideStatus::Read && side.side.place && !side.side.place->zone.empty()) {
-    if (civil::knownZone(side.side.place->zone)) {
-      p.zone = side.side.place->zone;
-      p.placeLongitude = side.side.place->longitude;
-    } else {
-      p.notice = std::string("Неизвестный пояс "_cp866) + cp866(side.side.place->zone) +
-                 std::string(": время всемирное"_cp866);
+    return p;
+  }
+  if (side.status != SideStatus::Read) return p;
+  // Where the person lives now sets the clock of the forecasts, else the birthplace.
+  const std::optional<SidePlace>& residence = side.side.residence;
+  const bool lives = residence && !residence->zone.empty();
+  const std::optional<SidePlace>& place = lives ? residence : side.side.place;
+  if (!place || place->zone.empty()) return p;
+  if (civil::knownZone(place->zone)) {
+    p.zone = place->zone;
+    p.placeLongitude = place->longitude;
+    if (lives) {
+      p.residence = cp866(place->name);
+      if (place->latitude && place->longitude) p.where = {*place->latitude, *place->longitude};
     }
+  } else {
+    p.notice = std::string("Неизвестный пояс "_cp866) + cp866(place->zone) +
+               std::string(": время всемирное"_cp866);
   }
   return p;
 }
@@ -157,6 +167,8 @@ double localMidnight(const ForecastPerson& p, int year, int month, int day) {
 
 std::string clockName(const ForecastPerson& p) {
   if (p.zone.empty()) return std::string("время всемирное (UT)"_cp866);
+  if (!p.residence.empty())
+    return std::string("время места жительства ("_cp866) + p.residence + ", " + p.zone + ")";
   return std::string("время местное ("_cp866) + p.zone + ")";
 }
 

@@ -59,7 +59,8 @@ int commandAtPointer(const std::vector<Command>& commands);
 bool chooseLine(int& selected, int& first, int i, int n, int rows);
 
 // The person a module works on: the record, its natal chart on the precise engine, and the
-// local clock of the side file's place when it names a zone.
+// local clock of the side file's residence (where the person lives now) when it names a zone,
+// else of the birthplace.
 struct ForecastPerson {
   std::string file;
   PersonRecord record;
@@ -67,6 +68,8 @@ struct ForecastPerson {
   forecast::NatalChart natal;
   std::string zone;  // IANA name, empty for Universal time
   std::optional<double> placeLongitude;
+  std::string residence;  // CP866: the place the person lives in when it sets the clock
+  std::optional<std::pair<double, double>> where;  // its latitude and longitude, degrees
   std::string notice;  // CP866: why the side file's zone is not used, or empty
 };
 
@@ -90,7 +93,8 @@ forecast::CalendarMoment today(const ForecastPerson& p);
 forecast::CalendarMoment localOf(const ForecastPerson& p, double jdUt);
 // The moment the local date begins, as a Julian day (UT).
 double localMidnight(const ForecastPerson& p, int year, int month, int day);
-// "по местному времени (Europe/Moscow)" or "время всемирное (UT)".
+// "время местное (Europe/Moscow)", "время места жительства (Москва, Europe/Moscow)" or
+// "время всемирное (UT)".
 std::string clockName(const ForecastPerson& p);
 
 // A day count of the proleptic Gregorian calendar, for stepping dates: days since 1 March 0.

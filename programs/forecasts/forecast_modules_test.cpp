@@ -130,6 +130,24 @@ TEST_F(ForecastModules, DayKeepsTheLocalClockOfTheSideFile) {
   EXPECT_FALSE(inst.shot("day") == inst.shot("next"));
 }
 
+// A client born in Yekaterinburg who lives in Moscow: the month and the day on Moscow's clock.
+TEST_F(ForecastModules, TheResidenceSetsTheClockOfTheMonthAndTheDay) {
+  DemoInstallation inst;
+  inst.write("UTIL/BUF", "E\r\n0001\r\n");
+  std::filesystem::create_directories(inst.util() / "PERSONS");
+  inst.write("UTIL/PERSONS/0001.json",
+             R"({"version": 1, "file": "0001", "place": {"name": "Екатеринбург", "latitude":)"
+             R"( 56.85, "longitude": 60.61, "zone": "Asia/Yekaterinburg"}, "residence": {"name":)"
+             R"( "Москва", "latitude": 55.75, "longitude": 37.6167, "zone": "Europe/Moscow"}})");
+  for (const char* program : {"UTIL/QZ.EXE", "UTIL/QJ.EXE"}) {
+    SCOPED_TRACE(program);
+    const auto r = inst.run(program, "key Enter\nkey Esc\n");
+    ASSERT_EQ(r.exitCode, 0) << r.errors;
+    EXPECT_TRUE(inst.logged("время места жительства (Москва, Europe/Moscow)"));
+    EXPECT_FALSE(inst.logged("Asia/Yekaterinburg"));
+  }
+}
+
 TEST_F(ForecastModules, DayNamesASideFileItCannotUse) {
   DemoInstallation inst;
   inst.write("UTIL/BUF", "E\r\n0001\r\n");

@@ -82,10 +82,12 @@ void compute(Day& d) {
   d.from = localMidnight(d.person, d.date.year, d.date.month, d.date.day);
   const CalendarMoment next = dateOfDayNumber(dayNumber(d.date.year, d.date.month, d.date.day) + 1);
   d.to = localMidnight(d.person, next.year, next.month, next.day);
+  // The day's risings and culminations where the person is: the residence when given.
   const forecast::Birth& birth = d.person.natal.birth;
+  const double latitude = d.person.where ? d.person.where->first : birth.latitude;
+  const double longitude = d.person.where ? d.person.where->second : birth.longitude;
   try {
-    d.forecast =
-        forecast::dayForecast(sky(), d.person.natal, birth.latitude, birth.longitude, d.from, d.to);
+    d.forecast = forecast::dayForecast(sky(), d.person.natal, latitude, longitude, d.from, d.to);
     d.problem.clear();
   } catch (const events::EngineError&) {
     d.forecast = {};

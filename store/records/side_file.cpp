@@ -69,9 +69,9 @@ class Fields {
   std::string& problem_;
 };
 
-SidePlace parsePlace(const SideJson& j, std::string& problem) {
+SidePlace parsePlace(const SideJson& j, std::string& problem, const char* key = "place") {
   SidePlace p;
-  Fields f(j, "place", problem);
+  Fields f(j, key, problem);
   f.take("name", p.name);
   f.take("region", p.region);
   f.take("country", p.country);
@@ -134,18 +134,21 @@ std::string formatSideFile(const PersonSide& s) {
   put(j, "fullName", s.fullName);
   put(j, "sex", s.sex);
   put(j, "comment", s.comment);
-  if (s.place) {
+  auto place = [&](const char* key, const std::optional<SidePlace>& from) {
+    if (!from) return;
     SideJson p = SideJson::object();
-    put(p, "name", s.place->name);
-    put(p, "region", s.place->region);
-    put(p, "country", s.place->country);
-    put(p, "latitude", s.place->latitude);
-    put(p, "longitude", s.place->longitude);
-    put(p, "zone", s.place->zone);
-    put(p, "source", s.place->source);
-    putExtra(p, s.place->extra);
-    j["place"] = p;
-  }
+    put(p, "name", from->name);
+    put(p, "region", from->region);
+    put(p, "country", from->country);
+    put(p, "latitude", from->latitude);
+    put(p, "longitude", from->longitude);
+    put(p, "zone", from->zone);
+    put(p, "source", from->source);
+    putExtra(p, from->extra);
+    j[key] = p;
+  };
+  place("place", s.place);
+  place("residence", s.residence);
   if (s.local) {
     SideJson l = SideJson::object();
     put(l, "date", s.local->date);
@@ -242,6 +245,7 @@ std::optional<PersonSide> parseSideFile(std::string_view text, std::string& prob
   f.take("sex", s.sex);
   f.take("comment", s.comment);
   if (auto p = f.object("place")) s.place = parsePlace(*p, problem);
+  if (auto p = f.object("residence")) s.residence = parsePlace(*p, problem, "residence");
   if (auto l = f.object("local")) s.local = parseLocal(*l, problem);
   f.take("offsetSeconds", s.offsetSeconds);
   if (s.offsetSeconds &&

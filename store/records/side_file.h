@@ -75,6 +75,7 @@ struct PersonSide {
   std::string file;                    // the person file name, "0001"
   std::string fullName, sex, comment;  // sex "m" or "f"
   std::optional<SidePlace> place;
+  std::optional<SidePlace> residence;  // where the person lives now: the forecasts' clock
   std::optional<SideLocal> local;
   std::optional<int> offsetSeconds;  // local minus UT
   std::string offsetSource;          // "atlas" or "manual"

@@ -4,6 +4,7 @@
 //   zodrin-archive [--root DIR] export [--encoding E] [--person NNNN] [--force] FILE.aaf
 //   zodrin-archive [--root DIR] export --json [--person NNNN] [--force] FILE
 //   zodrin-archive [--root DIR] list [--search TEXT] [--deleted]
+//   zodrin-archive [--root DIR] residence --person NNNN TOWN
 //   zodrin-archive [--root DIR] delete NNNN
 //   zodrin-archive [--root DIR] restore NNNN
 // DIR is the installation folder (the one holding UTIL; the current folder by default);
@@ -18,6 +19,9 @@
 #include <vector>
 
 #include "archive_commands.h"
+#include "engine/civil/atlas.h"
+#include "store/records/records.h"
+#include "store/records/side_file.h"
 #include "platform/files/files.h"
 #include "store/exchange/archive_exchange.h"
 
@@ -129,6 +133,44 @@ int runRestore(const Installation& inst, const Options& o) {
   return zodrin::archive_tool::restore(inst.root, o.operands[0], std::cout, std::cerr);
 }
 
+// Where the person lives now, from the atlas ("-" forgets it): the forecasts' clock.
+int runResidence(const Installation& inst, const Options& o) {
+  if (!o.person) throw UsageError{"residence: --person NNNN expected"};
+  const std::string& file = *o.person;
+  zodrin::PersonRecord record;
+  if (!zodrin::isSafePersonFileName(file) ||
+      zodrin::readPersonRecord(inst.archives(), file, record) != zodrin::DosCode::Ok) {
+    std::cerr << "zodrin-archive: residence: no person '" << file << "' in "
+              << inst.archives().string() << "\n";
+    return kUsage;
+  }
+  const std::filesystem::path path = zodrin::sideFileIn(inst.persons(), file);
+  const zodrin::SideRead read = zodrin::readSideFile(path, file);
+  if (read.status == zodrin::SideStatus::Unreadable)
+    throw std::runtime_error(read.problem + ": left as it is");
+  zodrin::PersonSide side = read.side;
+  side.file = file;
+  const std::string& text = o.operands[0];
+  if (text == "-") {
+    side.residence.reset();
+  } else {
+    const std::vector<zodrin::civil::Town> found = zodrin::civil::findTowns(text, 1);
+    if (found.empty())
+      throw std::runtime_error("residence: no town of the atlas is '" + text + "'");
+    const zodrin::civil::Town& t = found.front();
+    side.residence = zodrin::SidePlace{t.name,      t.region, t.country, t.latitude,
+                                       t.longitude, t.zone,   "atlas",   {}};
+  }
+  if (zodrin::writeSideFile(path, side) != zodrin::DosCode::Ok)
+    throw std::runtime_error(path.string() + ": cannot be written");
+  std::cout << "zodrin-archive: " << file << " lives in "
+            << (side.residence ? side.residence->name + ", " + side.residence->country + " (" +
+                                     side.residence->zone + ")"
+                               : std::string("(none: the birthplace's clock)"))
+            << "\n";
+  return kDone;
+}
+
 // New commands go into this table.
 constexpr Command kCommands[] = {
     {"import", "[--format F] [--encoding E | --json] [--duplicates D] FILE",
@@ -137,6 +179,9 @@ constexpr Command kCommands[] = {
      "json encoding format duplicates", runImport},
     {"export", "[--encoding E | --json] [--person NNNN] [--force] FILE",
      "the archive or one person as AAF (or JSON lines)", "json encoding person force", runExport},
+    {"residence", "--person NNNN TOWN",
+     "where the person lives now (a town of the atlas, '-' for none): the forecasts' clock",
+     "person", runResidence, 1, "TOWN"},
     {"list", "[--search TEXT] [--deleted]",
      "the persons (or the deleted ones) as JSON lines; every word of TEXT in name, place, date",
      "search deleted", runList, 0, ""},
