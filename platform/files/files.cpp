@@ -56,6 +56,51 @@ Os& os() { return current ? *current : realOs(); }
 ScopedOs::ScopedOs(Os& replacement) : previous_(current) { current = &replacement; }
 ScopedOs::~ScopedOs() { current = previous_; }
 
+std::string_view codeWords(DosCode code) {
+  switch (code) {
+    case DosCode::FileNotFound:
+      return "file not found";
+    case DosCode::PathNotFound:
+      return "path not found";
+    case DosCode::AccessDenied:
+      return "access denied";
+    case DosCode::DiskWrite:
+      return "disk write error";
+    default:
+      return "";
+  }
+}
+
+DosCode renameErrorCode(int err) {
+  switch (err) {
+    case ENOENT:
+      return DosCode::FileNotFound;
+    case ENOTDIR:
+      return DosCode::PathNotFound;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+    case EBUSY:
+    case ENOTEMPTY:
+    case EEXIST:
+      return DosCode::AccessDenied;
+    default:
+      return DosCode::DiskWrite;
+  }
+}
+
+FolderLock::FolderLock(const std::string& folder)
+    : fd_(os().open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0)) {
+  if (fd_ < 0) return;
+  while (os().flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+  }
+}
+
+FolderLock::~FolderLock() {
+  if (fd_ >= 0) os().close(fd_);
+}
+
 namespace {
 
 using enum DosCode;
@@ -83,51 +128,11 @@ DosCode openCode(int err) {
   }
 }
 
-DosCode renameCode(int err) {
-  switch (err) {
-    case ENOENT:
-      return FileNotFound;
-    case ENOTDIR:
-      return PathNotFound;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case EISDIR:
-    case EBUSY:
-    case ENOTEMPTY:
-    case EEXIST:
-      return AccessDenied;
-    default:
-      return DiskWrite;
-  }
-}
-
 std::string folderOf(const std::string& path) {
   const auto slash = path.find_last_of('/');
   if (slash == std::string::npos) return ".";
   return slash == 0 ? "/" : path.substr(0, slash);
 }
-
-// Replacements in one folder take turns: the lock is held on the folder itself until the
-// descriptor is closed. A folder that cannot be opened for it (no read permission) is written
-// without the lock, as before there was one.
-class FolderLock {
- public:
-  explicit FolderLock(const std::string& folder)
-      : fd_(os().open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0)) {
-    if (fd_ < 0) return;
-    while (os().flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
-    }
-  }
-  ~FolderLock() {
-    if (fd_ >= 0) os().close(fd_);
-  }
-  FolderLock(const FolderLock&) = delete;
-  FolderLock& operator=(const FolderLock&) = delete;
-
- private:
-  int fd_;
-};
 
 // Whatever stands at the temporary's name: a file, a link (never followed), a FIFO or an
 // empty folder goes; false when it cannot be removed.
@@ -272,7 +277,7 @@ DosCode replaceFileWith(const std::string& target,
   if (stuck) setFailed(failedPath, temporary);
   if (code != Ok) return code;
   if (os().rename(temporary.c_str(), target.c_str()) != 0) {
-    code = renameCode(errno);
+    code = renameErrorCode(errno);
     os().unlink(temporary.c_str());
   }
   os().close(fd);
@@ -314,7 +319,7 @@ DosCode createFile(const std::string& target, std::string_view bytes, bool& take
   // link() never replaces: a name taken meanwhile by another program stays its file.
   if (os().link(temporary.c_str(), target.c_str()) != 0) {
     taken = errno == EEXIST;
-    code = taken ? AccessDenied : renameCode(errno);
+    code = taken ? AccessDenied : renameErrorCode(errno);
   }
   os().unlink(temporary.c_str());
   os().close(fd);

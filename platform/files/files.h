@@ -51,6 +51,10 @@ std::ostream& operator<<(std::ostream& out, DosCode code);  // the number
 
 namespace zodrin::files {
 
+// The words the tools say a file code with: "file not found", "path not found", "access
+// denied", "disk write error"; "" for any other code.
+std::string_view codeWords(DosCode code);
+
 inline constexpr std::string_view kTemporarySuffix = ".zodrin-new";
 std::string temporaryPath(const std::string& target);
 bool isTemporaryPath(std::string_view path);
@@ -100,6 +104,25 @@ class ScopedOs {
 
  private:
   Os* previous_;
+};
+
+// The DOS code of a failed rename, link or rename that never replaces (err is its errno):
+// FileNotFound, PathNotFound, AccessDenied, otherwise DiskWrite.
+DosCode renameErrorCode(int err);
+
+// Replacements in one folder take turns: the lock is held on the folder itself until the
+// lock is destroyed. A folder that cannot be opened for it (no read permission) is written
+// without the lock, as before there was one. The archive holds it for its moves, so that an
+// edit's compare-and-replace never interleaves with a deletion of the same record.
+class FolderLock {
+ public:
+  explicit FolderLock(const std::string& folder);
+  ~FolderLock();
+  FolderLock(const FolderLock&) = delete;
+  FolderLock& operator=(const FolderLock&) = delete;
+
+ private:
+  int fd_;
 };
 
 // The DOS code of a failed open or stat of path (err is its errno): FileNotFound, PathNotFound

@@ -262,12 +262,11 @@ std::string writeExport(const std::filesystem::path& target, std::string_view by
     if (taken) return target.string() + ": exists already (--force replaces it)";
   }
   if (code == DosCode::Ok) return {};
-  const char* what = code == DosCode::PathNotFound   ? "path not found"
-                     : code == DosCode::AccessDenied ? "access denied"
-                     : code == DosCode::DiskWrite && files::lastWriteError() == ENOSPC ? "disk full"
-                     : code == DosCode::DiskWrite ? "disk write error"
-                                                  : "cannot be written";
-  return target.string() + ": " + what;
+  std::string_view what = code == DosCode::DiskWrite && files::lastWriteError() == ENOSPC
+                              ? "disk full"
+                              : files::codeWords(code);
+  if (code == DosCode::FileNotFound || what.empty()) what = "cannot be written";
+  return target.string() + ": " + std::string(what);
 }
 
 }  // namespace zodrin::exchange

@@ -465,10 +465,9 @@ class RecordImport {
 };
 
 std::string failureText(DosCode code, const std::string& path) {
-  const char* what = code == DosCode::AccessDenied   ? "access denied (or no free name left)"
-                     : code == DosCode::PathNotFound ? "path not found"
-                     : code == DosCode::DiskWrite    ? "disk write error"
-                                                     : "cannot be written";
+  std::string what(files::codeWords(code));
+  if (code == DosCode::AccessDenied) what += " (or no free name left)";
+  if (code == DosCode::FileNotFound || what.empty()) what = "cannot be written";
   return path + ": " + what + " (code " + std::to_string(codeNumber(code)) + ")";
 }
 

@@ -75,44 +75,6 @@ std::string originalName(std::string_view deletedName) {
   return std::string(deletedName.substr(0, mark));
 }
 
-// The lock replacements in a folder take turns by (platform/files): held here for the moves,
-// so that an edit's compare-and-replace never interleaves with a deletion of the same record.
-class FolderTurn {
- public:
-  explicit FolderTurn(const fs::path& folder)
-      : fd_(files::os().open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0)) {
-    if (fd_ < 0) return;
-    while (files::os().flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
-    }
-  }
-  ~FolderTurn() {
-    if (fd_ >= 0) files::os().close(fd_);
-  }
-  FolderTurn(const FolderTurn&) = delete;
-  FolderTurn& operator=(const FolderTurn&) = delete;
-
- private:
-  int fd_;
-};
-
-DosCode moveCode(int err) {
-  switch (err) {
-    case ENOENT:
-      return FileNotFound;
-    case ENOTDIR:
-      return PathNotFound;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case EISDIR:
-    case EBUSY:
-    case EEXIST:
-      return AccessDenied;
-    default:
-      return DiskWrite;
-  }
-}
-
 // Renames a file to a name that must be free: `taken` when something stands there, which is
 // then left alone. Without a kernel rename that refuses to replace, a link and an unlink.
 DosCode moveToFreeName(const fs::path& from, const fs::path& to, bool& taken) {
@@ -120,11 +82,11 @@ DosCode moveToFreeName(const fs::path& from, const fs::path& to, bool& taken) {
   if (files::os().renameNoReplace(from.c_str(), to.c_str()) == 0) return Ok;
   if (errno != EINVAL && errno != ENOSYS) {
     taken = errno == EEXIST;
-    return moveCode(errno);
+    return files::renameErrorCode(errno);
   }
   if (files::os().link(from.c_str(), to.c_str()) != 0) {
     taken = errno == EEXIST;
-    return moveCode(errno);
+    return files::renameErrorCode(errno);
   }
   files::os().unlink(from.c_str());
   return Ok;
@@ -414,7 +376,7 @@ Outcome deletePerson(const Folders& folders, std::string_view file) {
     out.faultPath = folders.deleted.string();
     return out;
   }
-  FolderTurn archivesTurn(folders.archives), personsTurn(folders.persons);
+  files::FolderLock archivesTurn(folders.archives), personsTurn(folders.persons);
   const fs::path side = sideFileIn(folders.persons, name);
   const bool hasSide = existsNoFollow(side);
   for (int copy = 1;; ++copy) {
@@ -460,7 +422,7 @@ Outcome restorePerson(const Folders& folders, std::string_view deletedName,
     return out;
   }
   const std::string original = originalName(kept);
-  FolderTurn archivesTurn(folders.archives);
+  files::FolderLock archivesTurn(folders.archives);
   std::vector<std::string> candidates;
   if (isArchiveName(original)) candidates.push_back(original);
   char four[8];

@@ -13,18 +13,8 @@ namespace {
 constexpr int kDone = 0, kIncomplete = 1, kNoSuchPerson = 2;
 
 std::string why(DosCode code) {
-  switch (code) {
-    case DosCode::FileNotFound:
-      return "file not found";
-    case DosCode::PathNotFound:
-      return "path not found";
-    case DosCode::AccessDenied:
-      return "access denied";
-    case DosCode::DiskWrite:
-      return "write error";
-    default:
-      return "DOS error " + std::to_string(codeNumber(code));
-  }
+  const std::string_view words = files::codeWords(code);
+  return words.empty() ? "DOS error " + std::to_string(codeNumber(code)) : std::string(words);
 }
 
 nlohmann::ordered_json personJson(const archive::Person& p, bool deleted) {
