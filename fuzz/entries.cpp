@@ -108,7 +108,7 @@ std::string exchangeFileInput(const uint8_t* data, size_t size) {
   const std::string name = parseExchangeFile(asText(data, size));
   if (name.size() > 4) return "person file name longer than 4: " + name;
   if (holdsLineBreak(name)) return "person file name holds a line break";
-  const std::string written = formatExchangeFile('Q', name, true);
+  const std::string written = formatExchangeFile(Status::Rectified, name, true);
   if (parseExchangeFile(written) != name)
     return "person file name does not survive a save: " + name;
   return {};

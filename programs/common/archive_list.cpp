@@ -409,15 +409,16 @@ ArchiveChoice chooseFromArchive(std::string_view title, const ArchiveListOptions
 
 void offerArchiveInChain() {
   std::string bytes;
-  if (dos::readBytes(kExchangeFile, bytes) != DosCode::Ok || bytes.empty() || bytes[0] != 'G')
+  if (dos::readBytes(kExchangeFile, bytes) != DosCode::Ok || bytes.empty() ||
+      bytes[0] != statusLetter(Status::Chain))
     return;
   if (archivedPersons() == 0) return;
   const ArchiveChoice choice = chooseFromArchive("Персона для ректификации"_cp866, true);
   if (choice.kind == ArchiveChoice::NewPerson) return;
   if (choice.kind == ArchiveChoice::Person)
-    writeStatus('P', choice.file);
+    writeStatus(Status::Person, choice.file);
   else
-    writeStatus('E');
+    writeStatus(Status::Escape);
   dos::exitProgram(0);
 }
 

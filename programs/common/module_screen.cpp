@@ -11,8 +11,8 @@ namespace zodrin::modules {
 
 using namespace zodrin::literals;
 
-void writeStatus(char letter, std::string_view personFileName) {
-  const std::string bytes = formatExchangeFile(letter, personFileName, !personFileName.empty());
+void writeStatus(Status status, std::string_view personFileName) {
+  const std::string bytes = formatExchangeFile(status, personFileName, !personFileName.empty());
   std::string failed;
   if (const DosCode err = dos::replaceFile(kExchangeFile, bytes, &failed); err != DosCode::Ok)
     dos::runtimeError(err, failed);
@@ -97,7 +97,7 @@ void promptAndLeave() {
   gfx::outTextXY(320, 240, "Нажмите любую клавишу или кнопку мыши"_cp866);
   mouse::mouseShow();
   waitKeyOrClick();
-  writeStatus('E');
+  writeStatus(Status::Escape);
   dos::exitProgram(0);
 }
 

@@ -12,7 +12,7 @@ namespace zodrin::modules {
 
 // Rewrites UTIL\BUF: the letter, and the person file name when one is given. A failure ends
 // the program with its DOS code.
-void writeStatus(char letter, std::string_view personFileName = {});
+void writeStatus(Status status, std::string_view personFileName = {});
 
 // Opens graphics and draws the module's screen: blue, with the title band at the top.
 void drawModuleFrame(std::string_view title);

@@ -295,7 +295,7 @@ std::vector<std::string> wrapText(std::string_view text, std::size_t width) {
 }
 
 void leaveModule() {
-  writeStatus('E');
+  writeStatus(Status::Escape);
   dos::exitProgram(0);
 }
 

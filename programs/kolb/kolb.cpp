@@ -376,12 +376,12 @@ void save(Form& form) {
     showMessage(std::string("Запись сохранена, файл не записан: "_cp866) + side, gfx::LightRed);
     waitKeyOrClick();
   }
-  writeStatus('P', name);
+  writeStatus(Status::Person, name);
   dos::exitProgram(0);
 }
 
 [[noreturn]] void leave(const Form& form) {
-  if (!form.edit) writeStatus('E');  // an edit is KOLT's, which writes the exchange file
+  if (!form.edit) writeStatus(Status::Escape);  // an edit is KOLT's, which writes the exchange file
   dos::exitProgram(0);
 }
 

@@ -204,9 +204,9 @@ int main(int argc, char** argv) {
       continue;
     }
     if (action == ListAction::Take)
-      writeStatus('P', view.current()->file);
+      writeStatus(Status::Person, view.current()->file);
     else
-      writeStatus('E');
+      writeStatus(Status::Escape);
     dos::exitProgram(0);
   }
 }

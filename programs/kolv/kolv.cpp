@@ -136,8 +136,8 @@ int main(int argc, char** argv) {
   if (!c.problem.empty()) leaveWithProblem("Ректифицированное время"_cp866, c.problem);
   drawScreen(c);
   if (goOn())
-    writeStatus('P', c.file);
+    writeStatus(Status::Person, c.file);
   else
-    writeStatus('E');
+    writeStatus(Status::Escape);
   dos::exitProgram(0);
 }

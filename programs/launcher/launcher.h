@@ -10,6 +10,7 @@
 
 #include "platform/dos.h"
 #include "platform/rect.h"
+#include "store/records/records.h"
 
 namespace zodrin::launcher {
 
@@ -74,9 +75,9 @@ void drawSubmenuItems(const Submenu& menu);
 
 // --- the exchange file and module programs (modules.cpp) -----------------------------------
 // Rewrites UTIL\BUF with the letter alone; a failure ends the program with its DOS code.
-void writeStatusLetter(char letter);
+void writeStatusLetter(Status status);
 // The first character of UTIL\BUF; a missing or empty file ends the program with its code.
-char readStatusLetter();
+Status readStatusLetter();
 // Runs the program with the command line "EXE" and waits. False, after a message the user
 // dismisses, when the program could not be run. A program that ran answers with its letter,
 // whatever its exit code.

@@ -111,7 +111,7 @@ void pressButton(ButtonId id) {
       if (startModule(program::kYuh)) endLauncher();
       return;
     case ButtonId::Esc:
-      writeStatusLetter('W');
+      writeStatusLetter(Status::Close);
       endLauncher();
   }
 }
@@ -138,7 +138,7 @@ int readMenuKey() {
 }
 
 void runLauncher() {
-  writeStatusLetter('E');
+  writeStatusLetter(Status::Escape);
   drawTitleScreen();
   for (;;) {
     int b = -1;

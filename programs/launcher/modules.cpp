@@ -1,4 +1,7 @@
 // Starting the module programs and following the status letters they leave in UTIL\BUF.
+#include <algorithm>
+#include <initializer_list>
+#include <optional>
 #include <string>
 
 #include "programs/launcher/launcher.h"
@@ -87,20 +90,20 @@ Next backToSubmenu() { return gfx::graphicsOpen() ? Next::StayInSubmenu : Next::
 
 }  // namespace
 
-void writeStatusLetter(char letter) {
+void writeStatusLetter(Status status) {
   std::string failed;
   if (const DosCode err =
-          dos::replaceFile(kExchangeFile, formatExchangeFile(letter, {}, false), &failed);
+          dos::replaceFile(kExchangeFile, formatExchangeFile(status, {}, false), &failed);
       err != DosCode::Ok)
     dos::runtimeError(err, failed);
 }
 
-char readStatusLetter() {
+Status readStatusLetter() {
   std::string bytes;
   if (const DosCode err = dos::readBytes(kExchangeFile, bytes); err != DosCode::Ok)
     dos::runtimeError(err, kExchangeFile);
   if (bytes.empty()) dos::runtimeError(DosCode::DiskRead, kExchangeFile);
-  return bytes[0];
+  return static_cast<Status>(bytes[0]);
 }
 
 // The screen stays as it is while the module runs (the window hides; the module draws its
@@ -116,12 +119,14 @@ bool startModule(std::string_view programPath) {
 // A module that ended with an error code may still have answered: its letter decides, as
 // for any module. Only when it left a letter this step does not act on is the code worth
 // telling, since then nothing else says what went wrong.
-char letterAfterModule(std::string_view understood) {
-  const char letter = readStatusLetter();
+std::optional<Status> letterAfterModule(std::initializer_list<Status> understood) {
+  const Status letter = readStatusLetter();
   const LastRun& run = lastRun();
-  if (run.result.exitCode == 0 || understood.find(letter) != std::string_view::npos) return letter;
+  if (run.result.exitCode == 0 ||
+      std::find(understood.begin(), understood.end(), letter) != understood.end())
+    return letter;
   reportFailure(run.program, run.result);
-  return 0;
+  return std::nullopt;
 }
 
 void endLauncher() {
@@ -132,29 +137,30 @@ void endLauncher() {
 // A window of the package was closed: the launcher ends as its Esc from the main menu does,
 // with "W", so the package start closes the package.
 void closeIfClosing() {
-  if (packageClosing()) writeStatusLetter('W');
+  if (packageClosing()) writeStatusLetter(Status::Close);
 }
 
 // After a data-entry module: "N" asks for the archive, "R" for the next module, "E" ends
 // and "P" (a person chosen) hands over to the portrait.
 Next moduleLoop() {
   for (;;) {
-    const char letter = letterAfterModule("NERP");
-    if (letter == 'N') {
+    const std::optional<Status> letter =
+        letterAfterModule({Status::Archive, Status::Escape, Status::SavedTime, Status::Person});
+    if (letter == Status::Archive) {
       if (!startModule(program::kKolt)) return backToSubmenu();
-    } else if (letter == 'E') {
+    } else if (letter == Status::Escape) {
       endLauncher();
-    } else if (letter == 'R') {
+    } else if (letter == Status::SavedTime) {
       gfx::closeGraph();
       if (!startModule(program::kKolv)) return backToSubmenu();
-    } else if (letter == 'P') {
+    } else if (letter == Status::Person) {
       break;
     } else {
       // No module of the loop changes any other letter: asking again would never end.
       return backToSubmenu();
     }
   }
-  if (readStatusLetter() == 'P') {
+  if (readStatusLetter() == Status::Person) {
     startModule(program::kWems);
     return Next::EndLauncher;
   }
@@ -162,16 +168,16 @@ Next moduleLoop() {
 }
 
 Next rectificationChain() {
-  writeStatusLetter('G');
+  writeStatusLetter(Status::Chain);
   if (!startModule(program::kKolb)) return Next::StayInSubmenu;
-  const char entered = letterAfterModule("EP");
-  if (entered == 0) return Next::StayInSubmenu;
-  if (entered == 'E') return Next::EndLauncher;
+  const std::optional<Status> entered = letterAfterModule({Status::Escape, Status::Person});
+  if (!entered) return Next::StayInSubmenu;
+  if (entered == Status::Escape) return Next::EndLauncher;
   if (!startModule(program::kMeran)) return Next::StayInSubmenu;
-  const char letter = letterAfterModule("EQ");
-  if (letter == 0) return Next::StayInSubmenu;
-  if (letter == 'E') return Next::EndLauncher;
-  if (letter != 'Q') return Next::StayInSubmenu;
+  const std::optional<Status> letter = letterAfterModule({Status::Escape, Status::Rectified});
+  if (!letter) return Next::StayInSubmenu;
+  if (letter == Status::Escape) return Next::EndLauncher;
+  if (letter != Status::Rectified) return Next::StayInSubmenu;
   if (!startModule(program::kKolv)) return Next::StayInSubmenu;
   return moduleLoop();
 }

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "platform/files/files.h"
+#include "store/records/records.h"
 
 extern char** environ;
 
@@ -91,7 +92,7 @@ int runPackage(int argc, char** argv) {
                   run.exitCode);
     const char letter = statusLetter();
     if (letter == 0) return fail("cannot read " + (home / "UTIL" / "BUF").string(), 2);
-    if (letter == 'W') return 0;
+    if (letter == statusLetter(zodrin::Status::Close)) return 0;
   }
 }
 

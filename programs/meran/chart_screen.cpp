@@ -363,8 +363,8 @@ After saveAndLeaveCommand() {
       code != DosCode::Ok)
     dos::runtimeError(code, dos::faultPath(personRecordPath(), failed));
   noteRectifiedTime();
-  if (const DosCode code =
-          writeExchangeFile(dos::hostPath(kExchangeFile), 'Q', personFileName, true, &failed);
+  if (const DosCode code = writeExchangeFile(dos::hostPath(kExchangeFile), Status::Rectified,
+                                             personFileName, true, &failed);
       code != DosCode::Ok)
     dos::runtimeError(code, dos::faultPath(kExchangeFile, failed));
   return After::EndProgram;
@@ -375,7 +375,7 @@ After leaveCommand() {
   outline(kEscButton, gfx::LightGray);
   con::delay(500);
   std::string failed;
-  if (const DosCode code = writeExchangeFile(dos::hostPath(kExchangeFile), 'E',
+  if (const DosCode code = writeExchangeFile(dos::hostPath(kExchangeFile), Status::Escape,
                                              shellState.personFileName, false, &failed);
       code != DosCode::Ok)
     dos::runtimeError(code, dos::faultPath(kExchangeFile, failed));

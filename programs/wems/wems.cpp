@@ -108,7 +108,7 @@ void writePortrait(const Portrait& p) {
 }
 
 [[noreturn]] void leave() {
-  writeStatus('E');
+  writeStatus(Status::Escape);
   dos::exitProgram(0);
 }
 

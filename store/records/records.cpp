@@ -83,8 +83,8 @@ std::string parseExchangeFile(std::string_view bytes) {
   return name;
 }
 
-std::string formatExchangeFile(char letter, std::string_view personFileName, bool withName) {
-  std::string out(1, letter);
+std::string formatExchangeFile(Status status, std::string_view personFileName, bool withName) {
+  std::string out(1, statusLetter(status));
   out += kLineEnd;
   if (withName) {
     out += personFileName;
@@ -195,9 +195,9 @@ DosCode createPersonRecord(const std::filesystem::path& archivesDir, std::string
   return DosCode::AccessDenied;
 }
 
-DosCode writeExchangeFile(const std::filesystem::path& bufPath, char letter,
+DosCode writeExchangeFile(const std::filesystem::path& bufPath, Status status,
                           std::string_view personFileName, bool withName, std::string* failedPath) {
-  return replaceFile(bufPath, formatExchangeFile(letter, personFileName, withName), failedPath);
+  return replaceFile(bufPath, formatExchangeFile(status, personFileName, withName), failedPath);
 }
 
 DosCode writePersonRecord(const std::filesystem::path& archivesDir, std::string_view personFileName,

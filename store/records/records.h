@@ -19,13 +19,25 @@ namespace zodrin {
 inline constexpr std::string_view kExchangeFile = "UTIL\\BUF";
 inline constexpr std::string_view kArchiveFolder = "UTIL\\ARCHIVES\\";
 
+// The status letters the programs leave for each other in the exchange file's first line.
+enum class Status : char {
+  Chain = 'G',      // the launcher starts the rectification chain: KOLB offers the archive
+  Person = 'P',     // a person chosen or saved (line 2 names the record)
+  Escape = 'E',     // left without a result
+  Rectified = 'Q',  // MERAN saved a rectified time (line 2 names the record)
+  Archive = 'N',    // a data-entry module asks for the archive (KOLT)
+  SavedTime = 'R',  // a data-entry module asks for the saved times (KOLV)
+  Close = 'W',      // the package closes
+};
+constexpr char statusLetter(Status s) { return static_cast<char>(s); }
+
 // ---- Pure formats ----
 
 // personFileName from the exchange file: line 1 and then line 2 are read into the same
 // 4-character value, so only line 2 survives (empty when there is no line 2).
 std::string parseExchangeFile(std::string_view bytes);
 // The letter, a line end and, when withName, the name and a line end.
-std::string formatExchangeFile(char letter, std::string_view personFileName, bool withName);
+std::string formatExchangeFile(Status status, std::string_view personFileName, bool withName);
 
 // Lines 1..13 of a person record (16-character name, one sex character, ten integers,
 // 15-character extraText); later lines are ignored and missing or unreadable values keep
@@ -58,7 +70,7 @@ DosCode readPersonRecord(const std::filesystem::path& archivesDir, std::string_v
 // read-only file is refused with AccessDenied.
 // failedPath, when given, receives the host path at fault (the file, or its temporary when a
 // leftover's name cannot be cleared).
-DosCode writeExchangeFile(const std::filesystem::path& bufPath, char letter,
+DosCode writeExchangeFile(const std::filesystem::path& bufPath, Status status,
                           std::string_view personFileName, bool withName,
                           std::string* failedPath = nullptr);
 DosCode writePersonRecord(const std::filesystem::path& archivesDir, std::string_view personFileName,

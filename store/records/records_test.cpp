@@ -123,8 +123,8 @@ TEST(ExchangeFileFormat, OnlyLineTwoSurvives) {
       {"G\r\n0001\r\n", "0001"},   {"E\r\n", ""},        {"", ""}, {"G\r\nABCDEFG\r\n", "ABCD"},
       {"Q\r\n12\r\nxx\r\n", "12"}, {"G\r\n0007", "0007"}};
   for (const auto& [bytes, name] : cases) EXPECT_EQ(parseExchangeFile(bytes), name) << bytes;
-  EXPECT_EQ(formatExchangeFile('Q', "0001", true), "Q\r\n0001\r\n");
-  EXPECT_EQ(formatExchangeFile('E', "0001", false), "E\r\n");
+  EXPECT_EQ(formatExchangeFile(Status::Rectified, "0001", true), "Q\r\n0001\r\n");
+  EXPECT_EQ(formatExchangeFile(Status::Escape, "0001", false), "E\r\n");
 }
 
 TEST_F(RecordFiles, SaveThenReadGivesBackTheThirteenFields) {
@@ -200,18 +200,19 @@ TEST_F(RecordFiles, FailedWriteLeavesTheOldFileIntact) {
   fs::create_directory(temporary);
   writeWhole(fs::path(temporary) / "inside", "x");
   std::string failed;
-  EXPECT_NE(writeExchangeFile(buf, 'Q', "0002", true, &failed), DosCode::Ok);
+  EXPECT_NE(writeExchangeFile(buf, Status::Rectified, "0002", true, &failed), DosCode::Ok);
   EXPECT_EQ(failed, temporary);
   EXPECT_EQ(readWhole(buf), "G\r\n0001\r\n");
-  EXPECT_EQ(writeExchangeFile(dir / "MISSING/BUF", 'E', "", false), DosCode::PathNotFound);
+  EXPECT_EQ(writeExchangeFile(dir / "MISSING/BUF", Status::Escape, "", false),
+            DosCode::PathNotFound);
 }
 
 TEST_F(RecordFiles, WriteReplacesTheExchangeFile) {
   const fs::path buf = dir / "UTIL/BUF";
   writeWhole(buf, "G\r\n0001\r\nmore old text\r\n");
-  EXPECT_EQ(writeExchangeFile(buf, 'Q', "0001", true), DosCode::Ok);
+  EXPECT_EQ(writeExchangeFile(buf, Status::Rectified, "0001", true), DosCode::Ok);
   EXPECT_EQ(readWhole(buf), "Q\r\n0001\r\n");
-  EXPECT_EQ(writeExchangeFile(buf, 'E', "0001", false), DosCode::Ok);
+  EXPECT_EQ(writeExchangeFile(buf, Status::Escape, "0001", false), DosCode::Ok);
   EXPECT_EQ(readWhole(buf), "E\r\n");
 }
 
