@@ -32,20 +32,20 @@ void startHeadless() {
 void BM_ChartScreenBuild(benchmark::State& state) {
   startHeadless();
   for (auto _ : state) {
-    shellState.chartState = 0;  // compute the chart as after start-up or Accept
+    shellState().chartState = 0;  // compute the chart as after start-up or Accept
     buildChartScreen();
-    benchmark::DoNotOptimize(runRecords.chart.BodyStrength);
+    benchmark::DoNotOptimize(runRecords().chart.BodyStrength);
   }
 }
 BENCHMARK(BM_ChartScreenBuild)->Unit(benchmark::kMicrosecond);
 
 void BM_StepRedraw(benchmark::State& state) {
   startHeadless();
-  shellState.chartState = 0;
+  shellState().chartState = 0;
   buildChartScreen();
   for (auto _ : state) {
     stepCommand(+15);
-    benchmark::DoNotOptimize(shellState.setTexts.minute);
+    benchmark::DoNotOptimize(shellState().setTexts.minute);
   }
 }
 BENCHMARK(BM_StepRedraw)->Unit(benchmark::kMicrosecond);

@@ -19,7 +19,7 @@ namespace zodrin {
 // The one person and the one chart of the run, and what the chart screen shares with the
 // entries (the free text, whether an analysis screen runs, how it was left). The shell fills them;
 // the entries' adapters read them and hand the screens and generators what they draw from. A fresh
-// run is `runRecords = {}`.
+// run is `runRecords() = {}`.
 struct RunRecords {
   PersonRecord person;
   ChartRecord chart;
@@ -28,7 +28,21 @@ struct RunRecords {
   int16_t commandExitKey = 0;    // an entry that leaves it at 27 keeps the chart screen as it is
   civil::LocalBirth localBirth;  // the person's own clock, from the side file beside the record
 };
-extern RunRecords runRecords;
+// The records of the run: those a program's run object put in place (UseRunRecords: MERAN's
+// entry owns its run and hands it down; a portrait being computed has its own), else one set
+// of records for a program or test that put none in place. The entries read them only here.
+RunRecords& runRecords();
+// Puts `records` in place for its lifetime, then the earlier ones again.
+class UseRunRecords {
+ public:
+  explicit UseRunRecords(RunRecords& records);
+  ~UseRunRecords();
+  UseRunRecords(const UseRunRecords&) = delete;
+  UseRunRecords& operator=(const UseRunRecords&) = delete;
+
+ private:
+  RunRecords* previous_;
+};
 
 // ---- Values handed to the entries ----
 struct Coordinates {

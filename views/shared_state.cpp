@@ -5,7 +5,17 @@
 
 namespace zodrin {
 
-RunRecords runRecords;
+namespace {
+RunRecords* current = nullptr;
+}  // namespace
+
+RunRecords& runRecords() {
+  static RunRecords unplaced;
+  return current ? *current : unplaced;
+}
+
+UseRunRecords::UseRunRecords(RunRecords& records) : previous_(current) { current = &records; }
+UseRunRecords::~UseRunRecords() { current = previous_; }
 
 Coordinates coordinatesOf(const PersonRecord& p) {
   return {p.latitudeDeg, p.latitudeMin, p.longitudeDeg, p.longitudeMin};

@@ -295,7 +295,7 @@ namespace zodrin {
 
 // The wheel shows no scores: they reach the screen through the verdicts.
 void drawWheel(std::array<double, 21>& /*scores*/, std::array<int16_t, 9> verdicts) {
-  wheel::drawChartWheel(runRecords.chart, verdicts);
+  wheel::drawChartWheel(runRecords().chart, verdicts);
 }
 
 }  // namespace zodrin

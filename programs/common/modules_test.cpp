@@ -354,6 +354,27 @@ TEST(Kolv, ShowsTheTimeBeforeTheRectificationAndTheSavedOneAndLeavesOnAKey) {
   EXPECT_EQ(inst.read("UTIL/BUF"), "E\r\n");
 }
 
+// Every demo person (names of every length, with and without the person's clock in the side
+// file): the report WEMS writes is MERAN's, byte for byte.
+TEST(Wems, WritesMeransPortraitLinesForEveryDemoPerson) {
+  namespace fs = std::filesystem;
+  for (const char* file : {"0001", "0002", "0003", "0004", "0005"}) {
+    DemoInstallation inst;
+    inst.write("UTIL/BUF", std::string("E\r\n") + file + "\r\n");
+    ASSERT_EQ(inst.run("UTIL/MERAN.EXE", "key a\nkey Esc\n").exitCode, 0) << file;
+    fs::path report;
+    for (const auto& e : fs::recursive_directory_iterator(inst.root() / "PORTRAIT"))
+      if (e.is_regular_file() && e.path().extension().empty()) report = e.path();
+    ASSERT_FALSE(report.empty()) << file;
+    const std::string relative = fs::relative(report, inst.root()).string();
+    const std::string meran = inst.read(relative);
+    fs::remove(report);
+    inst.write("UTIL/BUF", std::string("P\r\n") + file + "\r\n");
+    ASSERT_EQ(inst.run("UTIL/WEMS.EXE", "key F2\nkey Esc\n").exitCode, 0) << file;
+    EXPECT_EQ(inst.read(relative), meran) << file;
+  }
+}
+
 // WEMS shows and writes the very report MERAN writes for the same person and time.
 TEST(Wems, ShowsThePortraitScrollsAndWritesTheReportAsMeranDoes) {
   DemoInstallation inst;

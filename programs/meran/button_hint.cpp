@@ -26,7 +26,7 @@ void hintText(int y, int colour, std::string_view s) {
 
 void drawHint(int button) {
   const int k = criterionOfVerdictSlot(wheel::kRoundButtons[button].verdictSlot);
-  const int16_t verdict = runRecords.chart.CriterionVerdict[kCriteria[k].verdictSlot];
+  const int16_t verdict = runRecords().chart.CriterionVerdict[kCriteria[k].verdictSlot];
   const bool twoHouses = kCriteria[k].houses[1] != 0;
   const int y = kHintStrip.y1 + 4;
   hintText(y, gfx::Black,
@@ -49,8 +49,8 @@ void showRoundButtonHint() {
   int over = -1;
   for (int i = 0; i < 8; ++i)
     if (mouse::mouseInRect(wheel::kRoundButtons[i].zone)) over = i;
-  if (over == shellState.hintedButton) return;
-  shellState.hintedButton = over;
+  if (over == shellState().hintedButton) return;
+  shellState().hintedButton = over;
   mouse::mouseHide();
   gfx::setFillStyle(gfx::FillPattern::Solid, gfx::LightGray);
   gfx::bar(kHintStrip.x1, kHintStrip.y1, kHintStrip.x2, kHintStrip.y2);

@@ -153,9 +153,9 @@ MomentTexts textsOf(const civil::DateTime& t) {
 
 // The person's clock at a moment of the record's fields, when the side file gives one.
 std::optional<civil::LocalClock> localClockOf(const MomentTexts& ut) {
-  if (!runRecords.localBirth.hasClock()) return std::nullopt;
+  if (!runRecords().localBirth.hasClock()) return std::nullopt;
   try {
-    return civil::clockAt(runRecords.localBirth,
+    return civil::clockAt(runRecords().localBirth,
                           {std::stoi(ut.year), std::stoi(ut.month), std::stoi(ut.day),
                            std::stoi(ut.hour), std::stoi(ut.minute), std::stoi(ut.second)});
   } catch (const std::exception&) {
@@ -200,12 +200,13 @@ void drawRecordedMoment(const MomentTexts& recorded) {
 }
 
 // The screen after the set moment moved (cursor hidden): the new set texts, and the save
-// button removed, since saving is offered again only on a rebuilt screen and the save key
-// tests that button.
+// button removed (and no longer offered: ShellState::saveOffered), since saving is offered
+// again only on a rebuilt screen.
 void showMovedSetMoment() {
   fill(kSetTimeArea, gfx::LightGray);
-  drawSetMoment(shellState.setTexts);
+  drawSetMoment(shellState().setTexts);
   fill(kSaveButton, gfx::LightGray);
+  shellState().saveOffered = false;
 }
 
 bool beyondPolarLimit(const PersonRecord& p) {
@@ -231,15 +232,15 @@ void notePolarLimit(std::vector<std::string>& noticeLines, const PersonRecord& p
 }  // namespace
 
 void buildChartScreen() {
-  ShellState& shell = shellState;
-  const PersonRecord& person = runRecords.person;
+  ShellState& shell = shellState();
+  const PersonRecord& person = runRecords().person;
   shell.redrawRequested = 0;
   shell.hintedButton = -1;  // the strip is drawn anew, empty
   shell.set = birthMomentOf(person);
   mouse::mouseHide();
   if (shell.chartState < 2) {
     prepareChart();
-    computeChart(person, runRecords.chart);
+    computeChart(person, runRecords().chart);
     shell.chartState = 2;
     notePolarLimit(shell.noticeLines, person);
   }
@@ -255,7 +256,8 @@ void buildChartScreen() {
   gfx::setFillStyle(gfx::FillPattern::Solid, gfx::LightCyan);
   gfx::floodFill(320, 240, gfx::DarkGray);
 
-  drawWheel(runRecords.chart.CriterionScore, runRecords.chart.CriterionVerdict);
+  drawWheel(runRecords().chart.CriterionScore, runRecords().chart.CriterionVerdict);
+  shell.saveOffered = true;
   mouse::mouseHide();
   drawNameBanner();
   drawNoticeLines(shell.noticeLines);
@@ -297,7 +299,7 @@ Command commandFor(int code) {
 
 void stepCommand(int minutes) {
   const Rect& r = minutes < 0 ? kStepBackButton : kStepForwardButton;
-  shellState.timeStepped = 1;
+  shellState().timeStepped = 1;
   mouse::mouseHide();
   outline(r, gfx::Green);
   mouse::mouseShow();
@@ -306,14 +308,14 @@ void stepCommand(int minutes) {
   con::noSound();
   mouse::mouseHide();
   outline(r, gfx::LightGreen);
-  stepSetMoment(shellState.set, shellState.setTexts, minutes);
+  stepSetMoment(shellState().set, shellState().setTexts, minutes);
   showMovedSetMoment();
   mouse::mouseShow();
   con::delay(600);
 }
 
 After acceptCommand() {
-  if (shellState.timeStepped != 1) return After::Stay;
+  if (shellState().timeStepped != 1) return After::Stay;
   mouse::mouseHide();
   outline(kAcceptButton, gfx::Green);
   mouse::mouseShow();
@@ -323,30 +325,30 @@ After acceptCommand() {
   mouse::mouseShow();
   con::delay(700);
   mouse::mouseHide();
-  PersonRecord& person = runRecords.person;
-  const SetMoment& set = shellState.set;
+  PersonRecord& person = runRecords().person;
+  const SetMoment& set = shellState().set;
   person.birthDay = set.day;
   person.birthMonth = set.month;
   person.birthYear = set.year;
   person.birthHour = set.hour;
   person.birthMinute = set.minute;
-  if (runRecords.commandExitKey != 27) {
-    shellState.chartState = 1;
-    runRecords.commandActive = 1;
+  if (runRecords().commandExitKey != 27) {
+    shellState().chartState = 1;
+    runRecords().commandActive = 1;
   }
   return After::Rebuild;
 }
 
 After saveAndLeaveCommand() {
-  if (gfx::getPixel(22, 377) != gfx::LightGreen) return After::Stay;
+  if (!shellState().saveOffered) return After::Stay;
   flash(kSaveButton, 500);
   prepareChart();
-  const std::string& personFileName = shellState.personFileName;
-  if (!isSafePersonFileName(personFileName) || shellState.startUpReadFailed) {
+  const std::string& personFileName = shellState().personFileName;
+  if (!isSafePersonFileName(personFileName) || shellState().startUpReadFailed) {
     // The name would lead out of the archive folder (or is empty), or the person was never
     // read: nothing is written.
     const std::string refused = std::string("ЗАПИСЬ НЕВОЗМОЖНА: "_cp866) + personRecordPath();
-    std::vector<std::string>& noticeLines = shellState.noticeLines;
+    std::vector<std::string>& noticeLines = shellState().noticeLines;
     if (std::find(noticeLines.begin(), noticeLines.end(), refused) == noticeLines.end()) {
       noticeLines.push_back(refused);
       drawNoticeLine(noticeLines, noticeLines.size() - 1);
@@ -359,7 +361,7 @@ After saveAndLeaveCommand() {
   std::string failed;
   if (const DosCode code =
           writePersonRecord(dos::hostPath(std::string(kArchiveFolder)), personFileName,
-                            runRecords.person, runRecords.chart.BodyStrength, &failed);
+                            runRecords().person, runRecords().chart.BodyStrength, &failed);
       code != DosCode::Ok)
     dos::runtimeError(code, dos::faultPath(personRecordPath(), failed));
   noteRectifiedTime();
@@ -376,7 +378,7 @@ After leaveCommand() {
   con::delay(500);
   std::string failed;
   if (const DosCode code = writeExchangeFile(dos::hostPath(kExchangeFile), Status::Escape,
-                                             shellState.personFileName, false, &failed);
+                                             shellState().personFileName, false, &failed);
       code != DosCode::Ok)
     dos::runtimeError(code, dos::faultPath(kExchangeFile, failed));
   return After::EndProgram;
@@ -390,45 +392,45 @@ void beepCommand() {
 }
 
 void sweepCommand() {
-  const SetMoment before = shellState.set;
-  const bool stepped = shellState.timeStepped == 1;
+  const SetMoment before = shellState().set;
+  const bool stepped = shellState().timeStepped == 1;
   flash(kSweepButton, 300);
   SweepLocalTimes local;
   const Sweep sweep = sweepOfPerson(local);
-  const SweepEvents events = sweepEventsOf(runRecords.person, sweep);
+  const SweepEvents events = sweepEventsOf(runRecords().person, sweep);
   const std::optional<SetMoment> chosen =
-      sweepScreen(runRecords.person, sweep, before, &local, &events);
+      sweepScreen(runRecords().person, sweep, before, &local, &events);
   // Rebuilt as after an analysis screen: the chart stays, the set moment starts again from
   // the birth moment, and then takes the chosen (or the earlier stepped) time.
   buildChartScreen();
   if (!chosen && !stepped) return;
-  shellState.set = chosen.value_or(before);
-  normaliseSetMoment(shellState.set, shellState.setTexts);
-  shellState.timeStepped = 1;
+  shellState().set = chosen.value_or(before);
+  normaliseSetMoment(shellState().set, shellState().setTexts);
+  shellState().timeStepped = 1;
   mouse::mouseHide();
   showMovedSetMoment();
   mouse::mouseShow();
 }
 
 void eventsCommand() {
-  const SetMoment before = shellState.set;
-  const bool stepped = shellState.timeStepped == 1;
+  const SetMoment before = shellState().set;
+  const bool stepped = shellState().timeStepped == 1;
   flash(kEventsButton, 300);
   lifeEventsScreen();
   // Rebuilt as after the sweep: the chart stays, and so does a stepped set moment.
   buildChartScreen();
   if (!stepped) return;
-  shellState.set = before;
-  normaliseSetMoment(shellState.set, shellState.setTexts);
-  shellState.timeStepped = 1;
+  shellState().set = before;
+  normaliseSetMoment(shellState().set, shellState().setTexts);
+  shellState().timeStepped = 1;
   mouse::mouseHide();
   showMovedSetMoment();
   mouse::mouseShow();
 }
 
 After runCommand(Command c) {
-  PersonRecord& person = runRecords.person;
-  ChartRecord& chart = runRecords.chart;
+  PersonRecord& person = runRecords().person;
+  ChartRecord& chart = runRecords().chart;
   const Coordinates place = coordinatesOf(person);
   switch (c) {
     case Command::None:
@@ -489,7 +491,7 @@ After runCommand(Command c) {
     }
     case Command::ScreenF:
       flash(kAnalysisFButton, 500);
-      runAnalysisScreen([&] { screenF(shellState.overlayCounter); });
+      runAnalysisScreen([&] { screenF(shellState().overlayCounter); });
       return After::Rebuild;
     case Command::Report:
       reportCommand();
@@ -514,8 +516,8 @@ void chartScreen() {
     code = readCommandCode();
     const After after = runCommand(commandFor(code));
     if (after == After::EndProgram) dos::exitProgram(0);
-    if (after == After::Rebuild && runRecords.commandExitKey != 27) {
-      shellState.redrawRequested = 1;
+    if (after == After::Rebuild && runRecords().commandExitKey != 27) {
+      shellState().redrawRequested = 1;
       code = kLeaveLoop;
     }
   }

@@ -37,8 +37,8 @@ class ChartScreen : public ::testing::Test {
   }
 
   void SetUp() override {
-    shellState = {};
-    runRecords = {};
+    shellState() = {};
+    runRecords() = {};
     writeWhole(*install / "UTIL/BUF", "G\r\n0001\r\n");
     writeWhole(*install / "UTIL/ARCHIVES/0001", crlf(recordLines(PersonFields{})));
     logStart_ = fs::exists(*install / "text.log") ? fs::file_size(*install / "text.log") : 0;
@@ -57,8 +57,8 @@ class ChartScreen : public ::testing::Test {
   // A point on a circle of the wheel a quarter of the way into house 1, where no cusp,
   // glyph or number is drawn.
   static void circlePoint(int radius, int& x, int& y) {
-    const double asc = runRecords.chart.Cusp[1];
-    double span = std::fmod(runRecords.chart.Cusp[2] - runRecords.chart.Cusp[1] + 360, 360);
+    const double asc = runRecords().chart.Cusp[1];
+    double span = std::fmod(runRecords().chart.Cusp[2] - runRecords().chart.Cusp[1] + 360, 360);
     wheel::pointAt(wheel::screenAngle(asc + span / 4, asc), radius, x, y);
   }
 
@@ -124,16 +124,16 @@ TEST_F(ChartScreen, AfterStartUpShowsTheWheelTheTimesAndTheSaveButton) {
   // The banner fits the name: 11 characters.
   EXPECT_EQ(gfx::getPixel(8 * 11 + 29, 9), gfx::Blue);
   EXPECT_EQ(gfx::getPixel(8 * 11 + 30, 9), gfx::LightGray);
-  EXPECT_EQ(shellState.reportFileName, "07-05-30");
-  EXPECT_EQ(cp866ToUtf8(shellState.monthName), "июня");
-  EXPECT_EQ(shellState.chartState, 2);
-  EXPECT_TRUE(shellState.noticeLines.empty());
+  EXPECT_EQ(shellState().reportFileName, "07-05-30");
+  EXPECT_EQ(cp866ToUtf8(shellState().monthName), "июня");
+  EXPECT_EQ(shellState().chartState, 2);
+  EXPECT_TRUE(shellState().noticeLines.empty());
 }
 
 TEST_F(ChartScreen, StepsShowTheSetTimeAndTakeTheSaveButtonAway) {
   startScreen();
   stepCommand(+15);
-  EXPECT_EQ(shellState.timeStepped, 1);
+  EXPECT_EQ(shellState().timeStepped, 1);
   EXPECT_EQ(gfx::getPixel(22, 377), gfx::LightGray);
   EXPECT_EQ(runCommand(commandFor('T')), After::Stay);  // save refused: no save button
   stepCommand(-15);
@@ -146,13 +146,13 @@ TEST_F(ChartScreen, StepsShowTheSetTimeAndTakeTheSaveButtonAway) {
   EXPECT_EQ(times[3].text, "06:50:30");
   EXPECT_EQ(times[3].colour, 4);
   EXPECT_EQ(textsAt(all, 550, 83).back().text, "15.06.1975");
-  EXPECT_EQ(runRecords.person.birthHour, 7);  // only Accept moves the birth time
+  EXPECT_EQ(runRecords().person.birthHour, 7);  // only Accept moves the birth time
 }
 
 TEST_F(ChartScreen, AcceptActsOnlyAfterAStepAndRecomputesForTheSetMomentWithTheSecondKept) {
   startScreen();
   EXPECT_EQ(acceptCommand(), After::Stay);
-  EXPECT_EQ(runRecords.person.birthMinute, 5);
+  EXPECT_EQ(runRecords().person.birthMinute, 5);
   stepCommand(-15);
   stepCommand(-15);
   stepCommand(-15);
@@ -161,24 +161,24 @@ TEST_F(ChartScreen, AcceptActsOnlyAfterAStepAndRecomputesForTheSetMomentWithTheS
   stepCommand(-15);  // 05:35:30 on the same day
   stepCommand(+15);
   ASSERT_EQ(acceptCommand(), After::Rebuild);
-  EXPECT_EQ(shellState.chartState, 1);
-  EXPECT_EQ(runRecords.commandActive, 1);
-  EXPECT_EQ(runRecords.person.birthHour, 5);
-  EXPECT_EQ(runRecords.person.birthMinute, 50);
-  EXPECT_EQ(runRecords.person.birthSecond, 30);
+  EXPECT_EQ(shellState().chartState, 1);
+  EXPECT_EQ(runRecords().commandActive, 1);
+  EXPECT_EQ(runRecords().person.birthHour, 5);
+  EXPECT_EQ(runRecords().person.birthMinute, 50);
+  EXPECT_EQ(runRecords().person.birthSecond, 30);
   buildChartScreen();
   PersonRecord expected = parsePersonRecord(crlf(recordLines(PersonFields{})));
   expected.birthHour = 5;
   expected.birthMinute = 50;
   ChartRecord want;
   computeChart(expected, want);
-  EXPECT_EQ(runRecords.chart.T, want.T);
-  EXPECT_EQ(runRecords.chart.Cusp, want.Cusp);
-  EXPECT_EQ(runRecords.chart.BodyStrength, want.BodyStrength);
+  EXPECT_EQ(runRecords().chart.T, want.T);
+  EXPECT_EQ(runRecords().chart.Cusp, want.Cusp);
+  EXPECT_EQ(runRecords().chart.BodyStrength, want.BodyStrength);
   EXPECT_EQ(gfx::getPixel(22, 377), gfx::LightGreen);  // the rebuilt screen offers saving again
   EXPECT_EQ(textsAt(texts(), 550, 25).back().text, "07:05:30") << "recorded until a save";
   EXPECT_EQ(textsAt(texts(), 550, 70).back().text, "05:50:30");
-  EXPECT_EQ(shellState.reportFileName, "05-50-30");
+  EXPECT_EQ(shellState().reportFileName, "05-50-30");
 }
 
 TEST_F(ChartScreen, MouseZonesGiveTheirCodesCornersIncluded) {
@@ -228,7 +228,7 @@ TEST_F(ChartScreen, EachOuterButtonShowsItsCriterionsVerdictColour) {
   for (const auto& b : wheel::kRoundButtons) {
     const int cx = (b.zone.x1 + b.zone.x2) / 2, cy = (b.zone.y1 + b.zone.y2) / 2;
     const int want = b.verdictSlot == 0 ? int{gfx::Yellow}
-                                        : int{runRecords.chart.CriterionVerdict[b.verdictSlot]};
+                                        : int{runRecords().chart.CriterionVerdict[b.verdictSlot]};
     EXPECT_EQ(gfx::getPixel(cx + 12, cy + 12), want) << "button at " << cx << "," << cy;
   }
 }
@@ -272,7 +272,7 @@ TEST_F(ChartScreen, ThePointerOverARoundButtonNamesItsCriterionHousesAndVerdict)
     logStart_ = fs::file_size(*install / "text.log");
     showRoundButtonHint();
     const int slot = wheel::kRoundButtons[static_cast<size_t>(place)].verdictSlot;
-    const int16_t verdict = runRecords.chart.CriterionVerdict[slot];
+    const int16_t verdict = runRecords().chart.CriterionVerdict[slot];
     std::vector<std::string> shown;
     for (const DrawnText& t : texts()) shown.push_back(t.text);
     const std::vector<std::string> want = {first, themes[k],
@@ -407,7 +407,7 @@ TEST_F(ChartScreen, UnreadFilesAndThePolarLatitudeAreNoticedOnScreen) {
         shown.push_back(t.text);
     EXPECT_EQ(shown, c.notices) << (c.buf ? c.buf : "no BUF");
     if (c.latitude == 55 && c.buf && std::string(c.buf) != "G\r\n0001\r\n") {
-      EXPECT_EQ(runRecords.person.name, std::string(16, ' ')) << "fields stay empty";
+      EXPECT_EQ(runRecords().person.name, std::string(16, ' ')) << "fields stay empty";
     }
   }
   fs::remove(*install / "UTIL/0");

@@ -25,7 +25,7 @@ void message(int y, int colour, std::string_view s) {
 // The export of the stored record and side file (what was saved, not a time being set); the
 // DOS path written, or empty with the reason in `problem`.
 std::string writeExport(std::string& problem) {
-  const std::string& file = shellState.personFileName;
+  const std::string& file = shellState().personFileName;
   if (!isSafePersonFileName(file)) {
     problem = "нет персоны"_cp866;
     return {};

@@ -41,8 +41,8 @@ std::string trimmed(std::string s) {
 }  // namespace
 
 void lifeEventsScreen() {
-  const PersonRecord& person = runRecords.person;
-  const std::string& file = shellState.personFileName;
+  const PersonRecord& person = runRecords().person;
+  const std::string& file = shellState().personFileName;
   const std::filesystem::path path = sideFileIn(dos::hostPath(kPersonsFolder), file);
   EventsView view;
   view.title = trimmed(person.name) + "  " + birthDateText(person);
@@ -76,7 +76,7 @@ void lifeEventsScreen() {
 
 SweepEvents sweepEventsOf(const PersonRecord& person, const Sweep& sweep) {
   SweepEvents out;
-  const std::string& file = shellState.personFileName;
+  const std::string& file = shellState().personFileName;
   const ev::Window window = sweepEventWindow(sweep, person);
   const ev::RecordPlace place{person.birthDay,    person.birthMonth,  person.birthYear,
                               person.latitudeDeg, person.latitudeMin, person.longitudeDeg,

@@ -4,5 +4,6 @@
 
 int main(int argc, char** argv) {
   zodrin::platformStart(argc, argv, "MERAN");
-  zodrin::startUp();
+  zodrin::MeranRun run;
+  zodrin::startUp(run);
 }

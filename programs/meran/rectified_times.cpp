@@ -12,13 +12,13 @@
 namespace zodrin {
 
 void noteRectifiedTime() {
-  const std::string& file = shellState.personFileName;
+  const std::string& file = shellState().personFileName;
   if (sideFileIn(dos::hostPath(kPersonsFolder), file).empty()) return;
   // The record is saved already and stays what counts: a side file that cannot be kept up
   // is named on stderr (the program ends now) and never rewritten from nothing.
   const std::string problem = archive::updateSideFile(
       archive::Folders::of(dos::hostPath(".")), file, [&](PersonSide& side) {
-        addRectified(side, shellState.startMoment, recordMoment(runRecords.person), savedNow());
+        addRectified(side, shellState().startMoment, recordMoment(runRecords().person), savedNow());
       });
   if (!problem.empty())
     std::fprintf(stderr, "MERAN: %s; the rectified time is not added to it\n", problem.c_str());

@@ -18,8 +18,6 @@
 namespace zodrin {
 namespace {
 
-constexpr size_t kNameLength = 16;
-
 void outlineReportButton(int colour) {
   gfx::setLineStyle(gfx::LineStyle::Solid);
   gfx::setColor(colour);
@@ -112,25 +110,23 @@ void reportCommand() {
   outlineReportButton(gfx::LightGreen);
   mouse::mouseShow();
 
-  std::string& name = runRecords.person.name;
+  std::string& name = runRecords().person.name;
   const std::string reportDirName = reportDirNameOf(name);
   for (int i = 0; i < 17 && !name.empty() && name.back() == ' '; ++i) name.pop_back();
-  const std::string folder = reportFolderPath(reportDirName, shellState.personFileName);
-  const std::string file = folder + "\\" + shellState.reportFileName;
+  const std::string folder = reportFolderPath(reportDirName, shellState().personFileName);
+  const std::string file = folder + "\\" + shellState().reportFileName;
 
   mouse::mouseHide();
   message(10, 328, gfx::Blue, "Ж Д И Т Е ..."_cp866);
   message(10, 344, gfx::Blue, "идёт запись в"_cp866);
   message(10, 360, gfx::Blue, "файл "_cp866);
-  message(50, 360, gfx::Red, shellState.reportFileName);
+  message(50, 360, gfx::Red, shellState().reportFileName);
 
-  std::vector<std::string> lines =
-      reportHeaderLines(name, shellState.birthTexts, shellState.monthName);
-  // After the fixed first lines: the times are UT, and the person's own clock and place.
-  for (std::string& line : local::reportLines(runRecords.localBirth, runRecords.person))
-    lines.push_back(std::move(line));
-  if (name.size() < kNameLength) name.resize(kNameLength, ' ');
-  for (std::string& line : reportGeneratorLines()) lines.push_back(std::move(line));
+  if (name.size() < kPortraitNameLength) name.resize(kPortraitNameLength, ' ');
+  // The same lines as WEMS shows: the title, the times in UT with the person's own clock and
+  // place, the generators' texts.
+  const std::vector<std::string> lines =
+      portraitLines(runRecords().person, runRecords().chart, runRecords().localBirth);
   std::string failed = writeReportFile(folder, file, lines);
   if (failed.empty()) failed = writeReportDocuments(file);
   clearMessageArea();
@@ -139,7 +135,7 @@ void reportCommand() {
   if (!failed.empty())
     showFailure(failed);
   else
-    showWritten(folder, shellState.reportFileName);
+    showWritten(folder, shellState().reportFileName);
   mouse::mouseShow();
 }
 

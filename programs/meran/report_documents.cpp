@@ -10,8 +10,8 @@ namespace zodrin {
 
 std::string writeReportDocuments(const std::string& dosFile) {
   // The record's moment when MERAN started is the time the report's chart was found from.
-  PersonRecord recorded = runRecords.person;
-  if (const auto start = civil::parseDateTime(shellState.startMoment)) {
+  PersonRecord recorded = runRecords().person;
+  if (const auto start = civil::parseDateTime(shellState().startMoment)) {
     recorded.birthYear = static_cast<int16_t>(start->year);
     recorded.birthMonth = static_cast<int16_t>(start->month);
     recorded.birthDay = static_cast<int16_t>(start->day);
@@ -20,8 +20,8 @@ std::string writeReportDocuments(const std::string& dosFile) {
     recorded.birthSecond = static_cast<int16_t>(start->second);
   }
   const documents::DocumentFacts facts =
-      documents::personFacts(runRecords.person, runRecords.chart, recorded,
-                             dos::hostPath(kPersonsFolder), shellState.personFileName);
+      documents::personFacts(runRecords().person, runRecords().chart, recorded,
+                             dos::hostPath(kPersonsFolder), shellState().personFileName);
   const std::string host = dos::hostPath(dosFile);
   for (const documents::WrittenDocument& w : documents::writeDocuments(facts, host))
     if (!w.error.empty()) return dosFile + w.path.substr(host.size());

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/rect.h"
+#include "views/reports.h"
 #include "views/screens/sweep_screen.h"
 #include "views/texts/portrait_report.h"  // reportFolderPath
 
@@ -23,7 +24,7 @@ struct MomentTexts {
 };
 
 // What the chart screen and its commands keep for the whole run. A fresh run is
-// `shellState = {}` (with `runRecords = {}` for the records the entries share).
+// `shellState() = {}` (with `runRecords() = {}` for the records the entries share).
 struct ShellState {
   std::string personFileName;   // UTIL\BUF line 2, at most 4 characters
   int16_t chartState = 0;       // 0 or 1: compute the chart before drawing; 2: current
@@ -46,11 +47,22 @@ struct ShellState {
   bool startUpReadFailed = false;
   // The round button whose meaning the hint strip shows (kRoundButtons index), -1 none.
   int hintedButton = -1;
+  // Whether the save button is offered: drawn with the wheel, taken away when the set moment
+  // moves (saving is offered again only on a rebuilt screen).
+  bool saveOffered = false;
 };
-extern ShellState shellState;
+
+// MERAN's run: what the program keeps and the records the entries share. The entry owns it
+// and hands it to startUp, which puts it in place for shellState() and runRecords().
+struct MeranRun {
+  ShellState shell;
+  RunRecords records;
+};
+// The run's state (of the run put in place; else one state for a test that put none).
+ShellState& shellState();
 
 // The DOS path of the person's record file.
-std::string personRecordPath();  // kArchiveFolder + shellState.personFileName
+std::string personRecordPath();  // kArchiveFolder + shellState().personFileName
 
 // ---- Start-up ----
 // Reads UTIL\BUF and the person record (unchecked: what is missing stays empty, and a
@@ -58,7 +70,7 @@ std::string personRecordPath();  // kArchiveFolder + shellState.personFileName
 void readStartUpFiles();
 // VGA graphics with the fonts from UTIL; palette entry 2 a darker green.
 void startGraphics();
-[[noreturn]] void startUp();
+[[noreturn]] void startUp(MeranRun& run);
 
 // ---- Chart screen ----
 void chartScreen();

@@ -8,8 +8,8 @@
 namespace zodrin {
 
 Sweep sweepOfPerson(SweepLocalTimes& local) {
-  const PersonRecord& person = runRecords.person;
-  const civil::LocalBirth& birth = runRecords.localBirth;
+  const PersonRecord& person = runRecords().person;
+  const civil::LocalBirth& birth = runRecords().localBirth;
   Sweep sweep = computeSweep(person, civil::sweepStepsBefore(birth, civil::recordUt(person),
                                                              kSweepStepMinutes, kSweepSteps));
   local.at.clear();

@@ -92,7 +92,7 @@ void stepSetMoment(SetMoment& m, MomentTexts& texts, int minutes) {
 }
 
 void drawNameBanner() {
-  std::string& name = runRecords.person.name;
+  std::string& name = runRecords().person.name;
   bannerPrepare();
   // The name is held padded to its 16 characters; the banner fits what is left.
   for (int i = 0; i < 17 && !name.empty() && name.back() == ' '; ++i) name.pop_back();
@@ -108,11 +108,11 @@ void drawNameBanner() {
 
 void runAnalysisScreen(const std::function<void()>& entry) {
   mouse::mouseHide();
-  runRecords.commandActive = 1;
-  runRecords.sharedText = runRecords.person.extraText.substr(0, 255);
+  runRecords().commandActive = 1;
+  runRecords().sharedText = runRecords().person.extraText.substr(0, 255);
   entry();
-  shellState.chartState = 2;
-  runRecords.commandActive = 0;
+  shellState().chartState = 2;
+  runRecords().commandActive = 0;
 }
 
 }  // namespace zodrin

@@ -31,7 +31,6 @@ constexpr Rect kWriteButton{250, 410, 400, 429};
 constexpr Rect kEscButton{460, 410, 520, 429};
 constexpr int kF2 = kExtended + 60;
 constexpr std::array<int, 4> kWriteKeys = {'A', 'a', 148, 228};  // A a Ф ф
-constexpr size_t kNameLength = 16;
 
 struct Portrait {
   CurrentPerson current;
@@ -41,18 +40,14 @@ struct Portrait {
 
 Portrait makePortrait(const CurrentPerson& c) {
   Portrait p{c, {}, 0};
-  runRecords.person = c.person;
+  ChartRecord chart;
   prepareChart();
-  computeChart(runRecords.person, runRecords.chart);
+  computeChart(c.person, chart);
   // The portrait says, after its first lines, that its times are UT, with the person's own
   // clock and place when the side file gives them.
-  runRecords.localBirth = civil::localBirthOf(
+  const civil::LocalBirth localBirth = civil::localBirthOf(
       readSideFile(sideFileIn(dos::hostPath(kPersonsFolder), c.file), c.file), c.person);
-  p.lines = reportTitleLines(runRecords.person);
-  for (std::string& line : local::reportLines(runRecords.localBirth, runRecords.person))
-    p.lines.push_back(std::move(line));
-  if (runRecords.person.name.size() < kNameLength) runRecords.person.name.resize(kNameLength, ' ');
-  for (std::string& line : reportGeneratorLines()) p.lines.push_back(std::move(line));
+  p.lines = portraitLines(c.person, chart, localBirth);
   return p;
 }
 

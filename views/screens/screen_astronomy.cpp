@@ -80,8 +80,8 @@ int16_t screens::astronomyScreen(const PersonRecord& person, double T, double si
 }
 
 void screenD(double& T, double& siderealTime, Coordinates place) {
-  runRecords.commandExitKey =
-      screens::astronomyScreen(runRecords.person, T, siderealTime, place, runRecords.localBirth);
+  runRecords().commandExitKey = screens::astronomyScreen(runRecords().person, T, siderealTime,
+                                                         place, runRecords().localBirth);
 }
 
 }  // namespace zodrin

@@ -82,7 +82,7 @@ int16_t screens::balanceScreen(const ChartRecord& chart) {
 }
 
 void screenC(char&, double, double, Coordinates) {
-  runRecords.commandExitKey = screens::balanceScreen(runRecords.chart);
+  runRecords().commandExitKey = screens::balanceScreen(runRecords().chart);
 }
 
 }  // namespace zodrin

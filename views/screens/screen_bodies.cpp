@@ -101,7 +101,7 @@ int16_t screens::bodiesScreen(const ChartRecord& chart, double T,
 
 void screen4(double& T, double&, Coordinates, const std::array<int16_t, 13>& houses,
              const Positions& pos) {
-  runRecords.commandExitKey = screens::bodiesScreen(runRecords.chart, T, houses, pos);
+  runRecords().commandExitKey = screens::bodiesScreen(runRecords().chart, T, houses, pos);
 }
 
 }  // namespace zodrin

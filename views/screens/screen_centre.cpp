@@ -82,8 +82,8 @@ int16_t screens::centrePanel(const PersonRecord& person, const ChartRecord& char
 }
 
 void screenCentre(double T, double siderealTime, Coordinates place) {
-  runRecords.commandExitKey =
-      screens::centrePanel(runRecords.person, runRecords.chart, T, siderealTime, place);
+  runRecords().commandExitKey =
+      screens::centrePanel(runRecords().person, runRecords().chart, T, siderealTime, place);
 }
 
 }  // namespace zodrin

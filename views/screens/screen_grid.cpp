@@ -82,7 +82,7 @@ int16_t screens::aspectsScreen(const ChartRecord& chart) {
 }
 
 void screenPeriod(char&, double, double, Coordinates) {
-  runRecords.commandExitKey = screens::aspectsScreen(runRecords.chart);
+  runRecords().commandExitKey = screens::aspectsScreen(runRecords().chart);
 }
 
 }  // namespace zodrin

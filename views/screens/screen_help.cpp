@@ -99,6 +99,6 @@ int16_t screens::helpScreen() {
   return waitForLeave();
 }
 
-void screenF(int16_t&) { runRecords.commandExitKey = screens::helpScreen(); }
+void screenF(int16_t&) { runRecords().commandExitKey = screens::helpScreen(); }
 
 }  // namespace zodrin

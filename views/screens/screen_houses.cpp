@@ -71,7 +71,7 @@ int16_t screens::housesScreen(const ChartRecord& c, char sex) {
 }
 
 void screenH(char& sex, const ChartRecord& c, double, double, Coordinates) {
-  runRecords.commandExitKey = screens::housesScreen(c, sex);
+  runRecords().commandExitKey = screens::housesScreen(c, sex);
 }
 
 }  // namespace zodrin

@@ -80,7 +80,7 @@ int16_t screens::summaryScreen(const PersonRecord& person, double T, Coordinates
 
 void screen1(double& T, double&, Coordinates place, const std::array<int16_t, 13>&,
              const Positions&, const std::array<CriterionGroup, 9>& groups) {
-  runRecords.commandExitKey = screens::summaryScreen(runRecords.person, T, place, groups);
+  runRecords().commandExitKey = screens::summaryScreen(runRecords().person, T, place, groups);
 }
 
 }  // namespace zodrin

@@ -23,7 +23,7 @@
 //
 // The entries keep their fixed signatures as one-line adapters: each hands the screen below
 // what it draws from (its own parameters, and from the run's records what they do not
-// carry) and stores the exit key the screen leaves with in runRecords.commandExitKey.
+// carry) and stores the exit key the screen leaves with in runRecords().commandExitKey.
 #pragma once
 
 #include <array>

@@ -39,8 +39,8 @@ class Screens : public ::testing::Test {
   static void TearDownTestSuite() { fs::remove_all(dir); }
 
   void SetUp() override {
-    runRecords.person = fixturePerson();
-    computeChart(runRecords.person, runRecords.chart);
+    runRecords().person = fixturePerson();
+    computeChart(runRecords().person, runRecords().chart);
   }
 
   // A fresh headless screen with its own script; the text log from here on.
@@ -62,8 +62,8 @@ class Screens : public ::testing::Test {
 
   // Runs the entry of one screen with the values the chart screen hands it.
   static void open(Screen s) {
-    PersonRecord& person = runRecords.person;
-    const ChartRecord& chart = runRecords.chart;
+    PersonRecord& person = runRecords().person;
+    const ChartRecord& chart = runRecords().chart;
     Coordinates place = coordinatesOf(person);
     double T = chart.T, st = chart.RAMC;
     int16_t counter = 0;
@@ -105,13 +105,13 @@ TEST_F(Screens, EachDrawsTheChartsValuesOnScreenAndLeavesOnEsc) {
   for (const ScreenCase& c : screenCases()) {
     SCOPED_TRACE(c.name);
     start("shot s\nkey Esc\n");
-    runRecords.commandExitKey = 27;
+    runRecords().commandExitKey = 27;
     open(c.screen);
     // The chart screen is rebuilt (or may be, after Centre).
-    EXPECT_EQ(runRecords.commandExitKey, 0);
+    EXPECT_EQ(runRecords().commandExitKey, 0);
     const std::vector<Drawn> all = texts();
     EXPECT_TRUE(drawn(all, c.title));
-    for (const std::string& t : expectedTexts(c.screen, runRecords.person, runRecords.chart))
+    for (const std::string& t : expectedTexts(c.screen, runRecords().person, runRecords().chart))
       EXPECT_TRUE(drawn(all, t)) << "missing " << t;
     // The centre panel's texts stay inside it; its Esc button is the chart screen's.
     for (const std::string& t : outsideScreen(all, c.screen == Screen::Centre ? 454 : 630))
@@ -275,7 +275,7 @@ TEST_F(Screens, HelpNamesEveryChartScreenZoneByWhatIsDrawnThere) {
 
 TEST_F(Screens, BodyTableMarksRetrogradeBodiesAndShowsTheGradeParts) {
   start("key Esc\n");
-  for (int b = 1; b <= kBodies; ++b) runRecords.chart.houseValue[b] = b == Saturn ? -1 : 3;
+  for (int b = 1; b <= kBodies; ++b) runRecords().chart.houseValue[b] = b == Saturn ? -1 : 3;
   open(Screen::Bodies);
   const std::vector<Drawn> all = texts();
   int marks = 0, row = -1;

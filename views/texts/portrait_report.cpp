@@ -5,6 +5,7 @@
 #include "platform/text/cp866.h"
 #include "platform/dos.h"
 #include "platform/files/files.h"
+#include "views/local_texts.h"
 #include "views/reports.h"
 
 namespace zodrin {
@@ -65,7 +66,22 @@ std::vector<std::string> reportTitleLines(const PersonRecord& p) {
 std::vector<std::string> reportGeneratorLines() {
   std::vector<std::string> lines;
   ReportFile sink(lines);
-  runReportGenerators(sink, runRecords.person, runRecords.chart);
+  runReportGenerators(sink, runRecords().person, runRecords().chart);
+  return lines;
+}
+
+std::vector<std::string> portraitLines(const PersonRecord& person, const ChartRecord& chart,
+                                       const civil::LocalBirth& localBirth) {
+  std::vector<std::string> lines = reportTitleLines(person);
+  for (std::string& line : local::reportLines(localBirth, person)) lines.push_back(std::move(line));
+  RunRecords records;
+  records.person = person;
+  if (records.person.name.size() < kPortraitNameLength)
+    records.person.name.resize(kPortraitNameLength, ' ');
+  records.chart = chart;
+  records.localBirth = localBirth;
+  const UseRunRecords use(records);
+  for (std::string& line : reportGeneratorLines()) lines.push_back(std::move(line));
   return lines;
 }
 

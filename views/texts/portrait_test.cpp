@@ -200,8 +200,8 @@ class PortraitFile : public ::testing::Test {
 
   std::string write(const PersonRecord& p, const ChartRecord& c) {
     std::filesystem::remove(path);
-    runRecords.person = p;
-    runRecords.chart = c;
+    runRecords().person = p;
+    runRecords().chart = c;
     {
       ReportFile f(path.string());
       runReportGenerators(f, p, c);
