@@ -361,7 +361,7 @@ TEST(Wems, WritesMeransPortraitLinesForEveryDemoPerson) {
   for (const char* file : {"0001", "0002", "0003", "0004", "0005"}) {
     DemoInstallation inst;
     inst.write("UTIL/BUF", std::string("E\r\n") + file + "\r\n");
-    ASSERT_EQ(inst.run("UTIL/MERAN.EXE", "key a\nkey Esc\n").exitCode, 0) << file;
+    ASSERT_EQ(inst.run("UTIL/MERAN.EXE", "key a\nkey x\nkey Esc\n").exitCode, 0) << file;
     fs::path report;
     for (const auto& e : fs::recursive_directory_iterator(inst.root() / "PORTRAIT"))
       if (e.is_regular_file() && e.path().extension().empty()) report = e.path();

@@ -606,7 +606,7 @@ std::string updateSideFile(const Folders& folders, std::string_view file,
                            const std::function<void(PersonSide&)>& change) {
   const fs::path sidePath = sideFileIn(folders.persons, file);
   if (sidePath.empty()) return std::string(file) + ": no side file for such a name";
-  FolderTurn archivesTurn(folders.archives);
+  files::FolderLock archivesTurn(folders.archives);
   const fs::path record = folders.archives / std::string(file);
   struct stat sb {};
   if (files::os().stat(record.c_str(), &sb) != 0 || !S_ISREG(sb.st_mode))
