@@ -34,9 +34,20 @@ std::string path = kEphemerisPath;
 std::atomic<int> pathGeneration{1};
 thread_local int pathSeen = 0;
 
+// The library's buffers of a thread that computed are freed when the thread ends (a batch's
+// worker threads would otherwise leave their open files and buffers behind).
+struct ThreadClose {
+  bool used = false;
+  ~ThreadClose() {
+    if (used) swe_close();
+  }
+};
+thread_local ThreadClose threadClose;
+
 void ensurePath() {
   const int generation = pathGeneration.load(std::memory_order_acquire);
   if (pathSeen == generation) return;
+  threadClose.used = true;
   std::lock_guard<std::mutex> lock(pathLock);
   swe_set_ephe_path(const_cast<char*>(path.c_str()));
   pathSeen = pathGeneration.load(std::memory_order_relaxed);

@@ -65,7 +65,8 @@ TEST_F(DirectionsCommand, DirectionsByDateWithinTheSpan) {
   ASSERT_EQ(run({"--directions", record(), "--converse", "--to", "1973-03-17"}), 0) << err;
   EXPECT_EQ(json()["method"], "mundane");
   EXPECT_EQ(json()["key"], "naibod");
-  for (const Json& d : json()["directions"]) EXPECT_EQ(d["direction"], "converse");
+  const Json converse = json();  // kept: a loop over a temporary's member would outlive it
+  for (const Json& d : converse["directions"]) EXPECT_EQ(d["direction"], "converse");
   ASSERT_EQ(run({"--directions", record(), "--method", "symbolic", "--key", "ptolemy"}), 0);
   EXPECT_EQ(json()["method"], "symbolic");
 }
