@@ -91,7 +91,7 @@ TEST(ForeignImport, OutAndInAgainKeepsPersonsAndEvents) {
   Archive c("trip-aaf");
   const ImportReport fromAaf = importAaf(c.inst, aaf.bytes, std::nullopt);
   EXPECT_EQ(fromAaf.created.size(), 3u);
-  for (const std::string& name : {"0001", "0002", "0003"})
+  for (const char* name : {"0001", "0002", "0003"})
     EXPECT_EQ(c.side(name).recordedUt, a.side(name).recordedUt) << name;
 }
 
