@@ -53,8 +53,9 @@ TEST(Atlas, FindsTownsByTheirRussianOrLatinNameTheMostPopulousFirst) {
     EXPECT_NEAR(p.longitude, c.longitude, tolerance::kAtlasDegrees);
     EXPECT_GT(p.population, kATown);
     for (std::size_t i = 1; i < found.size(); ++i)
-      if (found[i - 1].name == found[i].name)
+      if (found[i - 1].name == found[i].name) {
         EXPECT_GE(found[i - 1].population, found[i].population);
+      }
   }
   EXPECT_TRUE(has(findTowns("Одесса"), "Одесса", "США"));  // Texas, second
 }
@@ -119,7 +120,9 @@ TEST(Atlas, AnOldNameOrAnExonymLeadsToTodaysTownBeforeAPrefixMatch) {
     EXPECT_EQ(found.front().name, c.name);
     EXPECT_TRUE(knownZone(found.front().zone));
     EXPECT_EQ(found.front().zone.substr(0, 4), std::string(c.zone).substr(0, 4));
-    if (*c.title) EXPECT_EQ(townTitle(found.front()), c.title);
+    if (*c.title) {
+      EXPECT_EQ(townTitle(found.front()), c.title);
+    }
   }
   // The town that has the old name today is still listed; a prefix match comes after.
   const auto sverdlovsk = findTowns("Свердловск");
