@@ -12,7 +12,8 @@ jobs=$(nproc 2>/dev/null || echo 2)
 if [ -f build/CMakeCache.txt ]; then
   cmake -S . -B build >/dev/null
 else
-  cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZODRIN_BENCH=OFF -DZODRIN_TESTS=OFF >/dev/null
+  cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZODRIN_BENCH=OFF -DZODRIN_TESTS=OFF \
+    -DZODRIN_WERROR=OFF >/dev/null
 fi
 cmake --build build -j"$jobs" >/dev/null
 

@@ -185,7 +185,7 @@ std::string leaveOneOutText(const std::vector<ev::LeaveOneOut>& all) {
 
 std::string evidenceTitle(const Sweep& sweep, int step, const SweepLocalTimes* local) {
   const SweepStep& s = sweep.steps[step];
-  char ut[16];
+  char ut[32];
   std::snprintf(ut, sizeof ut, "%02d:%02d:%02d", s.hour, s.minute, sweep.second);
   const std::string clock = localClockOf(local, step * kSweepStepMinutes);
   return std::string("ДОВОДЫ СОБЫТИЙ ДЛЯ "_cp866) +
