@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Checks the sources' format (scripts/format.sh --check), builds Zodrin in build/ and runs
-# every test; then the whole suite once more under AddressSanitizer and
+# every test; runs clang-tidy on the sources that differ from main (scripts/tidy.sh: none in a
+# clean clone of main); then the whole suite once more under AddressSanitizer and
 # UndefinedBehaviorSanitizer in build-asan/, then each fuzzer (clang) from build-fuzz/ for a
-# bounded time. Any failure, sanitizer report, fuzzer crash or hang
-# fails the run.
+# bounded time. All three builds stop at any compiler warning (ZODRIN_WERROR). Any failure,
+# sanitizer report, fuzzer crash or hang fails the run.
 #   ZODRIN_FUZZ_SECONDS   time per fuzzer (default 30)
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -17,13 +18,17 @@ step "Source format (.clang-format)"
 scripts/format.sh --check
 
 step "Build and test (build/)"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZODRIN_TESTS=ON -DZODRIN_BENCH=ON
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZODRIN_TESTS=ON -DZODRIN_BENCH=ON \
+  -DZODRIN_WERROR=ON
 cmake --build build -j"$jobs"
 (cd build && ctest --output-on-failure -j"$jobs")
 
+step "Static checks (.clang-tidy) on the sources that differ from main"
+scripts/tidy.sh build
+
 step "The suite under AddressSanitizer and UndefinedBehaviorSanitizer (build-asan/)"
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZODRIN_TESTS=ON -DZODRIN_BENCH=OFF \
-  -DZODRIN_SANITIZE=ON
+  -DZODRIN_SANITIZE=ON -DZODRIN_WERROR=ON
 cmake --build build-asan -j"$jobs"
 export ASAN_OPTIONS=abort_on_error=0:detect_stack_use_after_return=1:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
@@ -38,7 +43,7 @@ window_tests='window'
 
 step "Fuzzers (build-fuzz/, clang)"
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZODRIN_FUZZ=ON \
-  -DZODRIN_TESTS=OFF -DZODRIN_BENCH=OFF
+  -DZODRIN_TESTS=OFF -DZODRIN_BENCH=OFF -DZODRIN_WERROR=ON
 cmake --build build-fuzz --target fuzzers -j"$jobs"
 seconds=${ZODRIN_FUZZ_SECONDS:-30}
 failed=()
