@@ -274,14 +274,14 @@ std::string withoutZodrinLines(std::string_view comment, ZodrinLines& z,
   for (size_t start = 0;;) {
     const size_t end = comment.find('\n', start);
     const std::string_view line = comment.substr(start, end - start);
-    if (auto f = fieldsOf(line, kEventLine, 3)) {
-      z.events.push_back({(*f)[0], (*f)[1], (*f)[2], SideJson::object()});
-    } else if (auto f = fieldsOf(line, kRectifiedSaved, 2)) {
-      z.rectified.push_back({(*f)[0], (*f)[1], SideJson::object()});
-    } else if (auto f = fieldsOf(line, kHistoryLine, 2)) {
-      z.history.push_back({(*f)[0], (*f)[1], SideJson::object()});
-    } else if (auto f = fieldsOf(line, kClientLine, 3)) {
-      z.clientEntry = SideLocal{(*f)[0], (*f)[1], (*f)[2], SideJson::object()};
+    if (auto event = fieldsOf(line, kEventLine, 3)) {
+      z.events.push_back({(*event)[0], (*event)[1], (*event)[2], SideJson::object()});
+    } else if (auto saved = fieldsOf(line, kRectifiedSaved, 2)) {
+      z.rectified.push_back({(*saved)[0], (*saved)[1], SideJson::object()});
+    } else if (auto change = fieldsOf(line, kHistoryLine, 2)) {
+      z.history.push_back({(*change)[0], (*change)[1], SideJson::object()});
+    } else if (auto client = fieldsOf(line, kClientLine, 3)) {
+      z.clientEntry = SideLocal{(*client)[0], (*client)[1], (*client)[2], SideJson::object()};
     } else {
       if (kept) rest += '\n';
       rest += line;

@@ -307,15 +307,15 @@ TEST(ArchiveExport, ImportingAnExportGivesTheSameRecords) {
   // Nothing of the side file is lost: the client's entry, events, rectifications, history.
   // What an exchange file must carry of a side file: the client's entry, events,
   // rectifications, history.
-  auto carried = [](const PersonSide& side) {
+  auto carried = [](const PersonSide& kept) {
     PersonSide only;
     only.file = "x";
-    only.local = side.local;
-    only.events = side.events;
-    only.rectified = side.rectified;
-    only.history = side.history;
-    only.firstUt = side.firstUt;
-    only.recordedUt = side.recordedUt;
+    only.local = kept.local;
+    only.events = kept.events;
+    only.rectified = kept.rectified;
+    only.history = kept.history;
+    only.firstUt = kept.firstUt;
+    only.recordedUt = kept.recordedUt;
     return formatSideFile(only);
   };
   EXPECT_EQ(carried(rectified), carried(from.side("0001")));
