@@ -12,6 +12,7 @@
 
 #include "engine/directions/primary.h"
 #include "engine/directions/progressions.h"
+#include "engine/events/search.h"
 #include "engine/events/techniques.h"
 
 namespace zodrin::directions {
@@ -247,6 +248,49 @@ TEST(PrimaryDirections, DatesWithinTheSpanByDate) {
     EXPECT_NEAR(wrap180(longitudeOf(s, d.promissor) + d.years - longitudeOf(s, d.significator) -
                         d.side * d.aspect),
                 0, 1e-9);
+}
+
+TEST(PrimaryDirections, TheEventSearchFindsAnEventOnADirectionsDate) {
+  // A birth minute of the window; a direction by the toolbox's own computation at that minute
+  // gives the date; the search's evidence at that minute is that direction, exact then.
+  using namespace events;
+  const BirthPlace birth{1963, 3, 17, 55.75, 37.62};
+  Window w;
+  w.firstSecond = 4 * 3600;
+  w.lastSecond = 5 * 3600;
+  const TablesPtr t = buildTables(birth, w, julianDay(2025, 6, 1, 0));
+  const int c = 35;
+  const double jd = julianDay(1963, 3, 17, 0) + w.secondOf(c) / 86400.0;
+  const Sky s = skyAt(jd, birth.latitude, birth.longitude);
+  TechniqueSet only;
+  for (const TechniqueRow& row : techniqueTable()) only.set(row.technique, false);
+  only.set(Technique::PrimaryDirections, true);
+  // The bodies' conjunctions with the four angles within the life (the search follows the
+  // ten bodies, not the node).
+  int checked = 0;
+  for (Method m : {Method::Mundane, Method::Zodiacal})
+    for (const Direction& d : primaryArcs(s, m, false)) {
+      if (d.aspect != 0 || d.arc < 3 || d.arc > 55 || d.promissor == Point::Node ||
+          static_cast<int>(d.significator) < static_cast<int>(Point::MC))
+        continue;
+      ++checked;
+      const double exact = jd + d.arc / 0.985647 * kTropicalYear;
+      int y, mo, day;
+      double h;
+      calendarDate(exact, y, mo, day, h);
+      const Event e{{y, mo, day}, EventKind::CareerRise, ""};
+      const Contact got = explainEvent(*t, e, only, c);
+      const std::string what =
+          std::string(methodId(m)) + " " + pointId(d.promissor) + " " + pointId(d.significator);
+      EXPECT_EQ(got.technique, Technique::PrimaryDirections) << what;
+      EXPECT_EQ(got.movingBody, static_cast<Body>(d.promissor)) << what;
+      EXPECT_STREQ(got.method, methodId(m)) << what;
+      EXPECT_LT(got.separation, 0.01) << what;
+      ASSERT_TRUE(got.exactJd) << what;
+      EXPECT_NEAR(*got.exactJd, exact, 1.0) << what;
+      EXPECT_EQ(movingPointName(got), std::string("directed ") + pointId(d.promissor));
+    }
+  EXPECT_GE(checked, 3);
 }
 
 TEST(Returns, SolarAndLunarToTheSecond) {

@@ -56,38 +56,6 @@ std::optional<Key> keyOfId(std::string_view id) {
   return std::nullopt;
 }
 
-std::optional<double> ascensionalDifference(double dec, double pole) {
-  const double x = std::tan(pole * kRad) * std::tan(dec * kRad);
-  if (!(std::fabs(x) < 1)) return std::nullopt;
-  return std::asin(x) / kRad;
-}
-
-std::optional<double> placidusPosition(const Equatorial& p, double ramc, double phi) {
-  const auto ad = ascensionalDifference(p.dec, phi);
-  if (!ad) return std::nullopt;
-  const double dsa = 90 + *ad, nsa = 90 - *ad;
-  const double h = norm360(ramc - p.ra);
-  if (h < dsa) return 90 * h / dsa;
-  if (h < 180) return 90 + 90 * (h - dsa) / nsa;
-  if (h < 180 + nsa) return 180 + 90 * (h - 180) / nsa;
-  return 270 + 90 * (h - 180 - nsa) / dsa;
-}
-
-std::optional<double> placidusArc(const Equatorial& p, double target, double ramc, double phi,
-                                  bool converse) {
-  const auto ad = ascensionalDifference(p.dec, phi);
-  if (!ad) return std::nullopt;
-  const double dsa = 90 + *ad, nsa = 90 - *ad;
-  // The hour angle at which p holds the target position.
-  const double t = norm360(target);
-  const double h = t < 90    ? t / 90 * dsa
-                   : t < 180 ? dsa + (t - 90) / 90 * nsa
-                   : t < 270 ? 180 + (t - 180) / 90 * nsa
-                             : 180 + nsa + (t - 270) / 90 * dsa;
-  const double now = norm360(ramc - p.ra);
-  return converse ? norm360(now - h) : norm360(h - now);
-}
-
 std::optional<PositionCircle> circleOf(Method m, const Equatorial& s, double ramc, double phi) {
   const double h = norm360(ramc - s.ra);
   const bool east = h >= 180 || h == 0;

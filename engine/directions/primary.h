@@ -28,19 +28,11 @@ inline constexpr double kNaibodArc = 0.985647;
 
 // ---- The spherical astronomy ----
 
-// The ascensional difference asin(tan pole * tan dec), or nothing for a point that never
-// rises or sets under that pole.
-std::optional<double> ascensionalDifference(double dec, double pole);
-
-// Placidus' mundane position of a point: its hour angle as a share of its semi-arcs, in
-// quadrant degrees: 0 upper meridian, 90 the western horizon, 180 lower meridian, 270 the
-// eastern horizon. Nothing for a circumpolar point.
-std::optional<double> placidusPosition(const Equatorial& p, double ramc, double phi);
-
-// The arc that carries p (keeping its proportion of its own semi-arcs) to the mundane
-// position `target`: Placidus' semi-arc direction.
-std::optional<double> placidusArc(const Equatorial& p, double target, double ramc, double phi,
-                                  bool converse);
+// The ascensional difference, Placidus' mundane position and semi-arc direction:
+// engine/events/spherical.h.
+using events::ascensionalDifference;
+using events::placidusArc;
+using events::placidusPosition;
 
 // A circle of position through the north and south points of the horizon (Regiomontanus) or
 // of the topocentric family: its pole, and the oblique ascension (east) or descension (west)

@@ -11,8 +11,6 @@
 namespace zodrin::directions {
 namespace {
 
-constexpr double kRad = M_PI / 180.0;
-
 constexpr const char* kIds[kPointCount] = {"Sun",     "Moon",   "Mercury", "Venus",   "Mars",
                                            "Jupiter", "Saturn", "Uranus",  "Neptune", "Pluto",
                                            "Node",    "MC",     "ASC",     "IC",      "DSC"};
@@ -31,17 +29,6 @@ std::optional<Point> pointOfId(std::string_view id) {
   for (int k = 0; k < kPointCount; ++k)
     if (id == kIds[k]) return static_cast<Point>(k);
   return std::nullopt;
-}
-
-Equatorial equatorialOf(double lon, double lat, double eps) {
-  const double l = lon * kRad, b = lat * kRad, e = eps * kRad;
-  const double x = std::cos(b) * std::cos(l);
-  const double y = std::cos(b) * std::sin(l) * std::cos(e) - std::sin(b) * std::sin(e);
-  const double z = std::cos(b) * std::sin(l) * std::sin(e) + std::sin(b) * std::cos(e);
-  Equatorial q;
-  q.ra = events::norm360(std::atan2(y, x) / kRad);
-  q.dec = std::asin(std::clamp(z, -1.0, 1.0)) / kRad;
-  return q;
 }
 
 Ecliptic pointAt(Point p, double jdUt, Theory theory, EngineUse& use, double* speed) {

@@ -10,6 +10,7 @@
 
 #include "engine/events/house_systems.h"
 #include "engine/events/precise.h"
+#include "engine/events/spherical.h"
 
 namespace zodrin::directions {
 
@@ -47,14 +48,8 @@ struct Ecliptic {
   double lon = 0;  // degrees [0, 360)
   double lat = 0;  // degrees
 };
-struct Equatorial {
-  double ra = 0;   // degrees [0, 360)
-  double dec = 0;  // degrees
-};
-
-// A point of longitude lon and latitude lat (degrees) in right ascension and declination for
-// the obliquity eps.
-Equatorial equatorialOf(double lon, double lat, double eps);
+using events::Equatorial;
+using events::equatorialOf;
 
 struct Sky {
   double jd = 0;  // UT

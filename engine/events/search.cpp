@@ -203,6 +203,7 @@ struct SearchTables {
   std::array<std::array<Ranges, kBodyCount>, kAxes> diffRange;
   std::vector<float> mcShift;   // MC(R) - R
   std::vector<float> ascShift;  // ASC(R) - R - 90
+  PrimaryTables primary;
   EngineUse use;
 };
 
@@ -288,6 +289,7 @@ TablesPtr buildTables(const BirthPlace& birth, const Window& window, double life
   }
   for (int b = 0; b < kBodyCount; ++b) blockRanges(t->natal[b].data(), n, t->natalRange[b]);
 
+  t->primary = primaryTables(t->jd, t->ramc, t->eps, birth.latitude, theory, use);
   t->mcShift.resize(kAngleSteps + 1);
   t->ascShift.resize(kAngleSteps + 1);
   for (int k = 0; k <= kAngleSteps; ++k) {
@@ -312,6 +314,8 @@ struct EventSetup {
   float halfAngle[2] = {0, 0};  // progressed ASC, MC
   float halfTransit[5] = {0, 0, 0, 0, 0};
   float transit[5] = {0, 0, 0, 0, 0};  // the middle of each slow body's path over the span
+  float primaryArc = 0,
+        halfPrimary = 0;  // the Naibod arc from the first candidate, its half travel
 };
 
 // Scratch arrays of one scoring pass.
@@ -432,6 +436,10 @@ EventSetup setupEvent(const SearchTables& t, const Event& e, const TechniqueSet&
                                                progressedAngleAt(t, mid, s.span.first, which))) /
                              2);
   }
+  if (on.has(Technique::PrimaryDirections)) {
+    s.primaryArc = static_cast<float>((tm - t.primary.jd0) * kNaibodArcPerDay);
+    s.halfPrimary = static_cast<float>((s.span.end - s.span.first) * kNaibodArcPerDay / 2);
+  }
   if (on.has(Technique::Transits)) {
     for (int b = 0; b < 5; ++b) {
       const Path path = pathOver(t.transit[b], s.span);
@@ -450,7 +458,9 @@ EventSetup setupEvent(const SearchTables& t, const Event& e, const TechniqueSet&
 
 // ---- The families of contacts and their weights ----
 
-enum Form { kPlus, kMinus, kConstMinus };  // s = p + q, p - q, k - q
+// s = p + q, p - q, k - q; kExactOnly: k - q judged at the exact contact alone (the primary
+// directions' arcs), a third of the work of the five classes.
+enum Form { kPlus, kMinus, kConstMinus, kExactOnly };
 
 struct Job {
   Form form = kPlus;
@@ -470,6 +480,8 @@ struct Job {
   bool movingIsAxis = false;  // the moving side is the axis (directed or progressed angle)
   int axisCusp = 1;
   Body body = Sun;
+  int primaryTarget = -1;          // the primary direction's target in the tables
+  const float* falling = nullptr;  // its arcs without jumps, falling (or null)
 };
 
 // How a folded separation class is named: the aspect to the axis's own cusp or the
@@ -530,6 +542,26 @@ void dateJob(Job& j, const EventSetup& s) {
     }
   }
   reachOut(j);
+}
+
+// A primary direction holds at its exact arc only (class 0), named as the event's kind
+// weighs its namings best.
+Naming primaryNaming(const PrimaryTarget& g, EventKind kind) {
+  Naming best{g.cusp[0], g.aspect[0], -1};
+  for (int k = 0; k < g.namings; ++k) {
+    const double w = aspectOfAngle(g.aspect[k]).weight * concern(kind, g.cusp[k], g.body);
+    if (w > best.weight) best = {g.cusp[k], g.aspect[k], w};
+  }
+  return best;
+}
+
+void weighPrimary(Job& j, const PrimaryTarget& g, EventKind kind, float half) {
+  const TechniqueRow& row = techniqueRow(Technique::PrimaryDirections);
+  const Naming n = primaryNaming(g, kind);
+  j.half = half;
+  j.axisCusp = n.cusp;
+  j.w[0] = static_cast<float>(row.weight * n.weight);
+  j.slope[0] = static_cast<float>(j.w[0] / row.orb);
 }
 
 bool anyWeight(const Job& j) {
@@ -602,6 +634,20 @@ std::vector<Job> jobsOf(const SearchTables& t, const Event& e, const TechniqueSe
         add(j, s.halfAngle[which]);
       }
   }
+  if (on.has(Technique::PrimaryDirections)) {
+    for (size_t g = 0; g < t.primary.target.size(); ++g) {
+      Job j;
+      j.technique = Technique::PrimaryDirections;
+      j.body = t.primary.target[g].body;
+      j.primaryTarget = static_cast<int>(g);
+      j.form = kExactOnly;
+      j.k = s.primaryArc;
+      j.q = t.primary.arc[g].data();
+      if (!t.primary.falling[g].empty()) j.falling = t.primary.falling[g].data();
+      weighPrimary(j, t.primary.target[g], e.kind, s.halfPrimary);
+      if (anyWeight(j)) jobs.push_back(j);
+    }
+  }
   if (on.has(Technique::Transits)) {
     for (int b = 0; b < 5; ++b)
       for (int x : axes) {
@@ -635,6 +681,7 @@ inline float separationOf(const Job& j, int c) {
     case kMinus:
       return j.p[c] - j.q[c];
     case kConstMinus:
+    case kExactOnly:
       break;
   }
   return j.k - j.q[c];
@@ -714,6 +761,30 @@ template <Form F>
     if (may[b]) runJob<F>(j, out, b * kBlock, std::min(n, (b + 1) * kBlock));
 }
 
+// The exact contact alone: the same arithmetic as runJob's first class. Where the arcs fall
+// steadily only the candidates within reach of the event's arc (k and its turns by 360) are
+// scored: elsewhere the value is below 0 and out (never below 0) keeps its own.
+inline void runExactOnly(const Job& j, float* __restrict out, int n) {
+  const float* __restrict q = j.q;
+  const float k = j.k, w0 = j.w[0], s0 = j.slope[0], h = j.half;
+  auto score = [&](int c) {
+    const float y = folded(k - q[c]);
+    out[c] = std::max(out[c], w0 - s0 * std::max(std::fabs(y) - h, 0.f));
+  };
+  if (j.falling == nullptr || n == 0 || s0 <= 0) {
+    for (int c = 0; c < n; ++c) score(c);
+    return;
+  }
+  const float* u = j.falling;
+  const double reach = w0 / s0 + h + 0.01;
+  const auto below = [](float a, double b) { return a > b; };  // u falls
+  for (double m = std::ceil((u[n - 1] - reach - k) / 360.0); k + 360 * m <= u[0] + reach; ++m) {
+    const double target = k + 360 * m;
+    int c = static_cast<int>(std::lower_bound(u, u + n, target + reach, below) - u);
+    for (; c < n && u[c] >= target - reach; ++c) score(c);
+  }
+}
+
 // The hot loop of the whole search: built for the wider vector units too where the processor
 // has them (the results are the same: no operation is fused or reordered).
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
@@ -730,6 +801,9 @@ void runJobs(const Job* jobs, int count, float* out, int n) {
         break;
       case kConstMinus:
         runJobByBlocks<kConstMinus>(jobs[i], out, n);
+        break;
+      case kExactOnly:
+        runExactOnly(jobs[i], out, n);
         break;
     }
   }
@@ -767,6 +841,8 @@ struct Mover {
         return moonAt(*t, c, tm) - natal;
       case Technique::ProgressedAngles:
         return progressedAngleAt(*t, c, tm, job->axisCusp == 1 ? kAscAxis : kMcAxis) - natal;
+      case Technique::PrimaryDirections:
+        return (tm - t->primary.jd0) * kNaibodArcPerDay - natal;
       case Technique::Transits:
         break;
     }
@@ -798,8 +874,11 @@ std::optional<Approach> closestApproach(const SearchTables& t, const Job& j, int
   if (!inTables(t, j, c, span.first) || !inTables(t, j, c, span.end)) return std::nullopt;
   // Samples a day or two apart (the slow bodies' stations, the progressed Moon's 0.07
   // degrees), at least eight to a span.
-  const double step =
-      j.technique == Technique::SolarArc || j.technique == Technique::ProgressedAngles ? 10 : 2;
+  const double step = j.technique == Technique::SolarArc ||
+                              j.technique == Technique::ProgressedAngles ||
+                              j.technique == Technique::PrimaryDirections
+                          ? 10
+                          : 2;
   const int n = std::max(8, static_cast<int>(std::ceil((span.end - span.first) / step)));
   auto at = [&](int k) { return span.first + (span.end - span.first) * k / n; };
   const double middle = span.middle();
@@ -884,8 +963,12 @@ Contact explainEvent(const SearchTables& t, const Event& e, const TechniqueSet& 
   }
   if (bestJob == nullptr) return best;
   const Job& j = *bestJob;
-  const Naming naming = namingOf(e.kind, j.axisCusp, j.body, bestCls);
+  const Naming naming = j.technique == Technique::PrimaryDirections
+                            ? primaryNaming(t.primary.target[j.primaryTarget], e.kind)
+                            : namingOf(e.kind, j.axisCusp, j.body, bestCls);
   best.technique = j.technique;
+  if (j.technique == Technique::PrimaryDirections)
+    best.method = t.primary.target[j.primaryTarget].mundane ? "mundane" : "zodiacal";
   best.aspect = naming.aspect;
   best.separation = std::max(std::fabs(bestY - kClassAngle[bestCls]) - j.half, 0.f);
   best.orb = techniqueRow(j.technique).orb;
@@ -946,9 +1029,11 @@ EventTravel eventTravel(const SearchTables& t, const Event& e) {
 }
 
 std::string movingPointName(const Contact& c) {
-  const char* prefix = c.technique == Technique::SolarArc   ? "directed "
-                       : c.technique == Technique::Transits ? "transiting "
-                                                            : "progressed ";
+  const char* prefix =
+      c.technique == Technique::SolarArc || c.technique == Technique::PrimaryDirections
+          ? "directed "
+      : c.technique == Technique::Transits ? "transiting "
+                                           : "progressed ";
   return std::string(prefix) +
          (c.movingCusp ? std::string(pointName(c.movingCusp)) : bodyId(c.movingBody));
 }

@@ -20,6 +20,7 @@
 #include "engine/events/event_date.h"
 #include "engine/events/null_model.h"
 #include "engine/events/precise.h"
+#include "engine/events/primary_search.h"
 #include "engine/events/techniques.h"
 
 namespace zodrin::events {
@@ -85,6 +86,8 @@ struct Contact {
   int natalCusp = 0;
   Body natalBody = Body::Sun;
   int aspect = 0;  // 0, 60, 90, 120 or 180
+  // Primary directions: "mundane" or "zodiacal" (the key is Naibod's); empty otherwise.
+  const char* method = "";
   // The contact's closest approach inside the event's span (its day, month or year): the
   // separation there, its moment, and the moment it is exact when it passes exact inside the
   // span (nearest the span's middle). A contact holds only within the technique's orb.

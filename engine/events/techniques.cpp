@@ -18,6 +18,13 @@ constexpr std::array<TechniqueRow, kTechniqueCount> kTechniques{{
      "progressed angles (solar arc in right ascension)",
      "прогрессивные углы (дуга Солнца по прямому восхождению)", "прогр. углы", 0.9, 1.0},
     {Technique::Transits, "transits", "transits", "транзиты", "транзит", 0.9, 1.5},
+    // Rectifiers rate them first: a directed body meets an angle to a tight orb at about a
+    // degree a year. In mundo and in zodiaco are two ways of one technique: an event counts
+    // the better of them once.
+    {Technique::PrimaryDirections, "primary-directions",
+     "primary directions (Placidus semi-arcs, mundane and zodiacal, Naibod key)",
+     "первичные дирекции (полудуги Плацидуса, в мундо и в зодиаке, ключ Найбода)", "перв. дир.",
+     1.0, 1.0},
 }};
 
 // Conjunction and opposition count fully, the square half, trine and sextile a quarter and a

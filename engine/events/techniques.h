@@ -11,12 +11,13 @@
 namespace zodrin::events {
 
 enum class Technique : int {
-  SolarArc,          // every natal point moved by the arc of the progressed Sun
-  ProgressedMoon,    // the secondary-progressed Moon to the natal angles
-  ProgressedAngles,  // the Midheaven by solar arc in right ascension, the Ascendant from it
-  Transits,          // Jupiter .. Pluto on the event's date to the natal angles
+  SolarArc,           // every natal point moved by the arc of the progressed Sun
+  ProgressedMoon,     // the secondary-progressed Moon to the natal angles
+  ProgressedAngles,   // the Midheaven by solar arc in right ascension, the Ascendant from it
+  Transits,           // Jupiter .. Pluto on the event's date to the natal angles
+  PrimaryDirections,  // the bodies carried by the sky's turning to the angles (Naibod's key)
 };
-inline constexpr int kTechniqueCount = 4;
+inline constexpr int kTechniqueCount = 5;
 
 struct TechniqueRow {
   Technique technique;
@@ -34,7 +35,7 @@ std::optional<Technique> techniqueOfId(std::string_view id);
 
 // Which techniques a search uses.
 struct TechniqueSet {
-  std::array<bool, kTechniqueCount> on{true, true, true, true};
+  std::array<bool, kTechniqueCount> on{true, true, true, true, true};
   bool has(Technique t) const { return on[static_cast<int>(t)]; }
   void set(Technique t, bool value) { on[static_cast<int>(t)] = value; }
 };

@@ -116,7 +116,7 @@ TEST_F(EventsCommand, StoredEventsThenGivenOnesTwelveHoursEitherSide) {
   EXPECT_EQ(j["window"]["pastMidnight"], false);
   ASSERT_EQ(j["candidates"].size(), 1440u);
   EXPECT_EQ(j["candidates"][720]["ut"], "04:35:20");  // the recorded time is a candidate
-  EXPECT_EQ(j["techniques"].size(), 4u);
+  EXPECT_EQ(j["techniques"].size(), 5u);
 
   ASSERT_FALSE(j["stretches"].empty());
   double previous = 1e9;

@@ -53,6 +53,10 @@ Json contactJson(const EventsReport& r, size_t i, const Contact& c) {
   j["moving"] = movingPointName(c);
   j["natal"] = natalPointName(c);
   j["aspect"] = aspectOfAngle(c.aspect).id;
+  if (c.technique == Technique::PrimaryDirections) {
+    j["method"] = c.method;
+    j["key"] = "naibod";
+  }
   j["separation"] = rounded(c.separation);
   j["orb"] = rounded(c.orb);
   j["value"] = rounded(c.value);

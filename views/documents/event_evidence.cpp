@@ -73,6 +73,10 @@ std::string contactSentence(const events::Contact& c) {
     case events::Technique::Transits:
       who = std::string("Транзитный ") + moving.nominative;
       break;
+    case events::Technique::PrimaryDirections:
+      who = std::string(moving.nominative) + " по первичной дирекции (" +
+            (std::string_view(c.method) == "mundane" ? "в мундо" : "в зодиаке") + ", ключ Найбода)";
+      break;
     default:
       who = std::string(moving.nominative) + " в прогрессии";
   }

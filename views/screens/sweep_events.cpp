@@ -58,9 +58,10 @@ std::string pointText(int cusp, Body body) {
 // aspect, the natal point, the separation of the orb allowed, the date it is exact inside the
 // event's span, else the date of its closest approach there ("ближе всего").
 std::string contactText(const ev::Contact& c) {
-  const char* moving = c.technique == ev::Technique::SolarArc   ? "дир. "
-                       : c.technique == ev::Technique::Transits ? "транз. "
-                                                                : "прогр. ";
+  const char* moving = c.technique == ev::Technique::SolarArc            ? "дир. "
+                       : c.technique == ev::Technique::Transits          ? "транз. "
+                       : c.technique == ev::Technique::PrimaryDirections ? "перв.дир. "
+                                                                         : "прогр. ";
   std::string s = utf8ToCp866(moving) + pointText(c.movingCusp, c.movingBody) + " " +
                   utf8ToCp866(ev::aspectOfAngle(c.aspect).nameRu) + " " +
                   std::string("натал. "_cp866) + pointText(c.natalCusp, c.natalBody) + "  " +
