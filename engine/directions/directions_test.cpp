@@ -283,7 +283,7 @@ TEST(PrimaryDirections, TheEventSearchFindsAnEventOnADirectionsDate) {
       const std::string what =
           std::string(methodId(m)) + " " + pointId(d.promissor) + " " + pointId(d.significator);
       EXPECT_EQ(got.technique, Technique::PrimaryDirections) << what;
-      EXPECT_EQ(got.movingBody, static_cast<Body>(d.promissor)) << what;
+      EXPECT_EQ(got.movingBody, kTenBodies[static_cast<int>(d.promissor)]) << what;
       EXPECT_STREQ(got.method, methodId(m)) << what;
       EXPECT_LT(got.separation, 0.01) << what;
       ASSERT_TRUE(got.exactJd) << what;

@@ -11,8 +11,6 @@
 namespace zodrin::events {
 namespace {
 
-constexpr int kSweBody[kBodyCount] = {SE_SUN,     SE_MOON,   SE_MERCURY, SE_VENUS,   SE_MARS,
-                                      SE_JUPITER, SE_SATURN, SE_URANUS,  SE_NEPTUNE, SE_PLUTO};
 constexpr float kNoDirection = 270;
 
 // The aspect a separation is, or -1.
@@ -73,7 +71,7 @@ Samples samplesOver(double first, double last, double eps, double latitude, Theo
     for (int b = 0; b < kBodyCount; ++b) {
       double xx[6];
       char error[AS_MAXCH];
-      const int32_t r = swe_calc_ut(s.start + k / 24.0, kSweBody[b], flags, xx, error);
+      const int32_t r = swe_calc_ut(s.start + k / 24.0, kPreciseBodies[b].number, flags, xx, error);
       if (r < 0) throw EngineError(std::string("Swiss Ephemeris: ") + error);
       use.note(r);
       s.at[k][b] = oblique(equatorialOf(xx[0], xx[1], eps));
@@ -96,7 +94,7 @@ PrimaryTables primaryTables(const std::vector<double>& jd, const std::vector<dou
   for (int b = 0; b < kBodyCount; ++b)
     for (int pos = 0; pos < 360; pos += 30) {
       PrimaryTarget g;
-      g.body = static_cast<Body>(b);
+      g.body = kTenBodies[b];
       for (int a = 0; a < 4; ++a)
         if (const int asp = aspectOf(pos - 90 * a); asp >= 0) {
           g.cusp[g.namings] = kAngleCusp[a];
@@ -110,7 +108,7 @@ PrimaryTables primaryTables(const std::vector<double>& jd, const std::vector<dou
     for (int o : kOffsets)
       for (int axis : {10, 1}) {
         PrimaryTarget g;
-        g.body = static_cast<Body>(b);
+        g.body = kTenBodies[b];
         g.mundane = false;
         g.namings = 2;
         g.cusp = {axis, axis == 10 ? 4 : 7, 0, 0};
