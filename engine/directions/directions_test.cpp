@@ -293,6 +293,47 @@ TEST(PrimaryDirections, TheEventSearchFindsAnEventOnADirectionsDate) {
   EXPECT_GE(checked, 3);
 }
 
+TEST(PrimaryDirections, TheMomentsADirectedAngleIsExactForAnEvent) {
+  // The solar arc's directed angles: at each moment the list gives, a window of that one
+  // second has the directed angle on the natal body (or opposite it).
+  using namespace events;
+  const BirthPlace birth{1963, 3, 17, 55.75, 37.62};
+  Window w;
+  w.firstSecond = 3 * 3600;
+  w.lastSecond = 6 * 3600;
+  const double today = julianDay(2025, 6, 1, 0);
+  const TablesPtr t = buildTables(birth, w, today);
+  TechniqueSet only;
+  for (const TechniqueRow& row : techniqueTable()) only.set(row.technique, false);
+  only.set(Technique::SolarArc, true);
+  const std::vector<Event> events{{{1985, 6, 22}, EventKind::Marriage, ""},
+                                  {{1994, 11, 3}, EventKind::DeathFather, ""}};
+  const std::vector<ExactMoment> moments = exactAngleMoments(*t, events, only);
+  ASSERT_GE(moments.size(), 4u);
+  for (size_t k = 0; k < moments.size(); ++k) {
+    const ExactMoment& m = moments[k];
+    if (k) {
+      EXPECT_LE(moments[k - 1].second, m.second);
+    }
+    EXPECT_GE(m.second, w.firstSecond);
+    EXPECT_LE(m.second, w.lastSecond);
+    ASSERT_TRUE(m.contact.movingCusp == 1 || m.contact.movingCusp == 4 ||
+                m.contact.movingCusp == 7 || m.contact.movingCusp == 10);
+    EXPECT_TRUE(m.contact.aspect == 0 || m.contact.aspect == 180);
+    Window one;
+    one.firstSecond = one.lastSecond = m.second;
+    const TablesPtr at = buildTables(birth, one, today);
+    const double middle = spanOf(events[m.event].date).middle();
+    const NatalPoints natal = natalAt(*at, 0);
+    const double directed =
+        natal.cusp[m.contact.movingCusp] + movingPointsAt(*at, 0, middle).solarArc;
+    EXPECT_NEAR(std::fabs(wrap180(directed - natal.body[tenBodyIndex(m.contact.natalBody)] -
+                                  m.contact.aspect)),
+                0, 0.01)
+        << m.second << " " << movingPointName(m.contact) << " " << natalPointName(m.contact);
+  }
+}
+
 TEST(Returns, SolarAndLunarToTheSecond) {
   const Sky s = skyAt(birthJd(), kLat, kLon);
   auto lon = [](int body, double jd) {

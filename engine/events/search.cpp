@@ -932,6 +932,29 @@ float bestOf(const std::vector<float>& v) {
 
 }  // namespace
 
+namespace {
+
+// Who a job's contact of a class is between, and by what aspect.
+void nameContact(const SearchTables& t, const Job& j, EventKind kind, int cls, Contact& c) {
+  const Naming naming = j.technique == Technique::PrimaryDirections
+                            ? primaryNaming(t.primary.target[j.primaryTarget], kind)
+                            : namingOf(kind, j.axisCusp, j.body, cls);
+  c.technique = j.technique;
+  if (j.technique == Technique::PrimaryDirections)
+    c.method = t.primary.target[j.primaryTarget].mundane ? "mundane" : "zodiacal";
+  c.aspect = naming.aspect;
+  c.orb = techniqueRow(j.technique).orb;
+  if (j.movingIsAxis) {
+    c.movingCusp = naming.cusp;
+    c.natalBody = j.body;
+  } else {
+    c.movingBody = j.body;
+    c.natalCusp = naming.cusp;
+  }
+}
+
+}  // namespace
+
 void eventScores(const SearchTables& t, const Event& e, const TechniqueSet& techniques,
                  float* out) {
   Work w;
@@ -963,22 +986,8 @@ Contact explainEvent(const SearchTables& t, const Event& e, const TechniqueSet& 
   }
   if (bestJob == nullptr) return best;
   const Job& j = *bestJob;
-  const Naming naming = j.technique == Technique::PrimaryDirections
-                            ? primaryNaming(t.primary.target[j.primaryTarget], e.kind)
-                            : namingOf(e.kind, j.axisCusp, j.body, bestCls);
-  best.technique = j.technique;
-  if (j.technique == Technique::PrimaryDirections)
-    best.method = t.primary.target[j.primaryTarget].mundane ? "mundane" : "zodiacal";
-  best.aspect = naming.aspect;
+  nameContact(t, j, e.kind, bestCls, best);
   best.separation = std::max(std::fabs(bestY - kClassAngle[bestCls]) - j.half, 0.f);
-  best.orb = techniqueRow(j.technique).orb;
-  if (j.movingIsAxis) {
-    best.movingCusp = naming.cusp;
-    best.natalBody = j.body;
-  } else {
-    best.movingBody = j.body;
-    best.natalCusp = naming.cusp;
-  }
   // The signed target: the separation lies near +angle or -angle of its class.
   const float s0 = separationOf(j, candidate);
   const double x = norm360(s0);
@@ -1196,6 +1205,51 @@ Chance chanceCheck(const SearchTables& t, const std::vector<Event>& events, floa
   ch.p = (1.0 + ch.atLeastAsHigh) / (ch.sets + 1.0);
   ch.discriminates = !ch.tooFewEvents && ch.p < kChanceLimit;
   return ch;
+}
+
+std::vector<ExactMoment> exactAngleMoments(const SearchTables& t, const std::vector<Event>& events,
+                                           const TechniqueSet& techniques) {
+  std::vector<ExactMoment> out;
+  Work w;
+  for (size_t i = 0; i < events.size(); ++i) {
+    const Event& e = events[i];
+    const EventSetup s = setupEvent(t, e, techniques, w);
+    for (const Job& j : jobsOf(t, e, techniques, s, w)) {
+      const bool angle = (j.technique == Technique::SolarArc && j.movingIsAxis &&
+                          (j.axisCusp == 1 || j.axisCusp == 10)) ||
+                         j.technique == Technique::ProgressedAngles ||
+                         j.technique == Technique::PrimaryDirections;
+      if (!angle) continue;
+      // The conjunction and the opposition of a point or a body the kind names.
+      const double named = techniqueRow(j.technique).weight * aspectOfAngle(0).weight *
+                           (kConcernNamed + kConcernOtherBody) / 2;
+      for (int cls : {0, 4}) {
+        if (j.w[cls] < named - 1e-6) continue;
+        for (const float side : {1.f, -1.f}) {
+          if (side < 0 && (cls == 0 || cls == 4)) continue;
+          const float target = side * kClassAngle[cls];
+          float before = 0;
+          for (int c = 0; c < t.n; ++c) {
+            const float now = static_cast<float>(wrap180(separationOf(j, c) - target));
+            if (c > 0 && (before < 0) != (now < 0) && std::fabs(now - before) < 90) {
+              ExactMoment m;
+              m.event = static_cast<int>(i);
+              const double f = before / (before - now);
+              m.second = static_cast<int>(
+                  std::lround(t.window.secondOf(c - 1) + f * t.window.stepSeconds));
+              nameContact(t, j, e.kind, cls, m.contact);
+              m.contact.value = j.w[cls];
+              out.push_back(m);
+            }
+            before = now;
+          }
+        }
+      }
+    }
+  }
+  std::stable_sort(out.begin(), out.end(),
+                   [](const ExactMoment& a, const ExactMoment& b) { return a.second < b.second; });
+  return out;
 }
 
 const char* chanceVerdictRu(const Chance& c) {

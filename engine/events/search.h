@@ -210,6 +210,20 @@ struct SearchResult {
 SearchResult searchEvents(const BirthPlace& birth, const std::vector<Event>& events,
                           const Window& window, const SearchOptions& options);
 
+// A birth moment at which a directed or progressed angle is exact for an event: the solar
+// arc's directed angles, the progressed angles and the primary directions to the angles, at
+// the event's date (its span's middle), by the conjunction or the opposition where the event's
+// kind names the point or the body.
+struct ExactMoment {
+  int second = 0;  // from 0h UT of the birth date, to the second
+  int event = 0;   // the event's index
+  Contact contact;
+};
+// Every such moment inside the window, in time order (the separation passes exact between two
+// neighbouring candidates; the second by linear interpolation between them).
+std::vector<ExactMoment> exactAngleMoments(const SearchTables& t, const std::vector<Event>& events,
+                                           const TechniqueSet& techniques);
+
 // "события указывают на время" or "события не различают варианты" (UTF-8).
 const char* chanceVerdictRu(const Chance& c);
 

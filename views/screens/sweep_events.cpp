@@ -76,6 +76,22 @@ std::string contactText(const ev::Contact& c) {
 
 }  // namespace
 
+std::string exactMomentText(const SweepEvents& e, const ev::ExactMoment& m) {
+  const ev::Event& event = e.events[m.event];
+  const ev::Contact& c = m.contact;
+  const int s = ((m.second % 86400) + 86400) % 86400;
+  char clock[24];
+  std::snprintf(clock, sizeof clock, "%02d:%02d:%02d UT ", s / 3600, s / 60 % 60, s % 60);
+  const char* moving = c.technique == ev::Technique::PrimaryDirections ? "перв.дир. "
+                       : c.technique == ev::Technique::SolarArc        ? "дир. "
+                                                                       : "прогр. ";
+  return std::string("точно "_cp866) + clock + dateOf(event.date) + " " +
+         utf8ToCp866(ev::kindRow(event.kind).nameRu) + ": " + utf8ToCp866(moving) +
+         pointText(c.movingCusp, c.movingBody) + " " +
+         utf8ToCp866(ev::aspectOfAngle(c.aspect).nameRu) + " " +
+         pointText(c.natalCusp, c.natalBody);
+}
+
 ev::Window sweepEventWindow(const Sweep& sweep, const PersonRecord& person) {
   const SweepStep& first = sweep.steps[0];
   const double days = ev::julianDay(first.year, first.month, first.day, 0) -

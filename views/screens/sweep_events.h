@@ -56,6 +56,9 @@ std::string evidenceTitle(const Sweep& sweep, int step, const SweepLocalTimes* l
 // Leaving each event out in turn, in words: "Лучшее время держится без события 4 и уходит
 // без событий 1, 2 и 3."
 std::string leaveOneOutText(const std::vector<events::LeaveOneOut>& all);
+// "точно 04:36:50 UT 22.06.1985 брак: дир. ASC соединение Венера": the exact moment, the event
+// and the contact.
+std::string exactMomentText(const SweepEvents& e, const events::ExactMoment& m);
 
 // The evidence screen: its lines until a key or a press leaves it (the caller redraws).
 void evidenceScreen(const PersonRecord& person, const SweepEvents& e, const Sweep& sweep, int step,

@@ -248,6 +248,32 @@ TEST(SweepEvidence, LeavingEachEventOutInWords) {
   for (const Case& c : cases) EXPECT_EQ(cp866ToUtf8(leaveOneOutText(c.all)), c.text);
 }
 
+TEST_F(SweepWithEvents, TheJumpKeysGoToTheExactMomentsAndBack) {
+  const SweepEvents e = sweepEventsFor(person, sweep, kThreeEvents);
+  const SetMoment birth{person.birthDay, person.birthMonth, person.birthYear, person.birthHour,
+                        person.birthMinute};
+  SweepView view = makeSweepView(person, sweep, birth, nullptr, &e);
+  ASSERT_GE(view.jumps.size(), 3u);
+  // ] twice, [ once: the first exact moment from the cursor's step on; Enter takes its minute.
+  sweepKey(view, ']', false);
+  const int first = view.jump;
+  ASSERT_GE(first, 0);
+  const ev::ExactMoment m = view.jumps[first];
+  EXPECT_GE(m.second, e.search.window.secondOf(sweep.birthStep * kSweepStepMinutes));
+  EXPECT_EQ(view.cursor, stepOfSecond(view, m.second));
+  const SetMoment taken = chosenMoment(view);
+  // The settable moment nearest it: the chart's times keep the birth's seconds.
+  EXPECT_LE(std::abs((taken.hour * 60 + taken.minute) * 60 + person.birthSecond - m.second % 86400),
+            30);
+  EXPECT_EQ(run("key ]\nkey ]\nkey [\nkey Enter\n", &e), taken);
+  EXPECT_TRUE(logged(cp866ToUtf8(exactMomentText(e, m))));
+  EXPECT_TRUE(logged("[ ] точно"));
+  // Backspace goes back to where the cursor stood; a step of the cursor leaves the moment.
+  EXPECT_EQ(run("key ]\nkey ]\nkey Backspace\nkey Enter\n", &e), birth);
+  EXPECT_EQ(run("key ]\nkey Right\nkey Enter\n", &e),
+            setMomentOfStep(sweep, stepOfSecond(view, m.second) + 1));
+}
+
 TEST_F(SweepWithEvents, TheEvidenceScreenForTheCursorsTime) {
   const SweepEvents e = sweepEventsFor(person, sweep, kThreeEvents);
   // The cursor starts at the birth time; two steps on, then the evidence, back, and Enter.

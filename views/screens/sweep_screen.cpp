@@ -1,6 +1,7 @@
 #include "views/screens/sweep_screen.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -62,7 +63,7 @@ constexpr std::string_view kUtAxis = "UT";
 constexpr std::string_view kHelp =
     "← → шаг   PgUp PgDn граница   Home End   Enter установить   Esc выход"_cp866;
 constexpr std::string_view kEventHelp =
-    "← → шаг  PgUp PgDn граница  Home End  Enter установить  Д доводы  Esc выход"_cp866;
+    "←→ шаг  PgUp PgDn граница  Home End  [ ] точно  Enter установить  Д доводы  Esc"_cp866;
 constexpr std::string_view kEventsLabel = "События"_cp866;
 constexpr std::string_view kEventsAtCursor = ", события "_cp866;
 constexpr std::string_view kBestText = "лучшее "_cp866;
@@ -361,6 +362,10 @@ void drawStatus(const SweepView& view) {
       line += std::string(kEventsAtCursor) + words::fixed(score[candidate], 2);
   }
   text(8, y, kTextColour, line);
+  if (view.jump >= 0) {
+    text(8, y + 12, kTitleColour, exactMomentText(*view.events, view.jumps[view.jump]));
+    return;
+  }
 
   const SweepBoundary* b = boundaryAt(s, view.cursor);
   if (b == nullptr) {
@@ -499,7 +504,33 @@ SweepView makeSweepView(const PersonRecord& person, const Sweep& sweep, const Se
   view.setStep =
       sweepStepOf(sweep, current.day, current.month, current.year, current.hour, current.minute);
   view.cursor = view.setStep >= 0 ? view.setStep : std::max(sweep.birthStep, 0);
+  if (hasEventRow(view) && events->search.tables)
+    view.jumps = events::exactAngleMoments(*events->search.tables, events->events,
+                                           events->search.techniques);
   return view;
+}
+
+int stepOfSecond(const SweepView& view, int second) {
+  const events::Window& w = view.events->search.window;
+  const int candidate = (second - w.firstSecond) / std::max(w.stepSeconds, 1);
+  return std::clamp(candidate / kSweepStepMinutes, 0, kSweepSteps - 1);
+}
+
+SetMoment chosenMoment(const SweepView& view) {
+  SetMoment m = setMomentOfStep(*view.sweep, view.cursor);
+  if (view.jump < 0) return m;
+  // The jump's minute: the step's moment moved on by the minutes between them.
+  const events::Window& w = view.events->search.window;
+  const int stepSecond = w.secondOf(view.cursor * kSweepStepMinutes);
+  const int minutes =
+      static_cast<int>(std::lround((view.jumps[view.jump].second - stepSecond) / 60.0));
+  const double jd = events::julianDay(m.year, m.month, m.day, m.hour + (m.minute + minutes) / 60.0);
+  int y, mo, d;
+  double hours;
+  events::calendarDate(jd + 1e-7, y, mo, d, hours);
+  const int total = static_cast<int>(std::floor(hours * 60 + 1e-6));
+  return {static_cast<int16_t>(d), static_cast<int16_t>(mo), static_cast<int16_t>(y),
+          static_cast<int16_t>(total / 60), static_cast<int16_t>(total % 60)};
 }
 
 int nextBoundaryStep(const Sweep& sweep, int cursor) {
@@ -527,6 +558,32 @@ SweepAction sweepKey(SweepView& view, int code, bool extended) {
     // Д д L l: the evidence for the cursor's time (on the key of L).
     const bool evidenceKey = code == 132 || code == 164 || code == 'L' || code == 'l';
     if (evidenceKey && hasEventRow(view)) return SweepAction::Evidence;
+    // ] Ъ ъ and [ Х х: the next and the previous exact moment; Backspace: back.
+    const bool next = code == ']' || code == 0x9A || code == 0xEA;
+    const bool previous = code == '[' || code == 0x95 || code == 0xE5;
+    if ((next || previous) && !view.jumps.empty()) {
+      int to = -1;
+      if (view.jump >= 0) {
+        to = view.jump + (next ? 1 : -1);
+      } else {
+        // From the cursor's step: the first moment after its start, or the last before it.
+        const events::Window& w = view.events->search.window;
+        const int from = w.secondOf(view.cursor * kSweepStepMinutes);
+        for (int k = 0; k < static_cast<int>(view.jumps.size()); ++k)
+          if (next ? view.jumps[k].second >= from && to < 0 : view.jumps[k].second < from) to = k;
+      }
+      if (to < 0 || to >= static_cast<int>(view.jumps.size())) return SweepAction::None;
+      if (view.cursorBeforeJumps < 0) view.cursorBeforeJumps = view.cursor;
+      view.jump = to;
+      view.cursor = stepOfSecond(view, view.jumps[to].second);
+      return SweepAction::Moved;
+    }
+    if (code == con::kBackspace && view.cursorBeforeJumps >= 0) {
+      view.cursor = view.cursorBeforeJumps;
+      view.cursorBeforeJumps = -1;
+      view.jump = -1;
+      return SweepAction::Moved;
+    }
     return SweepAction::None;
   }
   int to = view.cursor;
@@ -554,6 +611,7 @@ SweepAction sweepKey(SweepView& view, int code, bool extended) {
   }
   if (to == view.cursor) return SweepAction::None;
   view.cursor = to;
+  view.jump = -1;  // a step of the cursor leaves the exact moment (Backspace still goes back)
   return SweepAction::Moved;
 }
 
@@ -602,6 +660,7 @@ std::optional<SetMoment> sweepScreen(const PersonRecord& person, const Sweep& sw
         const int step = (x - kChartX) / kColumnWidth;
         if (step != view.cursor) {
           view.cursor = step;
+          view.jump = -1;
           action = SweepAction::Moved;
         }
       } else if (!wasDown && kEnterButton.contains(x, y)) {
@@ -627,7 +686,7 @@ std::optional<SetMoment> sweepScreen(const PersonRecord& person, const Sweep& sw
         flashButton(kEnterButton);
         if (byMouse) waitForRelease();
         mouse::mouseHide();
-        return setMomentOfStep(sweep, view.cursor);
+        return chosenMoment(view);
       case SweepAction::Leave:
         flashButton(kEscButton);
         if (byMouse) waitForRelease();

@@ -13,7 +13,10 @@
 // of the events' score per column (brighter where it is higher), frames the best stretches,
 // gives each variant its score, marks in red on the sign rows where MERAN's ephemeris and
 // the precise engine put a sign change at different minutes, and opens with Д (L) the
-// evidence screen for the cursor's time. The mouse:
+// evidence screen for the cursor's time. ] (Ъ) and [ (Х) jump to the next and the previous
+// moment at which a directed or progressed angle is exact for one of the events (the status
+// names the moment, the event and the contact; Enter then takes that minute), Backspace goes
+// back to where the cursor stood before the jumps. The mouse:
 // pressing in the chart puts the cursor on that column (dragging scrubs), the buttons
 // "Enter" (500, 437)–(560, 457) and "Esc" (570, 437)–(620, 457) do what their keys do. A
 // screen left with the mouse waits for the button to be released, so that the press does
@@ -66,6 +69,11 @@ struct SweepView {
   int cursor = 0;
   const SweepLocalTimes* local = nullptr;  // nullptr: UT only
   const SweepEvents* events = nullptr;     // the events' parts, when the caller has them
+  // The moments a directed or progressed angle is exact for an event, the one jumped to (-1:
+  // none) and the cursor before the first jump (-1: none).
+  std::vector<events::ExactMoment> jumps;
+  int jump = -1;
+  int cursorBeforeJumps = -1;
 };
 SweepView makeSweepView(const PersonRecord& person, const Sweep& sweep, const SetMoment& current,
                         const SweepLocalTimes* local = nullptr,
@@ -77,6 +85,10 @@ enum class SweepAction { None, Moved, Accept, Leave, Evidence };
 // A key as the console gives it: a CP866 code, or (extended = true) the scan code that
 // follows a 0.
 SweepAction sweepKey(SweepView& view, int code, bool extended);
+// The step of a second of the sweep's window; the trial moment Enter takes (the jump's minute
+// while one is shown, else the cursor's step).
+int stepOfSecond(const SweepView& view, int second);
+SetMoment chosenMoment(const SweepView& view);
 // Where PgDn and PgUp go: the first step of the next variant after the cursor (the cursor
 // itself when there is none), and the nearest variant start before the cursor (step 0 of
 // the first variant counts; the cursor itself at step 0).
