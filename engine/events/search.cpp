@@ -237,9 +237,16 @@ TablesPtr buildTables(const BirthPlace& birth, const Window& window, double life
   for (auto& a : t->axis) a.resize(n);
   for (int c = 0; c < n; ++c) {
     t->jd[c] = day0 + window.secondOf(c) / 86400.0;
-    const Angles a = preciseAngles(t->jd[c], birth.latitude, birth.longitude, theory);
+    const Angles a =
+        birth.houses == HouseSystem::Placidus
+            ? preciseAngles(t->jd[c], birth.latitude, birth.longitude, theory)
+            : preciseHouses(t->jd[c], birth.latitude, birth.longitude, birth.houses, theory).angles;
     t->ramc[c] = a.ramc;
-    for (int x = 0; x < kAxes; ++x) t->axis[x][c] = static_cast<float>(a.cusp[kAxisCusp[x]]);
+    // The Ascendant and the Midheaven themselves (Placidus' first and tenth cusps are they).
+    for (int x = 0; x < kAxes; ++x)
+      t->axis[x][c] = static_cast<float>(x == kAscAxis  ? a.asc
+                                         : x == kMcAxis ? a.mc
+                                                        : a.cusp[kAxisCusp[x]]);
   }
   const double first = n > 0 ? t->jd.front() : day0;
   const double last = n > 0 ? t->jd.back() : day0;

@@ -19,6 +19,7 @@
 
 #include "engine/events/event_date.h"
 #include "engine/events/null_model.h"
+#include "engine/events/house_systems.h"
 #include "engine/events/precise.h"
 #include "engine/events/primary_search.h"
 #include "engine/events/techniques.h"
@@ -30,6 +31,9 @@ struct BirthPlace {
   int year = 0, month = 0, day = 0;
   double latitude = 0;   // degrees north
   double longitude = 0;  // degrees east
+  // The cusps the axes other than the Ascendant's and the Midheaven's take (2/8, 3/9, 5/11,
+  // 6/12).
+  HouseSystem houses = HouseSystem::Placidus;
 };
 
 // The candidate birth times, in seconds from 0h UT of the birth date: first, first + step, ...

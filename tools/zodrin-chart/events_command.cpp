@@ -22,7 +22,8 @@ using namespace events;
 constexpr const char* kUsage =
     "usage: zodrin-chart --events PERSON-RECORD-FILE [--event YYYY[-MM[-DD]]:KIND]...\n"
     "                    [--only-given] [--window HH:MM-HH:MM] [--step MINUTES]\n"
-    "                    [--techniques ID[,ID...]] [--recorded-within MINUTES|unknown]";
+    "                    [--techniques ID[,ID...]] [--recorded-within MINUTES|unknown]\n"
+    "                    [--house-system S]";
 
 struct Bad {
   std::string message;
@@ -32,7 +33,7 @@ struct Arguments {
   std::string record;
   std::vector<std::string_view> events;
   bool onlyGiven = false;
-  std::optional<std::string_view> window, step, techniques, recordedWithin;
+  std::optional<std::string_view> window, step, techniques, recordedWithin, houseSystem;
 };
 
 Arguments parse(const std::vector<std::string_view>& args) {
@@ -62,6 +63,8 @@ Arguments parse(const std::vector<std::string_view>& args) {
       once(a.step, k);
     } else if (f == "--techniques") {
       once(a.techniques, k);
+    } else if (f == "--house-system") {
+      once(a.houseSystem, k);
     } else if (f == "--recorded-within") {
       once(a.recordedWithin, k);
     } else {
@@ -242,6 +245,13 @@ int eventsCommand(const std::vector<std::string_view>& args, std::ostream& out, 
     if (birthDay > today) throw Bad{a.record + ": the birth lies in the future"};
     const int step = stepOf(a.step);
     r.options.techniques = techniquesOf(a.techniques);
+    if (a.houseSystem) {
+      const auto system = houseSystemOfId(*a.houseSystem);
+      if (!system)
+        throw Bad{"--house-system: unknown system '" + std::string(*a.houseSystem) + "' (" +
+                  houseSystemIds() + ")"};
+      r.birth.houses = *system;
+    }
     r.options.todayJd = today;
     if (a.events.size() > kMostEvents)
       throw Bad{"--event: at most " + std::to_string(kMostEvents) + " events, got " +
@@ -294,10 +304,11 @@ int eventsCommand(const std::vector<std::string_view>& args, std::ostream& out, 
       r.sources.resize(kMostEvents);
     }
     for (const std::string& n : r.notices) err << "zodrin-chart: " << n << "\n";
-    if (std::fabs(r.birth.latitude) > 66.5)
-      r.notices.push_back(
-          "beyond the polar circle Placidus cusps do not exist: the engine gives "
-          "Porphyry cusps there");
+    if (std::fabs(r.birth.latitude) > 66.5 &&
+        (r.birth.houses == HouseSystem::Placidus || r.birth.houses == HouseSystem::Koch))
+      r.notices.push_back(std::string("beyond the polar circle ") +
+                          houseSystemRow(r.birth.houses).name +
+                          " cusps do not exist: the engine gives Porphyry cusps there");
     r.result = searchEvents(r.birth, r.events, window, r.options);
     r.birthTime = estimateBirthTime(r.result, r.events, r.recorded, r.options);
     r.signChanges =

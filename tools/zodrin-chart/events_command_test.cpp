@@ -164,6 +164,20 @@ TEST_F(EventsCommand, OnlyGivenWindowStepAndTechniques) {
       EXPECT_TRUE(e["technique"] == "transits" || e["technique"] == "solar-arc");
     }
 
+  // The house system gives the cusps of the axes other than the angles: a child (cusp 5) meets
+  // other contacts under Koch's cusps than under Placidus'.
+  ASSERT_EQ(run({"--events", record(), "--only-given", "--event", "1987-02-11:child", "--window",
+                 "04:00-05:00", "--techniques", "solar-arc"}),
+            0);
+  const Json placidus = json();
+  ASSERT_EQ(run({"--events", record(), "--only-given", "--event", "1987-02-11:child", "--window",
+                 "04:00-05:00", "--techniques", "solar-arc", "--house-system", "koch"}),
+            0)
+      << err;
+  EXPECT_EQ(placidus["houseSystem"], "placidus");
+  EXPECT_EQ(json()["houseSystem"], "koch");
+  EXPECT_NE(json()["candidates"], placidus["candidates"]);
+
   // A window that ends before it begins runs past midnight.
   ASSERT_EQ(run({"--events", record(), "--window", "23:30-00:30", "--step", "15"}), 0) << err;
   EXPECT_EQ(json()["candidates"].size(), 5u);
@@ -228,6 +242,7 @@ TEST_F(EventsCommand, EveryBadValueIsNamedWithExitCode2) {
       {{"--step", "0"}, "--step: expected whole minutes from 1 to 1440, got '0'"},
       {{"--step", "five"}, "got 'five'"},
       {{"--techniques", "transits,primary"}, "unknown technique 'primary'"},
+      {{"--house-system", "vedic"}, "--house-system: unknown system 'vedic'"},
       {{"--only-given"}, "--only-given without any --event"},
       {{"--window", "10:00-11:00", "--window", "10:00-11:00"}, "--window given twice"},
       {{"--colour", "red"}, "unknown argument '--colour'"},

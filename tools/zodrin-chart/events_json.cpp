@@ -149,6 +149,7 @@ nlohmann::ordered_json eventsJson(const EventsReport& r) {
   j["birthDate"] = date;
   j["latitude"] = r.birth.latitude;
   j["longitude"] = r.birth.longitude;
+  j["houseSystem"] = houseSystemRow(r.birth.houses).id;
   const double day0 = julianDay(r.birth.year, r.birth.month, r.birth.day, 0);
   j["window"] = {{"from", clockText(w.firstSecond)},
                  {"fromDate", calendarDay(day0 + std::floor(w.firstSecond / 86400.0))},
