@@ -547,6 +547,10 @@ void dateJob(Job& j, const EventSetup& s) {
       j.k = s.transit[b];
       break;
     }
+    case Technique::PrimaryDirections:
+      j.half = s.halfPrimary;
+      j.k = s.primaryArc;
+      break;
   }
   reachOut(j);
 }
