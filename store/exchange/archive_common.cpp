@@ -143,7 +143,18 @@ int64_t chartMoment(const PersonRecord& p) {
   const double dayCount =
       DayT(p.birthDay, p.birthMonth, p.birthYear, p.birthHour, p.birthMinute, p.birthSecond) *
       36525.0;
-  return momentOfJulianDay(2415020.0 + dayCount);
+  const int64_t meran = momentOfJulianDay(2415020.0 + dayCount);
+  // Before the year 1 that day count leaves the calendar (its whole-year steps round towards
+  // zero): there the record's own date is the moment, so that an import of the export stores
+  // the same record again.
+  const DateTime fields{
+      {p.birthYear, p.birthMonth, p.birthDay}, p.birthHour, p.birthMinute, p.birthSecond};
+  if (isValidDate(fields.date, Calendar::Gregorian) && p.birthHour >= 0 && p.birthHour < 24 &&
+      p.birthMinute >= 0 && p.birthMinute < 60 && p.birthSecond >= 0 && p.birthSecond < 60) {
+    const int64_t calendar = momentOf(fields, Calendar::Gregorian);
+    if (std::llabs(calendar - meran) > 60) return calendar;
+  }
+  return meran;
 }
 
 std::string isoMoment(int64_t moment) {
