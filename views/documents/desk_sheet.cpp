@@ -12,6 +12,7 @@
 #include "views/documents/vector_wheel.h"
 #include "views/texts/words.h"
 #include "engine/sweep/sweep.h"
+#include "views/screens/sweep_events.h"
 
 namespace zodrin::documents {
 
@@ -85,10 +86,15 @@ void header(cairo_t* cr, const DocumentFacts& f) {
        small);
 }
 
+// The wheel with its aspect legend under it, smaller when the legend needs more lines than
+// the room above the strip's heading leaves it.
 void wheelBox(cairo_t* cr, const ChartRecord& c, WheelPlacement* where) {
   constexpr double kUnits = 2 * (kWheelRadius + 6);
-  const double scale = kWheelSide / kUnits;
-  const double cx = kMargin + kWheelSide / 2, cy = kWheelTop + kWheelSide / 2;
+  constexpr double kRoom = kStripTop - 22 - kWheelTop;  // down to the strip's heading
+  const double legend = aspectLegendHeight(c, kUnits, 8);
+  const double side = std::min(kWheelSide, kRoom * kUnits / (kUnits + legend));
+  const double scale = side / kUnits;
+  const double cx = kMargin + kWheelSide / 2, cy = kWheelTop + side / 2;
   cairo_save(cr);
   cairo_translate(cr, cx, cy);
   cairo_scale(cr, scale, scale);
@@ -132,16 +138,22 @@ int16_t verdictOf(const Verdicts& v, int criterion) { return v[kCriteria[criteri
 // The variants of the day in three columns: time range, the eight verdicts as chips in
 // criterion order, the signs on the Ascendant and the Midheaven; the one holding the
 // rectified time in bold.
-void variantList(cairo_t* cr, const Sweep& sweep, int rectifiedStep, double y) {
+void variantList(cairo_t* cr, const Sweep& sweep, const std::vector<std::string>& stepTime,
+                 bool local, int rectifiedStep, double y) {
   const TextStyle head{10.5, Face::SansBold};
-  const TextStyle cell{7, Face::Sans};
-  const TextStyle bold{7, Face::SansBold};
-  constexpr double kLine = 9.0;
   constexpr int kColumns = 3;
   const int count = static_cast<int>(sweep.variants.size());
-  text(cr, kRightX, y + 12, "Варианты суток: " + std::to_string(count), head);
+  text(cr, kRightX, y + 12,
+       "Варианты суток: " + std::to_string(count) + (local ? " (местное время)" : " (UT)"), head);
   const double top = y + 18;
-  const int rows = static_cast<int>((kStripTop - 26 - top) / kLine);
+  // Every variant: the lines close up (down to 6 points, the type with them) as they grow.
+  const double height = kStripTop - 26 - top;
+  const double kLine =
+      std::clamp(height / std::max(1, (count + kColumns - 1) / kColumns), 6.0, 9.0);
+  const double size = std::min(7.0, kLine * 0.8);
+  const TextStyle cell{size, Face::Sans};
+  const TextStyle bold{size, Face::SansBold};
+  const int rows = static_cast<int>(height / kLine);
   const double columnWidth = (kA4Landscape.width - kMargin - kRightX) / kColumns;
   const int room = kColumns * rows;
   const int shown = count > room ? room - 1 : count;  // the last line then says how many more
@@ -153,11 +165,9 @@ void variantList(cairo_t* cr, const Sweep& sweep, int rectifiedStep, double y) {
     const SweepVariant& v = sweep.variants[i];
     const Point at = place(i);
     const TextStyle& style = i == holding ? bold : cell;
-    text(cr, at.x, at.y,
-         formatSweepTime(sweep.steps[v.firstStep]) + "–" + formatSweepTime(sweep.steps[v.lastStep]),
-         style);
+    text(cr, at.x, at.y, stepTime[v.firstStep] + "–" + stepTime[v.lastStep], style);
     for (int k = 1; k <= 8; ++k)
-      box(cr, at.x + 47 + 6.5 * (k - 1), at.y - 6, 5.5, 6.5,
+      box(cr, at.x + 47 + 6.5 * (k - 1), at.y - size * 6 / 7, 5.5, size * 6.5 / 7,
           verdictColour(verdictOf(v.verdicts, k)));
     const SweepStep& s = sweep.steps[v.firstStep];
     text(cr, at.x + 101, at.y,
@@ -202,12 +212,13 @@ double stepPosition(const Sweep& sweep, const civil::DateTime& ut) {
 constexpr double kCellWidth = (kA4Landscape.width - 2 * kMargin - kStripLabels) / kSweepSteps;
 constexpr double kStripX = kMargin + kStripLabels, kStripY = kStripTop + 4;
 
-void sweepStrip(cairo_t* cr, const Sweep& sweep, double recorded, double rectified,
-                const DocumentFacts& f) {
+void sweepStrip(cairo_t* cr, const Sweep& sweep, const std::vector<std::string>& stepTime,
+                bool local, double recorded, double rectified, const DocumentFacts& f) {
   const double cellWidth = kCellWidth;
   const double x0 = kStripX;
   const TextStyle small{7, Face::Sans, kGrey, Anchor::Middle};
-  text(cr, kMargin, kStripTop - 14, "Сутки рождения по четвертям часа (UT)",
+  text(cr, kMargin, kStripTop - 14,
+       local ? "Сутки рождения по четвертям часа" : "Сутки рождения по четвертям часа (UT)",
        {10.5, Face::SansBold});
   // The birth time's 95 % and the questions that would narrow it, right of the title.
   if (!f.birthInterval.empty()) {
@@ -218,12 +229,19 @@ void sweepStrip(cairo_t* cr, const Sweep& sweep, double recorded, double rectifi
          {8.5, Face::SansBold, kBlack, Anchor::End});
     if (!asks.empty()) text(cr, right, kStripTop - 14, asks, {7, Face::Sans, kGrey, Anchor::End});
   }
+  if (local) {  // the scales of the two rows of hours
+    text(cr, kMargin, kStripTop - 4, "местное время", {7, Face::Sans, kGrey});
+    text(cr, kMargin, kStripTop + 3, "UT", {5.5, Face::Sans, kGrey});
+  }
   for (int h = 0; h < 24; h += 2) {
     const int step = h * 4;
-    text(cr, x0 + (step + 0.5) * cellWidth, kStripTop,
-         hhmm(sweep.steps[step].hour, sweep.steps[step].minute), small);
+    const double x = x0 + (step + 0.5) * cellWidth;
+    text(cr, x, local ? kStripTop - 4 : kStripTop, stepTime[step], small);
+    if (local)
+      text(cr, x, kStripTop + 3, hhmm(sweep.steps[step].hour, sweep.steps[step].minute),
+           {5.5, Face::Sans, kGrey, Anchor::Middle});
   }
-  double y = kStripY;
+  double y = kStripY + (local ? 3 : 0);
   for (int k = 1; k <= 8; ++k, y += kRowHeight)
     stripRow(
         cr, y, std::string(kShortTheme[k]),
@@ -254,6 +272,20 @@ void sweepStrip(cairo_t* cr, const Sweep& sweep, double recorded, double rectifi
   };
   signRow("Асцендент", true);
   signRow("Середина неба", false);
+  // The events' score in each quarter hour (its best minute), in the sweep screen's colours:
+  // dark grey for none, then blue up to white for the day's best.
+  if (f.eventScore.size() >= static_cast<std::size_t>(kSweepSteps * kSweepStepMinutes)) {
+    std::vector<float> best(kSweepSteps, 0.f);
+    for (int s = 0; s < kSweepSteps; ++s)
+      for (int m = 0; m < kSweepStepMinutes; ++m)
+        best[s] = std::max(best[s], f.eventScore[s * kSweepStepMinutes + m]);
+    const float top = *std::max_element(best.begin(), best.end());
+    stripRow(
+        cr, y, "События",
+        [&](int s) { return screenColour(scoreColour(best[s], top)); },  // as the sweep's row
+        cellWidth);
+    y += kRowHeight;
+  }
   // The variants' boundaries as thin lines over the strip.
   setColour(cr, kBlack);
   cairo_set_line_width(cr, 0.6);
@@ -291,9 +323,20 @@ std::string deskSheetPdf(const DocumentFacts& f, std::string& error, DeskLayout*
   const int rectifiedStep = sweepStepOf(sweep, at.day, at.month, at.year, at.hour, at.minute);
   const double rectified = stepPosition(sweep, f.rectified.ut);
   const double recorded = stepPosition(sweep, f.recorded.ut);
+  // Each step's time on the person's clock when the side file gives it, else UT.
+  std::vector<std::string> stepTime;
+  bool local = f.localBirth.hasClock();
+  for (const SweepStep& s : sweep.steps) {
+    const auto clock =
+        civil::clockAt(f.localBirth, {s.year, s.month, s.day, s.hour, s.minute, sweep.second});
+    local = local && clock.has_value();
+    stepTime.push_back(clock ? hhmm(clock->local.hour, clock->local.minute) : formatSweepTime(s));
+  }
+  if (!local)
+    for (int k = 0; k < kSweepSteps; ++k) stepTime[k] = formatSweepTime(sweep.steps[k]);
   if (layout) {
     layout->stripX = kStripX;
-    layout->stripY = kStripY;
+    layout->stripY = kStripY + (local ? 3 : 0);
     layout->cellWidth = kCellWidth;
     layout->rowHeight = kRowHeight;
   }
@@ -308,8 +351,8 @@ std::string deskSheetPdf(const DocumentFacts& f, std::string& error, DeskLayout*
         header(cr, f);
         wheelBox(cr, f.chart, layout ? &layout->wheel : nullptr);
         const double y = verdictTable(cr, f.chart, kWheelTop + 8);
-        variantList(cr, sweep, rectifiedStep, y);
-        sweepStrip(cr, sweep, recorded, rectified, f);
+        variantList(cr, sweep, stepTime, local, rectifiedStep, y);
+        sweepStrip(cr, sweep, stepTime, local, recorded, rectified, f);
       },
       error);
 }

@@ -152,5 +152,43 @@ TEST(DeskSheetWindow, IsTheChartScreensWindow) {
             std::string::npos);
 }
 
+// With the person's clock the variants and the strip's hours are local (Sydney, UT+10), every
+// variant listed; with events the strip has their row.
+TEST(DeskSheetWindow, LocalTimesEveryVariantAndTheEventsRow) {
+  loadStrokedGlyphs(zodrin::test::fontFolder().string());
+  const fs::path demo = fs::path(ZODRIN_SOURCE_DIR) / "data/demo";
+  PersonRecord person;
+  ASSERT_EQ(readPersonRecord(demo / "ARCHIVES", "0003", person), DosCode::Ok);
+  ChartRecord c;
+  computeChart(person, c);
+  DocumentFacts f = personFacts(person, c, person, demo / "PERSONS", "0003");
+  ASSERT_TRUE(f.localBirth.hasClock());
+  f.events.resize(3);  // the rows the evidence is written into
+  addEventEvidence(f, {{"2002-05-09", "move", "", {}},
+                       {"2014-02-08", "career-rise", "", {}},
+                       {"2010-01-10", "marriage", "", {}}});
+  ASSERT_EQ(f.eventScore.size(), static_cast<std::size_t>(kSweepSteps * kSweepStepMinutes));
+  TempFolder dir{"desk-sheet-local"};
+  const fs::path pdf = dir.path / "sheet.pdf";
+  std::string error;
+  writeWhole(pdf, deskSheetPdf(f, error));
+  ASSERT_EQ(error, "");
+  const std::string text = pdfFlatText(pdf);
+  const Sweep sweep = computeSweep(person, 0);
+  EXPECT_NE(text.find("(местное время)"), std::string::npos);
+  auto local = [&](int step) {  // UT+10 in August (no summer time in the south's winter)
+    const SweepStep& s = sweep.steps[step];
+    const int m = ((s.hour + 10) * 60 + s.minute) % 1440;
+    char t[8];
+    std::snprintf(t, sizeof t, "%02d:%02d", m / 60, m % 60);
+    return std::string(t);
+  };
+  for (const SweepVariant& v : sweep.variants)
+    EXPECT_NE(text.find(local(v.firstStep) + "–" + local(v.lastStep)), std::string::npos)
+        << "variant from step " << v.firstStep;
+  EXPECT_EQ(text.find("и еще"), std::string::npos);
+  EXPECT_NE(text.find("События"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace zodrin::documents

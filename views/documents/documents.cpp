@@ -190,10 +190,10 @@ DocumentFacts personFacts(const PersonRecord& rectified, const ChartRecord& char
     return f;
   }
   const SideRead read = readSideFile(path, personFileName);
-  // The window first: the events' evidence searches the same one.
-  f.sweepStepsBefore =
-      civil::sweepStepsBefore(civil::localBirthOf(read, recorded), civil::recordUt(rectified),
-                              kSweepStepMinutes, kSweepSteps);
+  // The strip's window first: the events are weighed over it.
+  f.localBirth = civil::localBirthOf(read, recorded);
+  f.sweepStepsBefore = civil::sweepStepsBefore(f.localBirth, civil::recordUt(rectified),
+                                               kSweepStepMinutes, kSweepSteps);
   if (read.status == SideStatus::Read) addSideFile(f, read.side, recorded);
   if (read.status == SideStatus::Unreadable && sideProblem) *sideProblem = read.problem;
   return f;

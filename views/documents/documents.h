@@ -15,6 +15,7 @@
 
 #include "engine/chart/chart.h"
 #include "engine/civil/civil_time.h"
+#include "engine/civil/local_birth.h"
 #include "store/records/side_file.h"
 #include "views/reports.h"
 
@@ -60,6 +61,11 @@ struct DocumentFacts {
   // Where the sheet's sweep begins, in steps before the rectified moment (the chart screen's
   // window: the local day of birth, else ± 12 hours); -1: the UT date of birth.
   int sweepStepsBefore = -1;
+  // The person's clock from the side file (the sheet's strip and variants on it), when known.
+  civil::LocalBirth localBirth;
+  // The events' score at every minute of the sheet's strip (its steps of a quarter hour from
+  // the first): empty without events that can be weighed.
+  std::vector<float> eventScore;
   PersonRecord person;  // at the rectified time
   ChartRecord chart;    // of that moment
 };

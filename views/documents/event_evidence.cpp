@@ -177,6 +177,7 @@ void addEventEvidence(DocumentFacts& f, const PersonSide& side) {
     options.todayJd = todayJd;
     const events::SearchResult r = events::searchEvents(birth, usable, window, options);
     const events::TablesPtr tables = events::buildTables(birth, window, todayJd);
+    if (f.sweepStepsBefore >= 0) f.eventScore = r.score;
     const int second = p.birthHour * 3600 + p.birthMinute * 60 + p.birthSecond;
     const int chosen = (second - window.firstSecond) / window.stepSeconds;
     for (std::size_t k = 0; k < usable.size(); ++k)
