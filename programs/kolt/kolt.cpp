@@ -152,7 +152,7 @@ Back importCommand() {
   const exchange::Format format = exchange::detectFormat(bytes, path.filename().string());
   const exchange::ImportReport report =
       exchange::importFile(installation(), bytes, format, std::nullopt, askDuplicate);
-  std::vector<std::string> lines = exchange::reportText(report);
+  std::vector<std::string> lines = exchange::reportTextRu(report);
   const int skipped =
       report.events + report.countries + report.otherKinds + report.duplicatesSkipped;
   lines.insert(lines.begin(), "Принято: " + std::to_string(report.created.size()) +

@@ -23,7 +23,7 @@ TEST(KoltExchange, ImportsATypedFileAndListsWhatCameIn) {
                                     "\nkey Enter\nshot report\nkey Esc\nshot list\nkey Esc\n");
   EXPECT_EQ(r.exitCode, 0) << r.errors;
   EXPECT_TRUE(inst.logged("Принято: 6, пропущено: 1, с ошибками: 1"));
-  EXPECT_TRUE(inst.logged("line 11: not imported: date '31.2.1980' is no day of the calendar"));
+  EXPECT_TRUE(inst.logged("строка 11: не принята: дата '31.2.1980': нет такого дня в календаре"));
   EXPECT_TRUE(
       inst.logged("0011   Karin Lindqvist  Ж 30.06.1991 08:15 06:15:00   Stockholm, Швеция"));
   EXPECT_EQ(inst.read("UTIL/ARCHIVES/0005"), demoRecord);

@@ -77,6 +77,8 @@ ImportReport importJson(const Installation& installation, std::string_view bytes
 
 // The report as the lines a person reads: one per record and note, then the summary.
 std::vector<std::string> reportText(const ImportReport& report);
+// The same in Russian (UTF-8), as KOLT shows it.
+std::vector<std::string> reportTextRu(const ImportReport& report);
 
 struct ExportResult {
   std::string bytes;  // the exchange file

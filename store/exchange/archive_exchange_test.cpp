@@ -520,3 +520,37 @@ TEST(ArchiveImport, JsonLinesWithFaultsAreNamedByLine) {
 
 }  // namespace
 }  // namespace zodrin::exchange
+
+namespace zodrin::exchange {
+namespace {
+
+// KOLT's report in Russian: the importer's notes in Russian words, the moment taken written
+// out, the summary counted in Russian.
+TEST(ImportReportRu, SaysTheImportersLinesInRussian) {
+  using Kind = ReportLine::Kind;
+  ImportReport r;
+  r.lines = {
+      {Kind::Imported, 3,
+       "imported as 0006: Иван, 12.05.1978 07:35:00 +05:00 -> 12.05.1978 02:20:00 UT"},
+      {Kind::Imported, 9, "imported as 0007: Ольга, no local entry -> 01.01.1990 10:00:00 UT"},
+      {Kind::Note, 4, "zone from the atlas: Perm, Russia (Asia/Yekaterinburg, PERT +05:00)"},
+      {Kind::Skipped, 12, "skipped: an event, Свадьба"},
+      {Kind::Bad, 15, "not imported: sex unknown ('*'): m, f or w expected"},
+  };
+  r.created = {"0006", "0007"};
+  r.events = 1;
+  r.bad = 1;
+  const std::vector<std::string> want = {
+      "строка 3: принята как 0006: Иван, 12.05.1978 07:35:00 по местному времени (UT+05:00), это "
+      "12.05.1978 02:20:00 UT",
+      "строка 9: принята как 0007: Ольга, местного времени нет; 01.01.1990 10:00:00 UT",
+      "строка 4: примечание: пояс по атласу: Perm, Russia (Asia/Yekaterinburg, PERT +05:00)",
+      "строка 12: пропущено: событие, Свадьба",
+      "строка 15: не принята: пол неизвестен ('*'): нужен m, f или w",
+      "принято 2 (0006..0007); пропущено: событий 1, стран 0; не принято 1",
+  };
+  EXPECT_EQ(reportTextRu(r), want);
+}
+
+}  // namespace
+}  // namespace zodrin::exchange
