@@ -7,6 +7,8 @@
 #include "platform/text/cp866.h"
 #include "views/reports.h"
 #include "views/wheel.h"
+#include "engine/chart/criteria.h"
+#include "platform/graphics.h"
 #include "tests/support/tolerances.h"
 
 namespace zodrin {
@@ -108,6 +110,7 @@ TEST(Wheel, AscendantAtTheLeftLongitudesCounterClockwise) {
   EXPECT_EQ(wheel::verdictColour(10), 10);
   EXPECT_EQ(wheel::verdictColour(2), 2);
   EXPECT_EQ(wheel::verdictColour(99), 7);
+  EXPECT_EQ(wheel::verdictColour(kVerdictUnfavourable), gfx::DarkGray);  // not grey on grey
 }
 
 }  // namespace

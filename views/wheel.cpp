@@ -11,6 +11,7 @@
 #include "platform/graphics.h"
 #include "views/reports.h"
 #include "views/screens/chart_views.h"
+#include "engine/chart/criteria.h"
 
 namespace zodrin::wheel {
 
@@ -235,7 +236,11 @@ std::vector<double> spreadApart(const std::vector<double>& angles, double minGap
   return shown;
 }
 
-int verdictColour(int verdict) { return verdict >= 0 && verdict <= 15 ? verdict : gfx::LightGray; }
+int verdictColour(int verdict) {
+  // Unfavourable is the screen's own light grey: it is painted dark grey so that it shows.
+  if (verdict == kVerdictUnfavourable) return gfx::DarkGray;
+  return verdict >= 0 && verdict <= 15 ? verdict : gfx::LightGray;
+}
 
 void fillDisc(int cx, int cy, int radius, int colour) {
   gfx::setFillStyle(gfx::FillPattern::Solid, colour);

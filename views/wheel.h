@@ -107,7 +107,8 @@ void pointAt(double angle, double radius, int& x, int& y);
 // Result i belongs to angles[i]; every value is in [0, 360).
 std::vector<double> spreadApart(const std::vector<double>& angles, double minGap);
 
-// The colour a verdict code paints: the code itself when it is a palette colour, else 7.
+// The colour a verdict code paints on the chart screen: the code itself when it is a palette
+// colour, else 7; unfavourable (7, the screen's own grey) dark grey, so that it shows.
 int verdictColour(int verdict);
 
 // A filled disc (rows of bars) in the colour.

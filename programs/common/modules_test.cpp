@@ -392,8 +392,8 @@ TEST(Wems, ShowsThePortraitScrollsAndWritesTheReportAsMeranDoes) {
   EXPECT_TRUE(inst.logged("Портрет: Елена Морозова"));
   EXPECT_TRUE(inst.logged("Записан: PORTRAIT\\ELENAMOR.003\\14-05-30"));
   EXPECT_FALSE(inst.shot("top") == inst.shot("down"));
-  EXPECT_TRUE(inst.logged("Строки 1-36 из "));
-  EXPECT_TRUE(inst.logged("Строки 37-72 из "));
+  EXPECT_TRUE(inst.logged("Строки 1-40 из "));
+  EXPECT_TRUE(inst.logged("Строки 41-80 из "));
   EXPECT_EQ(inst.read("UTIL/BUF"), "E\r\n");
 
   inst.write("UTIL/BUF", "P\r\n0009\r\n");

@@ -271,10 +271,13 @@ std::string placeLine(const civil::Town& p, std::size_t width) {
   std::string line = civil::plainSpelling(civil::townTitle(p));
   for (const std::string* part : {&p.region, &p.country})
     if (!part->empty() && *part != p.name) line += ", " + civil::plainSpelling(*part);
-  if (p.population > 0) line += ", " + grouped(p.population);
+  // The population stays whole at the end: a line too long loses the end of the names.
+  const std::string population =
+      p.population > 0 ? utf8ToCp866(", " + grouped(p.population)) : std::string();
   std::string cp = utf8ToCp866(line);
-  if (cp.size() > width) cp.resize(width);
-  return cp;
+  if (cp.size() + population.size() > width)
+    cp.resize(width > population.size() + 1 ? width - population.size() - 1 : 0), cp += "~";
+  return (cp + population).substr(0, width);
 }
 
 // ---- The local time and its conversion ----

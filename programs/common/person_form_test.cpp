@@ -143,6 +143,8 @@ TEST(PersonForm, ATownFromTheAtlasFillsCoordinatesAndZoneUntilTheyAreTypedOver) 
   saoPaulo.population = 10021295;
   EXPECT_EQ(cp866ToUtf8(placeLine(saoPaulo, 72)), "Sao Paulo, Бразилия, 10 021 295");
   EXPECT_EQ(placeLine(moscow(), 8).size(), 8u);
+  // Too long for the list: the names lose their end, the population stays.
+  EXPECT_EQ(cp866ToUtf8(placeLine(saoPaulo, 24)), "Sao Paulo, ~, 10 021 295");
 }
 
 TEST(PersonForm, TheLiveLinesShowZoneOffsetSummerTimeAndUt) {

@@ -89,8 +89,10 @@ const RowText kRowTexts[] = {
 // The live lines under the form, and the atlas list that opens over them.
 constexpr Rect kStatusBox{kLabelX - 6, 244, 622, 326};
 constexpr int kStatusLineStep = 15;
-constexpr int kListRows = 10, kListRowHeight = 14, kListChars = 72;
+constexpr int kListRows = 10, kListRowHeight = 14;
 constexpr int kListTop = kRowTop + 5 * kRowStep - 2, kListLeft = kFirstBoxX - 4, kListRight = 622;
+// The characters that fit inside the list's border (8 pixels each, 6 before, some after).
+constexpr int kListChars = (kListRight - kListLeft - 10) / 8;
 // The list is as tall as its matches.
 Rect listBox(std::size_t matches) {
   return {kListLeft, kListTop, kListRight,

@@ -10,6 +10,7 @@
 #include <set>
 
 #include "platform/app.h"
+#include "engine/chart/criteria.h"
 #include "platform/text/cp866.h"
 #include "platform/graphics.h"
 #include "platform/internal.h"
@@ -227,8 +228,11 @@ TEST_F(ChartScreen, EachOuterButtonShowsItsCriterionsVerdictColour) {
   startScreen();
   for (const auto& b : wheel::kRoundButtons) {
     const int cx = (b.zone.x1 + b.zone.x2) / 2, cy = (b.zone.y1 + b.zone.y2) / 2;
-    const int want = b.verdictSlot == 0 ? int{gfx::Yellow}
-                                        : int{runRecords().chart.CriterionVerdict[b.verdictSlot]};
+    // Unfavourable (7, the screen's own grey) in dark grey, so that it shows.
+    const int verdict = runRecords().chart.CriterionVerdict[b.verdictSlot];
+    const int want = b.verdictSlot == 0                ? int{gfx::Yellow}
+                     : verdict == kVerdictUnfavourable ? int{gfx::DarkGray}
+                                                       : verdict;
     EXPECT_EQ(gfx::getPixel(cx + 12, cy + 12), want) << "button at " << cx << "," << cy;
   }
 }

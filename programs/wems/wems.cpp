@@ -24,7 +24,8 @@ using namespace zodrin::modules;
 
 namespace {
 
-constexpr int kTextLeft = 32, kTextTop = 40, kRowHeight = 10, kRows = 36;
+// Forty rows: the chart table and the cusps after the portrait's first lines stand on one page.
+constexpr int kTextLeft = 32, kTextTop = 40, kRowHeight = 9, kRows = 40;
 constexpr Rect kUpButton{40, 410, 110, 429};
 constexpr Rect kDownButton{120, 410, 190, 429};
 constexpr Rect kWriteButton{250, 410, 400, 429};

@@ -36,7 +36,8 @@ void drawVerdict(int y, int16_t verdict) {
   gfx::bar(500, y, 620, y + 26);
   gfx::setColor(gfx::Black);
   gfx::rectangle(501, y + 1, 619, y + 25);
-  textCentred(560, y + 10, colour == gfx::Green ? gfx::White : gfx::Black,
+  textCentred(560, y + 10,
+              colour == gfx::Green || colour == gfx::DarkGray ? gfx::White : gfx::Black,
               words::verdictWord(verdict));
 }
 
