@@ -174,7 +174,7 @@ TEST(DeskSheetWindow, LocalTimesEveryVariantAndTheEventsRow) {
   writeWhole(pdf, deskSheetPdf(f, error));
   ASSERT_EQ(error, "");
   const std::string text = pdfFlatText(pdf);
-  const Sweep sweep = computeSweep(person, 0);
+  const Sweep sweep = computeSweep(person, f.sweepStepsBefore);
   EXPECT_NE(text.find("(местное время)"), std::string::npos);
   auto local = [&](int step) {  // UT+10 in August (no summer time in the south's winter)
     const SweepStep& s = sweep.steps[step];
