@@ -139,7 +139,7 @@ int16_t verdictOf(const Verdicts& v, int criterion) { return v[kCriteria[criteri
 // criterion order, the signs on the Ascendant and the Midheaven; the one holding the
 // rectified time in bold.
 void variantList(cairo_t* cr, const Sweep& sweep, const std::vector<std::string>& stepTime,
-                 bool local, int rectifiedStep, double y) {
+                 bool local, int rectifiedStep, double y, double bottom) {
   const TextStyle head{10.5, Face::SansBold};
   constexpr int kColumns = 3;
   const int count = static_cast<int>(sweep.variants.size());
@@ -147,7 +147,7 @@ void variantList(cairo_t* cr, const Sweep& sweep, const std::vector<std::string>
        "Варианты суток: " + std::to_string(count) + (local ? " (местное время)" : " (UT)"), head);
   const double top = y + 18;
   // Every variant: the lines close up (down to 6 points, the type with them) as they grow.
-  const double height = kStripTop - 26 - top;
+  const double height = bottom - top;
   const double kLine =
       std::clamp(height / std::max(1, (count + kColumns - 1) / kColumns), 6.0, 9.0);
   const double size = std::min(7.0, kLine * 0.8);
@@ -351,7 +351,9 @@ std::string deskSheetPdf(const DocumentFacts& f, std::string& error, DeskLayout*
         header(cr, f);
         wheelBox(cr, f.chart, layout ? &layout->wheel : nullptr);
         const double y = verdictTable(cr, f.chart, kWheelTop + 8);
-        variantList(cr, sweep, stepTime, local, rectifiedStep, y);
+        // Above the strip's heading, and above the birth time's stretch when it stands there.
+        variantList(cr, sweep, stepTime, local, rectifiedStep, y,
+                    f.birthInterval.empty() ? kStripTop - 26 : kStripTop - 36);
         sweepStrip(cr, sweep, stepTime, local, recorded, rectified, f);
       },
       error);

@@ -164,9 +164,11 @@ TEST(DeskSheetWindow, LocalTimesEveryVariantAndTheEventsRow) {
   DocumentFacts f = personFacts(person, c, person, demo / "PERSONS", "0003");
   ASSERT_TRUE(f.localBirth.hasClock());
   f.events.resize(3);  // the rows the evidence is written into
-  addEventEvidence(f, {{"2002-05-09", "move", "", {}},
-                       {"2014-02-08", "career-rise", "", {}},
-                       {"2010-01-10", "marriage", "", {}}});
+  PersonSide side;
+  side.events = {{"2002-05-09", "move", "", {}},
+                 {"2014-02-08", "career-rise", "", {}},
+                 {"2010-01-10", "marriage", "", {}}};
+  addEventEvidence(f, side);
   ASSERT_EQ(f.eventScore.size(), static_cast<std::size_t>(kSweepSteps * kSweepStepMinutes));
   TempFolder dir{"desk-sheet-local"};
   const fs::path pdf = dir.path / "sheet.pdf";
