@@ -1,52 +1,23 @@
 #include "atlas.h"
 
 #include <algorithm>
-#include <clocale>
-#include <cstdlib>
 #include <cmath>
 #include <deque>
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 
-#include <geonames.h>
+#include <glib.h>
 
+#include "engine/civil/atlas_index.h"
 #include "engine/civil/renamed_towns.h"
 
 namespace zodrin::civil {
 
 namespace {
 
-// libgeonames names its towns through gettext: Russian with LANGUAGE=ru under a UTF-8
-// locale, the database's own (Latin) names under the C locale. Only the character type and
-// the messages are switched, so that number formatting stays as the program has it.
-const char* russianMessagesLocale() {
-  static const char* const locale = [] {
-    setenv("LANGUAGE", "ru", 1);
-    for (const char* name : {"C.UTF-8", "C.utf8", "en_US.UTF-8", "ru_RU.UTF-8"})
-      if (std::setlocale(LC_CTYPE, name) && std::setlocale(LC_MESSAGES, name)) return name;
-    return "C";
-  }();
-  return locale;
-}
-
-struct LatinNames {
-  LatinNames() { std::setlocale(LC_MESSAGES, "C"); }
-  ~LatinNames() { std::setlocale(LC_MESSAGES, russianMessagesLocale()); }
-  LatinNames(const LatinNames&) = delete;
-  LatinNames& operator=(const LatinNames&) = delete;
-};
-
-std::string text(const char* s) { return s ? s : ""; }
-
-// Case and ё folded, for comparing names as a reader does.
-std::string fold(std::string_view s) {
-  std::unique_ptr<gchar, decltype(&g_free)> folded(
-      g_utf8_casefold(s.data(), static_cast<gssize>(s.size())), g_free);
-  std::string out = folded ? folded.get() : "";
-  for (std::size_t p; (p = out.find("ё")) != std::string::npos;) out.replace(p, 2, "е");
-  return out;
-}
+std::string fold(std::string_view s) { return foldName(s); }
 
 std::string trim(std::string_view s) {
   const auto b = s.find_first_not_of(" \t");
@@ -67,23 +38,21 @@ std::vector<std::string> splitAtCommas(std::string_view s) {
 
 Town townOf(gint index) {
   Town p;
-  GeonamesCity* city = geonames_get_city(index);
-  if (!city) return p;
-  p.name = text(geonames_city_get_name(city));
-  p.region = text(geonames_city_get_state(city));
-  p.country = text(geonames_city_get_country(city));
-  {
-    LatinNames latin;
-    p.nameLatin = text(geonames_city_get_name(city));
-    p.regionLatin = text(geonames_city_get_state(city));
-    p.countryLatin = text(geonames_city_get_country(city));
-  }
-  p.countryCode = text(geonames_city_get_country_code(city));
-  p.latitude = geonames_city_get_latitude(city);
-  p.longitude = geonames_city_get_longitude(city);
-  p.zone = text(geonames_city_get_timezone(city));
-  p.population = geonames_city_get_population(city);
-  geonames_city_free(city);
+  const auto all = atlasIndex();
+  if (index < 0 || static_cast<std::size_t>(index) >= all.size()) return p;
+  const AtlasEntry& e = all[static_cast<std::size_t>(index)];
+  if (e.index < 0) return p;
+  p.name = e.title;
+  p.region = e.region;
+  p.country = e.country;
+  p.nameLatin = e.titleLatin;
+  p.regionLatin = e.regionLatin;
+  p.countryLatin = e.countryLatin;
+  p.countryCode = e.countryCode;
+  p.latitude = e.latitude;
+  p.longitude = e.longitude;
+  p.zone = e.zone;
+  p.population = e.population;
   return p;
 }
 
@@ -92,7 +61,7 @@ bool startsWith(const std::string& s, const std::string& prefix) {
 }
 
 // Whether a word of the folded name (after a space or a hyphen) starts with the folded text.
-bool wordStartsWith(const std::string& name, const std::string& prefix) {
+bool wordStartsWith(std::string_view name, const std::string& prefix) {
   for (std::size_t at = 0;;) {
     if (name.compare(at, prefix.size(), prefix) == 0) return true;
     at = name.find_first_of(" -", at);
@@ -108,42 +77,17 @@ bool narrowedBy(const Town& p, const std::string& folded) {
   return false;
 }
 
-// Every town's folded names, read once: the database's own query reads and translates all of
-// them again for every text (a tenth of a second), too slow for a list that follows typing.
-struct Entry {
-  std::string name, nameLatin;
-  long population = 0;
-  gint index = -1;
-  double latitude = 0, longitude = 0;
-};
+// Every town's folded names, made at build time: the database's own query reads and
+// translates all of them again for every text (a tenth of a second), too slow for a list that
+// follows typing.
+using Entry = AtlasEntry;
 
-const std::vector<Entry>& entries() {
-  static const std::vector<Entry> all = [] {
-    std::vector<Entry> list(static_cast<std::size_t>(std::max(geonames_get_n_cities(), 0)));
-    auto pass = [&](std::string Entry::*field) {
-      for (std::size_t i = 0; i < list.size(); ++i) {
-        GeonamesCity* city = geonames_get_city(static_cast<gint>(i));
-        if (!city) continue;
-        list[i].*field = fold(text(geonames_city_get_name(city)));
-        list[i].population = geonames_city_get_population(city);
-        list[i].index = static_cast<gint>(i);
-        list[i].latitude = geonames_city_get_latitude(city);
-        list[i].longitude = geonames_city_get_longitude(city);
-        geonames_city_free(city);
-      }
-    };
-    pass(&Entry::name);
-    LatinNames latin;
-    pass(&Entry::nameLatin);
-    return list;
-  }();
-  return all;
-}
+std::span<const Entry> entries() { return atlasIndex(); }
 
 // How well a folded name matches the folded text: exactly, at the start of a word, or not.
 enum class Match { None, Prefix, Exact };
 
-Match matchOf(const std::string& name, const std::string& folded) {
+Match matchOf(std::string_view name, const std::string& folded) {
   if (name == folded) return Match::Exact;
   return wordStartsWith(name, folded) ? Match::Prefix : Match::None;
 }
@@ -171,13 +115,26 @@ struct Folded {
 // The atlas's most populous town of a folded name (Russian or Latin) in a country.
 std::optional<std::pair<gint, Town>> atlasTown(const std::string& folded,
                                                const std::string& countryCode) {
+  // The entries of that name, by either sorted order, taken in the index's order.
+  const auto all = entries();
+  std::vector<int> named;
+  for (auto [order, field] :
+       {std::pair(atlasByName(), &Entry::name), std::pair(atlasByLatin(), &Entry::nameLatin)}) {
+    auto key = [&, field = field](int i) { return all[static_cast<std::size_t>(i)].*field; };
+    auto from =
+        std::partition_point(order.begin(), order.end(), [&](int i) { return key(i) < folded; });
+    for (; from != order.end() && key(*from) == folded; ++from) named.push_back(*from);
+  }
+  std::sort(named.begin(), named.end());
+  named.erase(std::unique(named.begin(), named.end()), named.end());
   std::optional<std::pair<gint, Town>> best;
-  for (const Entry& e : entries()) {
-    if (e.index < 0 || (e.name != folded && e.nameLatin != folded) ||
+  for (int at : named) {
+    const Entry& e = all[static_cast<std::size_t>(at)];
+    if (e.index < 0 || e.countryCode != countryCode ||
+        (e.name != folded && e.nameLatin != folded) ||
         (best && best->second.population >= e.population))
       continue;
-    Town p = townOf(e.index);
-    if (p.countryCode == countryCode) best = std::pair(e.index, std::move(p));
+    best = std::pair(e.index, townOf(e.index));
   }
   return best;
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/civil/atlas_index.h"
 #include "engine/civil/civil_time.h"
 #include "tests/support/tolerances.h"
 
@@ -166,6 +167,42 @@ TEST(Atlas, PlainSpellingKeepsCyrillicAndDropsOtherAccents) {
   EXPECT_EQ(plainSpelling("Odes’ka Oblast’"), "Odes'ka Oblast'");
   EXPECT_EQ(plainSpelling("Орёл, Йошкар-Ола"), "Орёл, Йошкар-Ола");
   EXPECT_EQ(plainSpelling("Łódź"), "Łodz");  // Ł has no accent to drop: a screen shows "?"
+}
+
+// The index made at build time is the one the database gives now, entry for entry (the folded
+// Cyrillic and Latin names with е for ё, the country codes the renamed towns step matches, the
+// population that ranks, the coordinates): so every query, by either language, an old name or a
+// prefix, has the same answers as with the index made at run time.
+TEST(Atlas, TheBuiltIndexIsTheDatabasesIndex) {
+  const auto built = atlasIndex();
+  const auto now = readAtlasIndex();
+  ASSERT_EQ(built.size(), now.size());
+  for (std::size_t i = 0; i < now.size(); ++i) {
+    SCOPED_TRACE(now[i].nameLatin);
+    EXPECT_EQ(built[i].name, now[i].name);
+    EXPECT_EQ(built[i].nameLatin, now[i].nameLatin);
+    EXPECT_EQ(built[i].countryCode, now[i].countryCode);
+    EXPECT_EQ(built[i].title, now[i].title);
+    EXPECT_EQ(built[i].region, now[i].region);
+    EXPECT_EQ(built[i].country, now[i].country);
+    EXPECT_EQ(built[i].titleLatin, now[i].titleLatin);
+    EXPECT_EQ(built[i].regionLatin, now[i].regionLatin);
+    EXPECT_EQ(built[i].countryLatin, now[i].countryLatin);
+    EXPECT_EQ(built[i].zone, now[i].zone);
+    EXPECT_EQ(built[i].population, now[i].population);
+    EXPECT_EQ(built[i].index, now[i].index);
+    EXPECT_EQ(built[i].latitude, now[i].latitude);
+    EXPECT_EQ(built[i].longitude, now[i].longitude);
+    if (HasFailure()) break;
+  }
+  // The folding the queries use agrees with the index's: ё as е, capitals as small letters.
+  auto indexed = [&](std::string_view folded) {
+    return std::any_of(built.begin(), built.end(), [&](const AtlasEntry& e) {
+      return e.name == folded || e.nameLatin == folded;
+    });
+  };
+  for (const char* text : {"Королёв", "Королев", "ОДЕССА", "Yekaterinburg"})
+    EXPECT_TRUE(indexed(foldName(text))) << text;
 }
 
 }  // namespace
