@@ -5,7 +5,7 @@
 #include <iterator>
 
 #include "platform/text/cp866.h"
-#include "engine/chart/aspect_tables.h"
+#include "engine/chart/aspect_windows.h"
 #include "engine/chart/placement.h"
 #include "views/texts/words.h"
 
@@ -14,7 +14,7 @@ namespace zodrin::views {
 namespace {
 
 // The aspects beside the conjunction are the strength grades' kStrengthAspects
-// (engine/chart/aspect_tables.h); these are their kinds, row by row.
+// (engine/chart/aspect_windows.h); these are their kinds, row by row.
 struct Kind {
   AspectKind kind;
   double exact;
@@ -41,7 +41,7 @@ Aspect aspectBetween(const std::array<double, 13>& longitude, int a, int b) {
   if (a == b || (isNode(a) && isNode(b))) return {};
   const double d = Separation(longitude[a], longitude[b]);
   // A pair with a node is named by the node window either way round (a node's own grade
-  // would take its partner's window: see aspect_tables.h).
+  // would take its partner's window: see aspect_windows.h).
   const AspectWindow& conjunction = isNode(a) || isNode(b)           ? kStrengthConjunctionNode
                                     : isLuminary(a) || isLuminary(b) ? kStrengthConjunctionLuminary
                                                                      : kStrengthConjunctionPlanet;
