@@ -30,19 +30,31 @@ std::vector<std::string_view> splitLines(std::string_view bytes) {
 }
 
 // A decimal integer with optional blanks and one sign before it, read up to the first other
-// character; no digit there, or a value outside 16 bits, leaves the value as it was.
-void readInteger(std::string_view line, int16_t& value) {
+// character; no digit there, or a value outside 16 bits, leaves the value as it was (false).
+bool readInteger(std::string_view line, int16_t& value) {
   size_t i = line.find_first_not_of(" \t");
-  if (i == std::string_view::npos) return;
+  if (i == std::string_view::npos) return false;
   if (line[i] == '+') {
     ++i;
-    if (i < line.size() && line[i] == '-') return;  // one sign only: "+-5" is no number
+    if (i < line.size() && line[i] == '-') return false;  // one sign only: "+-5" is no number
   }
   int v = 0;
   const auto [end, ec] = std::from_chars(line.data() + i, line.data() + line.size(), v);
-  if (ec != std::errc() || end == line.data() + i) return;
-  if (v < INT16_MIN || v > INT16_MAX) return;
+  if (ec != std::errc() || end == line.data() + i) return false;
+  if (v < INT16_MIN || v > INT16_MAX) return false;
   value = static_cast<int16_t>(v);
+  return true;
+}
+
+// Text: no control characters but CR, LF and tab before a closing Ctrl-Z.
+bool isRecordText(std::string_view bytes) {
+  if (const auto eof = bytes.find('\x1A'); eof != std::string_view::npos)
+    bytes = bytes.substr(0, eof);
+  for (const char ch : bytes) {
+    const unsigned char c = static_cast<unsigned char>(ch);
+    if (c < 0x20 && c != '\r' && c != '\n' && c != '\t') return false;
+  }
+  return true;
 }
 
 DosCode readBytes(const std::filesystem::path& path, std::string& bytes) {
@@ -147,18 +159,29 @@ DosCode readExchangeFile(const std::filesystem::path& bufPath, std::string& pers
 }
 
 DosCode readPersonRecord(const std::filesystem::path& archivesDir, std::string_view personFileName,
-                         PersonRecord& person) {
+                         PersonRecord& person, bool* isRecord) {
   std::string bytes;
   DosCode code = DosCode::FileNotFound;
   if (isSafePersonFileName(personFileName))
     code = readBytes(recordPath(archivesDir, personFileName), bytes);
   person = parsePersonRecord(code == DosCode::Ok ? bytes : std::string());
+  if (isRecord) *isRecord = code == DosCode::Ok && hasPersonRecordValues(bytes);
   return code;
 }
 
 DosCode replaceFile(const std::filesystem::path& path, std::string_view bytes,
                     std::string* failedPath) {
   return files::replaceFile(path.string(), bytes, failedPath);
+}
+
+bool hasPersonRecordValues(std::string_view bytes) {
+  if (!isRecordText(bytes)) return false;
+  const std::vector<std::string_view> lines = splitLines(bytes);
+  if (lines.size() < 12) return false;
+  int16_t value = 0;
+  for (size_t n = 3; n <= 12; ++n)
+    if (!readInteger(lines[n - 1], value)) return false;
+  return true;
 }
 
 bool looksLikePersonRecord(std::string_view bytes) {

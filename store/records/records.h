@@ -53,6 +53,10 @@ std::string formatGrade(double value);
 // a closing Ctrl-Z) of 13 lines as entered or 25 as saved with the grades.
 bool looksLikePersonRecord(std::string_view bytes);
 
+// Whether bytes hold a person record's values as the programs read them: text whose lines 3
+// to 12 are the ten integers (later lines may follow and are ignored).
+bool hasPersonRecordValues(std::string_view bytes);
+
 // Whether a person file name stays inside the archive folder (no separator, no drive
 // colon, not "." or "..", not empty).
 bool isSafePersonFileName(std::string_view personFileName);
@@ -63,8 +67,10 @@ bool isSafePersonFileName(std::string_view personFileName);
 DosCode readExchangeFile(const std::filesystem::path& bufPath, std::string& personFileName);
 // Reads archivesDir/personFileName (found case-insensitively as DOS would); a missing,
 // unreadable or unsafe record gives the initial values (and extraText of 15 spaces).
+// isRecord, when given, says whether the bytes read hold a person record's values at all
+// (hasPersonRecordValues): a tool that is handed some other file can then say so.
 DosCode readPersonRecord(const std::filesystem::path& archivesDir, std::string_view personFileName,
-                         PersonRecord& person);
+                         PersonRecord& person, bool* isRecord = nullptr);
 // Replace the file atomically (platform/files/files.h): the new bytes go into a file beside it
 // that is renamed over the old one, so a failed write leaves the old file intact; a
 // read-only file is refused with AccessDenied.

@@ -293,6 +293,26 @@ TEST(PersonRecordFormat, OnlyTextOfThirteenOrTwentyFiveLinesLooksLikeARecord) {
 namespace zodrin {
 namespace {
 
+// What a tool accepts as a record handed to it: the ten numbers on lines 3 to 12, whatever
+// follows; a side file, a binary or a short file is none.
+TEST(PersonRecordFormat, RecordValuesAreTheTenNumbersOnLinesThreeToTwelve) {
+  const std::string head = "Name\r\nF\r\n";
+  std::string numbers;
+  for (int i = 0; i < 10; ++i) numbers += " " + std::to_string(i) + "\r\n";
+  const std::pair<std::string, bool> cases[] = {
+      {head + numbers + "extra\r\n", true},
+      {head + numbers, true},
+      {head + numbers + "extra\r\nmore lines a reader never sees\r\n", true},
+      {head + numbers.substr(0, numbers.size() - 4), false},  // nine numbers
+      {head + "x\r\n" + numbers.substr(4), false},            // a value that is no number
+      {"{\n  \"version\": 1,\n  \"file\": \"0003\",\n}\n", false},
+      {std::string("\x89PNG\r\n\x1A\n", 8) + head + numbers, false},
+      {"", false},
+  };
+  for (const auto& [bytes, record] : cases)
+    EXPECT_EQ(hasPersonRecordValues(bytes), record) << bytes;
+}
+
 // The number fields read exactly what the README says: blanks, one sign, decimal digits up to
 // the first other character.
 TEST(PersonRecordFormat, NumberFieldsReadTheLeadingDecimalIntegerWithOneSign) {

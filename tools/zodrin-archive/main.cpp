@@ -73,11 +73,9 @@ std::string readInput(const std::string& path) {
   }
   const zodrin::DosCode code = zodrin::files::readFile(path, bytes, kExchangeFileLimit);
   if (code == zodrin::DosCode::Ok) return bytes;
-  const char* why = code == zodrin::DosCode::FileNotFound   ? "file not found"
-                    : code == zodrin::DosCode::PathNotFound ? "path not found"
-                    : code == zodrin::DosCode::AccessDenied ? "access denied"
-                                                            : "read error (or too large)";
-  throw std::runtime_error(path + ": " + why);
+  const std::string_view words = zodrin::files::codeWords(code);
+  throw std::runtime_error(path + ": " +
+                           (words.empty() ? "read error (or too large)" : std::string(words)));
 }
 
 int runImport(const Installation& inst, const Options& o) {

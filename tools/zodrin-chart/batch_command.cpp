@@ -62,25 +62,11 @@ bool nextLine(std::istream& in, std::string& line) {
   return any;
 }
 
-const char* dosErrorWords(DosCode code) {
-  switch (code) {
-    case DosCode::FileNotFound:
-      return "file not found";
-    case DosCode::PathNotFound:
-      return "path not found";
-    case DosCode::AccessDenied:
-      return "access denied";
-    default:
-      return "read error";
-  }
-}
-
 // A record file read as the rectification program reads it (its name case-blind).
 PersonRecord recordAt(const std::string& text) {
-  const RecordFileName at = recordFileNameOf(text);
   PersonRecord person;
-  if (const DosCode code = readPersonRecord(at.folder, at.file, person); code != DosCode::Ok)
-    throw LineError{quotedExcerpt(text) + ": " + dosErrorWords(code)};
+  if (std::string problem; !readRecordArgument(text, person, problem))
+    throw LineError{quotedExcerpt(text) + problem.substr(text.size())};
   return person;
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "store/records/records.h"
+#include "tools/zodrin-chart/record_file.h"
 #include "tools/zodrin-chart/analysis_json.h"
 #include "tools/zodrin-chart/batch_command.h"
 #include "tools/zodrin-chart/chart_json.h"
@@ -103,19 +104,6 @@ std::optional<char> takeSex(std::vector<std::string_view>& args) {
   return sex;
 }
 
-const char* dosErrorText(zodrin::DosCode code) {
-  switch (code) {
-    case zodrin::DosCode::FileNotFound:
-      return "file not found";
-    case zodrin::DosCode::PathNotFound:
-      return "path not found";
-    case zodrin::DosCode::AccessDenied:
-      return "access denied";
-    default:
-      return "read error";
-  }
-}
-
 }  // namespace
 
 bool needsExtras(const std::vector<std::string_view>& args) {
@@ -157,11 +145,8 @@ int chartTool(const std::vector<std::string_view>& argsGiven, std::istream& inpu
   }
   zodrin::PersonRecord person = zodrin::personOf(in, sex.value_or(0));
   if (recordFile) {
-    const std::filesystem::path path{std::string(args[0])};
-    const zodrin::DosCode code =
-        zodrin::readPersonRecord(path.parent_path(), path.filename().string(), person);
-    if (code != zodrin::DosCode::Ok) {
-      errors << "zodrin-chart: " << path.string() << ": " << dosErrorText(code) << "\n";
+    if (std::string problem; !zodrin::readRecordArgument(std::string(args[0]), person, problem)) {
+      errors << "zodrin-chart: " << problem << "\n";
       return 1;
     }
     if (sex) person.sex = *sex;

@@ -369,9 +369,8 @@ int directionsCommand(const std::vector<std::string_view>& args, std::ostream& o
   PersonRecord person;
   const std::string record = a.record ? std::string(*a.record) : "";
   if (a.record) {
-    const RecordFileName at = recordFileNameOf(record);
-    if (const DosCode code = readPersonRecord(at.folder, at.file, person); code != DosCode::Ok) {
-      err << "zodrin-chart: " << record << ": " << recordReadWords(code) << "\n";
+    if (std::string problem; !readRecordArgument(record, person, problem)) {
+      err << "zodrin-chart: " << problem << "\n";
       return 1;
     }
   }

@@ -4,10 +4,10 @@
 #include <ostream>
 #include <string>
 
-#include "platform/dos.h"
 #include "views/documents/documents.h"
 #include "views/documents/glyphs.h"
 #include "store/records/records.h"
+#include "tools/zodrin-chart/record_file.h"
 
 namespace zodrin {
 
@@ -19,9 +19,8 @@ int documentCommand(const std::vector<std::string_view>& args, std::ostream& err
   }
   const std::filesystem::path out{std::string(args[1])}, record{std::string(args[2])};
   PersonRecord person;
-  const DosCode code = readPersonRecord(record.parent_path(), record.filename().string(), person);
-  if (code != DosCode::Ok) {
-    err << "zodrin-chart: " << record.string() << ": " << dos::errorMessage(code) << "\n";
+  if (std::string problem; !readRecordArgument(record.string(), person, problem)) {
+    err << "zodrin-chart: " << problem << "\n";
     return 1;
   }
   ChartRecord chart;

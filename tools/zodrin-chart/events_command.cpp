@@ -225,8 +225,8 @@ int eventsCommand(const std::vector<std::string_view>& args, std::ostream& out, 
   }
   const RecordFileName at = recordFileNameOf(a.record);
   PersonRecord person;
-  if (const DosCode code = readPersonRecord(at.folder, at.file, person); code != DosCode::Ok) {
-    err << "zodrin-chart: " << a.record << ": " << recordReadWords(code) << "\n";
+  if (std::string problem; !readRecordArgument(a.record, person, problem)) {
+    err << "zodrin-chart: " << problem << "\n";
     return 1;
   }
   EventsReport r;

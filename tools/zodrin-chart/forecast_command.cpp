@@ -15,6 +15,7 @@
 #include "engine/forecast/synastry.h"
 #include "engine/forecast/texts.h"
 #include "store/records/records.h"
+#include "tools/zodrin-chart/record_file.h"
 #include "tools/zodrin-chart/flags.h"
 
 namespace zodrin {
@@ -49,14 +50,8 @@ std::optional<Person> readPerson(std::string_view pathText, std::ostream& err) {
   const std::filesystem::path path{std::string(pathText)};
   p.path = path.string();
   p.file = path.filename().string();
-  std::string bytes;
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) {
-    err << "zodrin-chart: " << p.path << ": no such person record\n";
-    return std::nullopt;
-  }
-  if (readPersonRecord(path.parent_path(), p.file, p.record) != DosCode::Ok) {
-    err << "zodrin-chart: " << p.path << ": cannot be read\n";
+  if (std::string problem; !readRecordArgument(p.path, p.record, problem)) {
+    err << "zodrin-chart: " << problem << "\n";
     return std::nullopt;
   }
   return p;

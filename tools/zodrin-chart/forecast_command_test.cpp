@@ -131,9 +131,9 @@ TEST_F(ForecastCommand, BadValuesAreNamed) {
        "at most 100 years"},
       {{"--transits", record("0001"), "--step", "1"}, 2, "unknown argument '--step'"},
       {{"--transits", record("0001"), "--from"}, 2, "--from needs a value"},
-      {{"--transits", record("0009")}, 1, "0009: no such person record"},
+      {{"--transits", record("0009")}, 1, "0009: file not found"},
       {{"--synastry", record("0001")}, 2, "two person record files"},
-      {{"--synastry", record("0001"), record("0009")}, 1, "0009: no such person record"},
+      {{"--synastry", record("0001"), record("0009")}, 1, "0009: file not found"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(run(c.args), c.code) << c.message;

@@ -1,5 +1,9 @@
 #include "tools/zodrin-chart/record_file.h"
 
+#include <algorithm>
+
+#include "platform/files/files.h"
+
 namespace zodrin {
 
 RecordFileName recordFileNameOf(const std::string& path) {
@@ -7,17 +11,43 @@ RecordFileName recordFileNameOf(const std::string& path) {
   return {p.has_parent_path() ? p.parent_path() : ".", p.filename().string()};
 }
 
-const char* recordReadWords(DosCode code) {
-  switch (code) {
-    case DosCode::FileNotFound:
-      return "file not found";
-    case DosCode::PathNotFound:
-      return "path not found";
-    case DosCode::AccessDenied:
-      return "access denied";
-    default:
-      return "read fault";
+std::string_view recordReadWords(DosCode code) {
+  const std::string_view words = files::codeWords(code);
+  return words.empty() ? "read error" : words;
+}
+
+namespace {
+
+std::string upper(std::string s) {
+  std::transform(s.begin(), s.end(), s.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  return s;
+}
+
+// "not a person record", with the record's path when the file is an installation's side file.
+std::string notARecord(const std::filesystem::path& p) {
+  std::string words = "not a person record";
+  if (upper(p.extension().string()) == ".JSON" &&
+      upper(p.parent_path().filename().string()) == "PERSONS") {
+    const std::filesystem::path record = p.parent_path().parent_path() / "ARCHIVES" / p.stem();
+    words += " (a side file; its record is " + record.string() + ")";
   }
+  return words;
+}
+
+}  // namespace
+
+bool readRecordArgument(const std::string& path, PersonRecord& person, std::string& problem) {
+  const RecordFileName at = recordFileNameOf(path);
+  bool isRecord = false;
+  const DosCode code = readPersonRecord(at.folder, at.file, person, &isRecord);
+  if (code != DosCode::Ok)
+    problem = path + ": " + std::string(recordReadWords(code));
+  else if (!isRecord)
+    problem = path + ": " + notARecord(path);
+  else
+    return true;
+  return false;
 }
 
 }  // namespace zodrin

@@ -15,7 +15,12 @@ struct RecordFileName {
 };
 RecordFileName recordFileNameOf(const std::string& path);
 
-// Why a record could not be read, for the message: "file not found", "access denied", ...
-const char* recordReadWords(DosCode code);
+// Why a file could not be read, for the message: "file not found", "access denied", ...
+std::string_view recordReadWords(DosCode code);
+
+// Reads the record at path. A file that cannot be read, or that is not a person record (a
+// side file, a picture, an empty file), gives false and problem "PATH: why"; a side file of
+// an installation (UTIL/PERSONS/0003.json) names its record (UTIL/ARCHIVES/0003).
+bool readRecordArgument(const std::string& path, PersonRecord& person, std::string& problem);
 
 }  // namespace zodrin

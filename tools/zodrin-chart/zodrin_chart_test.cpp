@@ -213,6 +213,14 @@ TEST(ZodrinChart, RecordAndSexErrorsNameTheirValue) {
   ProgramRun missing = runChart("/nonexistent/UTIL/ARCHIVES/0009");
   EXPECT_EQ(missing.exitCode, 1);
   EXPECT_NE(missing.err.find("/nonexistent/UTIL/ARCHIVES/0009"), std::string::npos) << missing.err;
+  // A person's side file handed over in place of the record is refused, and names the record.
+  const std::string demo = std::string(ZODRIN_SOURCE_DIR) + "/data/demo";
+  ProgramRun side = runChart(demo + "/PERSONS/0003.json");
+  EXPECT_EQ(side.exitCode, 1);
+  EXPECT_NE(side.err.find("0003.json: not a person record (a side file; its record is " + demo +
+                          "/ARCHIVES/0003)"),
+            std::string::npos)
+      << side.err;
   for (const char* arguments : {"--sex X --date 2000-01-01 --time 0:0:0 --lat 0:0 --lon 0:0",
                                 "--sex", "--sex М --sex Ж x"}) {
     ProgramRun run = runChart(arguments);
