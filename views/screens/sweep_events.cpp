@@ -92,6 +92,42 @@ std::string exactMomentText(const SweepEvents& e, const ev::ExactMoment& m) {
          pointText(c.natalCusp, c.natalBody);
 }
 
+bool ExactJumps::jump(int direction, int fromSecond, int cursor) {
+  const int n = static_cast<int>(moments.size());
+  int to = -1;
+  if (shown >= 0) {
+    to = shown + direction;
+  } else {
+    for (int k = 0; k < n; ++k)
+      if (direction > 0 ? moments[k].second >= fromSecond && to < 0
+                        : moments[k].second < fromSecond)
+        to = k;
+  }
+  if (to < 0 || to >= n) return false;
+  if (before < 0) before = cursor;
+  shown = to;
+  return true;
+}
+
+int ExactJumps::back() {
+  const int cursor = before;
+  before = shown = -1;
+  return cursor;
+}
+
+ExactJumps exactJumpsOf(const SweepEvents& e) {
+  ExactJumps j;
+  if (!e.events.empty() && e.search.tables)
+    j.moments = ev::exactAngleMoments(*e.search.tables, e.events, e.search.techniques);
+  return j;
+}
+
+int jumpDirection(int code) {
+  if (code == ']' || code == 0x9A || code == 0xEA) return 1;
+  if (code == '[' || code == 0x95 || code == 0xE5) return -1;
+  return 0;
+}
+
 ev::Window sweepEventWindow(const Sweep& sweep, const PersonRecord& person) {
   const SweepStep& first = sweep.steps[0];
   const double days = ev::julianDay(first.year, first.month, first.day, 0) -

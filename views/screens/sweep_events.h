@@ -60,6 +60,26 @@ std::string leaveOneOutText(const std::vector<events::LeaveOneOut>& all);
 // and the contact.
 std::string exactMomentText(const SweepEvents& e, const events::ExactMoment& m);
 
+// The jumps of ] (Ъ) and [ (Х) to the moments at which a directed or progressed angle is exact
+// for one of the events, as the sweep and the events screen share them: the moments, the one
+// jumped to, and where the screen's cursor stood before the first jump (Backspace goes back).
+struct ExactJumps {
+  std::vector<events::ExactMoment> moments;  // in time order
+  int shown = -1;                            // the moment jumped to, -1 none
+  int before = -1;                           // the cursor before the first jump, -1 none
+  const events::ExactMoment* current() const { return shown >= 0 ? &moments[shown] : nullptr; }
+  // A jump (direction +1 next, -1 previous): from the moment shown, else from `fromSecond`
+  // (the first moment at or after it, the last before it); `cursor` is kept for back().
+  // Whether there was a moment to go to.
+  bool jump(int direction, int fromSecond, int cursor);
+  // Backspace: the cursor before the jumps, which end; -1 when there were none.
+  int back();
+};
+// The jumps of the events' search (none without its tables).
+ExactJumps exactJumpsOf(const SweepEvents& e);
+// The direction of a jump key: +1 for ] Ъ ъ, -1 for [ Х х, 0 for any other.
+int jumpDirection(int code);
+
 // The evidence screen: its lines until a key or a press leaves it (the caller redraws).
 void evidenceScreen(const PersonRecord& person, const SweepEvents& e, const Sweep& sweep, int step,
                     const SweepLocalTimes* local = nullptr);

@@ -253,14 +253,14 @@ TEST_F(SweepWithEvents, TheJumpKeysGoToTheExactMomentsAndBack) {
   const SetMoment birth{person.birthDay, person.birthMonth, person.birthYear, person.birthHour,
                         person.birthMinute};
   SweepView view = makeSweepView(person, sweep, birth, nullptr, &e);
-  ASSERT_GE(view.jumps.size(), 3u);
+  ASSERT_GE(view.jumps.moments.size(), 3u);
   // ] twice, [ once: the first exact moment from the cursor's step on; Enter takes its minute.
   sweepKey(view, ']', false);
-  const int first = view.jump;
-  ASSERT_GE(first, 0);
-  const ev::ExactMoment m = view.jumps[first];
+  ASSERT_NE(view.jumps.current(), nullptr);
+  const ev::ExactMoment m = *view.jumps.current();
   EXPECT_GE(m.second, e.search.window.secondOf(sweep.birthStep * kSweepStepMinutes));
-  EXPECT_EQ(view.cursor, stepOfSecond(view, m.second));
+  const int step = stepsOfSeconds(e.search.window, m.second, m.second).first;
+  EXPECT_EQ(view.cursor, step);
   const SetMoment taken = chosenMoment(view);
   // The settable moment nearest it: the chart's times keep the birth's seconds.
   EXPECT_LE(std::abs((taken.hour * 60 + taken.minute) * 60 + person.birthSecond - m.second % 86400),
@@ -270,8 +270,7 @@ TEST_F(SweepWithEvents, TheJumpKeysGoToTheExactMomentsAndBack) {
   EXPECT_TRUE(logged("[ ] точно"));
   // Backspace goes back to where the cursor stood; a step of the cursor leaves the moment.
   EXPECT_EQ(run("key ]\nkey ]\nkey Backspace\nkey Enter\n", &e), birth);
-  EXPECT_EQ(run("key ]\nkey Right\nkey Enter\n", &e),
-            setMomentOfStep(sweep, stepOfSecond(view, m.second) + 1));
+  EXPECT_EQ(run("key ]\nkey Right\nkey Enter\n", &e), setMomentOfStep(sweep, step + 1));
 }
 
 TEST_F(SweepWithEvents, TheEvidenceScreenForTheCursorsTime) {

@@ -362,8 +362,8 @@ void drawStatus(const SweepView& view) {
       line += std::string(kEventsAtCursor) + words::fixed(score[candidate], 2);
   }
   text(8, y, kTextColour, line);
-  if (view.jump >= 0) {
-    text(8, y + 12, kTitleColour, exactMomentText(*view.events, view.jumps[view.jump]));
+  if (const events::ExactMoment* m = view.jumps.current()) {
+    text(8, y + 12, kTitleColour, exactMomentText(*view.events, *m));
     return;
   }
 
@@ -504,26 +504,21 @@ SweepView makeSweepView(const PersonRecord& person, const Sweep& sweep, const Se
   view.setStep =
       sweepStepOf(sweep, current.day, current.month, current.year, current.hour, current.minute);
   view.cursor = view.setStep >= 0 ? view.setStep : std::max(sweep.birthStep, 0);
-  if (hasEventRow(view) && events->search.tables)
-    view.jumps = events::exactAngleMoments(*events->search.tables, events->events,
-                                           events->search.techniques);
+  if (events != nullptr) view.jumps = exactJumpsOf(*events);
   return view;
 }
 
-int stepOfSecond(const SweepView& view, int second) {
-  const events::Window& w = view.events->search.window;
-  const int candidate = (second - w.firstSecond) / std::max(w.stepSeconds, 1);
-  return std::clamp(candidate / kSweepStepMinutes, 0, kSweepSteps - 1);
+SetMoment chosenMoment(const SweepView& view) {
+  if (const events::ExactMoment* m = view.jumps.current())
+    return momentOfSecond(*view.sweep, view.events->search.window, m->second);
+  return setMomentOfStep(*view.sweep, view.cursor);
 }
 
-SetMoment chosenMoment(const SweepView& view) {
-  SetMoment m = setMomentOfStep(*view.sweep, view.cursor);
-  if (view.jump < 0) return m;
-  // The jump's minute: the step's moment moved on by the minutes between them.
-  const events::Window& w = view.events->search.window;
-  const int stepSecond = w.secondOf(view.cursor * kSweepStepMinutes);
-  const int minutes =
-      static_cast<int>(std::lround((view.jumps[view.jump].second - stepSecond) / 60.0));
+SetMoment momentOfSecond(const Sweep& sweep, const events::Window& w, int second) {
+  const int step = stepsOfSeconds(w, second, second).first;
+  const SetMoment m = setMomentOfStep(sweep, step);
+  const int stepSecond = w.secondOf(step * kSweepStepMinutes);
+  const int minutes = static_cast<int>(std::lround((second - stepSecond) / 60.0));
   const double jd = events::julianDay(m.year, m.month, m.day, m.hour + (m.minute + minutes) / 60.0);
   int y, mo, d;
   double hours;
@@ -558,30 +553,20 @@ SweepAction sweepKey(SweepView& view, int code, bool extended) {
     // Д д L l: the evidence for the cursor's time (on the key of L).
     const bool evidenceKey = code == 132 || code == 164 || code == 'L' || code == 'l';
     if (evidenceKey && hasEventRow(view)) return SweepAction::Evidence;
-    // ] Ъ ъ and [ Х х: the next and the previous exact moment; Backspace: back.
-    const bool next = code == ']' || code == 0x9A || code == 0xEA;
-    const bool previous = code == '[' || code == 0x95 || code == 0xE5;
-    if ((next || previous) && !view.jumps.empty()) {
-      int to = -1;
-      if (view.jump >= 0) {
-        to = view.jump + (next ? 1 : -1);
-      } else {
-        // From the cursor's step: the first moment after its start, or the last before it.
-        const events::Window& w = view.events->search.window;
-        const int from = w.secondOf(view.cursor * kSweepStepMinutes);
-        for (int k = 0; k < static_cast<int>(view.jumps.size()); ++k)
-          if (next ? view.jumps[k].second >= from && to < 0 : view.jumps[k].second < from) to = k;
-      }
-      if (to < 0 || to >= static_cast<int>(view.jumps.size())) return SweepAction::None;
-      if (view.cursorBeforeJumps < 0) view.cursorBeforeJumps = view.cursor;
-      view.jump = to;
-      view.cursor = stepOfSecond(view, view.jumps[to].second);
+    // ] Ъ ъ and [ Х х: the next and the previous exact moment from the cursor's step;
+    // Backspace: back to where the cursor stood.
+    if (const int direction = jumpDirection(code); direction != 0 && !view.jumps.moments.empty()) {
+      const events::Window& w = view.events->search.window;
+      if (!view.jumps.jump(direction, w.secondOf(view.cursor * kSweepStepMinutes), view.cursor))
+        return SweepAction::None;
+      const int second = view.jumps.current()->second;
+      view.cursor = stepsOfSeconds(w, second, second).first;
       return SweepAction::Moved;
     }
-    if (code == con::kBackspace && view.cursorBeforeJumps >= 0) {
-      view.cursor = view.cursorBeforeJumps;
-      view.cursorBeforeJumps = -1;
-      view.jump = -1;
+    if (code == con::kBackspace) {
+      const int before = view.jumps.back();
+      if (before < 0) return SweepAction::None;
+      view.cursor = before;
       return SweepAction::Moved;
     }
     return SweepAction::None;
@@ -611,7 +596,7 @@ SweepAction sweepKey(SweepView& view, int code, bool extended) {
   }
   if (to == view.cursor) return SweepAction::None;
   view.cursor = to;
-  view.jump = -1;  // a step of the cursor leaves the exact moment (Backspace still goes back)
+  view.jumps.shown = -1;  // a step of the cursor leaves the exact moment (Backspace goes back)
   return SweepAction::Moved;
 }
 
@@ -660,7 +645,7 @@ std::optional<SetMoment> sweepScreen(const PersonRecord& person, const Sweep& sw
         const int step = (x - kChartX) / kColumnWidth;
         if (step != view.cursor) {
           view.cursor = step;
-          view.jump = -1;
+          view.jumps.shown = -1;
           action = SweepAction::Moved;
         }
       } else if (!wasDown && kEnterButton.contains(x, y)) {

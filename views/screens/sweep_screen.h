@@ -69,11 +69,7 @@ struct SweepView {
   int cursor = 0;
   const SweepLocalTimes* local = nullptr;  // nullptr: UT only
   const SweepEvents* events = nullptr;     // the events' parts, when the caller has them
-  // The moments a directed or progressed angle is exact for an event, the one jumped to (-1:
-  // none) and the cursor before the first jump (-1: none).
-  std::vector<events::ExactMoment> jumps;
-  int jump = -1;
-  int cursorBeforeJumps = -1;
+  ExactJumps jumps;  // ] and [: the exact moments, the one jumped to, the cursor before them
 };
 SweepView makeSweepView(const PersonRecord& person, const Sweep& sweep, const SetMoment& current,
                         const SweepLocalTimes* local = nullptr,
@@ -85,10 +81,11 @@ enum class SweepAction { None, Moved, Accept, Leave, Evidence };
 // A key as the console gives it: a CP866 code, or (extended = true) the scan code that
 // follows a 0.
 SweepAction sweepKey(SweepView& view, int code, bool extended);
-// The step of a second of the sweep's window; the trial moment Enter takes (the jump's minute
-// while one is shown, else the cursor's step).
-int stepOfSecond(const SweepView& view, int second);
+// The trial moment Enter takes: the jump's minute while one is shown, else the cursor's step.
 SetMoment chosenMoment(const SweepView& view);
+// The settable moment nearest a second of the sweep's window (its step's moment moved on by
+// whole minutes: the chart's times keep the birth's seconds).
+SetMoment momentOfSecond(const Sweep& sweep, const events::Window& w, int second);
 // Where PgDn and PgUp go: the first step of the next variant after the cursor (the cursor
 // itself when there is none), and the nearest variant start before the cursor (step 0 of
 // the first variant counts; the cursor itself at step 0).
