@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "programs/common/archive_list.h"
+#include "programs/common/current_person.h"
 #include "programs/common/module_screen.h"
 #include "platform/console.h"
 #include "platform/dos.h"
@@ -15,6 +16,7 @@
 #include "engine/forecast/texts.h"
 #include "store/records/records.h"
 #include "store/records/side_file.h"
+#include "views/texts/portrait_report.h"
 #include "platform/mouse/mouse.h"
 
 namespace zodrin::modules {
@@ -81,28 +83,13 @@ ForecastPerson forecastPerson(const std::string& file, const PersonRecord& recor
   while (!p.name.empty() && p.name.back() == ' ') p.name.pop_back();
   p.natal = forecast::natalChart(sky(), forecast::birthOf(record));
   const SideRead side = readSideFile(sideFileIn(dos::hostPath(kPersonsFolder), file), file);
-  if (side.status == SideStatus::Unreadable) {
+  p.facts = documents::forecastPersonFacts(record, side);
+  if (side.status == SideStatus::Unreadable)
     p.notice = std::string("Не прочитан "_cp866) + sideFilePath(file) +
                std::string(": время всемирное"_cp866);
-    return p;
-  }
-  if (side.status != SideStatus::Read) return p;
-  // Where the person lives now sets the clock of the forecasts, else the birthplace.
-  const std::optional<SidePlace>& residence = side.side.residence;
-  const bool lives = residence && !residence->zone.empty();
-  const std::optional<SidePlace>& place = lives ? residence : side.side.place;
-  if (!place || place->zone.empty()) return p;
-  if (civil::knownZone(place->zone)) {
-    p.zone = place->zone;
-    p.placeLongitude = place->longitude;
-    if (lives) {
-      p.residence = cp866(place->name);
-      if (place->latitude && place->longitude) p.where = {*place->latitude, *place->longitude};
-    }
-  } else {
-    p.notice = std::string("Неизвестный пояс "_cp866) + cp866(place->zone) +
+  else if (!p.clock().unknownZone.empty())
+    p.notice = std::string("Неизвестный пояс "_cp866) + cp866(p.clock().unknownZone) +
                std::string(": время всемирное"_cp866);
-  }
   return p;
 }
 
@@ -133,10 +120,6 @@ std::optional<ForecastPerson> choosePerson(std::string_view title, std::string_v
 
 namespace {
 
-civil::DateTime dateTimeOf(const CalendarMoment& c) {
-  return {c.year, c.month, c.day, c.hour, c.minute, c.second};
-}
-
 double jdOf(const civil::DateTime& t) {
   return forecast::julianDayOf(t.year, t.month, t.day,
                                t.hour + t.minute / 60.0 + t.second / 3600.0);
@@ -145,32 +128,23 @@ double jdOf(const civil::DateTime& t) {
 }  // namespace
 
 CalendarMoment localOf(const ForecastPerson& p, double jdUt) {
-  const CalendarMoment ut = forecast::calendarOf(jdUt);
-  if (p.zone.empty()) return ut;
-  civil::Reading reading;
-  civil::DateTime local;
-  if (!civil::toLocal(dateTimeOf(ut), p.zone, p.placeLongitude, reading, local)) return ut;
-  return {local.year, local.month, local.day, local.hour, local.minute, local.second};
+  const civil::DateTime t = documents::onClock(p.clock(), jdUt);
+  return {t.year, t.month, t.day, t.hour, t.minute, t.second};
 }
 
 double localMidnight(const ForecastPerson& p, int year, int month, int day) {
-  if (p.zone.empty()) return forecast::julianDayOf(year, month, day);
+  if (p.clock().zone.empty()) return forecast::julianDayOf(year, month, day);
   civil::LocalEntry entry;
   entry.local = {year, month, day, 0, 0, 0};
-  entry.zone = p.zone;
-  entry.longitude = p.placeLongitude;
+  entry.zone = p.clock().zone;
+  entry.longitude = p.clock().longitude;
   const civil::Conversion c = civil::toUniversal(entry);
   // A midnight the clocks skipped begins the day at the change: the first reading's moment.
   if (!c || c.readings.empty()) return forecast::julianDayOf(year, month, day);
   return jdOf(c.readings.front().ut);
 }
 
-std::string clockName(const ForecastPerson& p) {
-  if (p.zone.empty()) return std::string("время всемирное (UT)"_cp866);
-  if (!p.residence.empty())
-    return std::string("время места жительства ("_cp866) + p.residence + ", " + p.zone + ")";
-  return std::string("время местное ("_cp866) + p.zone + ")";
-}
+std::string clockName(const ForecastPerson& p) { return cp866(documents::clockName(p.clock())); }
 
 CalendarMoment today(const ForecastPerson& p) {
   if (const char* forced = std::getenv("ZODRIN_TODAY")) {
@@ -292,6 +266,109 @@ std::vector<std::string> wrapText(std::string_view text, std::size_t width) {
   }
   if (!line.empty()) lines.push_back(line);
   return lines;
+}
+
+std::vector<std::string> reportHead(const ForecastPerson& p, std::string_view title,
+                                    std::string_view span) {
+  return {"",
+          std::string((kReportWidth - std::min(kReportWidth, title.size())) / 2, ' ') +
+              std::string(title),
+          "",
+          "  " + p.name + " (" + p.file + ")  " + momentText(p.record) + " UT",
+          std::string("  Даты: "_cp866) + clockName(p),
+          "  " + std::string(span),
+          ""};
+}
+
+void addContactLines(std::vector<std::string>& out, const ForecastPerson& p,
+                     const forecast::Contact& c, double at, bool byTime) {
+  auto when = [&](double jd) {
+    return byTime ? timeText(localOf(p, jd)) : dateText(localOf(p, jd));
+  };
+  const std::string indent(byTime ? 7 : 12, ' ');
+  const bool angle =
+      c.method == forecast::Method::Rising || c.method == forecast::Method::Culminating;
+  const std::string what =
+      angle ? std::string(c.method == forecast::Method::Rising ? "Восходит: "_cp866
+                                                               : "Кульминирует: "_cp866) +
+                  cp866(forecast::pointNameRu(c.natal))
+            : cp866(forecast::movingNameRu(c)) + " - " + cp866(forecast::aspectNameRu(c.aspect)) +
+                  " - " + cp866(forecast::pointNameRu(c.natal));
+  out.push_back(pad(when(at), indent.size()) + what);
+  if (!angle) {
+    std::string span = std::string("в орбисе "_cp866) + (c.openStart() ? "<" : "") +
+                       when(c.entry()) + " - " + when(c.exit()) + (c.openEnd() ? ">" : "");
+    const std::vector<double> exact = c.exactDates();
+    if (!exact.empty()) span += std::string("; точно"_cp866);
+    for (std::size_t k = 0; k < exact.size(); ++k) span += (k ? ", " : " ") + when(exact[k]);
+    for (const std::string& line : wrapText(span, kReportWidth - indent.size()))
+      out.push_back(indent + line);
+  }
+  for (const std::string& line :
+       wrapText(cp866(forecast::contactSentence(c)), kReportWidth - indent.size()))
+    out.push_back(indent + line);
+}
+
+documents::ForecastFacts forecastFacts(const ForecastPerson& p, documents::ForecastKind kind,
+                                       double from, double to) {
+  documents::ForecastFacts f;
+  f.person = p.facts;
+  f.kind = kind;
+  f.from = from;
+  f.to = to;
+  return f;
+}
+
+namespace {
+
+// Where the report went: the folder and the two files, over the screen until a key or a
+// press, then the screen as it was.
+void showWritten(const std::string& folder, const std::string& name) {
+  constexpr int kX1 = 110, kY1 = 170, kX2 = 530, kY2 = 268;
+  mouse::mouseHide();
+  const gfx::SavedArea under = gfx::saveArea(kX1, kY1, kX2, kY2);
+  gfx::setFillStyle(gfx::FillPattern::Solid, gfx::White);
+  gfx::bar(kX1, kY1, kX2, kY2);
+  gfx::setColor(gfx::Blue);
+  gfx::rectangle(kX1 + 2, kY1 + 2, kX2 - 2, kY2 - 2);
+  gfx::setTextStyle(gfx::Font::Default, gfx::Direction::Horizontal, 1);
+  gfx::setTextJustify(gfx::HJust::Left, gfx::VJust::Bottom);
+  int y = kY1 + 18;
+  auto line = [&](int colour, const std::string& s) {
+    gfx::setColor(colour);
+    gfx::outTextXY(kX1 + 12, y, s);
+    y += 14;
+  };
+  line(gfx::Blue, std::string("ЗАПИСАНО В ПАПКУ "_cp866) + folder);
+  line(gfx::Black, "  " + pad(name, 20) + std::string("отчёт (CP866)"_cp866));
+  line(gfx::Black, "  " + pad(name + ".pdf", 20) + std::string("документ для клиента"_cp866));
+  y += 6;
+  line(gfx::DarkGray, std::string("Любая клавиша или щелчок - дальше"_cp866));
+  mouse::mouseShow();
+  waitKeyOrClick();
+  mouse::mouseHide();
+  gfx::restoreArea(under);
+  mouse::mouseShow();
+}
+
+}  // namespace
+
+void writeModuleReport(const ForecastPerson& p, const std::string& name,
+                       const std::vector<std::string>& lines,
+                       const std::function<std::string(std::string& error)>& pdf) {
+  const std::string folder = reportFolderPath(reportDirNameOf(p.record.name), p.file);
+  const std::string file = folder + "\\" + name;
+  std::string failed = writeReportFile(folder, file, lines);
+  if (failed.empty()) {
+    std::string error;
+    const std::string bytes = pdf(error);
+    if (!documents::writeDocumentFile(dos::hostPath(file) + ".pdf", bytes, error).empty())
+      failed = file + ".pdf";
+  }
+  if (!failed.empty())
+    return showMessage(std::string("НЕ ЗАПИСАН: "_cp866) + failed, gfx::LightRed);
+  showMessage({}, gfx::Yellow);
+  showWritten(folder, name);
 }
 
 void leaveModule() {

@@ -16,6 +16,7 @@
 #include "store/records/person_record.h"
 #include "engine/forecast/engine_sky.h"
 #include "engine/forecast/forecast.h"
+#include "views/documents/forecast_documents.h"
 
 namespace zodrin::modules {
 
@@ -66,10 +67,10 @@ struct ForecastPerson {
   PersonRecord record;
   std::string name;  // CP866, without trailing spaces
   forecast::NatalChart natal;
-  std::string zone;  // IANA name, empty for Universal time
-  std::optional<double> placeLongitude;
-  std::string residence;  // CP866: the place the person lives in when it sets the clock
-  std::optional<std::pair<double, double>> where;  // its latitude and longitude, degrees
+  // The clock (clock.zone empty for Universal time; clock.where: the residence's place when
+  // it sets the clock) and what the client's documents say of the person.
+  documents::ForecastPersonFacts facts;
+  const documents::ForecastClock& clock() const { return facts.clock; }
   std::string notice;  // CP866: why the side file's zone is not used, or empty
 };
 
@@ -117,6 +118,27 @@ std::string pointLabel(int p);
 void drawPersonLine(const ForecastPerson& p, std::string_view what);
 // Breaks a CP866 text into lines of at most `width` characters at spaces.
 std::vector<std::string> wrapText(std::string_view text, std::size_t width);
+
+// The reports' lines: at most this wide, the head (the title centred, the person with the
+// birth moment in UT, the clock of the dates, what the report covers) and a contact (the date
+// it is dated by, or the time for a day's, what it is, when it is in orb and exact, what it
+// brings).
+inline constexpr std::size_t kReportWidth = 72;
+std::vector<std::string> reportHead(const ForecastPerson& p, std::string_view title,
+                                    std::string_view span);
+void addContactLines(std::vector<std::string>& out, const ForecastPerson& p,
+                     const forecast::Contact& c, double at, bool byTime);
+// The client's document of a forecast of the person.
+documents::ForecastFacts forecastFacts(const ForecastPerson& p, documents::ForecastKind kind,
+                                       double from, double to);
+
+// Writes a module's report (CP866 lines, CR LF) as PORTRAIT\<the person's folder>\<name>
+// and its client's document beside it as <name>.pdf, then shows the folder and the files
+// over the screen until a key or a click (the screen as it was after); a file that could not
+// be written is named in red on the message line.
+void writeModuleReport(const ForecastPerson& p, const std::string& name,
+                       const std::vector<std::string>& lines,
+                       const std::function<std::string(std::string& error)>& pdf);
 
 [[noreturn]] void leaveModule();  // "E" into UTIL\BUF, and the end
 

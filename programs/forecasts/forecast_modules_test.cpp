@@ -8,12 +8,31 @@
 #include <string>
 
 #include "platform/text/cp866.h"
+#include "tests/support/documents.h"
 #include "tests/support/e2e_support.h"
 
 namespace {
 
 using zodrin::test::DemoInstallation;
 using zodrin::test::lines;
+using zodrin::test::pdfFlatText;
+using zodrin::test::pdfPages;
+
+// "02.01.2027" of a report in words as the client's document writes it: "2 января 2027 г.".
+std::string inWords(const std::string& ddmmyyyy) {
+  static const char* const kMonths[] = {"января",   "февраля", "марта",  "апреля",
+                                        "мая",      "июня",    "июля",   "августа",
+                                        "сентября", "октября", "ноября", "декабря"};
+  return std::to_string(std::stoi(ddmmyyyy.substr(0, 2))) + " " +
+         kMonths[std::stoi(ddmmyyyy.substr(3, 2)) - 1] + " " + ddmmyyyy.substr(6, 4) + " г.";
+}
+
+// The first line of a report that starts with a date (a contact's), its date.
+std::string firstDatedLine(const std::vector<std::string>& text) {
+  for (const std::string& line : text)
+    if (line.size() >= 10 && line[2] == '.' && line[5] == '.') return line.substr(0, 10);
+  return {};
+}
 
 // The modules' today, so that the spans the tests see are fixed.
 class ForecastModules : public ::testing::Test {
@@ -36,6 +55,29 @@ TEST_F(ForecastModules, LongTermChoosesThePersonMovesTheSpanAndLeavesWithE) {
   EXPECT_TRUE(inst.logged("Период: 01.01.2026 - 01.01.2031"));
   EXPECT_FALSE(inst.shot("list") == inst.shot("later"));
   EXPECT_FALSE(inst.shot("list") == inst.shot("chart"));
+}
+
+// Ф writes the report and the client's document beside it: the person, the period and the
+// contacts with their dates in words, on as many pages as they take.
+TEST_F(ForecastModules, LongTermWritesItsReportAndTheClientsDocumentBesideIt) {
+  DemoInstallation inst;
+  inst.write("UTIL/BUF", "E\r\n0001\r\n");
+  const auto r = inst.run("UTIL/QF.EXE", "key Enter\nkey ф\nkey Enter\nkey Esc\n");
+  ASSERT_EQ(r.exitCode, 0) << r.errors;
+  EXPECT_TRUE(inst.logged("ЗАПИСАНО В ПАПКУ PORTRAIT\\ANNASOKO.001"));
+  EXPECT_TRUE(inst.logged("QF20270101.pdf"));
+  const std::vector<std::string> report = lines(inst.read("PORTRAIT/ANNASOKO.001/QF20270101"));
+  ASSERT_GT(report.size(), 10u);
+  EXPECT_EQ(zodrin::cp866ToUtf8(report[3]).find("  Анна Соколова (0001)"), 0u);
+  const std::string date = firstDatedLine(report);
+  ASSERT_FALSE(date.empty());
+  const auto pdf = inst.root() / "PORTRAIT/ANNASOKO.001/QF20270101.pdf";
+  const std::string text = pdfFlatText(pdf);
+  EXPECT_NE(text.find("Анна Соколова"), std::string::npos);
+  EXPECT_NE(text.find("с 1 января 2027 г. по 31 декабря 2031 г."), std::string::npos) << text;
+  EXPECT_NE(text.find(inWords(date)), std::string::npos) << inWords(date);
+  EXPECT_NE(text.find("График периода"), std::string::npos);
+  EXPECT_GT(pdfPages(pdf), 2);
 }
 
 TEST_F(ForecastModules, EveryCommandAnswersItsFourKeysAndItsButton) {

@@ -4,6 +4,7 @@
 // exact dates, exit) with a sentence for the chosen contact, or as a time chart: one row per
 // natal point, a bar wherever a contact is in orb, green when harmonious, red when tense.
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -29,7 +30,20 @@ constexpr int kChartLeft = 80, kChartRight = 632, kChartTop = 70, kChartRowPitch
 constexpr int kLanes = 4, kLaneHeight = 5;
 constexpr int kSentenceTop = 372;
 
-enum Id { Earlier, Later, Today, ListView, ChartView, Person, Up, Down, PageUp, PageDown, Leave };
+enum Id {
+  Earlier,
+  Later,
+  Today,
+  ListView,
+  ChartView,
+  File,
+  Person,
+  Up,
+  Down,
+  PageUp,
+  PageDown,
+  Leave
+};
 
 const std::vector<Command>& commands() {
   static const std::vector<Command> kCommands = {
@@ -38,12 +52,13 @@ const std::vector<Command>& commands() {
       {Today,
        fourKeys('T', U'Е'),
        con::scan::kHome,
-       {180, 410, 270, 429},
+       {180, 410, 260, 429},
        "Сегодня"_cp866,
        gfx::LightCyan},
-      {ListView, fourKeys('K', U'Л'), -1, {276, 410, 356, 429}, "Список"_cp866, gfx::LightGreen},
-      {ChartView, fourKeys('U', U'Г'), -1, {362, 410, 442, 429}, "График"_cp866, gfx::LightGreen},
-      {Person, fourKeys('G', U'П'), -1, {448, 410, 548, 429}, "Персона"_cp866, gfx::Yellow},
+      {ListView, fourKeys('K', U'Л'), -1, {266, 410, 336, 429}, "Список"_cp866, gfx::LightGreen},
+      {ChartView, fourKeys('U', U'Г'), -1, {342, 410, 412, 429}, "График"_cp866, gfx::LightGreen},
+      {File, fourKeys('A', U'Ф'), -1, {418, 410, 478, 429}, "Файл"_cp866, gfx::LightCyan},
+      {Person, fourKeys('G', U'П'), -1, {484, 410, 548, 429}, "Персона"_cp866, gfx::Yellow},
       {Leave, {}, -1, {554, 410, 632, 429}, "Esc"_cp866, gfx::LightRed},
       {Up, {}, con::scan::kUp, {}, {}, 0},
       {Down, {}, con::scan::kDown, {}, {}, 0},
@@ -253,8 +268,33 @@ void drawScreen(const Forecast& f) {
   drawPersonLine(f.person,
                  std::string("Период: "_cp866) + dateText(f.start) + " - " + dateText(end));
   drawBody(f);
-  drawFoot(commands(), "<- -> период  Е - сегодня  Л - список  Г - график  П - персона  Esc"_cp866,
+  drawFoot(commands(),
+           "<- -> период  Е - сегодня  Л - список  Г - график  Ф - файл  П - персона  Esc"_cp866,
            f.problem, f.person.notice);
+}
+
+// The report: the span and every contact by the date it is exact (or closest) in the span;
+// the client's document beside it with the time chart. PORTRAIT\<folder>\QF<the span's first date>.
+void writeReport(const Forecast& f) {
+  const CalendarMoment end = yearsLater(f.start, kSpanYears);
+  std::vector<std::string> lines =
+      reportHead(f.person, "Долгосрочный прогноз"_cp866,
+                 std::string("Период: "_cp866) + dateText(f.start) + " - " + dateText(end));
+  documents::ForecastFacts facts =
+      forecastFacts(f.person, documents::ForecastKind::LongTerm, f.from, f.to);
+  for (const Contact& c : f.contacts)
+    facts.items.push_back({c, documents::datedAt(c, f.from, f.to)});
+  std::stable_sort(facts.items.begin(), facts.items.end(),
+                   [](const auto& a, const auto& b) { return a.at < b.at; });
+  for (const documents::ForecastItem& item : facts.items) {
+    addContactLines(lines, f.person, item.contact, item.at, false);
+    lines.emplace_back();
+  }
+  if (f.contacts.empty()) lines.push_back(std::string("  В этом периоде нет контактов."_cp866));
+  char name[16];
+  std::snprintf(name, sizeof name, "QF%04d%02d%02d", f.start.year, f.start.month, f.start.day);
+  writeModuleReport(f.person, name, lines,
+                    [&](std::string& error) { return documents::forecastPdf(facts, error); });
 }
 
 void select(Forecast& f, int i) {
@@ -282,6 +322,8 @@ void run(Forecast& f, int id) {
     case ChartView:
       f.chart = id == ChartView;
       return drawBody(f);
+    case File:
+      return writeReport(f);
     case Person:
       if (auto other = choosePerson("Долгосрочный прогноз: персона"_cp866, f.person.file)) {
         f.person = *other;

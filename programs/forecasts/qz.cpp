@@ -84,8 +84,9 @@ void compute(Day& d) {
   d.to = localMidnight(d.person, next.year, next.month, next.day);
   // The day's risings and culminations where the person is: the residence when given.
   const forecast::Birth& birth = d.person.natal.birth;
-  const double latitude = d.person.where ? d.person.where->first : birth.latitude;
-  const double longitude = d.person.where ? d.person.where->second : birth.longitude;
+  const double latitude = d.person.clock().where ? d.person.clock().where->first : birth.latitude;
+  const double longitude =
+      d.person.clock().where ? d.person.clock().where->second : birth.longitude;
   try {
     d.forecast = forecast::dayForecast(sky(), d.person.natal, latitude, longitude, d.from, d.to);
     d.problem.clear();

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "platform/text/cp866.h"
+#include "views/documents/client_layout.h"
 #include "views/documents/client_text.h"
 #include "views/documents/documents.h"
 #include "views/documents/glyphs.h"
@@ -14,62 +15,17 @@ namespace zodrin::documents {
 
 namespace {
 
-constexpr Rgb kGrey{0.38, 0.38, 0.38};
-constexpr Rgb kAccent{0.45, 0.10, 0.10};  // the wheel's axis red, a little lighter
-
-const TextStyle kTitle{22, Face::SerifBold};
-const TextStyle kSubtitle{11, Face::Sans, kGrey};
-const TextStyle kLabel{9.5, Face::SansBold, kGrey};
-const TextStyle kFact{9.5, Face::Sans};
-const TextStyle kNote{8.5, Face::Sans, kGrey};
-const TextStyle kHeading1{15, Face::SansBold, kAccent};
-const TextStyle kHeading2{12.5, Face::SansBold};
-const TextStyle kHouses{9, Face::Sans, kGrey};
-const TextStyle kBody{10.5, Face::Serif};
-const TextStyle kVerdict{10.5, Face::SerifBold};
-const TextStyle kIntro{10, Face::Serif, kGrey};
-const TextStyle kCell{9.5, Face::Sans};
-const TextStyle kCellHead{9, Face::SansBold, kGrey};
-
 constexpr double kLegendSize = 7;
 constexpr double kWheelMargin = 8;  // wheel units around the outer circle
 
 std::string utf8(std::string_view cp866) { return cp866ToUtf8(cp866); }
 
-std::string placeText(const DocumentFacts& f) {
-  const std::string coordinates =
-      utf8(words::latitudeText(f.coordinates)) + ", " + utf8(words::longitudeText(f.coordinates));
-  return f.place.empty() ? coordinates : f.place + " (" + coordinates + ")";
-}
-
 bool sameMoment(const civil::DateTime& a, const civil::DateTime& b) { return a == b; }
 
-// A thin rule across the column.
-FlowItem rule(double width, double spaceBefore) {
-  FlowItem it;
-  it.height = 6;
-  it.spaceBefore = spaceBefore;
-  it.draw = [width](cairo_t* cr, double x, double y) {
-    setColour(cr, {0.7, 0.7, 0.7});
-    cairo_set_line_width(cr, 0.6);
-    cairo_move_to(cr, x, y + 3);
-    cairo_line_to(cr, x + width, y + 3);
-    cairo_stroke(cr);
-  };
-  return it;
-}
-
 void birthData(Flow& flow, const DocumentFacts& f) {
-  flow.paragraph(f.name, kTitle, 0);
-  flow.paragraph("Астрологический портрет", kSubtitle, 2);
-  flow.item(rule(flow.width(), 6));
-  constexpr double kLabelWidth = 130;
-  auto fact = [&](std::string_view label, const std::string& text) {
-    flow.labelled(label, text, kLabel, kFact, kLabelWidth, 3);
-  };
-  fact("Пол", std::string(words::isFemale(f.sex) ? "женский" : "мужской"));
-  fact("Место рождения", placeText(f));
-  fact("Время по записи", timeInWords(f.recorded));
+  documentTitle(flow, f.name, "Астрологический портрет");
+  sexAndPlace(flow, f);
+  fact(flow, "Время по записи", timeInWords(f.recorded));
   // The chart's own time: refined only for a rectified person whose events do not speak
   // against it; a time tried and not saved is the chart's time; none when it is the recorded.
   using Verdict = DocumentFacts::EventsVerdict;
@@ -77,16 +33,14 @@ void birthData(Flow& flow, const DocumentFacts& f) {
   std::string rectified = timeInWords(f.rectified);
   if (same) rectified += " (совпадает с записанным)";
   if (!f.rectifiedPerson) {
-    if (!same) fact("Время карты", rectified);
+    if (!same) fact(flow, "Время карты", rectified);
   } else if (f.eventsVerdict == Verdict::DoNotDiscriminate ||
              f.eventsVerdict == Verdict::PointElsewhere) {
-    fact("Выбранное время", rectified);
+    fact(flow, "Выбранное время", rectified);
   } else {
-    fact("Уточненное время", rectified);
+    fact(flow, "Уточненное время", rectified);
   }
-  fact("Дата составления", dateInWords(f.written));
-  if (!f.timeNote.empty()) flow.paragraph(f.timeNote, kNote, 6, kLabelWidth);
-  flow.item(rule(flow.width(), 4));
+  closingFacts(flow, f);
 }
 
 // The wheel across the column with its aspect legend under it.
@@ -114,39 +68,6 @@ void wheelPicture(Flow& flow, const ChartRecord& c, WheelPlacement* where, int p
   flow.item(std::move(it));
 }
 
-struct Column {
-  std::string_view title;
-  double width;
-};
-
-// A table row: cells left to right, a body glyph drawn in the first cell when body > 0.
-FlowItem tableRow(const std::vector<Column>& columns, std::vector<std::string> cells, int body,
-                  const TextStyle& style, bool shaded) {
-  FlowItem it;
-  it.height = lineHeight(style) + 2;
-  it.draw = [columns, cells = std::move(cells), body, style, shaded](cairo_t* cr, double x,
-                                                                     double y) {
-    double w = 0;
-    for (const Column& col : columns) w += col.width;
-    if (shaded) {
-      setColour(cr, {0.95, 0.93, 0.95});
-      cairo_rectangle(cr, x, y, w, lineHeight(style) + 2);
-      cairo_fill(cr);
-    }
-    double cx = x;
-    CairoCanvas canvas(cr);
-    for (std::size_t k = 0; k < columns.size(); ++k) {
-      if (k == 0 && body > 0)
-        drawBodyGlyph(canvas, body, {cx + 8, y + (lineHeight(style) + 2) / 2}, 0.42, kBlack);
-      if (k < cells.size())
-        canvas.text({cx + 2, y + 1 + lineHeight(style) / 2 + middleToBaseline(style.size)},
-                    cells[k], style);
-      cx += columns[k].width;
-    }
-  };
-  return it;
-}
-
 void chartTable(Flow& flow, const ChartRecord& c) {
   flow.pageBreak();
   flow.heading("Карта рождения", kHeading1, 0);
@@ -157,12 +78,7 @@ void chartTable(Flow& flow, const ChartRecord& c) {
   const std::vector<Column> bodies = {{"", 20},          {"Планета", 100}, {"Знак", 82},
                                       {"Положение", 74}, {"Дом", 44},      {"Движение", 74},
                                       {"Влияние", 100}};
-  std::vector<std::string> head;
-  for (const Column& col : bodies) head.emplace_back(col.title);
-  FlowItem h = tableRow(bodies, head, 0, kCellHead, false);
-  h.spaceBefore = 10;
-  h.keepWithNext = 1;
-  flow.item(std::move(h));
+  flow.item(tableHead(bodies, 10));
   for (int b = 1; b <= kBodies; ++b) {
     const double lon = c.BodyLongitude[b];
     const bool retrograde = c.houseValue[b] == -1;
@@ -176,12 +92,7 @@ void chartTable(Flow& flow, const ChartRecord& c) {
   flow.heading("Дома гороскопа", kHeading2, 18);
   const std::vector<Column> cusps = {{"Дом", 48}, {"Знак", 82}, {"Положение", 96},
                                      {"Дом", 48}, {"Знак", 82}, {"Положение", 64}};
-  head.clear();
-  for (const Column& col : cusps) head.emplace_back(col.title);
-  FlowItem ch = tableRow(cusps, head, 0, kCellHead, false);
-  ch.spaceBefore = 6;
-  ch.keepWithNext = 1;
-  flow.item(std::move(ch));
+  flow.item(tableHead(cusps, 6));
   auto cuspCells = [&](int house, std::vector<std::string>& cells) {
     std::string name = utf8(words::romanHouse(house));
     if (house == 1) name += " (AC)";

@@ -144,15 +144,12 @@ void onLocalClock(StatedTime& t, const PersonSide& side) {
 
 }  // namespace
 
-void addSideFile(DocumentFacts& f, const PersonSide& side, const PersonRecord& record) {
+void addSideTimes(DocumentFacts& f, const PersonSide& side, const PersonRecord& record) {
   if (!side.fullName.empty()) f.name = side.fullName;
   f.rectifiedPerson = !side.rectified.empty();
   if (side.place) f.place = placeName(*side.place);
-  for (const SideEvent& e : side.events)
-    f.events.push_back({eventDate(e.date), eventWords(e.kind), e.note, {}});
   if (sideFileOutOfDate(side, record)) {
     f.timeNote = kOutOfDateNote;
-    addEventEvidence(f, side);
     return;
   }
   // The time as the client gave it: the local entry and the moment it stands for. An entry
@@ -176,8 +173,14 @@ void addSideFile(DocumentFacts& f, const PersonSide& side, const PersonRecord& r
   }
   if (!f.recorded.hasLocal) onLocalClock(f.recorded, side);
   onLocalClock(f.rectified, side);
-  addEventEvidence(f, side);
   f.timeNote = f.recorded.hasLocal && f.rectified.hasLocal ? std::string() : kUtOnlyNote;
+}
+
+void addSideFile(DocumentFacts& f, const PersonSide& side, const PersonRecord& record) {
+  for (const SideEvent& e : side.events)
+    f.events.push_back({eventDate(e.date), eventWords(e.kind), e.note, {}});
+  addSideTimes(f, side, record);
+  addEventEvidence(f, side);
 }
 
 DocumentFacts personFacts(const PersonRecord& rectified, const ChartRecord& chart,

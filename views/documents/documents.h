@@ -79,6 +79,8 @@ DocumentFacts factsOf(const PersonRecord& rectified, const ChartRecord& chart,
 // recorded one as the client gave it, the rectified one on the zone's clock) and the events.
 // A side file that no longer describes the record gives the name, the place and the events.
 void addSideFile(DocumentFacts& facts, const PersonSide& side, const PersonRecord& record);
+// The same without the events: the name, the place and the times.
+void addSideTimes(DocumentFacts& facts, const PersonSide& side, const PersonRecord& record);
 
 // The events weighed by the event search over the birth day: each one's contact at the
 // rectified minute and whether the events single out a time (facts.events holds the side

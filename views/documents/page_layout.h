@@ -5,6 +5,7 @@
 
 #include <cairo.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -46,6 +47,10 @@ class Flow {
   void labelled(std::string_view label, std::string_view utf8, const TextStyle& labelStyle,
                 const TextStyle& style, double labelWidth, double spaceBefore);
   void item(FlowItem item) { items_.push_back(std::move(item)); }
+  // The last item so far goes onto the page of the next n.
+  void keepLastWithNext(int n) {
+    if (!items_.empty()) items_.back().keepWithNext = std::max(items_.back().keepWithNext, n);
+  }
   void pageBreak();
   const std::vector<FlowItem>& items() const { return items_; }
 
