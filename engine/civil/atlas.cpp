@@ -120,7 +120,9 @@ std::optional<std::pair<gint, Town>> atlasTown(const std::string& folded,
   std::vector<int> named;
   for (auto [order, field] :
        {std::pair(atlasByName(), &Entry::name), std::pair(atlasByLatin(), &Entry::nameLatin)}) {
-    auto key = [&, field = field](int i) { return all[static_cast<std::size_t>(i)].*field; };
+    auto key = [&, field = field](int i) -> std::string_view {
+      return all[static_cast<std::size_t>(i)].*field;
+    };
     auto from =
         std::partition_point(order.begin(), order.end(), [&](int i) { return key(i) < folded; });
     for (; from != order.end() && key(*from) == folded; ++from) named.push_back(*from);

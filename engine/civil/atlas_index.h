@@ -3,6 +3,7 @@
 // build time, by atlas_index_gen, so that the first query of a program is as quick as the rest.
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -10,10 +11,21 @@
 
 namespace zodrin::civil {
 
+// The index's characters, every text of it once, in one block.
+extern const char atlasCharacters[];
+
+// A text of the index: where it lies in that block. Offsets rather than pointers, so that a
+// program holding the index has none of its quarter million texts to relocate as it starts.
+struct AtlasText {
+  std::uint32_t at = 0, size = 0;
+  operator std::string_view() const { return {atlasCharacters + at, size}; }
+  friend bool operator==(AtlasText a, std::string_view b) { return std::string_view(a) == b; }
+};
+
 struct AtlasEntry {
-  std::string_view name, nameLatin, countryCode;  // names folded (see foldName)
+  AtlasText name, nameLatin, countryCode;  // names folded (see foldName)
   // The town as the database spells it: in Russian where it has it, and in Latin; its zone.
-  std::string_view title, region, country, titleLatin, regionLatin, countryLatin, zone;
+  AtlasText title, region, country, titleLatin, regionLatin, countryLatin, zone;
   long population = 0;
   int index = -1;  // the town in libgeonames; -1 when the database has none there
   double latitude = 0, longitude = 0;
