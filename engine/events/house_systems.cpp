@@ -56,8 +56,8 @@ Houses preciseHouses(double jdUt, double latitude, double longitude, HouseSystem
   const double obliquity = trueObliquity(jdUt, theory);
   double cusps[13];
   double ascmc[10];
-  const int r = swe_houses_ex(jdUt, theory == Theory::Moshier ? SEFLG_MOSEPH : 0, latitude,
-                              longitude, houseSystemRow(system).letter, cusps, ascmc);
+  const int r = detail::housesEx(jdUt, theory == Theory::Moshier ? SEFLG_MOSEPH : 0, latitude,
+                                 longitude, houseSystemRow(system).letter, cusps, ascmc);
   Houses h = fromLibrary(r, system, cusps, ascmc);
   h.angles.obliquity = obliquity;
   return h;
@@ -67,7 +67,7 @@ Houses housesOfRamc(double ramc, double latitude, double obliquity, HouseSystem 
   double cusps[13];
   double ascmc[10];
   const int r =
-      swe_houses_armc(ramc, latitude, obliquity, houseSystemRow(system).letter, cusps, ascmc);
+      detail::housesOfRamc(ramc, latitude, obliquity, houseSystemRow(system).letter, cusps, ascmc);
   Houses h = fromLibrary(r, system, cusps, ascmc);
   h.angles.obliquity = obliquity;
   return h;

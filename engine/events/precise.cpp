@@ -60,7 +60,51 @@ double norm(double x) {
   return r < 0 ? r + 360.0 : r;
 }
 
+thread_local std::vector<EngineCall>* recording = nullptr;
+
 }  // namespace
+
+namespace detail {
+
+int32_t calcUt(double jdUt, int body, int32_t flags, double* xx, char* error) {
+  if (recording) recording->push_back({EngineCall::Calc, jdUt, body, flags, 0, 0, 'P'});
+  return swe_calc_ut(jdUt, body, flags, xx, error);
+}
+
+int housesEx(double jdUt, int32_t flags, double latitude, double longitude, char system,
+             double* cusps, double* ascmc) {
+  if (recording)
+    recording->push_back({EngineCall::Houses, jdUt, 0, flags, latitude, longitude, system});
+  return swe_houses_ex(jdUt, flags, latitude, longitude, system, cusps, ascmc);
+}
+
+int housesOfRamc(double ramc, double latitude, double obliquity, char system, double* cusps,
+                 double* ascmc) {
+  if (recording)
+    recording->push_back({EngineCall::HousesOfRamc, ramc, 0, 0, latitude, obliquity, system});
+  return swe_houses_armc(ramc, latitude, obliquity, system, cusps, ascmc);
+}
+
+}  // namespace detail
+
+void recordEngineCalls(std::vector<EngineCall>* into) { recording = into; }
+
+void replayEngineCalls(const std::vector<EngineCall>& calls) {
+  ensurePath();
+  double xx[6], cusps[13], ascmc[10];
+  char error[AS_MAXCH];
+  for (const EngineCall& c : calls) switch (c.kind) {
+      case EngineCall::Calc:
+        swe_calc_ut(c.time, c.body, c.flags, xx, error);
+        break;
+      case EngineCall::Houses:
+        swe_houses_ex(c.time, c.flags, c.latitude, c.longitude, c.system, cusps, ascmc);
+        break;
+      case EngineCall::HousesOfRamc:
+        swe_houses_armc(c.time, c.latitude, c.longitude, c.system, cusps, ascmc);
+        break;
+    }
+}
 
 void EngineUse::note(int32_t returnedFlags) {
   if (returnedFlags & SEFLG_MOSEPH)
@@ -89,13 +133,14 @@ BodyPosition bodyPosition(Body b, double jdUt, Theory theory) {
   double xx[6];
   char error[AS_MAXCH];
   const int32_t flags = theoryFlag(theory) | SEFLG_SPEED;
-  const int32_t r = swe_calc_ut(jdUt, sweBody(b), flags, xx, error);
+  const int32_t r = detail::calcUt(jdUt, sweBody(b), flags, xx, error);
   if (r < 0) throw EngineError(std::string("Swiss Ephemeris: ") + error);
   BodyPosition p;
   p.longitude = xx[0];
   p.speed = xx[3];
   p.flags = r;
-  const int32_t q = swe_calc_ut(jdUt, sweBody(b), theoryFlag(theory) | SEFLG_EQUATORIAL, xx, error);
+  const int32_t q =
+      detail::calcUt(jdUt, sweBody(b), theoryFlag(theory) | SEFLG_EQUATORIAL, xx, error);
   if (q < 0) throw EngineError(std::string("Swiss Ephemeris: ") + error);
   p.rightAscension = xx[0];
   return p;
@@ -107,7 +152,7 @@ double calcOne(Body b, double jdUt, int32_t flags, EngineUse& use) {
   ensurePath();
   double xx[6];
   char error[AS_MAXCH];
-  const int32_t r = swe_calc_ut(jdUt, sweBody(b), flags, xx, error);
+  const int32_t r = detail::calcUt(jdUt, sweBody(b), flags, xx, error);
   if (r < 0) throw EngineError(std::string("Swiss Ephemeris: ") + error);
   use.note(r);
   return xx[0];
@@ -123,11 +168,23 @@ double bodyLongitudeSpeed(Body b, double jdUt, Theory theory, EngineUse& use, do
   ensurePath();
   double xx[6];
   char error[AS_MAXCH];
-  const int32_t r = swe_calc_ut(jdUt, sweBody(b), theoryFlag(theory) | SEFLG_SPEED, xx, error);
+  const int32_t r = detail::calcUt(jdUt, sweBody(b), theoryFlag(theory) | SEFLG_SPEED, xx, error);
   if (r < 0) throw EngineError(std::string("Swiss Ephemeris: ") + error);
   use.note(r);
   speed = xx[3];
   return xx[0];
+}
+
+void bodyEcliptic(Body b, double jdUt, Theory theory, EngineUse& use, double& longitude,
+                  double& latitude) {
+  ensurePath();
+  double xx[6];
+  char error[AS_MAXCH];
+  const int32_t r = detail::calcUt(jdUt, sweBody(b), theoryFlag(theory), xx, error);
+  if (r < 0) throw EngineError(std::string("Swiss Ephemeris: ") + error);
+  use.note(r);
+  longitude = xx[0];
+  latitude = xx[1];
 }
 
 double bodyRightAscension(Body b, double jdUt, Theory theory, EngineUse& use) {
@@ -138,7 +195,7 @@ double trueObliquity(double jdUt, Theory theory) {
   ensurePath();
   double xx[6];
   char error[AS_MAXCH];
-  if (swe_calc_ut(jdUt, SE_ECL_NUT, theoryFlag(theory), xx, error) < 0)
+  if (detail::calcUt(jdUt, SE_ECL_NUT, theoryFlag(theory), xx, error) < 0)
     throw EngineError(std::string("Swiss Ephemeris: ") + error);
   return xx[0];
 }
@@ -150,15 +207,15 @@ Angles preciseAngles(double jdUt, double latitude, double longitude, Theory theo
   Angles a;
   // The houses use the ephemeris only for the obliquity and nutation; a refusal at polar
   // latitudes still fills the cusps (the library's fallback), so the result is kept.
-  swe_houses_ex(jdUt, theory == Theory::Moshier ? SEFLG_MOSEPH : 0, latitude, longitude, 'P', cusps,
-                ascmc);
+  detail::housesEx(jdUt, theory == Theory::Moshier ? SEFLG_MOSEPH : 0, latitude, longitude, 'P',
+                   cusps, ascmc);
   for (int k = 1; k <= 12; ++k) a.cusp[k] = cusps[k];
   a.asc = ascmc[SE_ASC];
   a.mc = ascmc[SE_MC];
   a.ramc = ascmc[SE_ARMC];
   double xx[6];
   char error[AS_MAXCH];
-  if (swe_calc_ut(jdUt, SE_ECL_NUT, theoryFlag(theory), xx, error) < 0)
+  if (detail::calcUt(jdUt, SE_ECL_NUT, theoryFlag(theory), xx, error) < 0)
     throw EngineError(std::string("Swiss Ephemeris: ") + error);
   a.obliquity = xx[0];
   return a;

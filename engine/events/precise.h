@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "engine/ephemeris/body.h"
 
@@ -88,6 +89,9 @@ BodyPosition bodyPosition(Body b, double jdUt, Theory theory = Theory::Files);
 // theory used.
 double bodyLongitude(Body b, double jdUt, Theory theory, EngineUse& use);
 double bodyRightAscension(Body b, double jdUt, Theory theory, EngineUse& use);
+// The ecliptic longitude and latitude (one library call), noting the theory used.
+void bodyEcliptic(Body b, double jdUt, Theory theory, EngineUse& use, double& longitude,
+                  double& latitude);
 // The longitude and its speed in degrees a day (one library call), noting the theory used:
 // what the forecasts sample their courses with.
 double bodyLongitudeSpeed(Body b, double jdUt, Theory theory, EngineUse& use, double& speed);
@@ -111,6 +115,31 @@ double trueObliquity(double jdUt, Theory theory = Theory::Files);
 // eps and the latitude phi (degrees): the formulas the progressed angles use.
 double midheavenOfRamc(double ramc, double eps);
 double ascendantOfRamc(double ramc, double eps, double phi);
+
+// The library calls the precise engine makes, to time them alone (the benchmarks set the
+// cost of a computation beside the cost of its own calls): while a thread records, each of its
+// calls is noted with what it asked for; a replay makes the same calls again and keeps nothing.
+struct EngineCall {
+  enum Kind : char { Calc, Houses, HousesOfRamc } kind = Calc;
+  double time = 0;  // the Julian day (UT), or for HousesOfRamc the right ascension
+  int body = 0;     // the library's body number (Calc)
+  int32_t flags = 0;
+  double latitude = 0, longitude = 0;  // the houses': longitude is the obliquity for HousesOfRamc
+  char system = 'P';
+};
+// Starts noting this thread's calls into `into` (nullptr stops).
+void recordEngineCalls(std::vector<EngineCall>* into);
+void replayEngineCalls(const std::vector<EngineCall>& calls);
+
+namespace detail {
+// The library's swe_calc_ut, swe_houses_ex and swe_houses_armc, noted where a recording is on
+// (every call of the engine goes through them).
+int32_t calcUt(double jdUt, int body, int32_t flags, double* xx, char* error);
+int housesEx(double jdUt, int32_t flags, double latitude, double longitude, char system,
+             double* cusps, double* ascmc);
+int housesOfRamc(double ramc, double latitude, double obliquity, char system, double* cusps,
+                 double* ascmc);
+}  // namespace detail
 
 // Points the files to another folder (tests of the fallback), for every thread of the
 // process (the library keeps its state in each thread apart; each is told the folder).

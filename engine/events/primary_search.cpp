@@ -1,7 +1,5 @@
 #include "engine/events/primary_search.h"
 
-#include <swephexp.h>
-
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -57,26 +55,21 @@ struct Samples {
 
 Samples samplesOver(double first, double last, double eps, double latitude, Theory theory,
                     EngineUse& use) {
-  trueObliquity(first, theory);  // tells the library its folder in this thread
   Samples s;
   s.start = first - 2.0 / 24;
   const int count = static_cast<int>(std::ceil((last - s.start) * 24)) + 4;
   s.at.resize(count);
-  const int32_t flags = theory == Theory::Files ? SEFLG_SWIEPH : SEFLG_MOSEPH;
   auto oblique = [&](const Equatorial& q) {
     const auto ad = ascensionalDifference(q.dec, latitude);
     return ad ? Oblique{q.ra, *ad, true} : Oblique{};
   };
   for (int k = 0; k < count; ++k)
     for (int b = 0; b < kBodyCount; ++b) {
-      double xx[6];
-      char error[AS_MAXCH];
-      const int32_t r = swe_calc_ut(s.start + k / 24.0, kPreciseBodies[b].number, flags, xx, error);
-      if (r < 0) throw EngineError(std::string("Swiss Ephemeris: ") + error);
-      use.note(r);
-      s.at[k][b] = oblique(equatorialOf(xx[0], xx[1], eps));
+      double lon, lat;
+      bodyEcliptic(kTenBodies[b], s.start + k / 24.0, theory, use, lon, lat);
+      s.at[k][b] = oblique(equatorialOf(lon, lat, eps));
       for (int o = 0; o < 8; ++o)
-        s.at[k][kBodyCount + 8 * b + o] = oblique(equatorialOf(xx[0] + kOffsets[o], 0, eps));
+        s.at[k][kBodyCount + 8 * b + o] = oblique(equatorialOf(lon + kOffsets[o], 0, eps));
     }
   return s;
 }

@@ -143,16 +143,20 @@ void blockRanges(const float* v, int n, Ranges& out) {
 // minute or place, so the last few are kept (a search run again for the same person, with
 // other events or techniques, takes them as they are). The key is exact: the same span, theory
 // and folder of the files give the same samples.
+struct KeptCourses {
+  double first, last;
+  Theory theory;
+  int folder;
+  std::array<Series, 5> courses;
+  EngineUse use;
+};
+std::mutex keptLock;
+std::vector<KeptCourses> keptCourses;
+
 std::array<Series, 5> transitCourses(double first, double last, Theory theory, EngineUse& use) {
-  struct Entry {
-    double first, last;
-    Theory theory;
-    int folder;
-    std::array<Series, 5> courses;
-    EngineUse use;
-  };
-  static std::mutex lock;
-  static std::vector<Entry> kept;
+  using Entry = KeptCourses;
+  std::mutex& lock = keptLock;
+  std::vector<Entry>& kept = keptCourses;
   constexpr size_t kKept = 4;
   const int folder = ephemerisFolderGeneration();
   {
@@ -182,6 +186,11 @@ std::array<Series, 5> transitCourses(double first, double last, Theory theory, E
 }
 
 }  // namespace
+
+void forgetKeptCourses() {
+  std::lock_guard<std::mutex> hold(keptLock);
+  keptCourses.clear();
+}
 
 struct SearchTables {
   BirthPlace birth;

@@ -121,6 +121,10 @@ int candidateCount(const SearchTables& t);
 const EngineUse& engineUse(const SearchTables& t);
 const BirthPlace& birthOf(const SearchTables& t);
 
+// Forgets the slow bodies' courses kept from earlier searches (they do not depend on the birth:
+// a search of the same span takes them as they are), so that the next search is a first one.
+void forgetKeptCourses();
+
 // What the tables give at one candidate (for tests and the evidence screen): the natal
 // places, and the moving points for an event moment.
 struct NatalPoints {
