@@ -30,11 +30,11 @@ constexpr std::array<TechniqueRow, kTechniqueCount> kTechniques{{
 // Conjunction and opposition count fully, the square half, trine and sextile a quarter and a
 // fifth: the more aspects count, the more often chance alone lines an event up with an angle.
 constexpr std::array<AspectRow, 5> kAspects{{
-    {0, "conjunction", "соединение", 1.0},
-    {60, "sextile", "секстиль", 0.2},
-    {90, "square", "квадрат", 0.5},
-    {120, "trine", "трин", 0.25},
-    {180, "opposition", "оппозиция", 1.0},
+    {0, 1.0},
+    {60, 0.2},
+    {90, 0.5},
+    {120, 0.25},
+    {180, 1.0},
 }};
 
 }  // namespace

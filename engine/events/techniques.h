@@ -40,10 +40,9 @@ struct TechniqueSet {
   void set(Technique t, bool value) { on[static_cast<int>(t)] = value; }
 };
 
+// An aspect and its weight (its names: the vocabulary's aspectNames(angle)).
 struct AspectRow {
   int angle;
-  const char* id;
-  const char* nameRu;
   double weight;
 };
 

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/vocabulary/names.h"
+
 namespace zodrin::forecast {
 namespace {
 
@@ -111,19 +113,8 @@ const char* methodId(Method m) {
 }
 
 const char* aspectId(int angle) {
-  switch (angle) {
-    case 0:
-      return "conjunction";
-    case 60:
-      return "sextile";
-    case 90:
-      return "square";
-    case 120:
-      return "trine";
-    case 180:
-      return "opposition";
-  }
-  return "?";
+  const names::AspectNames* row = names::findAspect(angle);
+  return row ? row->id : "?";
 }
 
 Nature natureOf(int aspect, int moving, int natal) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/vocabulary/names.h"
+
 namespace zodrin::forecast {
 namespace {
 
@@ -84,51 +86,13 @@ const char* pointNameRu(int p) { return p >= 0 && p < kPointCount ? kNames[p] : 
 const char* pointShortRu(int p) { return p >= 0 && p < kPointCount ? kShort[p] : "?"; }
 
 const char* aspectNameRu(int angle) {
-  switch (angle) {
-    case 0:
-      return "соединение";
-    case 30:
-      return "полусекстиль";
-    case 45:
-      return "полуквадрат";
-    case 60:
-      return "секстиль";
-    case 90:
-      return "квадрат";
-    case 120:
-      return "трин";
-    case 135:
-      return "полутораквадрат";
-    case 150:
-      return "квинконс";
-    case 180:
-      return "оппозиция";
-  }
-  return "?";
+  const names::AspectNames* row = names::findAspect(angle);
+  return row ? row->name.utf8.data() : "?";
 }
 
 const char* aspectShortRu(int angle) {
-  switch (angle) {
-    case 0:
-      return "соед";
-    case 30:
-      return "пс";
-    case 45:
-      return "пк";
-    case 60:
-      return "сек";
-    case 90:
-      return "кв";
-    case 120:
-      return "тр";
-    case 135:
-      return "сск";
-    case 150:
-      return "кнк";
-    case 180:
-      return "опп";
-  }
-  return "?";
+  const names::AspectNames* row = names::findAspect(angle);
+  return row ? row->brief.utf8.data() : "?";
 }
 
 const char* methodNameRu(Method m) {

@@ -18,6 +18,7 @@
 #include "platform/graphics.h"
 #include "engine/forecast/synastry.h"
 #include "engine/forecast/texts.h"
+#include "engine/vocabulary/names.h"
 #include "views/texts/portrait_report.h"
 #include "platform/mouse/mouse.h"
 
@@ -95,6 +96,20 @@ std::string rowLabel(int point) {
   return cp866(forecast::pointNameRu(point)).substr(0, 10);
 }
 
+// The grid's legend: the short name and the name of each major aspect (those of the
+// forecasts), or of each minor one, in the order of the vocabulary.
+std::string aspectLegend(bool major) {
+  std::string legend;
+  for (const names::AspectNames& a : names::kAspectNames) {
+    const bool isMajor = std::find(forecast::kAspects.begin(), forecast::kAspects.end(), a.angle) !=
+                         forecast::kAspects.end();
+    if (isMajor != major) continue;
+    if (!legend.empty()) legend += ", ";
+    legend += std::string(a.brief.cp866) + " " + std::string(a.name.cp866);
+  }
+  return legend;
+}
+
 void drawGrid(const Pair& p) {
   gfx::setTextJustify(gfx::HJust::Centre, gfx::VJust::Centre);
   gfx::setColor(gfx::LightCyan);
@@ -131,10 +146,8 @@ void drawGrid(const Pair& p) {
   gfx::setColor(gfx::White);
   gfx::outTextXY(8, 366, cp866(forecast::synastryVerdictRu(p.synastry)));
   gfx::setColor(gfx::LightGray);
-  gfx::outTextXY(8, 384,
-                 "соед соединение, сек секстиль, кв квадрат, тр трин, опп оппозиция,"_cp866);
-  gfx::outTextXY(8, 396,
-                 "пс полусекстиль, пк полуквадрат, сск полутораквадрат, кнк квинконс"_cp866);
+  gfx::outTextXY(8, 384, aspectLegend(true) + ",");
+  gfx::outTextXY(8, 396, aspectLegend(false));
 }
 
 void drawHouses(const Pair& p) {

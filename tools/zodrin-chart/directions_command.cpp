@@ -13,6 +13,7 @@
 #include "engine/directions/progressions.h"
 #include "engine/events/techniques.h"
 #include "engine/houses/houses.h"
+#include "engine/vocabulary/names.h"
 #include "store/records/records.h"
 #include "tools/zodrin-chart/flags.h"
 #include "tools/zodrin-chart/record_file.h"
@@ -229,7 +230,7 @@ Json directionsJson(const Arguments& a, const Birth& b) {
        directionsBetween(s, method, key, converse, from, to, Theory::Files, use))
     list.push_back({{"promissor", pointId(d.promissor)},
                     {"significator", pointId(d.significator)},
-                    {"aspect", events::aspectOfAngle(d.aspect).id},
+                    {"aspect", names::aspectNames(d.aspect).id},
                     {"arc", d.arc},
                     {"date", date(d.jd)},
                     {"direction", d.converse ? "converse" : "direct"}});

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "engine/vocabulary/names.h"
+
 namespace zodrin {
 namespace {
 
@@ -52,7 +54,7 @@ Json contactJson(const EventsReport& r, size_t i, const Contact& c) {
   j["technique"] = techniqueRow(c.technique).id;
   j["moving"] = movingPointName(c);
   j["natal"] = natalPointName(c);
-  j["aspect"] = aspectOfAngle(c.aspect).id;
+  j["aspect"] = names::aspectNames(c.aspect).id;
   if (c.technique == Technique::PrimaryDirections) {
     j["method"] = c.method;
     j["key"] = "naibod";

@@ -4,25 +4,30 @@
 #include <cstddef>
 #include <iterator>
 
-#include "platform/text/cp866.h"
 #include "engine/chart/aspect_windows.h"
 #include "engine/chart/placement.h"
+#include "engine/vocabulary/names.h"
 #include "views/texts/words.h"
 
 namespace zodrin::views {
 
 namespace {
 
-// The aspects beside the conjunction are the strength grades' kStrengthAspects
-// (engine/chart/aspect_windows.h); these are their kinds, row by row.
+// The kinds by AspectKind, each with its exact angle (which names it in the vocabulary) and
+// its colour: harmonious blue, tense red, conjunction black, quincunx magenta. The aspects
+// beside the conjunction are the strength grades' kStrengthAspects
+// (engine/chart/aspect_windows.h), row by row.
 struct Kind {
   AspectKind kind;
-  double exact;
+  int exact;
+  int colour;
 };
+constexpr Kind kConjunction = {AspectKind::Conjunction, 0, 0};
 constexpr Kind kKinds[] = {
-    {AspectKind::SemiSextile, 30}, {AspectKind::SemiSquare, 45},  {AspectKind::Sextile, 60},
-    {AspectKind::Square, 90},      {AspectKind::Trine, 120},      {AspectKind::Sesquiquadrate, 135},
-    {AspectKind::Quincunx, 150},   {AspectKind::Opposition, 180},
+    {AspectKind::SemiSextile, 30, 1}, {AspectKind::SemiSquare, 45, 4},
+    {AspectKind::Sextile, 60, 1},     {AspectKind::Square, 90, 4},
+    {AspectKind::Trine, 120, 1},      {AspectKind::Sesquiquadrate, 135, 4},
+    {AspectKind::Quincunx, 150, 5},   {AspectKind::Opposition, 180, 4},
 };
 constexpr bool kindsMatchTheWindows() {
   if (std::size(kKinds) != std::size(kStrengthAspects)) return false;
@@ -55,29 +60,27 @@ Aspect aspectBetween(const std::array<double, 13>& longitude, int a, int b) {
 }
 
 namespace {
-struct AspectLook {
-  std::string_view abbreviation, name;
-  int colour;
-};
-// By AspectKind: harmonious blue, tense red, conjunction black, quincunx magenta.
-constexpr AspectLook kLooks[] = {
-    {"", "", 0},
-    {"Сд"_cp866, "соединение"_cp866, 0},
-    {"пС"_cp866, "полусекстиль"_cp866, 1},
-    {"пК"_cp866, "полуквадрат"_cp866, 4},
-    {"Сс"_cp866, "секстиль"_cp866, 1},
-    {"Кв"_cp866, "квадрат"_cp866, 4},
-    {"Тр"_cp866, "трин"_cp866, 1},
-    {"сК"_cp866, "полутораквадрат"_cp866, 4},
-    {"Кн"_cp866, "квинконс"_cp866, 5},
-    {"Оп"_cp866, "оппозиция"_cp866, 4},
-};
-const AspectLook& look(AspectKind k) { return kLooks[static_cast<int>(k)]; }
+// The kind's row; nullptr for None.
+const Kind* kindRow(AspectKind k) {
+  if (k == kConjunction.kind) return &kConjunction;
+  for (const Kind& row : kKinds)
+    if (row.kind == k) return &row;
+  return nullptr;
+}
 }  // namespace
 
-std::string_view aspectAbbreviation(AspectKind k) { return look(k).abbreviation; }
-std::string_view aspectName(AspectKind k) { return look(k).name; }
-int aspectColour(AspectKind k) { return look(k).colour; }
+std::string_view aspectAbbreviation(AspectKind k) {
+  const Kind* row = kindRow(k);
+  return row ? names::aspectNames(row->exact).abbreviation.cp866 : std::string_view();
+}
+std::string_view aspectName(AspectKind k) {
+  const Kind* row = kindRow(k);
+  return row ? names::aspectNames(row->exact).name.cp866 : std::string_view();
+}
+int aspectColour(AspectKind k) {
+  const Kind* row = kindRow(k);
+  return row ? row->colour : 0;
+}
 
 Rulers rulersOf(int sign) {
   static constexpr Rulers kRulers[12] = {

@@ -7,6 +7,7 @@
 #include "platform/console.h"
 #include "platform/text/cp866.h"
 #include "platform/graphics.h"
+#include "engine/vocabulary/names.h"
 #include "views/texts/words.h"
 #include "platform/mouse/mouse.h"
 #include "views/screens/sweep_screen.h"
@@ -63,7 +64,7 @@ std::string contactText(const ev::Contact& c) {
                        : c.technique == ev::Technique::PrimaryDirections ? "перв.дир. "
                                                                          : "прогр. ";
   std::string s = utf8ToCp866(moving) + pointText(c.movingCusp, c.movingBody) + " " +
-                  utf8ToCp866(ev::aspectOfAngle(c.aspect).nameRu) + " " +
+                  std::string(names::aspectNames(c.aspect).name.cp866) + " " +
                   std::string("натал. "_cp866) + pointText(c.natalCusp, c.natalBody) + "  " +
                   fmt("%.2f", c.separation) + std::string("°/"_cp866) + fmt("%.2f", c.orb) +
                   std::string("°"_cp866);
@@ -88,7 +89,7 @@ std::string exactMomentText(const SweepEvents& e, const ev::ExactMoment& m) {
   return std::string("точно "_cp866) + clock + dateOf(event.date) + " " +
          utf8ToCp866(ev::kindRow(event.kind).nameRu) + ": " + utf8ToCp866(moving) +
          pointText(c.movingCusp, c.movingBody) + " " +
-         utf8ToCp866(ev::aspectOfAngle(c.aspect).nameRu) + " " +
+         std::string(names::aspectNames(c.aspect).name.cp866) + " " +
          pointText(c.natalCusp, c.natalBody);
 }
 

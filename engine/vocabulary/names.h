@@ -1,0 +1,44 @@
+// The package's one vocabulary of names: the table of the aspects' names that every screen,
+// report, document, forecast and piece of evidence reads.
+// Each word is written once and kept in both encodings the package writes: UTF-8 (the
+// documents, the JSON, the forecasts' and the evidence's sentences) and CP866 (the screens and
+// the report files), the latter converted at compile time.
+#pragma once
+
+#include <array>
+#include <string_view>
+
+#include "platform/text/cp866.h"
+
+namespace zodrin::names {
+
+// One word in both encodings; each view ends in a NUL, so that its data() is a C string.
+struct Word {
+  std::string_view utf8;
+  std::string_view cp866;
+};
+
+// "Солнце"_word: the literal as written (UTF-8) and in CP866.
+template <cp866detail::Utf8Literal S>
+constexpr Word operator""_word() {
+  using C = cp866detail::Converted<S>;
+  return {S.view(), {C::kBytes.data(), C::kLength}};
+}
+
+// An aspect's names, one row per aspect by its angle in whole degrees.
+struct AspectNames {
+  int angle;
+  const char* id;     // the JSON's: "conjunction", "sextile", ...
+  Word name;          // "соединение"
+  Word abbreviation;  // the analysis screens' two letters: "Сд", "пС"
+  Word brief;         // the forecasts' lists: "соед", "пс"
+};
+
+// The five major aspects and the four minor ones, by angle: 0, 30, 45, 60, 90, 120, 135, 150,
+// 180.
+extern const std::array<AspectNames, 9> kAspectNames;
+// The aspect of the angle (std::out_of_range for an angle that is none), or nullptr for none.
+const AspectNames& aspectNames(int angle);
+const AspectNames* findAspect(int angle);
+
+}  // namespace zodrin::names
