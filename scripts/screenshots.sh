@@ -40,6 +40,7 @@ key Enter
 type 52
 key Enter
 key Enter
+key Enter
 type Одес
 shot kolb-atlas
 key Enter

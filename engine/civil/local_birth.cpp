@@ -30,7 +30,7 @@ void trustOf(const SideLocal& local, bool& timeUnknown, std::optional<int>& with
   withinMinutes.reset();
   if (extra.contains("withinMinutes") && extra["withinMinutes"].is_number_integer()) {
     const int m = extra["withinMinutes"].get<int>();
-    if (m >= 0 && m <= 720) withinMinutes = m;
+    if (m >= 0 && m <= kMaxWithinMinutes) withinMinutes = m;
   }
 }
 

@@ -39,7 +39,10 @@ struct LocalBirth {
   bool hasClock() const { return state == State::Current && (manualOffset || !zone.empty()); }
 };
 
-// The local entry's "timeUnknown" and "withinMinutes" (0..720; anything else is not read).
+// The most minutes either way "withinMinutes" holds: half a day, the whole window.
+inline constexpr int kMaxWithinMinutes = 720;
+// The local entry's "timeUnknown" and "withinMinutes" (0..kMaxWithinMinutes; anything else is
+// not read).
 void trustOf(const SideLocal& local, bool& timeUnknown, std::optional<int>& withinMinutes);
 
 LocalBirth localBirthOf(const SideRead& read, const BirthData& record);

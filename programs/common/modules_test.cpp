@@ -7,6 +7,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/civil/local_birth.h"
+#include "store/records/records.h"
+#include "store/records/side_file.h"
 #include "tests/support/e2e_support.h"
 
 namespace {
@@ -26,15 +29,19 @@ std::string upToTheHour(const std::string& day, const std::string& hour) {
   return upToTheYear(day) + "type " + hour + "\nkey Enter\n";
 }
 
-// From the minute on, for a place the atlas has no entry for: the name typed, its list
-// closed with Esc, coordinates and zone typed by hand, no offset, the note; Enter saves.
-const std::string kFromTheMinuteByHand =
-    "type 5\nkey Enter\ntype 0\nkey Enter\n"
-    "type Сидней\nkey Esc\nkey Enter\n"
-    "type 33\nkey Enter\ntype 52\nkey Enter\ntype ю\nkey Enter\n"
-    "type 151\nkey Enter\ntype 12\nkey Enter\ntype в\nkey Enter\n"
-    "type Australia/Sydney\nkey Enter\nkey Enter\n"
-    "type Бонди\nkey Enter\n";
+// From the minute on, for a place the atlas has no entry for: what goes into the time's
+// trust (nothing: the clock time's roundness), the name typed, its list closed with Esc,
+// coordinates and zone typed by hand, no offset, the note; Enter saves.
+std::string fromTheMinuteByHand(const std::string& within = "") {
+  return "type 5\nkey Enter\ntype 0\nkey Enter\n" + within +
+         "key Enter\n"
+         "type Сидней\nkey Esc\nkey Enter\n"
+         "type 33\nkey Enter\ntype 52\nkey Enter\ntype ю\nkey Enter\n"
+         "type 151\nkey Enter\ntype 12\nkey Enter\ntype в\nkey Enter\n"
+         "type Australia/Sydney\nkey Enter\nkey Enter\n"
+         "type Бонди\nkey Enter\n";
+}
+const std::string kFromTheMinuteByHand = fromTheMinuteByHand();
 
 std::string typeForm(const std::string& day, const std::string& hour) {
   return upToTheHour(day, hour) + kFromTheMinuteByHand;
@@ -75,11 +82,47 @@ TEST(Kolb, SavesTheNextFreeRecordAndHandsItOverWithP) {
   EXPECT_EQ(side["recordedUt"], "2000-02-29T12:05:00");
 }
 
+// How far the recorded time is trusted: minutes typed, Н for a time the client does not know,
+// a value out of range refused by name; the side file's local entry keeps it where the
+// rectification reads it, and the line under the form says what it will take.
+TEST(Kolb, TheTimesTrustGoesIntoTheSideFileForTheRectification) {
+  struct Case {
+    std::string within, status;
+    bool unknown;
+    std::optional<int> minutes;
+  };
+  const Case cases[] = {
+      {"", "Точность времени по записи 23:05: 5 мин в обе стороны", false, std::nullopt},
+      {"type 15\n", "Точность времени задана: 15 мин в обе стороны", false, 15},
+      {"type н\n", "Время неизвестно: в расчёт идут все сутки", true, std::nullopt},
+      {"type 999\nkey Enter\nkey Backspace\nkey Backspace\nkey Backspace\ntype 90\n",
+       "Точность времени задана: 90 мин в обе стороны", false, 90},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.within);
+    DemoInstallation inst;
+    const auto r =
+        inst.run("UTIL/KOLB.EXE", upToTheHour("29", "23") + fromTheMinuteByHand(c.within));
+    EXPECT_EQ(r.exitCode, 0) << r.errors;
+    EXPECT_TRUE(inst.logged(c.status));
+    EXPECT_EQ(inst.logged("Точность времени 999: минуты от 0 до 720, пусто - по записи, Н - "
+                          "неизвестно"),
+              c.within.find("999") != std::string::npos);
+    const auto side = zodrin::readSideFile(inst.util() / "PERSONS" / "0006.json", "0006");
+    ASSERT_EQ(side.status, zodrin::SideStatus::Read) << side.problem;
+    const auto birth = zodrin::civil::localBirthOf(
+        side, zodrin::parsePersonRecord(inst.read("UTIL/ARCHIVES/0006")));
+    EXPECT_EQ(birth.state, zodrin::civil::LocalBirth::State::Current);
+    EXPECT_EQ(birth.timeUnknown, c.unknown);
+    EXPECT_EQ(birth.withinMinutes, c.minutes);
+  }
+}
+
 // The town typed in Cyrillic, picked from the atlas list, the local time typed.
 const std::string kMoscowBirth =
     "type Анна Соколова\nkey Enter\ntype ж\nkey Enter\n"
     "type 12\nkey Enter\ntype 5\nkey Enter\ntype 1978\nkey Enter\nkey Enter\n"
-    "type 2\nkey Enter\ntype 52\nkey Enter\nkey Enter\n"
+    "type 2\nkey Enter\ntype 52\nkey Enter\nkey Enter\nkey Enter\n"
     "type Моск\nshot list\nkey Enter\n";
 
 TEST(Kolb, ATownPickedFromTheAtlasGivesTheRecordItsUtAndCoordinates) {
@@ -130,7 +173,7 @@ TEST(Kolb, ADoubledLocalTimeIsAskedAbout) {
   const std::string nyBirth =
       "type Джон\nkey Enter\ntype м\nkey Enter\n"
       "type 4\nkey Enter\ntype 11\nkey Enter\ntype 2007\nkey Enter\nkey Enter\n"
-      "type 1\nkey Enter\ntype 30\nkey Enter\nkey Enter\n"
+      "type 1\nkey Enter\ntype 30\nkey Enter\nkey Enter\nkey Enter\n"
       "type Нью-Й\nkey Enter\nkey F2\nshot question\n";
   {
     DemoInstallation inst;
@@ -157,7 +200,7 @@ TEST(Kolb, ADoubledLocalTimeIsAskedAbout) {
 // town: 55°53′ N 37°26′ E is Khimki, in Moscow's zone.
 TEST(Kolb, TheZoneFieldTakesATownAndTypedCoordinatesOfferTheNearestTownsZone) {
   const std::string byHand = upToTheHour("12", "14") +
-                             "type 0\nkey Enter\ntype 0\nkey Enter\n"
+                             "type 0\nkey Enter\ntype 0\nkey Enter\nkey Enter\n"
                              "type Сидней\nkey Esc\nkey Enter\n"
                              "type 55\nkey Enter\ntype 53\nkey Enter\ntype с\nkey Enter\n"
                              "type 37\nkey Enter\ntype 26\nkey Enter\ntype в\nkey Enter\n";

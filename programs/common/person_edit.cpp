@@ -50,6 +50,7 @@ bool fillLocal(FormValues& v, const PersonSide& side, const PersonRecord& record
   v[kCalendar] = std::string(1, side.local->calendar == "julian" ? kOldStyle : kNewStyle);
   v[kZone] = zoned ? side.place->zone : std::string();
   v[kOffset] = manual ? civil::formatOffset(*side.offsetSeconds) : std::string();
+  v[kWithin] = withinFieldOf(*side.local);
   return true;
 }
 
@@ -157,9 +158,17 @@ archive::SideEdit sideEditFor(const PersonEdit& e, const FormValues& v,
   // the record's change tells it, and no local entry is made up from it.
   const bool zoneOrOffset = changed(e, v, {kZone, kOffset});
   const bool utEdited = momentChanged(e, v);
-  const bool moment = utEdited && (e.localEntry || zoneOrOffset);
+  // How far the recorded time is trusted lives in the local entry: a form of the record's UT
+  // at +0 that sets it makes that the local entry (the record's moment as it stands).
+  const bool within = changed(e, v, {kWithin});
+  const bool moment = (utEdited && (e.localEntry || zoneOrOffset)) || (within && !e.localEntry);
   const bool local = changed(e, v, {kDay, kMonth, kYear, kCalendar, kHour, kMinute, kSecond});
-  if (moment && local) s.changes.push_back("local " + localText(e.opened) + " -> " + localText(v));
+  if (within && !e.localEntry && e.side && e.side->local)
+    s.changes.push_back("local " + e.side->local->date + " " + e.side->local->time +
+                        " (out of date) -> " + localText(v));
+  else if (moment && local)
+    s.changes.push_back("local " + localText(e.opened) + " -> " + localText(v));
+  if (within) note("recorded within", kWithin);
   if (changed(e, v, {kZone})) note("zone", kZone);
   if (changed(e, v, {kOffset})) note("offset", kOffset);
 
@@ -198,6 +207,7 @@ archive::SideEdit sideEditFor(const PersonEdit& e, const FormValues& v,
     } else if (utEdited && !side.local && !side.recordedUt.empty()) {
       side.recordedUt = recorded;  // no local entry for it to be out of date with
     }
+    if (within && side.local) setWithin(*side.local, v[kWithin]);
   };
   return s;
 }

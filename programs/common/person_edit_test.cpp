@@ -151,6 +151,46 @@ TEST(PersonEdit, AUniversalTimeCorrectionMakesUpNoLocalEntry) {
   EXPECT_EQ(side.recordedUt, "");
 }
 
+// How far the recorded time is trusted goes into the side file's local entry alone: the record
+// and its rectified time stay, and the form opened again shows it.
+TEST(PersonEdit, TheTimesTrustChangesTheLocalEntryOnly) {
+  PersonEdit e = anna(true);
+  FormValues v = e.opened;
+  EXPECT_EQ(v[kWithin], "");
+  v[kWithin] = "20";
+  const civil::Conversion c = convert(v);
+  const PersonRecord r = editedRecord(e, v, c.readings.front());
+  EXPECT_TRUE(archive::describeChanges(e.session.record, r).empty());
+  archive::SideEdit s = sideEditFor(e, v, std::nullopt, c, c.readings.front(), r);
+  EXPECT_EQ(s.changes, std::vector<std::string>{"recorded within  -> 20"});
+  PersonSide side = *e.side;
+  s.apply(side);
+  EXPECT_EQ(side.local->extra["withinMinutes"], 20);
+  EXPECT_EQ(side.local->time, "02:52:00");
+  EXPECT_EQ(side.recordedUt, "1978-05-11T23:37:00");
+  SideRead reopened;
+  reopened.status = SideStatus::Read;
+  reopened.side = side;
+  EXPECT_EQ(startEdit(e.session, reopened).opened[kWithin], "20");
+
+  // A local entry the record has moved away from cannot carry it: the record's moment at +0
+  // becomes the entry, so that the rectification reads it.
+  e = anna(true, "1978-05-11T23:52:00");
+  v = e.opened;
+  v[kWithin] = std::string(kTimeUnknown);
+  s = sideEditFor(e, v, std::nullopt, convert(v), convert(v).readings.front(), r);
+  EXPECT_EQ(s.changes, (std::vector<std::string>{
+                           "local 1978-05-12 02:52:00 (out of date) -> 11.05.1978 23:37:00",
+                           "recorded within  -> неизвестно"}));
+  side = *e.side;
+  s.apply(side);
+  reopened.side = side;
+  const civil::LocalBirth birth = civil::localBirthOf(reopened, r);
+  EXPECT_EQ(birth.state, civil::LocalBirth::State::Current);
+  EXPECT_TRUE(birth.timeUnknown);
+  EXPECT_EQ(birth.local, (civil::DateTime{1978, 5, 11, 23, 37, 0}));
+}
+
 TEST(PersonEdit, CorrectedCoordinatesKeepTheTownsName) {
   PersonEdit e = anna(true);
   FormValues v = e.opened;

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "platform/console.h"
 #include "platform/text/cp866.h"
+#include "engine/events/birth_time.h"
 
 namespace zodrin::modules {
 
@@ -22,6 +24,7 @@ const std::array<FormField, kFieldCount> kFields = {{
     {"Час (местное время)"_cp866, FieldKind::Number, 2, 0, 23},
     {"Минуты"_cp866, FieldKind::Number, 2, 0, 59},
     {"Секунды"_cp866, FieldKind::Number, 2, 0, 59},
+    {"Точность времени"_cp866, FieldKind::Within, 10, 0, civil::kMaxWithinMinutes},
     {"Место рождения"_cp866, FieldKind::Place, 32, 0, 0},
     {"Широта, градусы"_cp866, FieldKind::Number, 2, 0, 89},
     {"Широта, минуты"_cp866, FieldKind::Number, 2, 0, 59},
@@ -145,6 +148,12 @@ std::optional<std::string> checkField(int index, const FormValues& values) {
       if (!v.empty() && !civil::parseOffset(v))
         return std::string("Смещение от UT: например +3, +3:30 или -4:56:02 (до 18 ч)"_cp866);
       return std::nullopt;
+    case FieldKind::Within:
+      if (!v.empty() && v != kTimeUnknown && !numberValid(index, values))
+        return std::string("Точность времени "_cp866) + v + std::string(": минуты от 0 до "_cp866) +
+               std::to_string(kFields[index].max) +
+               std::string(", пусто - по записи, Н - неизвестно"_cp866);
+      return std::nullopt;
     case FieldKind::Place:
     case FieldKind::Text:
       return std::nullopt;
@@ -164,7 +173,7 @@ char letterFieldKey(FieldKind kind, int key) {
     std::string_view letter;  // CP866 capital
     std::array<int, 4> keys;  // Cyrillic capital and small, Latin keys on the same place
   };
-  static const std::array<Letter, 8> kLetters = {{
+  static const std::array<Letter, 9> kLetters = {{
       {FieldKind::Sex, "М"_cp866, {140, 172, 'V', 'v'}},
       {FieldKind::Sex, "Ж"_cp866, {134, 166, ';', ':'}},
       {FieldKind::NorthSouth, "С"_cp866, {145, 225, 'C', 'c'}},
@@ -173,6 +182,7 @@ char letterFieldKey(FieldKind kind, int key) {
       {FieldKind::EastWest, "З"_cp866, {135, 167, 'P', 'p'}},
       {FieldKind::Calendar, "Н"_cp866, {141, 173, 'Y', 'y'}},
       {FieldKind::Calendar, "С"_cp866, {145, 225, 'C', 'c'}},
+      {FieldKind::Within, "Н"_cp866, {141, 173, 'Y', 'y'}},  // неизвестно
   }};
   for (const auto& l : kLetters)
     if (l.kind == kind)
@@ -190,6 +200,37 @@ bool acceptsKey(FieldKind kind, int key) {
            // A town's name in Cyrillic (CP866 letters, ё and Ё).
            (key >= 0x80 && key <= 0xAF) || (key >= 0xE0 && key <= 0xF1);
   return false;
+}
+
+// ---- How far the recorded time is trusted ----
+
+std::string withinAfterKey(const std::string& field, int key) {
+  const bool unknown = field == kTimeUnknown;
+  if (key == con::kBackspace)
+    return unknown || field.empty() ? std::string() : field.substr(0, field.size() - 1);
+  if (key >= '0' && key <= '9') {
+    const std::string minutes = unknown ? std::string() : field;
+    return minutes.size() < 3 ? minutes + static_cast<char>(key) : minutes;
+  }
+  if (letterFieldKey(FieldKind::Within, key)) return std::string(kTimeUnknown);
+  return field;
+}
+
+std::string withinFieldOf(const SideLocal& local) {
+  bool unknown = false;
+  std::optional<int> within;
+  civil::trustOf(local, unknown, within);
+  if (unknown) return std::string(kTimeUnknown);
+  return within ? std::to_string(*within) : std::string();
+}
+
+void setWithin(SideLocal& local, const std::string& field) {
+  local.extra.erase("timeUnknown");
+  local.extra.erase("withinMinutes");
+  if (field == kTimeUnknown)
+    local.extra["timeUnknown"] = true;
+  else if (const auto minutes = number(field))
+    local.extra["withinMinutes"] = *minutes;
 }
 
 // ---- The place ----
@@ -247,6 +288,20 @@ std::string trimmed(const std::string& s) {
   const auto b = s.find_first_not_of(' ');
   if (b == std::string::npos) return {};
   return s.substr(b, s.find_last_not_of(' ') - b + 1);
+}
+
+// What the within field makes of the recorded local clock time.
+std::string withinLine(const std::string& field, const civil::DateTime& local) {
+  if (field == kTimeUnknown) return std::string("Время неизвестно: в расчёт идут все сутки"_cp866);
+  if (const auto minutes = number(field))
+    return std::string("Точность времени задана: "_cp866) + std::to_string(*minutes) +
+           std::string(" мин в обе стороны"_cp866);
+  // The roundness of the clock time the client gave.
+  char clock[8];
+  std::snprintf(clock, sizeof clock, "%02d:%02d", local.hour, local.minute);
+  return std::string("Точность времени по записи "_cp866) + clock + ": " +
+         std::to_string(events::recordedUncertainty(local.hour * 60 + local.minute)) +
+         std::string(" мин в обе стороны"_cp866);
 }
 
 }  // namespace
@@ -355,6 +410,7 @@ std::vector<std::string> statusLines(const FormValues& values,
   }
   if (entry->calendar == civil::Calendar::Julian)
     lines.push_back(std::string("По новому стилю: "_cp866) + dmy(c.gregorian));
+  if (!checkField(kWithin, values)) lines.push_back(withinLine(values[kWithin], entry->local));
   return lines;
 }
 
@@ -427,6 +483,7 @@ PersonSide sideFromForm(const FormValues& values, const std::optional<PickedPlac
   side.local = SideLocal{
       civil::isoDate(local), civil::isoTime(local),
       std::string(civil::calendarName(jul ? civil::Calendar::Julian : civil::Calendar::Gregorian))};
+  setWithin(*side.local, values[kWithin]);
   side.offsetSeconds = reading.offsetSeconds;
   const bool manual = !values[kOffset].empty();
   side.offsetSource = manual ? "manual" : "atlas";

@@ -13,6 +13,7 @@
 #include "engine/chart/chart.h"
 #include "engine/civil/atlas.h"
 #include "engine/civil/civil_time.h"
+#include "engine/civil/local_birth.h"
 #include "store/records/side_file.h"
 
 namespace zodrin::modules {
@@ -27,6 +28,7 @@ enum class FieldKind {
   EastWest,
   Zone,
   Offset,
+  Within,
   Text
 };
 
@@ -37,9 +39,10 @@ using namespace zodrin::literals;
 inline constexpr char kNorth = "С"_cp866[0], kSouth = "Ю"_cp866[0];
 inline constexpr char kEast = "В"_cp866[0], kWest = "З"_cp866[0];
 inline constexpr char kNewStyle = "Н"_cp866[0], kOldStyle = "С"_cp866[0];
+inline constexpr std::string_view kTimeUnknown = "неизвестно"_cp866;
 }  // namespace formletters
 using formletters::kNorth, formletters::kSouth, formletters::kEast, formletters::kWest,
-    formletters::kNewStyle, formletters::kOldStyle;
+    formletters::kNewStyle, formletters::kOldStyle, formletters::kTimeUnknown;
 
 struct FormField {
   std::string_view label;  // CP866
@@ -58,6 +61,7 @@ enum FieldIndex : int {
   kHour,
   kMinute,
   kSecond,
+  kWithin,
   kPlace,
   kLatDeg,
   kLatMin,
@@ -90,6 +94,21 @@ int firstInvalidField(const FormValues& values, int last = kFieldCount - 1);
 char letterFieldKey(FieldKind kind, int key);
 // Whether a key may go into a zone ("Europe/Moscow") or offset ("+3", "-4:56:02") field.
 bool acceptsKey(FieldKind kind, int key);
+
+// ---- How far the recorded time is trusted ----
+
+// The within field: empty (the clock time's roundness says: ±30 on the hour, ±15 on the half
+// hour, ±5 on a multiple of five, ±2 otherwise), minutes either way (0 to
+// civil::kMaxWithinMinutes), or "неизвестно" (kTimeUnknown: the client does not know the time,
+// the whole day). It is kept in the side file's local entry as "withinMinutes" or
+// "timeUnknown", never in the record.
+// The field after a key: a digit adds to the minutes (and replaces "неизвестно"), Н (or the
+// Latin key on its place) gives "неизвестно", Backspace takes "неизвестно" away whole.
+std::string withinAfterKey(const std::string& field, int key);
+// The field as the side file's local entry has it, and the local entry as the field sets it
+// (its other keys stay).
+std::string withinFieldOf(const SideLocal& local);
+void setWithin(SideLocal& local, const std::string& field);
 
 // The zone the zone field names: a tzdata zone as typed ("Europe/Moscow"), else the zone of
 // the atlas's town of that name ("Екатеринбург", CP866); nothing when it names neither.

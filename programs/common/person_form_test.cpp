@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/console.h"
 #include "platform/text/cp866.h"
 
 namespace zodrin::modules {
@@ -153,11 +154,14 @@ TEST(PersonForm, TheLiveLinesShowZoneOffsetSummerTimeAndUt) {
   auto picked = std::optional<PickedPlace>(pickPlace(v, moscow()));
   EXPECT_EQ(utf8(statusLines(v, picked)), "Пояс Europe/Moscow (tzdata " + civil::tzdataVersion() +
                                               "): MSD +04:00, летнее время: да\n"
-                                              "Всемирное время (UT): 15.06.1981 08:00:00\n");
+                                              "Всемирное время (UT): 15.06.1981 08:00:00\n"
+                                              "Точность времени по записи 12:00: 30 мин в обе "
+                                              "стороны\n");
 
   v[kOffset] = "+5";  // a record known to use another time
   EXPECT_EQ(utf8(statusLines(v, picked)),
-            "Смещение задано вручную: +05:00\nВсемирное время (UT): 15.06.1981 07:00:00\n");
+            "Смещение задано вручную: +05:00\nВсемирное время (UT): 15.06.1981 07:00:00\n"
+            "Точность времени по записи 12:00: 30 мин в обе стороны\n");
 
   // Before standard time: the mean time of the longitude, 37.61556° × 240 s = 9027.7 s.
   v[kOffset] = "", v[kYear] = "1850";
@@ -181,11 +185,91 @@ TEST(PersonForm, TheLiveLinesShowZoneOffsetSummerTimeAndUt) {
             "Пояс America/New_York (tzdata " + civil::tzdataVersion() +
                 "): EDT -04:00, летнее время: да\n"
                 "Это время было дважды (часы переводили назад):\n"
-                "  1) 04.11.2007 05:30:00 UT (EDT)   2) 04.11.2007 06:30:00 UT (EST)\n");
+                "  1) 04.11.2007 05:30:00 UT (EDT)   2) 04.11.2007 06:30:00 UT (EST)\n"
+                "Точность времени по записи 01:30: 15 мин в обе стороны\n");
 
   FormValues empty = emptyForm();
   EXPECT_EQ(utf8(statusLines(empty, std::nullopt)),
             "Всемирное время: введите местные дату и время\n");
+}
+
+// How far the recorded time is trusted: minutes either way, Н for a time the client does not
+// know, empty for what the clock time's roundness says.
+TEST(PersonForm, TheTimesTrustTakesMinutesOrUnknown) {
+  const std::string unknown(kTimeUnknown);
+  struct Key {
+    std::string before;
+    int key;
+    std::string after;
+  };
+  const Key keys[] = {
+      {"", '1', "1"},
+      {"15", '0', "150"},
+      {"150", '5', "150"},  // three digits
+      {"15", 173, unknown},
+      {"", 'Y', unknown},
+      {unknown, '7', "7"},  // н, its Latin key
+      {unknown, con::kBackspace, ""},
+      {"15", con::kBackspace, "1"},
+      {"15", 'x', "15"},
+  };
+  for (const Key& k : keys)
+    EXPECT_EQ(withinAfterKey(k.before, k.key), k.after) << k.before << " " << k.key;
+
+  FormValues v = validForm();
+  for (const std::string& ok : {std::string(), std::string("0"), std::string("720"), unknown}) {
+    v[kWithin] = ok;
+    EXPECT_EQ(checkField(kWithin, v), std::nullopt) << ok;
+  }
+  v[kWithin] = "721";
+  EXPECT_EQ(cp866ToUtf8(checkField(kWithin, v).value_or("")),
+            "Точность времени 721: минуты от 0 до 720, пусто - по записи, Н - неизвестно");
+  EXPECT_EQ(firstInvalidField(v), kWithin);
+
+  // The line under the form says what the prior will take.
+  struct Line {
+    std::string minute, within, line;
+  };
+  const Line lines[] = {
+      {"0", "", "Точность времени по записи 23:00: 30 мин в обе стороны"},
+      {"30", "", "Точность времени по записи 23:30: 15 мин в обе стороны"},
+      {"35", "", "Точность времени по записи 23:35: 5 мин в обе стороны"},
+      {"37", "", "Точность времени по записи 23:37: 2 мин в обе стороны"},
+      {"37", "45", "Точность времени задана: 45 мин в обе стороны"},
+      {"37", unknown, "Время неизвестно: в расчёт идут все сутки"},
+  };
+  for (const Line& l : lines) {
+    v[kMinute] = l.minute, v[kWithin] = l.within;
+    const auto status = statusLines(v, std::nullopt);
+    EXPECT_EQ(cp866ToUtf8(status.back()), l.line);
+  }
+  v[kWithin] = "721";  // a bad value says nothing here: its message comes on Enter
+  EXPECT_EQ(cp866ToUtf8(statusLines(v, std::nullopt).back()).find("Точность"), std::string::npos);
+}
+
+// The trust lives in the side file's local entry, beside whatever else it holds, and reads back
+// the way the rectification reads it.
+TEST(PersonForm, TheTimesTrustGoesIntoTheSideFilesLocalEntryAndBack) {
+  FormValues v = validForm();
+  const auto c = civil::toUniversal(*formEntry(v, std::nullopt));
+  for (const std::string& within : {std::string("45"), std::string(kTimeUnknown), std::string()}) {
+    v[kWithin] = within;
+    PersonSide side = sideFromForm(v, std::nullopt, c, c.readings[0], "0006");
+    side.local->extra["note"] = "kept";
+    std::string problem;
+    const auto back = parseSideFile(formatSideFile(side), problem);
+    ASSERT_TRUE(back) << problem;
+    EXPECT_EQ(withinFieldOf(*back->local), within);
+    bool unknown = true;
+    std::optional<int> minutes;
+    civil::trustOf(*back->local, unknown, minutes);
+    EXPECT_EQ(unknown, within == kTimeUnknown);
+    EXPECT_EQ(minutes, within == "45" ? std::optional<int>(45) : std::nullopt);
+    // Set again, the entry loses the old value and keeps its other keys.
+    SideLocal local = *back->local;
+    setWithin(local, "");
+    EXPECT_EQ(local.extra, SideJson({{"note", "kept"}}));
+  }
 }
 
 // South and west give negative degrees and minutes, as the chart adds minutes / 60; the

@@ -52,6 +52,7 @@ constexpr Spot kSpots[kFieldCount] = {
     {2, kFirstBoxX}, {2, 244}, {2, 288},  // day . month . year
     {2, 400},                             // calendar
     {3, kFirstBoxX}, {3, 244}, {3, 288},  // hour : minute : second
+    {3, 456},                             // how far the time is trusted
     {4, kFirstBoxX},                      // place
     {5, kFirstBoxX}, {5, 244}, {5, 288},  // latitude
     {5, 456},        {5, 510}, {5, 556},  // longitude
@@ -74,6 +75,7 @@ const RowText kRowTexts[] = {
     {3, kLabelX, "Время (местное)"_cp866},
     {3, 236, ":"},
     {3, 280, ":"},
+    {3, 344, "Точность, мин"_cp866},
     {4, kLabelX, "Место рождения"_cp866},
     {5, kLabelX, "Широта (С/Ю)"_cp866},
     {5, 236, "\xF8"},  // °
@@ -87,7 +89,7 @@ const RowText kRowTexts[] = {
     {8, kLabelX, "Примечание"_cp866},
 };
 // The live lines under the form, and the atlas list that opens over them.
-constexpr Rect kStatusBox{kLabelX - 6, 244, 622, 326};
+constexpr Rect kStatusBox{kLabelX - 6, 244, 622, 344};
 constexpr int kStatusLineStep = 15;
 constexpr int kListRows = 10, kListRowHeight = 14;
 constexpr int kListTop = kRowTop + 5 * kRowStep - 2, kListLeft = kFirstBoxX - 4, kListRight = 622;
@@ -243,6 +245,7 @@ void moveTo(Form& form, int i) {
   const int old = form.current;
   form.current = i;
   if (old == kPlace) closeList(form);
+  if (old == kWithin && i != kWithin) showMessage({}, gfx::White);
   drawField(form, old);
   // Typed coordinates offer the zone of the atlas's nearest town.
   if (i == kZone)
@@ -255,6 +258,9 @@ void moveTo(Form& form, int i) {
                       std::string("): Enter - взять, или введите другой"_cp866),
                   gfx::Yellow);
     }
+  if (i == kWithin)
+    showMessage("Минуты в обе стороны; пусто - по записи (30, 15, 5, 2); Н - неизвестно"_cp866,
+                gfx::Yellow);
   drawField(form, i);
 }
 
@@ -424,6 +430,9 @@ void typeKey(Form& form, int key) {
     case FieldKind::Offset:
       if (acceptsKey(f.kind, key) && room) v += static_cast<char>(key);
       break;
+    case FieldKind::Within:
+      v = withinAfterKey(v, key);
+      break;
     case FieldKind::Name:
     case FieldKind::Place:
     case FieldKind::Text:
@@ -463,7 +472,10 @@ void onKey(Form& form, int key) {
     form.values[kZone].clear();  // typing replaces the offered zone
   if (key == con::kBackspace) {
     std::string& v = form.values[form.current];
-    if (!v.empty() && !offer) v.pop_back();
+    if (form.current == kWithin)
+      v = withinAfterKey(v, key);
+    else if (!v.empty() && !offer)
+      v.pop_back();
   } else if (key < kExtended) {
     typeKey(form, key);
   } else {

@@ -19,7 +19,7 @@ const std::string kNewPerson =
     "[KOLB]\nkey Ins\n"
     "type Вера Тестова\nkey Enter\ntype ж\nkey Enter\n"
     "type 29\nkey Enter\ntype 2\nkey Enter\ntype 2000\nkey Enter\nkey Enter\n"
-    "type 10\nkey Enter\ntype 5\nkey Enter\ntype 0\nkey Enter\n"
+    "type 10\nkey Enter\ntype 5\nkey Enter\ntype 0\nkey Enter\nkey Enter\n"
     "type Сидней\nkey Enter\nkey Enter\n";
 
 class Chain : public ::testing::Test {
