@@ -1,6 +1,11 @@
 #include "tools/zodrin-chart/chart_tool.h"
 
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
 #include <cstdint>
+#include <cstring>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -105,6 +110,18 @@ std::optional<char> takeSex(std::vector<std::string_view>& args) {
 }
 
 }  // namespace
+
+int runBeside(const char* program, char** argv, const char* what) {
+  char self[PATH_MAX];
+  const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  std::string path = n > 0 ? std::string(self, static_cast<size_t>(n)) : std::string(argv[0]);
+  path = path.substr(0, path.rfind('/') + 1) + program;
+  argv[0] = path.data();
+  execv(path.c_str(), argv);
+  std::cerr << "zodrin-chart: " << path << ": " << std::strerror(errno) << " (" << what
+            << " are that program's)\n";
+  return 1;
+}
 
 bool needsExtras(const std::vector<std::string_view>& args) {
   return isCivilCommand(args) || isEventsCommand(args) || isDocumentCommand(args) ||

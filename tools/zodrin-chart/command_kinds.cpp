@@ -1,6 +1,7 @@
 // Which command the arguments ask for, told apart without the libraries the commands need:
 // the plain zodrin-chart has none of the atlas, the zones, the precise engine or the
-// documents' drawing, and hands these commands on to zodrin-chart-ext (chart_tool.h).
+// documents' drawing, and hands these commands on to zodrin-chart-ext and
+// zodrin-chart-documents (chart_tool.h).
 #include "tools/zodrin-chart/civil_command.h"
 #include "tools/zodrin-chart/directions_command.h"
 #include "tools/zodrin-chart/document_command.h"

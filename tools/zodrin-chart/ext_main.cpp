@@ -1,8 +1,9 @@
-// zodrin-chart-ext: zodrin-chart with the commands that need the atlas, the zone history, the
-// precise engine or the documents' drawing (--local, --find-place, --events, --batch --events,
-// --pdf, --svg, --sheet, --transits, --synastry, --directions, --progressed, --return,
-// --precise); zodrin-chart runs it for them. Any of
-// zodrin-chart's arguments work here too.
+// zodrin-chart-ext: zodrin-chart with the commands that need the atlas, the zone history or the
+// precise engine (--local, --find-place, --events, --batch --events, --transits, --synastry,
+// --directions, --progressed, --return, --precise); zodrin-chart runs it for them. Built a
+// second time with the documents' drawing as zodrin-chart-documents (--pdf, --svg, --sheet),
+// which the other two run for those: cairo, the fonts and X11 that it brings load only there,
+// so that the rest starts without them. Any of zodrin-chart's arguments work in both.
 #include <iostream>
 #include <string_view>
 #include <vector>
@@ -22,9 +23,14 @@ int events(const std::vector<std::string_view>& args, std::ostream& out, std::os
   return zodrin::eventsCommand(args, out, err);
 }
 
+#ifdef ZODRIN_CHART_DOCUMENTS
 int documents(const std::vector<std::string_view>& args, std::ostream&, std::ostream& err) {
   return zodrin::documentCommand(args, err);
 }
+#else
+// Never reached: main hands the documents on first.
+int documents(const std::vector<std::string_view>&, std::ostream&, std::ostream&) { return 1; }
+#endif
 
 int forecasts(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err) {
   return zodrin::forecastCommand(args, out, err);
@@ -34,6 +40,10 @@ int forecasts(const std::vector<std::string_view>& args, std::ostream& out, std:
 
 int main(int argc, char** argv) {
   const std::vector<std::string_view> args(argv + 1, argv + argc);
+#ifndef ZODRIN_CHART_DOCUMENTS
+  if (zodrin::isDocumentCommand(args))
+    return zodrin::runBeside("zodrin-chart-documents", argv, "the document commands");
+#endif
   std::ios::sync_with_stdio(false);
   return zodrin::chartTool(
       args, std::cin, std::cout, std::cerr,

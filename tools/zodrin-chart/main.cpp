@@ -12,40 +12,22 @@
 // The flags hold a real calendar date, a clock time and a place on the globe (tools/zodrin-chart/
 // flags.h: 73 deg 58 min W is --lon -73:58, or -73.9667); anything else is a usage error that
 // names the flag (exit 2). A record file is read as the rectification program reads it.
-// The local-time, event, forecast and document commands are zodrin-chart-ext's (chart_tool.h): this
-// program runs it in its own place.
-#include <unistd.h>
-
-#include <climits>
-#include <cstring>
+// The local-time, event, forecast and direction commands are zodrin-chart-ext's, the documents
+// zodrin-chart-documents' (chart_tool.h): this program runs them in its own place.
 #include <iostream>
-#include <string>
 #include <string_view>
 #include <vector>
 
 #include "tools/zodrin-chart/chart_tool.h"
-
-namespace {
-
-// zodrin-chart-ext beside this program, in this process's place: nothing comes back unless
-// it cannot be run.
-int runExtras(char** argv) {
-  char self[PATH_MAX];
-  const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-  std::string path = n > 0 ? std::string(self, static_cast<size_t>(n)) : std::string(argv[0]);
-  path = path.substr(0, path.rfind('/') + 1) + "zodrin-chart-ext";
-  argv[0] = path.data();
-  execv(path.c_str(), argv);
-  std::cerr << "zodrin-chart: " << path << ": " << std::strerror(errno)
-            << " (the local-time, event, forecast and document commands are that program's)\n";
-  return 1;
-}
-
-}  // namespace
+#include "tools/zodrin-chart/document_command.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string_view> args(argv + 1, argv + argc);
-  if (zodrin::needsExtras(args)) return runExtras(argv);
+  if (zodrin::isDocumentCommand(args))
+    return zodrin::runBeside("zodrin-chart-documents", argv, "the document commands");
+  if (zodrin::needsExtras(args))
+    return zodrin::runBeside("zodrin-chart-ext", argv,
+                             "the local-time, event, forecast and direction commands");
   std::ios::sync_with_stdio(false);
   return zodrin::chartTool(args, std::cin, std::cout, std::cerr, {});
 }
