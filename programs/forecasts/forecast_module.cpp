@@ -268,6 +268,8 @@ std::vector<std::string> wrapText(std::string_view text, std::size_t width) {
   return lines;
 }
 
+namespace {
+
 std::vector<std::string> reportHead(const ForecastPerson& p, std::string_view title,
                                     std::string_view span) {
   return {"",
@@ -308,18 +310,6 @@ void addContactLines(std::vector<std::string>& out, const ForecastPerson& p,
        wrapText(cp866(forecast::contactSentence(c)), kReportWidth - indent.size()))
     out.push_back(indent + line);
 }
-
-documents::ForecastFacts forecastFacts(const ForecastPerson& p, documents::ForecastKind kind,
-                                       double from, double to) {
-  documents::ForecastFacts f;
-  f.person = p.facts;
-  f.kind = kind;
-  f.from = from;
-  f.to = to;
-  return f;
-}
-
-namespace {
 
 // Where the report went: the folder and the two files, over the screen until a key or a
 // press, then the screen as it was.
@@ -369,6 +359,32 @@ void writeModuleReport(const ForecastPerson& p, const std::string& name,
     return showMessage(std::string("НЕ ЗАПИСАН: "_cp866) + failed, gfx::LightRed);
   showMessage({}, gfx::Yellow);
   showWritten(folder, name);
+}
+
+void writeForecastReport(const ForecastPerson& p, const ForecastReport& r) {
+  const bool byTime = r.kind == documents::ForecastKind::Day;
+  std::vector<std::string> lines = reportHead(p, r.title, r.span);
+  documents::ForecastFacts facts;
+  facts.person = p.facts;
+  facts.kind = r.kind;
+  facts.from = r.from;
+  facts.to = r.to;
+  facts.risingShown = r.risingShown;
+  for (const forecast::Contact& c : r.contacts)
+    facts.items.push_back({c, documents::datedAt(c, r.from, r.to)});
+  std::stable_sort(facts.items.begin(), facts.items.end(),
+                   [](const auto& a, const auto& b) { return a.at < b.at; });
+  for (const documents::ForecastItem& item : facts.items) {
+    addContactLines(lines, p, item.contact, item.at, byTime);
+    lines.emplace_back();
+  }
+  if (facts.items.empty())
+    lines.push_back(byTime ? std::string("  В этот день нет контактов."_cp866)
+                           : std::string("  В этом периоде нет контактов."_cp866));
+  if (!r.risingShown)
+    lines.push_back(std::string("  За полярным кругом восход планет не рассчитывается."_cp866));
+  writeModuleReport(p, r.name, lines,
+                    [&](std::string& error) { return documents::forecastPdf(facts, error); });
 }
 
 void leaveModule() {

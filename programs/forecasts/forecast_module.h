@@ -119,18 +119,23 @@ void drawPersonLine(const ForecastPerson& p, std::string_view what);
 // Breaks a CP866 text into lines of at most `width` characters at spaces.
 std::vector<std::string> wrapText(std::string_view text, std::size_t width);
 
-// The reports' lines: at most this wide, the head (the title centred, the person with the
-// birth moment in UT, the clock of the dates, what the report covers) and a contact (the date
-// it is dated by, or the time for a day's, what it is, when it is in orb and exact, what it
-// brings).
+// The reports' lines are at most this wide.
 inline constexpr std::size_t kReportWidth = 72;
-std::vector<std::string> reportHead(const ForecastPerson& p, std::string_view title,
-                                    std::string_view span);
-void addContactLines(std::vector<std::string>& out, const ForecastPerson& p,
-                     const forecast::Contact& c, double at, bool byTime);
-// The client's document of a forecast of the person.
-documents::ForecastFacts forecastFacts(const ForecastPerson& p, documents::ForecastKind kind,
-                                       double from, double to);
+
+// A forecast's report and its client's document: the head (the title centred, the person with
+// the birth moment in UT, the clock of the dates, what it covers) and every contact by the
+// moment it is dated by (documents::datedAt), in time order: that date (the time for a day's),
+// what it is, when it is in orb and exact, what it brings. Written as writeModuleReport does.
+struct ForecastReport {
+  documents::ForecastKind kind = documents::ForecastKind::LongTerm;
+  std::string title;  // CP866
+  std::string span;   // CP866: the report's line of what it covers
+  double from = 0, to = 0;
+  std::vector<forecast::Contact> contacts;
+  bool risingShown = true;  // the day's risings, left out beyond the polar circles
+  std::string name;         // the report's file name
+};
+void writeForecastReport(const ForecastPerson& p, const ForecastReport& report);
 
 // Writes a module's report (CP866 lines, CR LF) as PORTRAIT\<the person's folder>\<name>
 // and its client's document beside it as <name>.pdf, then shows the folder and the files

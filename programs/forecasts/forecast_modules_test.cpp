@@ -1,6 +1,7 @@
 // QF, QJ, QZ and YUH run headless on copies of the demo installation: each chooses a person
 // from the archive list (UTIL\BUF's preselected), moves its span, answers its four keys and
-// the mouse, and leaves with Esc writing "E"; YUH writes its report.
+// the mouse, and leaves with Esc writing "E"; each writes its report and the client's
+// document beside it.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -27,10 +28,12 @@ std::string inWords(const std::string& ddmmyyyy) {
          kMonths[std::stoi(ddmmyyyy.substr(3, 2)) - 1] + " " + ddmmyyyy.substr(6, 4) + " г.";
 }
 
-// The first line of a report that starts with a date (a contact's), its date.
-std::string firstDatedLine(const std::vector<std::string>& text) {
-  for (const std::string& line : text)
+// The first contact of a report: the date (or the time, for the day's) its line starts with.
+std::string firstContactWhen(const std::vector<std::string>& text) {
+  for (const std::string& line : text) {
     if (line.size() >= 10 && line[2] == '.' && line[5] == '.') return line.substr(0, 10);
+    if (line.size() >= 5 && line[2] == ':' && line[0] != ' ') return line.substr(0, 5);
+  }
   return {};
 }
 
@@ -58,26 +61,40 @@ TEST_F(ForecastModules, LongTermChoosesThePersonMovesTheSpanAndLeavesWithE) {
 }
 
 // Ф writes the report and the client's document beside it: the person, the period and the
-// contacts with their dates in words, on as many pages as they take.
-TEST_F(ForecastModules, LongTermWritesItsReportAndTheClientsDocumentBesideIt) {
-  DemoInstallation inst;
-  inst.write("UTIL/BUF", "E\r\n0001\r\n");
-  const auto r = inst.run("UTIL/QF.EXE", "key Enter\nkey ф\nkey Enter\nkey Esc\n");
-  ASSERT_EQ(r.exitCode, 0) << r.errors;
-  EXPECT_TRUE(inst.logged("ЗАПИСАНО В ПАПКУ PORTRAIT\\ANNASOKO.001"));
-  EXPECT_TRUE(inst.logged("QF20270101.pdf"));
-  const std::vector<std::string> report = lines(inst.read("PORTRAIT/ANNASOKO.001/QF20270101"));
-  ASSERT_GT(report.size(), 10u);
-  EXPECT_EQ(zodrin::cp866ToUtf8(report[3]).find("  Анна Соколова (0001)"), 0u);
-  const std::string date = firstDatedLine(report);
-  ASSERT_FALSE(date.empty());
-  const auto pdf = inst.root() / "PORTRAIT/ANNASOKO.001/QF20270101.pdf";
-  const std::string text = pdfFlatText(pdf);
-  EXPECT_NE(text.find("Анна Соколова"), std::string::npos);
-  EXPECT_NE(text.find("с 1 января 2027 г. по 31 декабря 2031 г."), std::string::npos) << text;
-  EXPECT_NE(text.find(inWords(date)), std::string::npos) << inWords(date);
-  EXPECT_NE(text.find("График периода"), std::string::npos);
-  EXPECT_GT(pdfPages(pdf), 2);
+// contacts with their dates in words (times for the day's), on as many pages as they take.
+TEST_F(ForecastModules, EachForecastWritesItsReportAndTheClientsDocumentBesideIt) {
+  struct Case {
+    const char* program;
+    const char* name;
+    const char* period;
+    int pages;
+  };
+  for (const Case& c :
+       {Case{"UTIL/QF.EXE", "QF20270101", "с 1 января 2027 г. по 31 декабря 2031 г.", 3},
+        Case{"UTIL/QJ.EXE", "QJ202701", "с 1 января 2027 г. по 31 января 2027 г.", 2},
+        Case{"UTIL/QZ.EXE", "QZ20270101", "День 1 января 2027 г.", 1}}) {
+    SCOPED_TRACE(c.program);
+    DemoInstallation inst;
+    inst.write("UTIL/BUF", "E\r\n0001\r\n");
+    const auto r = inst.run(c.program, "key Enter\nkey ф\nshot written\nkey Enter\nkey Esc\n");
+    ASSERT_EQ(r.exitCode, 0) << r.errors;
+    EXPECT_TRUE(inst.logged("ЗАПИСАНО В ПАПКУ PORTRAIT\\ANNASOKO.001"));
+    EXPECT_TRUE(inst.logged(std::string(c.name) + ".pdf"));
+    const std::vector<std::string> report =
+        lines(inst.read(std::string("PORTRAIT/ANNASOKO.001/") + c.name));
+    ASSERT_GT(report.size(), 8u);
+    EXPECT_EQ(zodrin::cp866ToUtf8(report[3]).find("  Анна Соколова (0001)"), 0u);
+    const std::string when = firstContactWhen(report);
+    ASSERT_FALSE(when.empty());
+    const auto pdf = inst.root() / "PORTRAIT/ANNASOKO.001" / (std::string(c.name) + ".pdf");
+    const std::string text = pdfFlatText(pdf);
+    EXPECT_NE(text.find("Анна Соколова"), std::string::npos);
+    EXPECT_NE(text.find("12 мая 1978 г., 23:52:00 UT"), std::string::npos);
+    EXPECT_NE(text.find(c.period), std::string::npos) << text;
+    EXPECT_NE(text.find(when.size() == 10 ? inWords(when) : when + " ("), std::string::npos)
+        << when;
+    EXPECT_GE(pdfPages(pdf), c.pages);
+  }
 }
 
 TEST_F(ForecastModules, EveryCommandAnswersItsFourKeysAndItsButton) {
@@ -207,11 +224,13 @@ TEST_F(ForecastModules, CompatibilityShowsEveryViewAndWritesItsReport) {
   inst.write("UTIL/BUF", "E\r\n0001\r\n");
   const auto r = inst.run("UTIL/YUH.EXE",
                           "key Enter\nkey Down\nkey Enter\nshot grid\nkey l\nshot houses\n"
-                          "key с\nshot balance\nkey И\nshot summary\nkey ф\nkey Esc\n");
+                          "key с\nshot balance\nkey И\nshot summary\nkey ф\nkey Enter\n"
+                          "key Esc\n");
   ASSERT_EQ(r.exitCode, 0) << r.errors;
   EXPECT_EQ(inst.read("UTIL/BUF"), "E\r\n");
   EXPECT_TRUE(inst.logged("Анна Соколова (0001)  +  Борис Ветров (0002)"));
-  EXPECT_TRUE(inst.logged("Записан: PORTRAIT\\ANNASOKO.001\\SYN0002"));
+  EXPECT_TRUE(inst.logged("ЗАПИСАНО В ПАПКУ PORTRAIT\\ANNASOKO.001"));
+  EXPECT_TRUE(inst.logged("SYN0002.pdf"));
   // Every row of the grid is named whole: the Midheaven's row too.
   EXPECT_TRUE(inst.logged("Сер. неба"));
   for (const char* a : {"grid", "houses", "balance"})
@@ -229,14 +248,20 @@ TEST_F(ForecastModules, CompatibilityShowsEveryViewAndWritesItsReport) {
   }
   EXPECT_EQ(zodrin::cp866ToUtf8(text[3]).find("  Анна Соколова (0001)"), 0u);
   EXPECT_NE(bytes.find(zodrin::utf8ToCp866("Итог:")), std::string::npos);
+  // The client's document beside it: both persons with their birth dates in words.
+  const auto pdf = inst.root() / "PORTRAIT/ANNASOKO.001/SYN0002.pdf";
+  const std::string pdfText = pdfFlatText(pdf);
+  EXPECT_NE(pdfText.find("Анна Соколова и Борис Ветров"), std::string::npos) << pdfText;
+  EXPECT_NE(pdfText.find("12 мая 1978 г., 23:52:00 UT"), std::string::npos) << pdfText;
+  EXPECT_NE(pdfText.find("Аспекты между картами"), std::string::npos);
 }
 
 TEST_F(ForecastModules, CompatibilityWithOneselfPutsAConjunctionOnTheDiagonal) {
   DemoInstallation inst;
   inst.write("UTIL/BUF", "E\r\n0003\r\n");
   // Esc in the partner's list goes back to the first person's list.
-  const auto r =
-      inst.run("UTIL/YUH.EXE", "key Enter\nkey Esc\nkey Enter\nkey Enter\nkey a\nkey Esc\n");
+  const auto r = inst.run("UTIL/YUH.EXE",
+                          "key Enter\nkey Esc\nkey Enter\nkey Enter\nkey a\nkey Enter\nkey Esc\n");
   ASSERT_EQ(r.exitCode, 0) << r.errors;
   const std::string report = zodrin::cp866ToUtf8(inst.read("PORTRAIT/ELENAMOR.003/SYN0003"));
   for (const char* body : {"Солнце", "Луна", "Меркурий", "Венера", "Марс", "Юпитер", "Сатурн",

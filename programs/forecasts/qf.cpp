@@ -276,25 +276,18 @@ void drawScreen(const Forecast& f) {
 // The report: the span and every contact by the date it is exact (or closest) in the span;
 // the client's document beside it with the time chart. PORTRAIT\<folder>\QF<the span's first date>.
 void writeReport(const Forecast& f) {
-  const CalendarMoment end = yearsLater(f.start, kSpanYears);
-  std::vector<std::string> lines =
-      reportHead(f.person, "Долгосрочный прогноз"_cp866,
-                 std::string("Период: "_cp866) + dateText(f.start) + " - " + dateText(end));
-  documents::ForecastFacts facts =
-      forecastFacts(f.person, documents::ForecastKind::LongTerm, f.from, f.to);
-  for (const Contact& c : f.contacts)
-    facts.items.push_back({c, documents::datedAt(c, f.from, f.to)});
-  std::stable_sort(facts.items.begin(), facts.items.end(),
-                   [](const auto& a, const auto& b) { return a.at < b.at; });
-  for (const documents::ForecastItem& item : facts.items) {
-    addContactLines(lines, f.person, item.contact, item.at, false);
-    lines.emplace_back();
-  }
-  if (f.contacts.empty()) lines.push_back(std::string("  В этом периоде нет контактов."_cp866));
+  ForecastReport r;
+  r.kind = documents::ForecastKind::LongTerm;
+  r.title = "Долгосрочный прогноз"_cp866;
+  r.span = std::string("Период: "_cp866) + dateText(f.start) + " - " +
+           dateText(yearsLater(f.start, kSpanYears));
+  r.from = f.from;
+  r.to = f.to;
+  r.contacts = f.contacts;
   char name[16];
   std::snprintf(name, sizeof name, "QF%04d%02d%02d", f.start.year, f.start.month, f.start.day);
-  writeModuleReport(f.person, name, lines,
-                    [&](std::string& error) { return documents::forecastPdf(facts, error); });
+  r.name = name;
+  writeForecastReport(f.person, r);
 }
 
 void select(Forecast& f, int i) {

@@ -4,6 +4,7 @@
 // less the tense ones) and a list of the month's contacts with their exact days. The chosen
 // day (← → ↑ ↓ or a click) lists its own contacts with their sentences.
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,7 @@ constexpr int kGridLeft = 12, kGridTop = 70, kCellWidth = 40, kCellHeight = 32;
 constexpr int kDayListTop = 276, kDayListBottom = 404;
 constexpr int kMonthListLeft = 304, kMonthListTop = 66, kMonthRowPitch = 12, kMonthRows = 28;
 
-enum Id { Earlier, Later, Today, Person, Left, Right, Up, Down, Leave };
+enum Id { Earlier, Later, Today, File, Person, Left, Right, Up, Down, Leave };
 
 const std::vector<Command>& commands() {
   static const std::vector<Command> kCommands = {
@@ -39,7 +40,8 @@ const std::vector<Command>& commands() {
        {240, 410, 340, 429},
        "Сегодня"_cp866,
        gfx::LightCyan},
-      {Person, fourKeys('G', U'П'), -1, {346, 410, 456, 429}, "Персона"_cp866, gfx::Yellow},
+      {File, fourKeys('A', U'Ф'), -1, {346, 410, 416, 429}, "Файл"_cp866, gfx::LightCyan},
+      {Person, fourKeys('G', U'П'), -1, {422, 410, 532, 429}, "Персона"_cp866, gfx::Yellow},
       {Leave, {}, -1, {554, 410, 632, 429}, "Esc"_cp866, gfx::LightRed},
       {Left, {}, con::scan::kLeft, {}, {}, 0},
       {Right, {}, con::scan::kRight, {}, {}, 0},
@@ -212,8 +214,25 @@ void drawScreen(const Month& m) {
   drawCalendar(m);
   drawMonthList(m);
   drawDay(m);
-  drawFoot(commands(), "<- -> день  PgUp PgDn месяц  Е - сегодня  П - персона  Esc - выход"_cp866,
+  drawFoot(commands(), "<- -> день  PgUp PgDn месяц  Е - сегодня  Ф - файл  П - персона  Esc"_cp866,
            m.problem, m.person.notice);
+}
+
+// The report: the month's contacts by the date each is exact (or closest) in the month, and
+// the client's document beside it. PORTRAIT\<folder>\QJ<year><month>.
+void writeReport(const Month& m) {
+  ForecastReport r;
+  r.kind = documents::ForecastKind::Month;
+  r.title = "Прогноз на месяц"_cp866;
+  r.span = std::string("Месяц: "_cp866) + std::string(monthNameRu(m.month)) + " " +
+           std::to_string(m.year);
+  r.from = m.midnight.front();
+  r.to = m.midnight.back();
+  r.contacts = m.contacts;
+  char name[16];
+  std::snprintf(name, sizeof name, "QJ%04d%02d", m.year, m.month);
+  r.name = name;
+  writeForecastReport(m.person, r);
 }
 
 void chooseDay(Month& m, int day) {
@@ -264,6 +283,8 @@ void run(Month& m, int id) {
       return moveMonth(m, 1);
     case Today:
       return goToday(m);
+    case File:
+      return writeReport(m);
     case Person:
       if (auto other = choosePerson("Прогноз на месяц: персона"_cp866, m.person.file)) {
         m.person = *other;

@@ -5,6 +5,7 @@
 // culminations marked, and as a list by time with a sentence for the chosen line.
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -29,7 +30,7 @@ constexpr int kMarkTop = 99, kMarkBottom = 109;
 constexpr int kListTop = 132, kRowPitch = 12, kVisibleRows = 19, kListLeft = 16;
 constexpr int kSentenceTop = 372;
 
-enum Id { Earlier, Later, Today, Person, Up, Down, PageUp, PageDown, Leave };
+enum Id { Earlier, Later, Today, File, Person, Up, Down, PageUp, PageDown, Leave };
 
 const std::vector<Command>& commands() {
   static const std::vector<Command> kCommands = {
@@ -41,7 +42,8 @@ const std::vector<Command>& commands() {
        {200, 410, 300, 429},
        "Сегодня"_cp866,
        gfx::LightCyan},
-      {Person, fourKeys('G', U'П'), -1, {306, 410, 416, 429}, "Персона"_cp866, gfx::Yellow},
+      {File, fourKeys('A', U'Ф'), -1, {306, 410, 376, 429}, "Файл"_cp866, gfx::LightCyan},
+      {Person, fourKeys('G', U'П'), -1, {382, 410, 492, 429}, "Персона"_cp866, gfx::Yellow},
       {Leave, {}, -1, {554, 410, 632, 429}, "Esc"_cp866, gfx::LightRed},
       {Up, {}, con::scan::kUp, {}, {}, 0},
       {Down, {}, con::scan::kDown, {}, {}, 0},
@@ -70,14 +72,6 @@ struct Day {
 
 int hours(const Day& d) { return std::max(1, static_cast<int>(std::lround((d.to - d.from) * 24))); }
 
-double shownAt(const Day& d, const Contact& c) {
-  for (double jd : c.exactDates())
-    if (jd >= d.from && jd < d.to) return jd;
-  const double peak = c.peak();
-  if (peak >= d.from && peak < d.to) return peak;
-  return std::clamp(c.entry(), d.from, d.to);
-}
-
 void compute(Day& d) {
   d.from = localMidnight(d.person, d.date.year, d.date.month, d.date.day);
   const CalendarMoment next = dateOfDayNumber(dayNumber(d.date.year, d.date.month, d.date.day) + 1);
@@ -96,7 +90,7 @@ void compute(Day& d) {
   }
   d.lines.clear();
   for (const auto* list : {&d.forecast.moon, &d.forecast.angles})
-    for (const Contact& c : *list) d.lines.push_back({&c, shownAt(d, c)});
+    for (const Contact& c : *list) d.lines.push_back({&c, documents::datedAt(c, d.from, d.to)});
   std::stable_sort(d.lines.begin(), d.lines.end(),
                    [](const Line& a, const Line& b) { return a.at < b.at; });
   d.selected = d.first = 0;
@@ -219,13 +213,31 @@ void drawScreen(const Day& d) {
   drawPersonLine(d.person, dateText(d.date) + ", " + clockName(d.person));
   drawStrip(d);
   drawList(d);
-  drawFoot(commands(), "<- -> день   Е - сегодня   П - персона   Esc - выход"_cp866, d.problem,
-           d.person.notice);
+  drawFoot(commands(), "<- -> день   Е - сегодня   Ф - файл   П - персона   Esc - выход"_cp866,
+           d.problem, d.person.notice);
 }
 
 void select(Day& d, int i) {
   if (chooseLine(d.selected, d.first, i, static_cast<int>(d.lines.size()), kVisibleRows))
     drawList(d);
+}
+
+// The report: the day's contacts by the time each is exact (or closest), and the client's
+// document beside it. PORTRAIT\<folder>\QZ<the date>.
+void writeReport(const Day& d) {
+  ForecastReport r;
+  r.kind = documents::ForecastKind::Day;
+  r.title = "Прогноз на день"_cp866;
+  r.span = std::string("День: "_cp866) + dateText(d.date);
+  r.from = d.from;
+  r.to = d.to;
+  for (const auto* list : {&d.forecast.moon, &d.forecast.angles})
+    r.contacts.insert(r.contacts.end(), list->begin(), list->end());
+  r.risingShown = d.forecast.risingShown;
+  char name[16];
+  std::snprintf(name, sizeof name, "QZ%04d%02d%02d", d.date.year, d.date.month, d.date.day);
+  r.name = name;
+  writeForecastReport(d.person, r);
 }
 
 void moveDay(Day& d, int by) {
@@ -244,6 +256,8 @@ void run(Day& d, int id) {
       d.date = today(d.person);
       compute(d);
       return drawScreen(d);
+    case File:
+      return writeReport(d);
     case Person:
       if (auto other = choosePerson("Прогноз на день: персона"_cp866, d.person.file)) {
         d.person = *other;

@@ -3,7 +3,8 @@
 // analysis's aspect windows), each one's bodies in the other's houses, the element and mode
 // balance side by side, and a summary of the strongest contacts of the Sun, the Moon, Venus,
 // Mars and the angles. A a Ф ф writes all of it as a report file beside the first person's
-// portrait (CP866, CR LF): PORTRAIT\<folder>\SYN<partner's file>.
+// portrait (CP866, CR LF): PORTRAIT\<folder>\SYN<partner's file>, and the client's document
+// beside it as SYN<partner's file>.pdf.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -31,7 +32,6 @@ using forecast::SynastryAspect;
 namespace {
 
 constexpr int kGridLeft = 92, kGridTop = 76, kCellWidth = 44, kCellHeight = 22;
-constexpr std::size_t kReportWidth = 72;
 
 enum Id { Grid, Houses, Balance, Summary, File, Partner, Leave };
 enum class View { Grid, Houses, Balance, Summary };
@@ -314,13 +314,9 @@ std::vector<std::string> reportLines(const Pair& p) {
 }
 
 void writeReport(const Pair& p) {
-  const std::string folder = reportFolderPath(reportDirNameOf(p.a.record.name), p.a.file);
-  const std::string file = folder + "\\SYN" + p.b.file;
-  const std::string failed = writeReportFile(folder, file, reportLines(p));
-  if (failed.empty())
-    showMessage(std::string("Записан: "_cp866) + file, gfx::Yellow);
-  else
-    showMessage(std::string("НЕ ЗАПИСАН: "_cp866) + failed, gfx::LightRed);
+  const documents::SynastryFacts facts{p.a.facts, p.b.facts, p.synastry};
+  writeModuleReport(p.a, "SYN" + p.b.file, reportLines(p),
+                    [&](std::string& error) { return documents::synastryPdf(facts, error); });
 }
 
 std::optional<ForecastPerson> choosePartner(const ForecastPerson& a, std::string_view preselect) {

@@ -134,9 +134,13 @@ std::string contactWhat(const Contact& c) {
          forecast::pointNameRu(c.natal);
 }
 
-// When the contact is in orb and exact, in words.
-std::string contactDates(const Contact& c, const Words& w, bool byTime) {
-  auto when = [&](double jd) { return byTime ? w.time(jd) : w.date(jd); };
+// When the contact is in orb and exact, in words; a day's times outside the day say so.
+std::string contactDates(const Contact& c, const Words& w, const ForecastFacts& f) {
+  const bool byTime = f.kind == ForecastKind::Day;
+  auto when = [&](double jd) {
+    if (!byTime) return w.date(jd);
+    return w.time(jd) + (jd < f.from ? " накануне" : jd >= f.to ? " следующего дня" : "");
+  };
   std::string s = std::string("В орбисе ") + (c.openStart() ? "уже до " : "с ") + when(c.entry()) +
                   (c.openEnd() ? " и еще после " : " по ") + when(c.exit());
   const std::vector<double> exact = c.exactDates();
@@ -146,7 +150,23 @@ std::string contactDates(const Contact& c, const Words& w, bool byTime) {
     s += "; точно ";
     for (std::size_t k = 0; k < exact.size(); ++k) s += (k ? ", " : "") + when(exact[k]);
   }
-  return s + ".";
+  return s.back() == '.' ? s : s + ".";
+}
+
+// A contact's label: the date (the time for a day's) it is dated by; one in force already
+// when the span begins and not exact in it says so.
+std::string contactLabel(const ForecastItem& item, const Words& w, const ForecastFacts& f) {
+  const Contact& c = item.contact;
+  const bool before = c.entry() < f.from && item.at <= f.from;
+  switch (f.kind) {
+    case ForecastKind::Day:
+      return before ? "с начала дня" : w.time(item.at);
+    case ForecastKind::Month:
+      return before ? "с начала месяца" : w.date(item.at);
+    case ForecastKind::LongTerm:
+      break;
+  }
+  return before ? "с начала периода" : w.date(item.at);
 }
 
 std::string periodText(const ForecastFacts& f, const Words& w) {
@@ -258,14 +278,20 @@ FlowItem timeChart(double width, const ForecastFacts& f) {
 
 void contactsList(Flow& flow, const ForecastFacts& f, const Words& w) {
   const bool day = f.kind == ForecastKind::Day;
-  flow.heading(day ? "Контакты дня" : "Контакты периода", kHeading1, 18);
-  flow.paragraph(
-      day ? "Аспекты Луны к точкам карты рождения, восход и кульминация планет карты за день, "
-            "по часам. Время указано по тем же часам, что и в заголовке."
-          : "Аспекты движущихся планет, дирекций и прогрессий к точкам карты рождения, по "
-            "датам. Слева — дата, когда аспект точен (или ближе всего к точности); под ним — "
-            "когда аспект в силе и что он приносит.",
-      kIntro, 4);
+  static constexpr const char* kHeadings[] = {"Контакты периода", "Контакты месяца",
+                                              "Контакты дня"};
+  flow.heading(kHeadings[static_cast<int>(f.kind)], kHeading1, 18);
+  static constexpr const char* kIntros[] = {
+      // The long-term forecast, the month, the day.
+      "Аспекты медленных транзитных планет, дирекций солнечной дугой и прогрессивной Луны к "
+      "точкам карты рождения, по датам. Слева — дата, когда аспект точен (или ближе всего к "
+      "точности); под ним — когда аспект в силе и что он приносит.",
+      "Аспекты транзитных Солнца, Меркурия, Венеры, Марса, Юпитера и Сатурна к точкам карты "
+      "рождения, по датам. Слева — дата, когда аспект точен в этом месяце (или ближе всего к "
+      "точности); под ним — когда аспект в силе и что он приносит.",
+      "Аспекты транзитной Луны к точкам карты рождения, восход и кульминация планет карты за "
+      "день, по часам. Время указано по тем же часам, что и в заголовке."};
+  flow.paragraph(kIntros[static_cast<int>(f.kind)], kIntro, 4);
   if (f.items.empty()) {
     flow.paragraph(day ? "В этот день нет контактов." : "В этом периоде нет контактов.", kVerdict,
                    10);
@@ -277,10 +303,9 @@ void contactsList(Flow& flow, const ForecastFacts& f, const Words& w) {
     what.colour = colourOf(c.nature());
     const bool angle =
         c.method == forecast::Method::Rising || c.method == forecast::Method::Culminating;
-    flow.labelled(day ? w.time(item.at) : w.date(item.at), contactWhat(c), kLabel, what, kDateWidth,
-                  9);
+    flow.labelled(contactLabel(item, w, f), contactWhat(c), kLabel, what, kDateWidth, 9);
     flow.keepLastWithNext(1);  // the contact's name stays with the first line about it
-    if (!angle) flow.paragraph(contactDates(c, w, day), kHouses, 1, kDateWidth);
+    if (!angle) flow.paragraph(contactDates(c, w, f), kHouses, 1, kDateWidth);
     flow.paragraph(forecast::contactSentence(c), kBody, 2, kDateWidth);
   }
   if (day && !f.risingShown)
@@ -387,7 +412,7 @@ std::string synastryPdf(const SynastryFacts& f, std::string& error) {
       kIntro, 4);
   const std::string headA = "Точка: " + nameA, headB = "Точка: " + nameB;
   const std::vector<Column> columns = {
-      {headA, 120}, {"Аспект", 120}, {headB, 120}, {"Отклонение", 62}, {"Характер", 60}};
+      {headA, 110}, {"Аспект", 120}, {headB, 110}, {"Отклонение", 76}, {"Характер", 64}};
   flow.item(tableHead(columns, 8));
   int row = 0;
   for (const forecast::SynastryAspect& x : s.aspects)
