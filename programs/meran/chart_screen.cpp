@@ -416,11 +416,12 @@ void eventsCommand() {
   const SetMoment before = shellState().set;
   const bool stepped = shellState().timeStepped == 1;
   flash(kEventsButton, 300);
-  lifeEventsScreen();
-  // Rebuilt as after the sweep: the chart stays, and so does a stepped set moment.
+  const std::optional<SetMoment> chosen = lifeEventsScreen();
+  // Rebuilt as after the sweep: the chart stays, the set moment takes the minute chosen
+  // there (or the earlier stepped one).
   buildChartScreen();
-  if (!stepped) return;
-  shellState().set = before;
+  if (!chosen && !stepped) return;
+  shellState().set = chosen.value_or(before);
   normaliseSetMoment(shellState().set, shellState().setTexts);
   shellState().timeStepped = 1;
   mouse::mouseHide();

@@ -2,6 +2,7 @@
 // the person's side file after each; what other programs keep in it stays.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -116,6 +117,33 @@ TEST_F(EventsInMeran, TheSweepScoresTheStoredEvents) {
   EXPECT_TRUE(inst.logged("меньше трёх событий: время не называется"));
   EXPECT_TRUE(inst.logged("ДОВОДЫ СОБЫТИЙ ДЛЯ "));
   EXPECT_TRUE(inst.logged("1. 1995 брак: "));
+}
+
+// ] on the events screen jumps to a moment at which a directed or progressed angle is exact
+// for the stored event, and Enter makes its minute the set moment of the chart screen.
+TEST_F(EventsInMeran, AJumpToAnExactMomentBecomesTheSetMoment) {
+  const std::string before = inst.read("UTIL/PERSONS/0001.json");
+  meran("key s\nkey ]\nshot jumped\nkey Enter\n");
+  std::string jumped;
+  for (const std::string& line : inst.textLog())
+    if (line.find("точно ") != std::string::npos &&
+        line.find(" UT 1995 брак: ") != std::string::npos)
+      jumped = line.substr(line.find("точно ") + std::string("точно ").size(), 8);
+  ASSERT_EQ(jumped.size(), 8u) << "no line names the moment jumped to";
+  EXPECT_TRUE(inst.logged("[ ] точно   Enter установить   Backspace назад"));
+  // The set moment, where the chart screen shows it: the nearest minute, with the birth's
+  // seconds (none for this person).
+  const int second = std::stoi(jumped.substr(0, 2)) * 3600 + std::stoi(jumped.substr(3, 2)) * 60 +
+                     std::stoi(jumped.substr(6, 2));
+  const int minute = (second + 30) / 60 % 1440;
+  char expected[16];
+  std::snprintf(expected, sizeof expected, "\t%02d:%02d:00", minute / 60, minute % 60);
+  std::string set;
+  for (const std::string& line : inst.textLog())
+    if (line.find("\t550\t70\t") != std::string::npos) set = line;
+  EXPECT_TRUE(set.ends_with(expected)) << set;
+  EXPECT_EQ(inst.read("UTIL/PERSONS/0001.json"), before)
+      << "Enter took the minute, changed nothing";
 }
 
 }  // namespace

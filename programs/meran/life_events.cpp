@@ -4,6 +4,7 @@
 // and one that cannot be read is never written over.
 #include <chrono>
 #include <cstdio>
+#include <memory>
 
 #include "platform/text/cp866.h"
 #include "platform/dos.h"
@@ -40,7 +41,7 @@ std::string trimmed(std::string s) {
 
 }  // namespace
 
-void lifeEventsScreen() {
+std::optional<SetMoment> lifeEventsScreen() {
   const PersonRecord& person = runRecords().person;
   const std::string& file = shellState().personFileName;
   const std::filesystem::path path = sideFileIn(dos::hostPath(kPersonsFolder), file);
@@ -62,7 +63,16 @@ void lifeEventsScreen() {
     }
     view.events = read.side.events;
   }
-  eventsScreen(view, [&](const std::vector<SideEvent>& events, const std::string& change) {
+  // The search over the sweep's day, from the set moment: again after each change.
+  SweepLocalTimes local;
+  const Sweep sweep = sweepOfPerson(local);
+  const auto search = [&] {
+    return std::make_shared<const SweepEvents>(sweepEventsOf(person, sweep));
+  };
+  view.sweep = &sweep;
+  setEventsSearch(view, search());
+  view.trialSecond = secondOfMoment(sweep, sweepEventWindow(sweep, person), shellState().set);
+  const auto save = [&](const std::vector<SideEvent>& events, const std::string& change) {
     // Read again under the archive's lock: another program may have written the side file
     // meanwhile, or deleted the person.
     const std::string problem = archive::updateSideFile(
@@ -71,7 +81,8 @@ void lifeEventsScreen() {
           side.history.push_back({savedNow(), change, SideJson::object()});
         });
     return problem.empty() ? problem : std::string("НЕ ЗАПИСАНО: "_cp866) + utf8ToCp866(problem);
-  });
+  };
+  return eventsScreen(view, save, search);
 }
 
 SweepEvents sweepEventsOf(const PersonRecord& person, const Sweep& sweep) {
@@ -86,12 +97,14 @@ SweepEvents sweepEventsOf(const PersonRecord& person, const Sweep& sweep) {
   const double birthDay = ev::julianDay(person.birthYear, person.birthMonth, person.birthDay, 0);
   const double today = todayJd();
   const SideRead read = readSideFile(sideFileIn(dos::hostPath(kPersonsFolder), file), file);
-  for (const SideEvent& s : read.side.events) {
+  for (size_t k = 0; k < read.side.events.size(); ++k) {
     if (out.events.size() == ev::kMostEvents) break;  // a search takes no more
+    const SideEvent& s = read.side.events[k];
     const auto date = ev::parseEventDate(s.date);
     const auto kind = ev::kindOfId(s.kind);
     if (!date || !kind || ev::beforeBirth(*date, birthDay) || ev::inFuture(*date, today)) continue;
     out.events.push_back({*date, *kind, s.note});
+    out.sideIndex.push_back(static_cast<int>(k));
   }
   try {
     out.signChanges = ev::angleSignChanges(place, window);

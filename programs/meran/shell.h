@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -129,10 +130,12 @@ Sweep sweepOfPerson(SweepLocalTimes& local);
 void exportCommand();
 // The events of the person's life (Ы ы S s, the button "СОБЫТИЯ"): listed, added, changed and
 // deleted, each change written at once into the side file; the chart screen is rebuilt
-// afterwards as after the sweep.
+// afterwards as after the sweep, and a minute taken there from a jump to an exact moment
+// becomes the set moment as the sweep's does.
 void eventsCommand();
-// The events screen over the person's side file (life_events.cpp).
-void lifeEventsScreen();
+// The events screen over the person's side file (life_events.cpp), with the events' search
+// over the sweep's day from the set moment; the minute taken there, if one was.
+std::optional<SetMoment> lifeEventsScreen();
 // The sweep's event parts for the person and the sweep's window: the side file's events
 // scored with the precise engine at every minute of its 96 quarter hours, and both engines'
 // sign changes of the angles.

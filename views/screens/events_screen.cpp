@@ -8,6 +8,7 @@
 #include "platform/text/cp866.h"
 #include "platform/graphics.h"
 #include "views/screens/black_screen.h"
+#include "views/screens/sweep_events.h"
 #include "engine/events/event_date.h"
 #include "engine/events/search.h"
 #include "platform/mouse/mouse.h"
@@ -36,6 +37,10 @@ constexpr std::string_view kFormHelp =
     "Tab ↓ поле   ↑ назад   ← → вид события   Enter записать   Esc отмена"_cp866;
 constexpr std::string_view kListHelp =
     "↑ ↓ выбор   Ins добавить   Enter изменить   Del удалить   Esc выход"_cp866;
+constexpr std::string_view kListHelpWithJumps =
+    "↑ ↓ выбор  Ins добавить  Enter изменить  Del удалить  [ ] точно  Esc выход"_cp866;
+constexpr std::string_view kJumpHelp =
+    "↑ ↓ выбор   [ ] точно   Enter установить   Backspace назад   Esc выход"_cp866;
 constexpr std::string_view kAskDelete = "Удалить событие "_cp866;
 constexpr std::string_view kAskDeleteEnd = "? Enter - да, Esc - нет"_cp866;
 constexpr std::string_view kBadDate = "ДАТА НЕ ПОНЯТА: \""_cp866;
@@ -271,6 +276,15 @@ std::string storedDate(const std::string& typed) {
   return ev::parseEventDate(iso) ? iso : std::string{};
 }
 
+void setEventsSearch(EventsView& v, std::shared_ptr<const SweepEvents> found) {
+  v.found = std::move(found);
+  v.jumps = v.found ? exactJumpsOf(*v.found) : ExactJumps{};
+}
+
+SetMoment takenMoment(const EventsView& v) {
+  return momentOfSecond(*v.sweep, v.found->search.window, v.jumps.current()->second);
+}
+
 EventsAction eventsKey(EventsView& v, int code, bool extended) {
   if (v.editing) return formKey(v, code, extended);
   if (v.confirmDelete) {
@@ -294,6 +308,25 @@ EventsAction eventsKey(EventsView& v, int code, bool extended) {
   const int n = static_cast<int>(v.events.size());
   if (!extended) {
     if (code == con::kEsc) return EventsAction::Leave;
+    // ] [: the next and the previous exact moment from the trial time (a moment within the
+    // half minute of it is the one the trial time was taken from); Backspace: back.
+    if (const int direction = jumpDirection(code); direction != 0 && v.sweep != nullptr) {
+      if (!v.jumps.jump(direction, v.trialSecond + (direction > 0 ? 31 : -30), v.cursor))
+        return EventsAction::None;
+      const int event = v.jumps.current()->event;
+      if (event < static_cast<int>(v.found->sideIndex.size())) v.cursor = v.found->sideIndex[event];
+      v.message.clear();
+      clampCursor(v);
+      return EventsAction::Redraw;
+    }
+    if (code == con::kBackspace) {
+      const int before = v.jumps.back();
+      if (before < 0) return EventsAction::None;
+      v.cursor = before;
+      clampCursor(v);
+      return EventsAction::Redraw;
+    }
+    if (code == con::kEnter && v.jumps.current() != nullptr) return EventsAction::Take;
     if (code == con::kEnter && n > 0 && !v.readOnly) {
       openForm(v, false);
       return EventsAction::Redraw;
@@ -404,6 +437,8 @@ void drawEventsScreen(const EventsView& v) {
   if (n == 0) text(kDateX, rowY(0), kDimColour, kEmpty);
   for (int i = v.top; i < std::min(n, v.top + kRowsShown); ++i) drawRow(v, i);
   if (v.editing) drawForm(v);
+  const ev::ExactMoment* jumped = v.jumps.current();
+  if (jumped) text(8, kJumpLineY, kTitleColour, cut(exactMomentText(*v.found, *jumped), 78));
   if (!v.message.empty())
     text(8, 400,
          v.messageIsError  ? kErrorColour
@@ -418,11 +453,14 @@ void drawEventsScreen(const EventsView& v) {
   }
   if (!v.readOnly) {
     drawButton(kAddButton, "Добавить"_cp866);
-    drawButton(kEditButton, "Изменить"_cp866);
+    drawButton(kEditButton, jumped ? "Установить"_cp866 : "Изменить"_cp866);
     drawButton(kDeleteButton, "Удалить"_cp866);
   }
   drawButton(kEscButton, "Esc");
-  text(8, 466, kDimColour, kListHelp);
+  text(8, 466, kDimColour,
+       jumped                    ? kJumpHelp
+       : v.jumps.moments.empty() ? kListHelp
+                                 : kListHelpWithJumps);
 }
 
 namespace {
@@ -462,9 +500,10 @@ std::optional<PressedKey> pressKey(EventsView& v, int x, int y) {
 
 }  // namespace
 
-void eventsScreen(
+std::optional<SetMoment> eventsScreen(
     EventsView view,
-    const std::function<std::string(const std::vector<SideEvent>&, const std::string&)>& save) {
+    const std::function<std::string(const std::vector<SideEvent>&, const std::string&)>& save,
+    const std::function<std::shared_ptr<const SweepEvents>()>& search) {
   clampCursor(view);
   redraw(view);
   int buttons = 0, x = 0, y = 0;
@@ -491,7 +530,8 @@ void eventsScreen(
     wasDown = down;
     if (!key) continue;
     const std::vector<SideEvent> before = view.events;
-    switch (eventsKey(view, code, extended)) {
+    const EventsAction action = eventsKey(view, code, extended);
+    switch (action) {
       case EventsAction::None:
         break;
       case EventsAction::Redraw:
@@ -502,13 +542,18 @@ void eventsScreen(
           view.events = before;
           clampCursor(view);
           refuse(view, failed);
+        } else if (search) {
+          setEventsSearch(view, search());
         }
         redraw(view);
         break;
       case EventsAction::Leave:
+      case EventsAction::Take: {
         if (byMouse) waitForRelease();
         mouse::mouseHide();
-        return;
+        if (action == EventsAction::Leave) return std::nullopt;
+        return takenMoment(view);
+      }
     }
   }
 }

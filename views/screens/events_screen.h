@@ -8,14 +8,23 @@
 // (← → choose), the note; Tab and ↓ go to the next field, ↑ to the one before, Enter
 // saves, Esc cancels. The mouse: a press on a row chooses it, the buttons do what their keys
 // do. A date that is not one, before the birth or after today is refused with its reason.
+//
+// Handed the events' search over the sweep's day, ] (Ъ) and [ (Х) jump the trial time to the next
+// and the previous moment at which a directed or progressed angle is exact for one of the events:
+// the cursor goes to that event's row, a line names the moment, the event and the contact, Enter
+// (the button Установить) takes that minute and leaves, Backspace goes back to the row and the
+// trial time before the jumps. A change of the events searches them again.
 #pragma once
 
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/rect.h"
 #include "store/records/side_file.h"
+#include "views/screens/sweep_screen.h"
 
 namespace zodrin {
 
@@ -40,9 +49,20 @@ struct EventsView {
   std::string noteText;    // CP866
   bool noteTyped = false;  // the note was changed (else the stored UTF-8 note is kept as it is)
   std::string change;      // UTF-8: what the last change did, for the side file's history
+  // The events' search (nullptr: none, no jumps), the day it ran over, the
+  // trial time in seconds of its window, and the jumps to its exact moments.
+  std::shared_ptr<const SweepEvents> found;
+  const Sweep* sweep = nullptr;
+  int trialSecond = 0;
+  ExactJumps jumps;
 };
 
-enum class EventsAction { None, Redraw, Changed, Leave };
+// Hands the view a search (nullptr: none); its jumps start afresh.
+void setEventsSearch(EventsView& view, std::shared_ptr<const SweepEvents> found);
+
+// Take: Enter with a jump shown; takenMoment is then its minute (as the sweep's Enter takes).
+enum class EventsAction { None, Redraw, Changed, Leave, Take };
+SetMoment takenMoment(const EventsView& view);
 
 // A key as the console gives it: a CP866 code, or (extended) the scan code after a 0.
 // Changed: view.events holds the new list and view.change says what changed.
@@ -59,10 +79,13 @@ std::string impossibleDateWhy(const std::string& typed);
 
 void drawEventsScreen(const EventsView& view);
 
-// save(events, change) writes the list and returns "" or a CP866 message naming what failed.
-void eventsScreen(
+// save(events, change) writes the list and returns "" or a CP866 message naming what failed;
+// search() searches the events as saved (the view's search is replaced after each change).
+// The minute taken with Enter from a jump, or nothing when the screen is left with Esc.
+std::optional<SetMoment> eventsScreen(
     EventsView view,
-    const std::function<std::string(const std::vector<SideEvent>&, const std::string&)>& save);
+    const std::function<std::string(const std::vector<SideEvent>&, const std::string&)>& save,
+    const std::function<std::shared_ptr<const SweepEvents>()>& search = {});
 
 namespace eventslayout {
 inline constexpr int kListTop = 40;
@@ -74,6 +97,8 @@ inline constexpr Rect kDeleteButton{300, 437, 420, 457};
 inline constexpr Rect kEscButton{570, 437, 620, 457};
 constexpr int rowY(int shownRow) { return kListTop + shownRow * kRowPitch; }
 constexpr Rect listArea() { return {0, kListTop, 639, rowY(kRowsShown) - 1}; }
+// Under the list, above the message: the line of the moment jumped to.
+inline constexpr int kJumpLineY = 384;
 }  // namespace eventslayout
 
 }  // namespace zodrin

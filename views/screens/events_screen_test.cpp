@@ -1,14 +1,24 @@
 // The events screen's keys on its view: adding, changing and deleting events, the form's
-// fields and refusals, and what a change hands to the side file.
+// fields and refusals, and what a change hands to the side file; with the events' search, the
+// jumps to the exact moments, on the headless screen.
 #include "views/screens/events_screen.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <memory>
 #include <string>
+
+#include <unistd.h>
 
 #include "platform/console.h"
 #include "platform/text/cp866.h"
+#include "platform/graphics.h"
+#include "platform/internal.h"
 #include "engine/events/precise.h"
+#include "views/screens/sweep_events.h"
+#include "tests/support/installation.h"
 
 namespace zodrin {
 namespace {
@@ -221,6 +231,132 @@ TEST(EventsKeys, TheCursorStaysOnTheListAndScrollsIt) {
   press(v, con::scan::kHome);
   EXPECT_EQ(v.cursor, 0);
   EXPECT_EQ(v.top, 0);
+}
+
+// The events screen with a search made by hand: four stored events of which the second is of
+// a kind this program does not know (the search leaves it out) and three exact moments around
+// the trial time (the birth moment).
+class EventsWithSearch : public ::testing::Test {
+ protected:
+  static inline const std::string kStem =
+      std::string(ZODRIN_BINARY_DIR) + "/events_screen_test-" + std::to_string(::getpid());
+
+  void SetUp() override {
+    ::setenv("ZODRIN_UTIL", test::fontFolder().c_str(), 1);
+    ::setenv("ZODRIN_TEXTLOG", (kStem + ".textlog").c_str(), 1);
+    gfx::initGraph();
+    person.birthDay = 17, person.birthMonth = 3, person.birthYear = 1963;
+    person.birthHour = 4, person.birthMinute = 35, person.birthSecond = 20;
+    person.latitudeDeg = 55, person.latitudeMin = 45, person.longitudeDeg = 37;
+    sweep = computeSweep(person);
+    auto e = std::make_shared<SweepEvents>();
+    e->events = {{{1985, 6, 22}, events::EventKind::Marriage, ""},
+                 {{1990, 0, 0}, events::EventKind::Move, ""},
+                 {{2001, 9, 14}, events::EventKind::DeathFather, ""}};
+    e->sideIndex = {0, 2, 3};
+    e->search.window = sweepEventWindow(sweep, person);
+    found = e;
+    view = freshView({{"1985-06-22", "marriage", "", {}},
+                      {"1987", "promotion", "", {}},
+                      {"1990", "move", "", {}},
+                      {"2001-09-14", "death-father", "", {}}});
+    view.cursor = 1;
+    view.sweep = &sweep;
+    setEventsSearch(view, found);
+    trial = secondOfMoment(sweep, found->search.window, birth);
+    view.trialSecond = trial;
+    // Ten minutes before, twenty seconds after (the moment the trial time was taken from)
+    // and a quarter hour after the trial time.
+    view.jumps.moments = {{trial - 600, 2, {}}, {trial + 20, 0, {}}, {trial + 900, 1, {}}};
+  }
+  void TearDown() override {
+    std::remove((kStem + ".script").c_str());
+    std::remove((kStem + ".textlog").c_str());
+  }
+
+  // The screen's own loop over a script; a change is saved and searched again (`again`).
+  std::optional<SetMoment> run(const std::string& script,
+                               std::shared_ptr<const SweepEvents> again = nullptr) {
+    std::ofstream(kStem + ".script", std::ios::trunc) << script;
+    ::setenv("ZODRIN_SCRIPT", (kStem + ".script").c_str(), 1);
+    ::unsetenv("ZODRIN_SCRIPT_STATE");
+    detail::backend().shutdown();
+    detail::setBackend(detail::makeHeadlessBackend());
+    std::ofstream(kStem + ".textlog", std::ios::trunc);
+    return eventsScreen(
+        view, [](const std::vector<SideEvent>&, const std::string&) { return std::string(); },
+        [&] { return again; });
+  }
+  static std::vector<test::DrawnText> drawn() {
+    return test::parseTextLog(test::readWhole(kStem + ".textlog"));
+  }
+  static bool logged(const std::string& utf8) {
+    for (const test::DrawnText& d : drawn())
+      if (d.text.find(utf8) != std::string::npos) return true;
+    return false;
+  }
+
+  PersonRecord person;
+  Sweep sweep;
+  std::shared_ptr<const SweepEvents> found;
+  EventsView view;
+  const SetMoment birth{17, 3, 1963, 4, 35};
+  int trial = 0;
+};
+
+TEST_F(EventsWithSearch, TheJumpKeysGoToTheExactMomentsAndEnterTakesTheMinute) {
+  // The trial time and the moments of the window, both ways.
+  const events::Window& w = found->search.window;
+  for (const SetMoment m : {birth, SetMoment{16, 3, 1963, 23, 59}, SetMoment{18, 3, 1963, 0, 1}})
+    EXPECT_EQ(momentOfSecond(sweep, w, secondOfMoment(sweep, w, m)), m);
+
+  // ] from the trial time passes over the moment it was taken from; the cursor goes to the
+  // moment's event (its row in the side file's list); no moment beyond the last.
+  EventsView v = view;
+  EXPECT_EQ(key(v, ']'), EventsAction::Redraw);
+  EXPECT_EQ(v.jumps.current()->second, trial + 900);
+  EXPECT_EQ(v.cursor, 2);
+  EXPECT_EQ(key(v, 0x9A), EventsAction::None);    // Ъ: no later moment
+  EXPECT_EQ(key(v, 0xE5), EventsAction::Redraw);  // х
+  EXPECT_EQ(v.cursor, 0);
+  key(v, '[');
+  EXPECT_EQ(v.jumps.current()->second, trial - 600);
+  EXPECT_EQ(v.cursor, 3);
+  // Enter takes the moment's minute: ten minutes before the trial time.
+  EXPECT_EQ(key(v, con::kEnter), EventsAction::Take);
+  EXPECT_EQ(takenMoment(v), (SetMoment{17, 3, 1963, 4, 25}));
+  // Backspace goes back to the row before the jumps; Enter then changes the event again.
+  EXPECT_EQ(key(v, con::kBackspace), EventsAction::Redraw);
+  EXPECT_EQ(v.jumps.current(), nullptr);
+  EXPECT_EQ(v.cursor, 1);
+  EXPECT_EQ(key(v, con::kBackspace), EventsAction::None);
+  EXPECT_EQ(key(v, con::kEnter), EventsAction::Redraw);
+  EXPECT_TRUE(v.editing);
+  // [ from the trial time: the last moment more than half a minute before it.
+  v = view;
+  key(v, '[');
+  EXPECT_EQ(v.jumps.current()->second, trial - 600);
+  // Without a search (or without exact moments) the keys do nothing.
+  v = view;
+  setEventsSearch(v, nullptr);
+  EXPECT_EQ(key(v, ']'), EventsAction::None);
+  EXPECT_EQ(key(v, con::kEnter), EventsAction::Redraw) << "Enter changes the event";
+
+  // On the screen: the line names the moment, the event and the contact, the cursor bar is on
+  // the event's row, the edit button takes the minute; Enter leaves with it, Esc without.
+  EXPECT_EQ(run("key ]\nkey [\nkey [\nkey Enter\n"), (SetMoment{17, 3, 1963, 4, 25}));
+  const events::ExactMoment& m = view.jumps.moments[0];
+  EXPECT_TRUE(logged(cp866ToUtf8(exactMomentText(*found, m))));
+  EXPECT_EQ(
+      cp866ToUtf8(exactMomentText(*found, m)).rfind("точно 04:25:20 UT 14.09.2001 смерть отца", 0),
+      0u);
+  EXPECT_TRUE(logged("Установить"));
+  EXPECT_TRUE(logged("[ ] точно   Enter установить   Backspace назад"));
+  EXPECT_EQ(gfx::getPixel(600, eventslayout::rowY(3)), gfx::Blue);
+  EXPECT_EQ(run("key ]\nkey Esc\n"), std::nullopt);
+  EXPECT_EQ(run("key ]\nkey Backspace\nkey Esc\n"), std::nullopt);
+  EXPECT_EQ(gfx::getPixel(600, eventslayout::rowY(1)), gfx::Blue);
+  EXPECT_TRUE(logged("Del удалить  [ ] точно  Esc выход"));
 }
 
 }  // namespace

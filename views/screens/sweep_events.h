@@ -19,6 +19,9 @@ struct SweepLocalTimes;
 
 struct SweepEvents {
   std::vector<events::Event> events;
+  // Where each event stands in the side file's list (the events screen's row); empty when the
+  // events came from elsewhere.
+  std::vector<int> sideIndex;
   events::SearchResult search;  // over sweepEventWindow: 15 candidates a step
   std::vector<events::AngleSignChange> signChanges;
   // The birth time's probability per candidate (as search.score), its stretches and the

@@ -528,6 +528,14 @@ SetMoment momentOfSecond(const Sweep& sweep, const events::Window& w, int second
           static_cast<int16_t>(total / 60), static_cast<int16_t>(total % 60)};
 }
 
+int secondOfMoment(const Sweep& sweep, const events::Window& w, const SetMoment& m) {
+  const SweepStep& first = sweep.steps[0];
+  const double days =
+      events::julianDay(m.year, m.month, m.day, m.hour + m.minute / 60.0) -
+      events::julianDay(first.year, first.month, first.day, first.hour + first.minute / 60.0);
+  return w.firstSecond + static_cast<int>(std::lround(days * 1440)) * 60;
+}
+
 int nextBoundaryStep(const Sweep& sweep, int cursor) {
   for (const SweepVariant& v : sweep.variants)
     if (v.firstStep > cursor) return v.firstStep;

@@ -86,6 +86,8 @@ SetMoment chosenMoment(const SweepView& view);
 // The settable moment nearest a second of the sweep's window (its step's moment moved on by
 // whole minutes: the chart's times keep the birth's seconds).
 SetMoment momentOfSecond(const Sweep& sweep, const events::Window& w, int second);
+// The other way: the second of the window a set moment stands for (with the birth's seconds).
+int secondOfMoment(const Sweep& sweep, const events::Window& w, const SetMoment& m);
 // Where PgDn and PgUp go: the first step of the next variant after the cursor (the cursor
 // itself when there is none), and the nearest variant start before the cursor (step 0 of
 // the first variant counts; the cursor itself at step 0).
