@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/console.h"
 #include "platform/text/cp866.h"
@@ -170,16 +172,43 @@ void drawTitle(const SweepView& view) {
   g::setTextJustify(g::HJust::Left, g::VJust::Top);
 }
 
-// A tick at the first step of every hour, and the hour over every second tick.
+// A step's clock on one of the axes.
+struct AxisClock {
+  int day, month, hour, minute;
+};
+AxisClock axisClock(const SweepView& view, bool local, int step) {
+  if (local) {
+    const civil::DateTime& t = view.local->at[step];
+    return {t.day, t.month, t.hour, t.minute};
+  }
+  const SweepStep& t = view.sweep->steps[step];
+  return {t.day, t.month, t.hour, t.minute};
+}
+
+// A date label ("DD.MM") is this wide either side of its centre; an hour's label nearer than
+// kDateClearance to it gives way.
+constexpr int kDateHalfWidth = 20, kDateClearance = 32;
+
+// A tick at the first step of every hour, and the hour over every second tick; where the date
+// changes (midnight on that clock) its day and month in place of the hour, kept on the screen.
 void drawAxis(const SweepView& view, bool local, int labelY, int tickY, int colour) {
+  std::vector<int> dates;  // the centres of the date labels
+  for (int s = 1; s < kSweepSteps; ++s) {
+    const AxisClock t = axisClock(view, local, s), before = axisClock(view, local, s - 1);
+    if (t.day == before.day && t.month == before.month) continue;
+    const int x = std::min(columnX(s), g::kMaxX - kDateHalfWidth);
+    centredText(x, labelY, colour, formatted("%02d.%02d", t.day, t.month));
+    dates.push_back(x);
+  }
   for (int s = 0; s < kSweepSteps; ++s) {
-    const int hour = local ? view.local->at[s].hour : view.sweep->steps[s].hour;
-    const int minute = local ? view.local->at[s].minute : view.sweep->steps[s].minute;
-    if (minute >= kSweepStepMinutes) continue;
+    const AxisClock t = axisClock(view, local, s);
+    if (t.minute >= kSweepStepMinutes) continue;
     const int x = columnX(s);
     g::setColor(colour);
     g::line(x, tickY, x, tickY + 3);
-    if (hour % 2 == 0) centredText(x, labelY, colour, formatted("%d", hour));
+    const bool clear = std::none_of(dates.begin(), dates.end(),
+                                    [&](int d) { return std::abs(d - x) < kDateClearance; });
+    if (t.hour % 2 == 0 && clear) centredText(x, labelY, colour, formatted("%d", t.hour));
   }
 }
 

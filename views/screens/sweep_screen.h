@@ -2,9 +2,10 @@
 //
 // A strip chart with one row per criterion (labelled with its theme) and one column per
 // trial time, each cell in the verdict's colour (10 favourable, 2 mixed, 7 unfavourable);
-// rows for the signs of the Ascendant and the Midheaven; the hours along the top; the birth
-// time and the current set time marked under the chart; a cursor column; under it what
-// changes at the cursor's boundary; the list of variants with their time ranges.
+// rows for the signs of the Ascendant and the Midheaven; the hours along the top (the date,
+// DD.MM, where it changes); the birth time and the current set time marked under the chart; a
+// cursor column; under it what changes at the cursor's boundary; the list of variants with
+// their time ranges.
 //
 // Keys: ← → move the cursor one step, PgUp PgDn jump to the previous / next variant boundary,
 // Home End to the first / last step, Enter takes the cursor's time, Esc leaves.

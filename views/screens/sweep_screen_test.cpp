@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 
@@ -233,6 +234,63 @@ TEST_F(SweepScreen, TheMouseMovesTheCursorAndPressesTheButtons) {
   ::unsetenv("ZODRIN_SCRIPT_STATE");
   detail::setBackend(detail::makeHeadlessBackend());
   EXPECT_EQ(sweepScreen(person, sweep, birthMoment(person)), at(sweep.birthStep));
+}
+
+// Born at 23:10 on the person's clock (+3, 20:10 UT): the window of 12 hours either side
+// crosses the local midnight (step 52) and the UT one (step 64), and each axis shows the date
+// there in place of the hour. A midnight at the window's last step keeps its date on the
+// screen, and the hour next to it gives way.
+TEST_F(SweepScreen, TheHourAxesShowTheDateWhereItChanges) {
+  person.birthHour = 20, person.birthMinute = 10;
+  sweep = computeSweep(person, 48);
+  SweepLocalTimes local;
+  for (const SweepStep& st : sweep.steps)
+    local.at.push_back(civil::dateTimeOf(
+        civil::secondsOf({st.year, st.month, st.day, st.hour, st.minute, sweep.second}) +
+        3 * 3600));
+  ASSERT_EQ(local.at[sweep.birthStep].hour, 23);
+
+  // The axis labels drawn at height y, by their centres.
+  auto labelsAt = [&](int y) {
+    std::map<int, std::string> found;
+    for (const test::DrawnText& d : test::parseTextLog(test::readWhole(kTextLog)))
+      if (d.y == y) found[d.x] = d.text;
+    return found;
+  };
+  auto draw = [&](const SweepLocalTimes* times) {
+    detail::backend().shutdown();
+    detail::setBackend(detail::makeHeadlessBackend());
+    std::ofstream(kTextLog, std::ios::trunc);
+    drawSweepScreen(makeSweepView(person, sweep, birthMoment(person), times));
+  };
+  auto dates = [](const std::map<int, std::string>& labels) {
+    std::map<int, std::string> d;
+    for (const auto& [x, t] : labels)
+      if (t.size() == 5 && t[2] == '.') d[x] = t;  // DD.MM
+    return d;
+  };
+
+  draw(&local);
+  const auto localLabels = labelsAt(kChartTop - 26), utLabels = labelsAt(kChartTop - 13);
+  EXPECT_EQ(dates(localLabels), (std::map<int, std::string>{{columnX(52), "22.06"}}));
+  EXPECT_EQ(dates(utLabels), (std::map<int, std::string>{{columnX(64), "22.06"}}));
+  EXPECT_EQ(localLabels.at(columnX(44)), "22");  // the hours beside the date stay
+  EXPECT_EQ(localLabels.at(columnX(60)), "2");
+  bool yellow = false;  // the local date in the local axis's colour
+  for (int x = columnX(52) - 20; x < columnX(52) + 20; ++x)
+    for (int y = kChartTop - 26; y < kChartTop - 18; ++y)
+      yellow |= gfx::getPixel(x, y) == gfx::Yellow;
+  EXPECT_TRUE(yellow);
+
+  draw(nullptr);  // UT alone
+  EXPECT_EQ(dates(labelsAt(kChartTop - 16)), (std::map<int, std::string>{{columnX(64), "22.06"}}));
+
+  sweep = computeSweep(person, 79);  // from 00:25 UT: 00:10 the next day is the last step
+  draw(nullptr);
+  const auto edge = labelsAt(kChartTop - 16);
+  EXPECT_EQ(dates(edge), (std::map<int, std::string>{{gfx::kMaxX - 20, "22.06"}}));
+  EXPECT_EQ(edge.count(columnX(87)), 0u);  // 22:10 would run into it
+  EXPECT_EQ(edge.at(columnX(79)), "20");
 }
 
 TEST(SweepKeys, JumpsAndMovesStayInsideTheDay) {
