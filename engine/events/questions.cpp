@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "engine/events/birth_time.h"
+#include "engine/vocabulary/names.h"
 
 namespace zodrin::events {
 namespace {
@@ -59,8 +60,6 @@ constexpr YearQuestion kYearQuestions[] = {
 
 constexpr const char* kSignsRu[12] = {"Овен", "Телец",    "Близнецы", "Рак",     "Лев",     "Дева",
                                       "Весы", "Скорпион", "Стрелец",  "Козерог", "Водолей", "Рыбы"};
-constexpr const char* kBodiesRu[kBodyCount] = {"Солнце", "Луна",   "Меркурий", "Венера", "Марс",
-                                               "Юпитер", "Сатурн", "Уран",     "Нептун", "Плутон"};
 
 // The house (1..12) a longitude lies in among the cusps.
 int houseOf(const NatalPoints& p, double lon) {
@@ -202,9 +201,9 @@ std::vector<Question> settlingQuestions(const SearchResult& r, const std::vector
   for (int body = 0; body < kBodyCount; ++body) {
     std::vector<int> house(m);
     for (int k = 0; k < m; ++k) house[k] = houseOf(points[k], points[k].body[body]);
-    if (auto q =
-            chartQuestion(cands, p, house, std::string("В каком доме ") + kBodiesRu[body] + ": ",
-                          [](int h) { return std::to_string(h); }))
+    const std::string name(names::bodyNames(kTenBodies[body]).nominative.utf8);
+    if (auto q = chartQuestion(cands, p, house, "В каком доме " + name + ": ",
+                               [](int h) { return std::to_string(h); }))
       out.push_back(*q);
   }
 

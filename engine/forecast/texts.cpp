@@ -7,18 +7,26 @@
 namespace zodrin::forecast {
 namespace {
 
-constexpr const char* kNames[kPointCount] = {"Солнце", "Луна",   "Меркурий",  "Венера",
-                                             "Марс",   "Юпитер", "Сатурн",    "Уран",
-                                             "Нептун", "Плутон", "Асцендент", "Середина неба"};
-constexpr const char* kShort[kPointCount] = {"Со", "Лу", "Ме", "Ве", "Ма", "Юп",
-                                             "Са", "Ур", "Не", "Пл", "Ас", "MC"};
+// The names of the two angles, the points beside the bodies (whose names are the
+// vocabulary's): the name, two letters, and the gender the moving point's adjective takes.
+struct AngleNames {
+  const char* name;
+  const char* two;
+  names::Gender gender;
+};
+constexpr AngleNames kAscNames{"Асцендент", "Ас", names::Gender::Masculine};
+constexpr AngleNames kMcNames{"Середина неба", "MC", names::Gender::Feminine};
 
-// The adjective of the moving point's method in each grammatical gender of the point's
-// name: masculine, feminine, neuter.
-enum Gender { Masculine, Feminine, Neuter };
-constexpr Gender kGender[kPointCount] = {Neuter,    Feminine,  Masculine, Feminine,
-                                         Masculine, Masculine, Masculine, Masculine,
-                                         Masculine, Masculine, Masculine, Feminine};
+// The body of a point that is one; nullptr otherwise.
+const names::BodyNames* bodyOf(int p) {
+  return p >= 0 && p < kBodyCount ? &names::bodyNames(kTenBodies[p]) : nullptr;
+}
+
+names::Gender genderOf(int p) {
+  const int q = std::clamp(p, 0, kPointCount - 1);
+  if (const names::BodyNames* b = bodyOf(q)) return b->gender;
+  return q == Asc ? kAscNames.gender : kMcNames.gender;
+}
 
 struct Themes {
   const char* theme;       // the natal point's area of life
@@ -82,8 +90,14 @@ int personalIndex(int p) {
 
 }  // namespace
 
-const char* pointNameRu(int p) { return p >= 0 && p < kPointCount ? kNames[p] : "?"; }
-const char* pointShortRu(int p) { return p >= 0 && p < kPointCount ? kShort[p] : "?"; }
+const char* pointNameRu(int p) {
+  if (const names::BodyNames* b = bodyOf(p)) return b->nominative.utf8.data();
+  return p == Asc ? kAscNames.name : p == Mc ? kMcNames.name : "?";
+}
+const char* pointShortRu(int p) {
+  if (const names::BodyNames* b = bodyOf(p)) return b->two.utf8.data();
+  return p == Asc ? kAscNames.two : p == Mc ? kMcNames.two : "?";
+}
 
 const char* aspectNameRu(int angle) {
   const names::AspectNames* row = names::findAspect(angle);
@@ -112,16 +126,17 @@ const char* methodNameRu(Method m) {
 }
 
 std::string movingNameRu(const Contact& c) {
+  // The method's adjective by the gender of the point's name: masculine, feminine, neuter.
   static constexpr const char* kTransit[3] = {"транзитный ", "транзитная ", "транзитное "};
   static constexpr const char* kDirected[3] = {"дирекционный ", "дирекционная ", "дирекционное "};
-  const Gender g = kGender[std::clamp(c.moving, 0, kPointCount - 1)];
+  const int g = static_cast<int>(genderOf(c.moving));
   switch (c.method) {
     case Method::Transit:
       return std::string(kTransit[g]) + pointNameRu(c.moving);
     case Method::SolarArc:
       return std::string(kDirected[g]) + pointNameRu(c.moving);
     case Method::ProgressedMoon:
-      return "прогрессивная Луна";
+      return std::string("прогрессивная ") + pointNameRu(Moon);
     case Method::Rising:
     case Method::Culminating:
       return pointNameRu(c.moving);

@@ -5,7 +5,26 @@
 
 namespace zodrin::names {
 
+using enum Gender;
+
 // clang-format off
+constexpr std::array<BodyNames, kBodies> kBodyNames{{
+    {Sun, "Солнце"_word, "Солнцем"_word, Neuter, "Солнце"_word, "Сол"_word, "Со"_word},
+    {Moon, "Луна"_word, "Луной"_word, Feminine, "Луна"_word, "Лун"_word, "Лу"_word},
+    {NorthNodeBody, "Северный узел"_word, "Северным узлом"_word, Masculine, "Сев. узел"_word,
+     "СУз"_word, ""_word},
+    {SouthNodeBody, "Южный узел"_word, "Южным узлом"_word, Masculine, "Юж. узел"_word,
+     "ЮУз"_word, ""_word},
+    {Mercury, "Меркурий"_word, "Меркурием"_word, Masculine, "Меркурий"_word, "Мер"_word, "Ме"_word},
+    {Venus, "Венера"_word, "Венерой"_word, Feminine, "Венера"_word, "Вен"_word, "Ве"_word},
+    {Mars, "Марс"_word, "Марсом"_word, Masculine, "Марс"_word, "Мар"_word, "Ма"_word},
+    {Jupiter, "Юпитер"_word, "Юпитером"_word, Masculine, "Юпитер"_word, "Юпи"_word, "Юп"_word},
+    {Saturn, "Сатурн"_word, "Сатурном"_word, Masculine, "Сатурн"_word, "Сат"_word, "Са"_word},
+    {Uranus, "Уран"_word, "Ураном"_word, Masculine, "Уран"_word, "Ура"_word, "Ур"_word},
+    {Neptune, "Нептун"_word, "Нептуном"_word, Masculine, "Нептун"_word, "Неп"_word, "Не"_word},
+    {Pluto, "Плутон"_word, "Плутоном"_word, Masculine, "Плутон"_word, "Плу"_word, "Пл"_word},
+}};
+
 constexpr std::array<AspectNames, 9> kAspectNames{{
     {0, "conjunction", "соединение"_word, "Сд"_word, "соед"_word},
     {30, "semisextile", "полусекстиль"_word, "пС"_word, "пс"_word},
@@ -18,6 +37,12 @@ constexpr std::array<AspectNames, 9> kAspectNames{{
     {180, "opposition", "оппозиция"_word, "Оп"_word, "опп"_word},
 }};
 // clang-format on
+
+const BodyNames& bodyNames(Body b) {
+  for (const BodyNames& row : kBodyNames)
+    if (row.body == b) return row;
+  throw std::out_of_range("no body numbered " + std::to_string(static_cast<int>(b)));
+}
 
 const AspectNames* findAspect(int angle) {
   for (const AspectNames& row : kAspectNames)

@@ -1,5 +1,5 @@
-// The package's one vocabulary of names: the table of the aspects' names that every screen,
-// report, document, forecast and piece of evidence reads.
+// The package's one vocabulary of names: the table of the bodies' names and the table of the
+// aspects' names that every screen, report, document, forecast and piece of evidence reads.
 // Each word is written once and kept in both encodings the package writes: UTF-8 (the
 // documents, the JSON, the forecasts' and the evidence's sentences) and CP866 (the screens and
 // the report files), the latter converted at compile time.
@@ -8,6 +8,7 @@
 #include <array>
 #include <string_view>
 
+#include "engine/ephemeris/body.h"
 #include "platform/text/cp866.h"
 
 namespace zodrin::names {
@@ -24,6 +25,26 @@ constexpr Word operator""_word() {
   using C = cp866detail::Converted<S>;
   return {S.view(), {C::kBytes.data(), C::kLength}};
 }
+
+// The grammatical gender of a name: what an adjective before it agrees with ("транзитный
+// Марс", "транзитная Луна", "транзитное Солнце").
+enum class Gender { Masculine, Feminine, Neuter };
+
+// A body's names: one row per body, each grammatical form and short form a column.
+struct BodyNames {
+  Body body;
+  Word nominative;    // "Солнце", "Северный узел"
+  Word instrumental;  // "Солнцем": "с натальным Солнцем"
+  Gender gender;
+  Word tableName;  // the body table's column: the nodes shortened ("Сев. узел")
+  Word three;      // three letters: "Сол", "СУз"
+  Word two;        // two letters, the forecasts' lists: "Со", "Лу" (a node: none)
+};
+
+// The twelve bodies, in Body order.
+extern const std::array<BodyNames, kBodies> kBodyNames;
+// The body's row (std::out_of_range for a number that is no body).
+const BodyNames& bodyNames(Body b);
 
 // An aspect's names, one row per aspect by its angle in whole degrees.
 struct AspectNames {

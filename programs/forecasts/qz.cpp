@@ -113,7 +113,8 @@ std::string lineText(const Day& d, const Line& l) {
       std::string("(в орбисе "_cp866) + (c.entry() < d.from ? std::string("<") : "") +
       timeText(localOf(d.person, std::max(c.entry(), d.from))) + " - " +
       timeText(localOf(d.person, std::min(c.exit(), d.to))) + (c.exit() > d.to ? ">" : "") + ")";
-  return at + (exact ? "  " : std::string(" ~"_cp866)) + std::string("Луна "_cp866) +
+  return at + (exact ? "  " : std::string(" ~"_cp866)) +
+         cp866(forecast::pointNameRu(forecast::Moon)) + " " +
          pad(cp866(forecast::aspectShortRu(c.aspect)), 5) + pad(pointLabel(c.natal), 10) + window;
 }
 

@@ -12,28 +12,29 @@
 #include "engine/events/sensitive.h"
 #include "engine/sweep/sweep.h"
 #include "engine/forecast/texts.h"
+#include "engine/vocabulary/names.h"
 
 namespace zodrin::documents {
 
 namespace {
 
 struct PointWords {
-  const char* nominative;    // "Середина неба"
-  const char* instrumental;  // "с натальной серединой неба"
+  std::string nominative;    // "Середина неба"
+  std::string instrumental;  // "с натальной серединой неба"
 };
 
-// By the place of the body in kTenBodies.
-constexpr PointWords kBodies[] = {
-    {"Солнце", "с натальным Солнцем"},     {"Луна", "с натальной Луной"},
-    {"Меркурий", "с натальным Меркурием"}, {"Венера", "с натальной Венерой"},
-    {"Марс", "с натальным Марсом"},        {"Юпитер", "с натальным Юпитером"},
-    {"Сатурн", "с натальным Сатурном"},    {"Уран", "с натальным Ураном"},
-    {"Нептун", "с натальным Нептуном"},    {"Плутон", "с натальным Плутоном"}};
+// A body's words: "Луна", "с натальной Луной".
+PointWords bodyWords(Body b) {
+  const names::BodyNames& n = names::bodyNames(b);
+  return {std::string(n.nominative.utf8),
+          std::string(n.gender == names::Gender::Feminine ? "с натальной " : "с натальным ") +
+              std::string(n.instrumental.utf8)};
+}
 
 constexpr const char* kRoman[13] = {"",    "I",    "II", "III", "IV", "V",  "VI",
                                     "VII", "VIII", "IX", "X",   "XI", "XII"};
 
-PointWords cuspWords(int cusp, std::string& nominative, std::string& instrumental) {
+PointWords cuspWords(int cusp) {
   switch (cusp) {
     case 1:
       return {"Асцендент", "с натальным асцендентом"};
@@ -44,10 +45,9 @@ PointWords cuspWords(int cusp, std::string& nominative, std::string& instrumenta
     case 4:
       return {"Глубина неба", "с натальной глубиной неба"};
     default:
-      nominative = std::string("Куспид ") + kRoman[cusp >= 1 && cusp <= 12 ? cusp : 0] + " дома";
-      instrumental = std::string("с натальным куспидом ") +
-                     kRoman[cusp >= 1 && cusp <= 12 ? cusp : 0] + " дома";
-      return {nominative.c_str(), instrumental.c_str()};
+      const char* roman = kRoman[cusp >= 1 && cusp <= 12 ? cusp : 0];
+      return {std::string("Куспид ") + roman + " дома",
+              std::string("с натальным куспидом ") + roman + " дома"};
   }
 }
 
@@ -60,25 +60,22 @@ std::string degreesMinutes(double degrees) {
 
 std::string contactSentence(const events::Contact& c) {
   if (c.value <= 0) return "У выбранного времени нет заметного аспекта к этому событию.";
-  std::string n1, i1, n2, i2;
-  const PointWords moving =
-      c.movingCusp ? cuspWords(c.movingCusp, n1, i1) : kBodies[tenBodyIndex(c.movingBody)];
-  const PointWords natal =
-      c.natalCusp ? cuspWords(c.natalCusp, n2, i2) : kBodies[tenBodyIndex(c.natalBody)];
+  const PointWords moving = c.movingCusp ? cuspWords(c.movingCusp) : bodyWords(c.movingBody);
+  const PointWords natal = c.natalCusp ? cuspWords(c.natalCusp) : bodyWords(c.natalBody);
   std::string who;
   switch (c.technique) {
     case events::Technique::SolarArc:
-      who = std::string(moving.nominative) + " по дирекции солнечной дуги";
+      who = moving.nominative + " по дирекции солнечной дуги";
       break;
     case events::Technique::Transits:
       who = std::string("Транзитный ") + moving.nominative;
       break;
     case events::Technique::PrimaryDirections:
-      who = std::string(moving.nominative) + " по первичной дирекции (" +
+      who = moving.nominative + " по первичной дирекции (" +
             (std::string_view(c.method) == "mundane" ? "в мундо" : "в зодиаке") + ", ключ Найбода)";
       break;
     default:
-      who = std::string(moving.nominative) + " в прогрессии";
+      who = moving.nominative + " в прогрессии";
   }
   return who + " — " + forecast::aspectNameRu(c.aspect) + " " + natal.instrumental + " (точность " +
          degreesMinutes(c.separation) + ").";

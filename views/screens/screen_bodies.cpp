@@ -2,6 +2,7 @@
 #include "platform/text/cp866.h"
 #include "platform/graphics.h"
 #include "engine/chart/strength.h"
+#include "engine/vocabulary/names.h"
 #include "views/screens/screen_frame.h"
 #include "views/screens/screens.h"
 #include "views/texts/words.h"
@@ -12,20 +13,6 @@ namespace {
 
 using namespace screens;
 using words::cat;
-
-constexpr std::string_view kNames[13] = {"",
-                                         "Солнце"_cp866,
-                                         "Луна"_cp866,
-                                         "Сев. узел"_cp866,
-                                         "Юж. узел"_cp866,
-                                         "Меркурий"_cp866,
-                                         "Венера"_cp866,
-                                         "Марс"_cp866,
-                                         "Юпитер"_cp866,
-                                         "Сатурн"_cp866,
-                                         "Уран"_cp866,
-                                         "Нептун"_cp866,
-                                         "Плутон"_cp866};
 
 // Column positions.
 constexpr int kName = 16, kSign = 96, kDeg = 166, kHouse = 220, kRetro = 256, kTerms = 276,
@@ -55,7 +42,7 @@ void drawHeadings() {
 void drawRow(int b, double longitude, int16_t house, double grade, const StrengthParts& p,
              bool retrograde) {
   const int y = kRowY + kRowH * (b - 1);
-  text(kName, y, gfx::Black, kNames[b]);
+  text(kName, y, gfx::Black, names::bodyNames(Body(b)).tableName.cp866);
   text(kSign, y, gfx::Black, words::signName(words::signOf(longitude)));
   text(kDeg, y, gfx::Black, words::degreeInSign(longitude));
   text(kHouse, y, gfx::Blue, words::romanHouse(house));

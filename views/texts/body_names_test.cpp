@@ -1,7 +1,7 @@
 // The package's bodies and the precise engine's numbering name the same bodies: every row of
 // the engine's table is the body Swiss Ephemeris computes under that number, and the
-// forecasts, which count the ten bodies in the engine's order, call each by the name the
-// screens give it.
+// forecasts, which count the ten bodies in the engine's order, call each by the name and the
+// short name the screens give it.
 #include <swephexp.h>
 
 #include <gtest/gtest.h>
@@ -26,6 +26,10 @@ TEST(BodyNames, BothNumberingsNameTheSameBodies) {
     EXPECT_EQ(row.body, kTenBodies[i]) << row.id;
     EXPECT_EQ(&events::preciseBody(row.body), &row) << row.id;
     EXPECT_EQ(std::string(forecast::pointNameRu(i)), cp866ToUtf8(words::bodyName(row.body)))
+        << row.id;
+    // The forecasts' two letters are the analysis screens' three, shortened.
+    EXPECT_EQ(std::string(forecast::pointShortRu(i)),
+              cp866ToUtf8(words::bodyShortName(row.body)).substr(0, 4))
         << row.id;
   }
   EXPECT_THROW(events::preciseBody(NorthNodeBody), std::out_of_range);

@@ -7,27 +7,12 @@
 
 #include "platform/text/cp866.h"
 #include "engine/chart/criteria.h"
+#include "engine/vocabulary/names.h"
 
 namespace zodrin::words {
 
 namespace {
 
-constexpr std::array<std::string_view, 13> kBodyNames = {"",
-                                                         "Солнце"_cp866,
-                                                         "Луна"_cp866,
-                                                         "Северный узел"_cp866,
-                                                         "Южный узел"_cp866,
-                                                         "Меркурий"_cp866,
-                                                         "Венера"_cp866,
-                                                         "Марс"_cp866,
-                                                         "Юпитер"_cp866,
-                                                         "Сатурн"_cp866,
-                                                         "Уран"_cp866,
-                                                         "Нептун"_cp866,
-                                                         "Плутон"_cp866};
-constexpr std::array<std::string_view, 13> kBodyShort = {
-    "",          "Сол"_cp866, "Лун"_cp866, "СУз"_cp866, "ЮУз"_cp866, "Мер"_cp866, "Вен"_cp866,
-    "Мар"_cp866, "Юпи"_cp866, "Сат"_cp866, "Ура"_cp866, "Неп"_cp866, "Плу"_cp866};
 constexpr std::array<std::string_view, 12> kSignNames = {
     "Овен"_cp866,    "Телец"_cp866,   "Близнецы"_cp866, "Рак"_cp866,
     "Лев"_cp866,     "Дева"_cp866,    "Весы"_cp866,     "Скорпион"_cp866,
@@ -79,8 +64,12 @@ std::string degreeText(double angle, int width) {
 
 }  // namespace
 
-std::string_view bodyName(int b) { return b >= 1 && b <= 12 ? kBodyNames[b] : ""; }
-std::string_view bodyShortName(int b) { return b >= 1 && b <= 12 ? kBodyShort[b] : ""; }
+std::string_view bodyName(int b) {
+  return b >= 1 && b <= kBodies ? names::bodyNames(Body(b)).nominative.cp866 : "";
+}
+std::string_view bodyShortName(int b) {
+  return b >= 1 && b <= kBodies ? names::bodyNames(Body(b)).three.cp866 : "";
+}
 std::string_view signName(int sign) { return sign >= 0 && sign < 12 ? kSignNames[sign] : ""; }
 std::string_view elementName(int e) { return e >= 0 && e < 4 ? kElements[e] : ""; }
 std::string_view modeName(int m) { return m >= 0 && m < 3 ? kModes[m] : ""; }

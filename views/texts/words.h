@@ -1,6 +1,7 @@
-// The words and number formats the portrait texts and the analysis screens share: body
-// and sign names in CP866, angles as degrees and minutes, place as latitude and longitude,
-// the sex forms of a text, and the word wrap of report paragraphs.
+// The words and number formats the portrait texts and the analysis screens share: body names
+// in CP866 (the vocabulary's, engine/vocabulary/names.h) and sign names, angles as degrees and
+// minutes, place as latitude and longitude, the sex forms of a text, and the word wrap of
+// report paragraphs.
 #pragma once
 
 #include <cstddef>
