@@ -84,7 +84,8 @@ shot meran-parenthood
 key Esc
 key Esc' 0002
 # Events of the demo person's life, placed on her chart's directions, transits and progressions
-# (dates found with Swiss Ephemeris for 14:05:30 UT), then the sweep with their score.
+# (dates found with Swiss Ephemeris for 14:05:30 UT) with the jump to the next exact moment
+# (left with Esc), then the sweep with their score.
 events=''
 for e in '09.05.2002 5' '08.02.2014 6' '21.05.2000 9' '19.01.2014 1' '25.03.2004 6' '10.01.2010 0'; do
   set -- $e
@@ -93,7 +94,8 @@ for e in '09.05.2002 5' '08.02.2014 6' '21.05.2000 9' '19.01.2014 1' '25.03.2004
   events+=$'key Enter\n'
 done
 run UTIL/MERAN.EXE "key s
-${events}shot meran-events
+${events}key ]
+shot meran-events
 key Esc
 key z
 shot meran-sweep-events
