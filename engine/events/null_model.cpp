@@ -77,16 +77,6 @@ EventDate shiftedDate(const EventDate& date, double birthJd, double todayJd, uin
   return dateOfUnit(p, k < later ? u + lo + k : u - lo - (k - later));
 }
 
-int ScoreHistogram::binOf(float score) {
-  if (score <= 0) return 0;
-  // The ceiling of a positive x below the top bin, as std::ceil gives it, without its call.
-  const float x = score * kScoreBins;
-  if (!(x < kScoreBins)) return kScoreBins;
-  int k = static_cast<int>(x);
-  if (static_cast<float>(k) < x) ++k;
-  return std::max(k, 1);
-}
-
 void ScoreHistogram::add(float score, double weight) {
   count[binOf(score)] += weight;
   total += weight;

@@ -33,7 +33,15 @@ inline constexpr int kScoreBins = 20;
 struct ScoreHistogram {
   std::array<double, kScoreBins + 1> count{};
   double total = 0;
-  static int binOf(float score);
+  static int binOf(float score) {
+    if (score <= 0) return 0;
+    // The ceiling of a positive x below the top bin, as std::ceil gives it, without its call.
+    const float x = score * kScoreBins;
+    if (!(x < kScoreBins)) return kScoreBins;
+    int k = static_cast<int>(x);
+    if (static_cast<float>(k) < x) ++k;
+    return k > 1 ? k : 1;
+  }
   void add(float score, double weight = 1);
   // The share of a bin with half a count added to every bin (no bin is ever impossible).
   double share(int bin) const;

@@ -708,9 +708,12 @@ inline float separationOf(const Job& j, int c) {
 }
 
 // Inlined into each build of runJobs below, so that each runs in its own instruction set.
+// count: the candidates from first (a whole block's kBlock, once inlined, is a loop of a
+// known length without a remainder).
 template <Form F>
 [[gnu::always_inline]] inline void runJob(const Job& j, float* __restrict out, int first,
-                                          int last) {
+                                          int count) {
+  const int last = first + count;
   const float* __restrict p = j.p;
   const float* __restrict q = j.q;
   const float k = j.k;
@@ -777,8 +780,10 @@ template <Form F>
         (std::fabs(y - 180.f) <= reach[4] + spread);
     may[b] = m;
   }
-  for (int b = 0; b < blocks; ++b)
-    if (may[b]) runJob<F>(j, out, b * kBlock, std::min(n, (b + 1) * kBlock));
+  const int whole = n / kBlock;
+  for (int b = 0; b < whole; ++b)
+    if (may[b]) runJob<F>(j, out, b * kBlock, kBlock);
+  if (whole < blocks && may[whole]) runJob<F>(j, out, whole * kBlock, n - whole * kBlock);
 }
 
 // The exact contact alone: the same arithmetic as runJob's first class. Where the arcs fall
@@ -1147,10 +1152,12 @@ struct ChanceWorker {
   Work w;
   std::vector<std::vector<Job>> jobs;
   std::vector<float> total, one;
-  std::vector<ScoreHistogram> hist;
+  // Each event's scores counted by ScoreHistogram's bins (whole counts: the histograms' sums
+  // are the same added one by one).
+  std::vector<std::array<int64_t, kScoreBins + 1>> bins;
 
   ChanceWorker(const SearchTables& t, const std::vector<Event>& events, const TechniqueSet& on)
-      : total(t.n), one(t.n), hist(events.size()) {
+      : total(t.n), one(t.n), bins(events.size()) {
     for (const Event& e : events) jobs.push_back(jobsOf(t, e, on, setupEvent(t, e, on, w), w));
   }
 
@@ -1163,16 +1170,14 @@ struct ChanceWorker {
       for (Job& j : jobs[i]) dateJob(j, s);
       std::fill(one.begin(), one.end(), 0.f);
       runJobs(jobs[i].data(), static_cast<int>(jobs[i].size()), one.data(), t.n);
-      for (int c = 0; c < t.n; ++c) total[c] += one[c];
       if (histograms) {
-        // The many candidates without a contact go in at once (whole counts: the same sums).
-        int zeros = 0;
-        for (int c = 0; c < t.n; ++c)
-          if (one[c] <= 0)
-            ++zeros;
-          else
-            hist[i].add(one[c]);
-        if (zeros > 0) hist[i].add(0.f, zeros);
+        std::array<int64_t, kScoreBins + 1>& count = bins[i];
+        for (int c = 0; c < t.n; ++c) {
+          total[c] += one[c];
+          ++count[ScoreHistogram::binOf(one[c])];
+        }
+      } else {
+        for (int c = 0; c < t.n; ++c) total[c] += one[c];
       }
     }
     return bestOf(total);
@@ -1214,9 +1219,12 @@ Chance chanceCheck(const SearchTables& t, const std::vector<Event>& events, floa
     for (const auto& worker : workers)
       for (size_t i = 0; i < events.size(); ++i) {
         ScoreHistogram& h = (*nullScores)[i];
-        for (size_t bin = 0; bin < h.count.size(); ++bin)
-          h.count[bin] += worker->hist[i].count[bin];
-        h.total += worker->hist[i].total;
+        int64_t all = 0;
+        for (size_t bin = 0; bin < h.count.size(); ++bin) {
+          h.count[bin] += static_cast<double>(worker->bins[i][bin]);
+          all += worker->bins[i][bin];
+        }
+        h.total += static_cast<double>(all);
       }
   for (float best : ch.setBest)
     if (realBest > 0 && best >= realBest) ++ch.atLeastAsHigh;
