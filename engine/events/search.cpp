@@ -738,6 +738,26 @@ template <Form F>
   }
 }
 
+// One class of the job over a whole block: runJob's arithmetic for that class.
+template <Form F>
+[[gnu::always_inline]] inline void runClass(const Job& j, int cls, float* __restrict out,
+                                            int first) {
+  const float* __restrict p = j.p;
+  const float* __restrict q = j.q;
+  const float k = j.k, a = kClassAngle[cls], w = j.w[cls], sl = j.slope[cls], h = j.half;
+  for (int c = first; c < first + kBlock; ++c) {
+    float s;
+    if constexpr (F == kPlus)
+      s = p[c] + q[c];
+    else if constexpr (F == kMinus)
+      s = p[c] - q[c];
+    else
+      s = k - q[c];
+    const float y = folded(s);
+    out[c] = std::max(out[c], w - sl * std::max(std::fabs(y - a) - h, 0.f));
+  }
+}
+
 // The job over the blocks that may score: elsewhere every value is at most zero, which the
 // maximum with the score so far (zero or more) would not change. A block's separations lie
 // within `spread` of the middle of their bounds, and so do their folded values (folding
@@ -759,7 +779,7 @@ template <Form F>
   const float* __restrict qLo = j.qRange->lo.data();
   const float* __restrict qHi = j.qRange->hi.data();
   const float k = j.k;
-  unsigned char may[kMostBlocks];
+  int may[kMostBlocks];
   for (int b = 0; b < blocks; ++b) {
     float lo, hi;
     if constexpr (F == kPlus) {
@@ -774,15 +794,45 @@ template <Form F>
     }
     const float y = folded(0.5f * (lo + hi));
     const float spread = 0.5f * (hi - lo) + 0.01f;
-    const bool m =
-        (std::fabs(y) <= reach[0] + spread) | (std::fabs(y - 60.f) <= reach[1] + spread) |
-        (std::fabs(y - 90.f) <= reach[2] + spread) | (std::fabs(y - 120.f) <= reach[3] + spread) |
-        (std::fabs(y - 180.f) <= reach[4] + spread);
-    may[b] = m;
+    // One bit for each class that may score in the block.
+    may[b] = (std::fabs(y) <= reach[0] + spread ? 1 : 0) |
+             (std::fabs(y - 60.f) <= reach[1] + spread ? 2 : 0) |
+             (std::fabs(y - 90.f) <= reach[2] + spread ? 4 : 0) |
+             (std::fabs(y - 120.f) <= reach[3] + spread ? 8 : 0) |
+             (std::fabs(y - 180.f) <= reach[4] + spread ? 16 : 0);
   }
+  // The whole blocks that may score, in order.
   const int whole = n / kBlock;
-  for (int b = 0; b < whole; ++b)
-    if (may[b]) runJob<F>(j, out, b * kBlock, kBlock);
+  int scored[kMostBlocks];
+  int count = 0;
+  for (int b = 0; b < whole; ++b) {
+    scored[count] = b;
+    count += may[b] != 0;
+  }
+  for (int i = 0; i < count; ++i) {
+    const int b = scored[i];
+    // A block where a single class may score takes that class alone: every other one's
+    // value is below zero there and would change nothing.
+    switch (may[b]) {
+      case 1:
+        runClass<F>(j, 0, out, b * kBlock);
+        break;
+      case 2:
+        runClass<F>(j, 1, out, b * kBlock);
+        break;
+      case 4:
+        runClass<F>(j, 2, out, b * kBlock);
+        break;
+      case 8:
+        runClass<F>(j, 3, out, b * kBlock);
+        break;
+      case 16:
+        runClass<F>(j, 4, out, b * kBlock);
+        break;
+      default:
+        runJob<F>(j, out, b * kBlock, kBlock);
+    }
+  }
   if (whole < blocks && may[whole]) runJob<F>(j, out, whole * kBlock, n - whole * kBlock);
 }
 
