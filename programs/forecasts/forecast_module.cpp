@@ -118,30 +118,13 @@ std::optional<ForecastPerson> choosePerson(std::string_view title, std::string_v
   }
 }
 
-namespace {
-
-double jdOf(const civil::DateTime& t) {
-  return forecast::julianDayOf(t.year, t.month, t.day,
-                               t.hour + t.minute / 60.0 + t.second / 3600.0);
-}
-
-}  // namespace
-
 CalendarMoment localOf(const ForecastPerson& p, double jdUt) {
   const civil::DateTime t = documents::onClock(p.clock(), jdUt);
   return {t.year, t.month, t.day, t.hour, t.minute, t.second};
 }
 
 double localMidnight(const ForecastPerson& p, int year, int month, int day) {
-  if (p.clock().zone.empty()) return forecast::julianDayOf(year, month, day);
-  civil::LocalEntry entry;
-  entry.local = {year, month, day, 0, 0, 0};
-  entry.zone = p.clock().zone;
-  entry.longitude = p.clock().longitude;
-  const civil::Conversion c = civil::toUniversal(entry);
-  // A midnight the clocks skipped begins the day at the change: the first reading's moment.
-  if (!c || c.readings.empty()) return forecast::julianDayOf(year, month, day);
-  return jdOf(c.readings.front().ut);
+  return documents::midnightOn(p.clock(), year, month, day);
 }
 
 std::string clockName(const ForecastPerson& p) { return cp866(documents::clockName(p.clock())); }
@@ -370,10 +353,7 @@ void writeForecastReport(const ForecastPerson& p, const ForecastReport& r) {
   facts.from = r.from;
   facts.to = r.to;
   facts.risingShown = r.risingShown;
-  for (const forecast::Contact& c : r.contacts)
-    facts.items.push_back({c, documents::datedAt(c, r.from, r.to)});
-  std::stable_sort(facts.items.begin(), facts.items.end(),
-                   [](const auto& a, const auto& b) { return a.at < b.at; });
+  facts.items = documents::datedItems(r.contacts, r.from, r.to);
   for (const documents::ForecastItem& item : facts.items) {
     addContactLines(lines, p, item.contact, item.at, byTime);
     lines.emplace_back();

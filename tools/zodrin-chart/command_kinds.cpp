@@ -2,6 +2,8 @@
 // the plain zodrin-chart has none of the atlas, the zones, the precise engine or the
 // documents' drawing, and hands these commands on to zodrin-chart-ext and
 // zodrin-chart-documents (chart_tool.h).
+#include <algorithm>
+
 #include "tools/zodrin-chart/civil_command.h"
 #include "tools/zodrin-chart/directions_command.h"
 #include "tools/zodrin-chart/document_command.h"
@@ -19,7 +21,10 @@ bool isCivilCommand(const std::vector<std::string_view>& args) {
 }
 
 bool isDocumentCommand(const std::vector<std::string_view>& args) {
-  return !args.empty() && (args[0] == "--pdf" || args[0] == "--svg" || args[0] == "--sheet");
+  if (!args.empty() && (args[0] == "--pdf" || args[0] == "--svg" || args[0] == "--sheet"))
+    return true;
+  // A forecast's or a compatibility's client's document: --pdf FILE before or after them.
+  return isForecastCommand(args) && std::find(args.begin(), args.end(), "--pdf") != args.end();
 }
 
 bool isEventsCommand(const std::vector<std::string_view>& args) {

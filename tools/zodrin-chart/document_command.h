@@ -11,7 +11,8 @@
 
 namespace zodrin {
 
-// Whether the arguments ask for a document (their first is one of the three flags).
+// Whether the arguments ask for a document (their first is one of the three flags, or --pdf
+// goes with --transits or --synastry: forecast_document_command.h).
 bool isDocumentCommand(const std::vector<std::string_view>& args);
 
 // Writes the document: 0; 2 for a usage error; 1 when the record cannot be read or the file

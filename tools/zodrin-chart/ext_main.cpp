@@ -1,7 +1,8 @@
 // zodrin-chart-ext: zodrin-chart with the commands that need the atlas, the zone history or the
 // precise engine (--local, --find-place, --events, --batch --events, --transits, --synastry,
 // --directions, --progressed, --return, --precise); zodrin-chart runs it for them. Built a
-// second time with the documents' drawing as zodrin-chart-documents (--pdf, --svg, --sheet),
+// second time with the documents' drawing as zodrin-chart-documents (--pdf, --svg, --sheet,
+// and --pdf with --transits or --synastry),
 // which the other two run for those: cairo, the fonts and X11 that it brings load only there,
 // so that the rest starts without them. Any of zodrin-chart's arguments work in both.
 #include <iostream>
@@ -15,6 +16,9 @@
 #include "tools/zodrin-chart/document_command.h"
 #include "tools/zodrin-chart/events_command.h"
 #include "tools/zodrin-chart/forecast_command.h"
+#ifdef ZODRIN_CHART_DOCUMENTS
+#include "tools/zodrin-chart/forecast_document_command.h"
+#endif
 
 namespace {
 
@@ -25,6 +29,7 @@ int events(const std::vector<std::string_view>& args, std::ostream& out, std::os
 
 #ifdef ZODRIN_CHART_DOCUMENTS
 int documents(const std::vector<std::string_view>& args, std::ostream&, std::ostream& err) {
+  if (zodrin::isForecastCommand(args)) return zodrin::forecastDocumentCommand(args, err);
   return zodrin::documentCommand(args, err);
 }
 #else

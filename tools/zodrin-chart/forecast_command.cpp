@@ -17,6 +17,7 @@
 #include "store/records/records.h"
 #include "tools/zodrin-chart/record_file.h"
 #include "tools/zodrin-chart/flags.h"
+#include "tools/zodrin-chart/forecast_query.h"
 
 namespace zodrin {
 namespace {
@@ -25,9 +26,9 @@ using namespace forecast;
 using Json = nlohmann::ordered_json;
 
 constexpr const char* kUsage =
-    "usage: zodrin-chart --transits PERSON-RECORD-FILE [--from YYYY-MM-DD] [--to YYYY-MM-DD]"
-    " [--bodies BODY[,BODY...]]\n"
-    "       zodrin-chart --synastry PERSON-RECORD-FILE PERSON-RECORD-FILE";
+    "usage: zodrin-chart [--pdf FILE] --transits PERSON-RECORD-FILE [--from YYYY-MM-DD]"
+    " [--to YYYY-MM-DD] [--bodies BODY[,BODY...]]\n"
+    "       zodrin-chart [--pdf FILE] --synastry PERSON-RECORD-FILE PERSON-RECORD-FILE";
 
 // A span of up to a century: the engine's files cover 1800 to 2400, and a longer span is
 // no forecast.
@@ -38,15 +39,10 @@ struct Bad {
   std::string message;
 };
 
-struct Person {
-  std::string path, file;
-  PersonRecord record;
-};
-
 // The record as the rectification program reads it; a file that is not there or not a
 // record is named.
-std::optional<Person> readPerson(std::string_view pathText, std::ostream& err) {
-  Person p;
+std::optional<ForecastSubject> readPerson(std::string_view pathText, std::ostream& err) {
+  ForecastSubject p;
   const std::filesystem::path path{std::string(pathText)};
   p.path = path.string();
   p.file = path.filename().string();
@@ -71,7 +67,8 @@ std::string isoOf(double jd) {
   return s;
 }
 
-Json personJson(const Person& p, const NatalChart& n) {
+Json personJson(const ForecastSubject& p) {
+  const NatalChart& n = p.natal;
   Json j;
   j["record"] = p.path;
   j["name"] = trimmedName(p.record);
@@ -131,11 +128,11 @@ double todayNow() {
   return std::floor(days) + 2440587.5;  // today's 0h UT
 }
 
-double dateFlag(std::string_view flag, std::string_view text) {
+chartflags::Date dateFlag(std::string_view flag, std::string_view text) {
   std::string why;
   const auto d = chartflags::parseDate(text, why);
   if (!d) throw Bad{std::string(flag) + ": " + why + ", got '" + std::string(text) + "'"};
-  return julianDayOf(d->year, d->month, d->day);
+  return *d;
 }
 
 std::vector<int> bodiesFlag(std::string_view text) {
@@ -156,8 +153,8 @@ std::vector<int> bodiesFlag(std::string_view text) {
   return bodies;
 }
 
-int transitsCommand(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err,
-                    double todayJd) {
+int transitsQuery(const std::vector<std::string_view>& args, std::ostream& err, double todayJd,
+                  ForecastQuery& q) {
   std::optional<std::string_view> record, from, to, bodies;
   for (std::size_t k = 0; k < args.size(); ++k) {
     std::optional<std::string_view>* slot = nullptr;
@@ -170,42 +167,63 @@ int transitsCommand(const std::vector<std::string_view>& args, std::ostream& out
     if (k + 1 == args.size()) throw Bad{std::string(args[k]) + " needs a value"};
     *slot = args[++k];
   }
-  const double start = from ? dateFlag("--from", *from) : (todayJd > 0 ? todayJd : todayNow());
-  // --to is the last day of the span: it ends at that day's end.
-  const CalendarMoment first = calendarOf(start);
-  const double end = to ? dateFlag("--to", *to) + 1
-                        : julianDayOf(first.year + kDefaultYears, first.month, first.day);
+  auto midnight = [&](int year, int month, int day) {
+    return q.midnight ? q.midnight(year, month, day) : julianDayOf(year, month, day);
+  };
+  // The first day: --from, or today; the span ends at the start of the day after --to (five
+  // years on by default).
+  CalendarMoment first;
+  if (from) {
+    const chartflags::Date d = dateFlag("--from", *from);
+    first = {d.year, d.month, d.day};
+  } else {
+    first = calendarOf(todayJd > 0 ? todayJd : todayNow());
+  }
+  const double start = midnight(first.year, first.month, first.day);
+  double end = midnight(first.year + kDefaultYears, first.month, first.day);
+  if (to) {
+    const chartflags::Date d = dateFlag("--to", *to);
+    const CalendarMoment next = calendarOf(julianDayOf(d.year, d.month, d.day) + 1.5);
+    end = midnight(next.year, next.month, next.day);
+  }
   if (end <= start) throw Bad{"--to: the span ends before it starts"};
   if (end - start > kLongestSpanDays) throw Bad{"--to: a span of at most 100 years"};
-  const std::vector<int> chosen = bodies ? bodiesFlag(*bodies) : std::vector<int>{};
-  const std::optional<Person> person = readPerson(*record, err);
+  if (bodies) q.bodies = bodiesFlag(*bodies);
+  std::optional<ForecastSubject> person = readPerson(*record, err);
   if (!person) return 1;
 
   const EngineSky sky;
-  const NatalChart natal = natalChart(sky, birthOf(person->record));
-  const std::vector<Contact> contacts =
-      bodies ? transits(sky, natal, start, end, chosen) : longTermForecast(sky, natal, start, end);
+  person->natal = natalChart(sky, birthOf(person->record));
+  q.from = start;
+  q.to = end;
+  q.contacts = q.bodies ? transits(sky, person->natal, start, end, *q.bodies)
+                        : longTermForecast(sky, person->natal, start, end);
+  q.persons = {*person};
+  q.engine = sky.use().mode();
+  return 0;
+}
+
+Json transitsJson(const ForecastQuery& q) {
   Json j;
-  j["person"] = personJson(*person, natal);
-  j["from"] = isoOf(start);
-  j["to"] = isoOf(end);
+  j["person"] = personJson(q.persons.front());
+  j["from"] = isoOf(q.from);
+  j["to"] = isoOf(q.to);
   Json techniques = Json::array();
   techniques.push_back("transit");
-  if (!bodies) {
+  if (!q.bodies) {
     techniques.push_back("solar-arc");
     techniques.push_back("progressed-moon");
   }
   j["techniques"] = techniques;
   Json moving = Json::array();
-  for (int b : bodies ? chosen : std::vector<int>(kSlowBodies.begin(), kSlowBodies.end()))
+  for (int b : q.bodies ? *q.bodies : std::vector<int>(kSlowBodies.begin(), kSlowBodies.end()))
     moving.push_back(pointId(b));
   j["transitingBodies"] = moving;
   Json contactsJson = Json::array();
-  for (const Contact& c : contacts) contactsJson.push_back(contactJson(c));
+  for (const Contact& c : q.contacts) contactsJson.push_back(contactJson(c));
   j["contacts"] = contactsJson;
-  j["engine"] = sky.use().mode();
-  out << j.dump(2) << "\n";
-  return 0;
+  j["engine"] = q.engine;
+  return j;
 }
 
 Json aspectJson(const SynastryAspect& x) {
@@ -229,19 +247,26 @@ Json balanceJson(const Balance& b) {
   return j;
 }
 
-int synastryCommand(const std::vector<std::string_view>& args, std::ostream& out,
-                    std::ostream& err) {
+int synastryQuery(const std::vector<std::string_view>& args, std::ostream& err, ForecastQuery& q) {
   if (args.size() != 3) throw Bad{"--synastry takes two person record files"};
-  const std::optional<Person> a = readPerson(args[1], err);
+  std::optional<ForecastSubject> a = readPerson(args[1], err);
   if (!a) return 1;
-  const std::optional<Person> b = readPerson(args[2], err);
+  std::optional<ForecastSubject> b = readPerson(args[2], err);
   if (!b) return 1;
   const EngineSky sky;
-  const NatalChart na = natalChart(sky, birthOf(a->record));
-  const NatalChart nb = natalChart(sky, birthOf(b->record));
-  const Synastry s = synastry(na, nb);
+  a->natal = natalChart(sky, birthOf(a->record));
+  b->natal = natalChart(sky, birthOf(b->record));
+  q.synastry = true;
+  q.pair = synastry(a->natal, b->natal);
+  q.persons = {*a, *b};
+  q.engine = sky.use().mode();
+  return 0;
+}
+
+Json synastryJson(const ForecastQuery& q) {
+  const Synastry& s = q.pair;
   Json j;
-  j["persons"] = Json::array({personJson(*a, na), personJson(*b, nb)});
+  j["persons"] = Json::array({personJson(q.persons[0]), personJson(q.persons[1])});
   Json aspects = Json::array();
   for (const SynastryAspect& x : s.aspects) aspects.push_back(aspectJson(x));
   j["aspects"] = aspects;
@@ -263,21 +288,20 @@ int synastryCommand(const std::vector<std::string_view>& args, std::ostream& out
   j["harmony"] = s.harmony;
   j["tension"] = s.tension;
   j["verdict"] = synastryVerdictRu(s);
-  j["engine"] = sky.use().mode();
-  out << j.dump(2) << "\n";
-  return 0;
+  j["engine"] = q.engine;
+  return j;
 }
 
 }  // namespace
 
-int forecastCommand(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err,
-                    double todayJd) {
+int computeForecast(const std::vector<std::string_view>& args, std::ostream& err, double todayJd,
+                    ForecastQuery& q) {
   try {
     if (std::find(args.begin(), args.end(), "--synastry") != args.end()) {
       if (args[0] != "--synastry") throw Bad{"--synastry comes first, with two record files"};
-      return synastryCommand(args, out, err);
+      return synastryQuery(args, err, q);
     }
-    return transitsCommand(args, out, err, todayJd);
+    return transitsQuery(args, err, todayJd, q);
   } catch (const Bad& b) {
     err << "zodrin-chart: " << b.message << "\n" << kUsage << "\n";
     return 2;
@@ -285,6 +309,14 @@ int forecastCommand(const std::vector<std::string_view>& args, std::ostream& out
     err << "zodrin-chart: a date beyond the precise engine's span (" << e.what() << ")\n";
     return 1;
   }
+}
+
+int forecastCommand(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err,
+                    double todayJd) {
+  ForecastQuery q;
+  if (const int code = computeForecast(args, err, todayJd, q)) return code;
+  out << (q.synastry ? synastryJson(q) : transitsJson(q)).dump(2) << "\n";
+  return 0;
 }
 
 }  // namespace zodrin

@@ -6,7 +6,8 @@
 // alone (--bodies Sun,Mercury,Venus,Mars,Jupiter,Saturn is the month's). The span runs from the
 // start of --from to the end of --to (UT; by default five years from today). Each contact has
 // its points, aspect, orb, nature, the first entry into the orb, every exact date and the last
-// exit (UT), the passes, and the sentence the module shows. Nothing is written.
+// exit (UT), the passes, and the sentence the module shows. Nothing is written (--pdf FILE
+// writes the client's document instead: forecast_document_command.h).
 #pragma once
 
 #include <iosfwd>

@@ -46,6 +46,20 @@ civil::DateTime onClock(const ForecastClock& clock, double jdUt) {
   return local;
 }
 
+double midnightOn(const ForecastClock& clock, int year, int month, int day) {
+  if (clock.zone.empty()) return forecast::julianDayOf(year, month, day);
+  civil::LocalEntry entry;
+  entry.local = {year, month, day, 0, 0, 0};
+  entry.zone = clock.zone;
+  entry.longitude = clock.longitude;
+  const civil::Conversion c = civil::toUniversal(entry);
+  // A midnight the clocks skipped begins the day at the change: the first reading's moment.
+  if (!c || c.readings.empty()) return forecast::julianDayOf(year, month, day);
+  const civil::DateTime& t = c.readings.front().ut;
+  return forecast::julianDayOf(t.year, t.month, t.day,
+                               t.hour + t.minute / 60.0 + t.second / 3600.0);
+}
+
 std::string clockName(const ForecastClock& clock) {
   if (clock.zone.empty()) return "время всемирное (UT)";
   if (!clock.residence.empty())
@@ -68,6 +82,14 @@ double datedAt(const Contact& c, double from, double to) {
   const double peak = c.peak();
   if (peak >= from && peak < to) return peak;
   return std::clamp(c.entry(), from, to);
+}
+
+std::vector<ForecastItem> datedItems(const std::vector<Contact>& contacts, double from, double to) {
+  std::vector<ForecastItem> items;
+  for (const Contact& c : contacts) items.push_back({c, datedAt(c, from, to)});
+  std::stable_sort(items.begin(), items.end(),
+                   [](const ForecastItem& a, const ForecastItem& b) { return a.at < b.at; });
+  return items;
 }
 
 namespace {
@@ -103,15 +125,9 @@ const char* natureWord(Nature n) {
 }
 
 const char* titleOf(ForecastKind k) {
-  switch (k) {
-    case ForecastKind::Month:
-      return "Прогноз на месяц";
-    case ForecastKind::Day:
-      return "Прогноз на день";
-    case ForecastKind::LongTerm:
-      break;
-  }
-  return "Долгосрочный прогноз";
+  static constexpr const char* kTitles[] = {"Долгосрочный прогноз", "Прогноз на месяц",
+                                            "Прогноз на день", "Транзиты"};
+  return kTitles[static_cast<int>(k)];
 }
 
 struct Words {
@@ -158,14 +174,8 @@ std::string contactDates(const Contact& c, const Words& w, const ForecastFacts& 
 std::string contactLabel(const ForecastItem& item, const Words& w, const ForecastFacts& f) {
   const Contact& c = item.contact;
   const bool before = c.entry() < f.from && item.at <= f.from;
-  switch (f.kind) {
-    case ForecastKind::Day:
-      return before ? "с начала дня" : w.time(item.at);
-    case ForecastKind::Month:
-      return before ? "с начала месяца" : w.date(item.at);
-    case ForecastKind::LongTerm:
-      break;
-  }
+  if (f.kind == ForecastKind::Day) return before ? "с начала дня" : w.time(item.at);
+  if (f.kind == ForecastKind::Month) return before ? "с начала месяца" : w.date(item.at);
   return before ? "с начала периода" : w.date(item.at);
 }
 
@@ -278,8 +288,8 @@ FlowItem timeChart(double width, const ForecastFacts& f) {
 
 void contactsList(Flow& flow, const ForecastFacts& f, const Words& w) {
   const bool day = f.kind == ForecastKind::Day;
-  static constexpr const char* kHeadings[] = {"Контакты периода", "Контакты месяца",
-                                              "Контакты дня"};
+  static constexpr const char* kHeadings[] = {"Контакты периода", "Контакты месяца", "Контакты дня",
+                                              "Контакты периода"};
   flow.heading(kHeadings[static_cast<int>(f.kind)], kHeading1, 18);
   static constexpr const char* kIntros[] = {
       // The long-term forecast, the month, the day.
@@ -290,8 +300,18 @@ void contactsList(Flow& flow, const ForecastFacts& f, const Words& w) {
       "рождения, по датам. Слева — дата, когда аспект точен в этом месяце (или ближе всего к "
       "точности); под ним — когда аспект в силе и что он приносит.",
       "Аспекты транзитной Луны к точкам карты рождения, восход и кульминация планет карты за "
-      "день, по часам. Время указано по тем же часам, что и в заголовке."};
-  flow.paragraph(kIntros[static_cast<int>(f.kind)], kIntro, 4);
+      "день, по часам. Время указано по тем же часам, что и в заголовке.",
+      ""};
+  std::string intro = kIntros[static_cast<int>(f.kind)];
+  if (f.kind == ForecastKind::Transits) {
+    std::string bodies;
+    for (int b : f.transiting)
+      bodies += (bodies.empty() ? "" : ", ") + std::string(forecast::pointNameRu(b));
+    intro = "Аспекты транзитных планет (" + bodies +
+            ") к точкам карты рождения, по датам. Слева — дата, когда аспект точен (или ближе "
+            "всего к точности); под ним — когда аспект в силе и что он приносит.";
+  }
+  flow.paragraph(intro, kIntro, 4);
   if (f.items.empty()) {
     flow.paragraph(day ? "В этот день нет контактов." : "В этом периоде нет контактов.", kVerdict,
                    10);

@@ -31,6 +31,9 @@ struct ForecastClock {
 ForecastClock forecastClockOf(const PersonSide& side);
 // A moment (Julian day, UT) on that clock.
 civil::DateTime onClock(const ForecastClock& clock, double jdUt);
+// The start of a day on that clock (Julian day, UT): its midnight, or the first moment after
+// a midnight the clocks skipped.
+double midnightOn(const ForecastClock& clock, int year, int month, int day);
 // "время местное (Europe/Moscow)", "время места жительства (Москва, Europe/Moscow)" or
 // "время всемирное (UT)".
 std::string clockName(const ForecastClock& clock);
@@ -44,7 +47,8 @@ struct ForecastPersonFacts {
 };
 ForecastPersonFacts forecastPersonFacts(const PersonRecord& record, const SideRead& side);
 
-enum class ForecastKind { LongTerm, Month, Day };
+// The long-term forecast, the month's, the day's, and the transits of chosen bodies.
+enum class ForecastKind { LongTerm, Month, Day, Transits };
 
 // A contact as the document lists it, at the moment it is dated by (the first exact date in
 // the span, or the closest approach, or the entry).
@@ -59,10 +63,14 @@ struct ForecastFacts {
   double from = 0, to = 0;          // the span, Julian days (UT)
   std::vector<ForecastItem> items;  // in the order listed
   bool risingShown = true;          // the day's risings are left out beyond the polar circles
+  std::vector<int> transiting;      // the bodies of the transits (ForecastKind::Transits)
 };
 
 // The moment a contact of a span is dated by.
 double datedAt(const forecast::Contact& c, double from, double to);
+// The contacts of a span, each at the moment it is dated by, in time order.
+std::vector<ForecastItem> datedItems(const std::vector<forecast::Contact>& contacts, double from,
+                                     double to);
 
 std::string forecastPdf(const ForecastFacts& facts, std::string& error);
 
