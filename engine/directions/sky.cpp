@@ -11,9 +11,18 @@
 namespace zodrin::directions {
 namespace {
 
-constexpr const char* kIds[kPointCount] = {"Sun",     "Moon",   "Mercury", "Venus",   "Mars",
-                                           "Jupiter", "Saturn", "Uranus",  "Neptune", "Pluto",
-                                           "Node",    "MC",     "ASC",     "IC",      "DSC"};
+// "Sun" ... "Pluto" (the precise engine's ids of the ten bodies, the points' first ten),
+// "Node", "MC", "ASC", "IC", "DSC".
+constexpr std::array<const char*, kPointCount> kIds = [] {
+  std::array<const char*, kPointCount> ids{};
+  for (int k = 0; k < events::kBodyCount; ++k) ids[k] = events::bodyId(kTenBodies[k]);
+  ids[static_cast<int>(Point::Node)] = "Node";
+  ids[static_cast<int>(Point::MC)] = "MC";
+  ids[static_cast<int>(Point::ASC)] = "ASC";
+  ids[static_cast<int>(Point::IC)] = "IC";
+  ids[static_cast<int>(Point::DSC)] = "DSC";
+  return ids;
+}();
 
 // The library's number of a body point: the ten bodies (in chart order, as the points are)
 // from the precise engine's table, and the true node.

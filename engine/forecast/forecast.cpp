@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/events/precise.h"
 #include "engine/vocabulary/names.h"
 
 namespace zodrin::forecast {
@@ -11,9 +12,15 @@ namespace {
 
 constexpr double kRad = std::numbers::pi / 180.0;
 
-constexpr const char* kPointIds[kPointCount] = {"Sun",     "Moon",    "Mercury", "Venus",
-                                                "Mars",    "Jupiter", "Saturn",  "Uranus",
-                                                "Neptune", "Pluto",   "ASC",     "MC"};
+// "Sun" ... "Pluto" (the precise engine's ids of the ten bodies, the points' first ten), "ASC",
+// "MC".
+constexpr std::array<const char*, kPointCount> kPointIds = [] {
+  std::array<const char*, kPointCount> ids{};
+  for (int p = 0; p < kBodyCount; ++p) ids[p] = events::bodyId(kTenBodies[p]);
+  ids[Asc] = "ASC";
+  ids[Mc] = "MC";
+  return ids;
+}();
 
 // The steps keep every body's Hermite curve within a thousandth of an arcsecond of the
 // ephemeris; the margins hold a whole retrograde loop in orb (Pluto can stay within 1.5

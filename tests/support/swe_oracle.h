@@ -62,7 +62,7 @@ inline double oracleLongitude(int b, double jdUt, int32_t flags) {
   double xx[6];
   char error[AS_MAXCH];
   swe_calc_ut(jdUt, oracleBody(b), flags, xx, error);
-  return b == 4 ? std::fmod(xx[0] + 180, 360) : xx[0];
+  return b == SouthNodeBody ? std::fmod(xx[0] + 180, 360) : xx[0];
 }
 
 // a - b wrapped into [-180, 180).
