@@ -14,6 +14,16 @@ cp -a build/zodrin "$work/inst"
 cd "$work/inst"
 export ZODRIN_HEADLESS=1 ZODRIN_SHOTS="$out"
 
+typedEvents() {  # "DATE STEPS"...: the events screen's keys that add each event, of the kind
+  local e k    # that many steps of → from the first
+  for e in "$@"; do
+    set -- $e
+    printf 'key Ins\ntype %s\nkey Tab\n' "$1"
+    for ((k = 0; k < $2; k++)); do printf 'key Right\n'; done
+    printf 'key Enter\n'
+  done
+}
+
 run() {  # program, script text[, person: 0003 unless named]
   printf 'E\r\n%s\r\n' "${3:-0003}" > UTIL/BUF  # MERAN's Esc leaves only "E": name the person each time
   printf '%s\n' "$2" > "$work/script"
@@ -84,18 +94,11 @@ shot meran-parenthood
 key Esc
 key Esc' 0002
 # Events of the demo person's life, placed on her chart's directions, transits and progressions
-# (dates found with Swiss Ephemeris for 14:05:30 UT) with the jump to the next exact moment
-# (left with Esc), then the sweep with their score.
-events=''
-for e in '09.05.2002 5' '08.02.2014 6' '21.05.2000 9' '19.01.2014 1' '25.03.2004 6' '10.01.2010 0'; do
-  set -- $e
-  events+=$'key Ins\ntype '"$1"$'\nkey Tab\n'
-  for ((k = 0; k < $2; k++)); do events+=$'key Right\n'; done
-  events+=$'key Enter\n'
-done
+# (dates found with Swiss Ephemeris for 14:05:30 UT), then the sweep with their score.
+events=$(typedEvents '09.05.2002 5' '08.02.2014 6' '21.05.2000 9' '19.01.2014 1' \
+  '25.03.2004 6' '10.01.2010 0')
 run UTIL/MERAN.EXE "key s
-${events}key ]
-shot meran-events
+${events}
 key Esc
 key z
 shot meran-sweep-events
@@ -156,6 +159,16 @@ key b
 shot yuh-summary
 key Esc'
 unset ZODRIN_TODAY
+# The events screen of a person whose recorded time leaves the houses of two bodies open: the
+# questions that would settle it under three events, and the jump to the next exact moment
+# (left with Esc).
+events=$(typedEvents '12.06.2008 0' '03.2012 5' '2016 6')
+run UTIL/MERAN.EXE "key s
+${events}
+key ]
+shot meran-events
+key Esc
+key Esc" 0004
 # Last, since it adds persons to the archive the pictures above show.
 run UTIL/KOLT.EXE "key F5
 type $sources/data/fixtures/aaf/sample.aaf

@@ -146,5 +146,20 @@ TEST_F(EventsInMeran, AJumpToAnExactMomentBecomesTheSetMoment) {
       << "Enter took the minute, changed nothing";
 }
 
+// Under the events, the questions that would settle the birth time, ranked with their bits:
+// the demo's fourth person was born at a round 04:40 on his clock, which leaves the houses of
+// Mars and Uranus open.
+TEST_F(EventsInMeran, TheQuestionsThatWouldSettleTheTimeStandUnderTheEvents) {
+  std::string side = inst.read("UTIL/PERSONS/0004.json");
+  side.insert(side.rfind('}'), R"(, "events": [{"date": "2008-06-12", "kind": "marriage"}])");
+  inst.write("UTIL/PERSONS/0004.json", side);
+  inst.write("UTIL/BUF", "G\r\n0004\r\n");
+  const test::RunResult r = inst.run("UTIL/MERAN.EXE", "key s\nkey Esc\nkey Esc\n");
+  ASSERT_EQ(r.exitCode, 0) << r.errors;
+  EXPECT_TRUE(inst.logged("Что уточнило бы время рождения (ожидаемая информация, бит):"));
+  EXPECT_TRUE(inst.logged("1. В каком доме Марс: 9 или 10?  1."));
+  EXPECT_TRUE(inst.logged("2. В каком доме Уран: 10 или 11?  1."));
+}
+
 }  // namespace
 }  // namespace zodrin

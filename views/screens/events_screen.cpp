@@ -41,6 +41,8 @@ constexpr std::string_view kListHelpWithJumps =
     "↑ ↓ выбор  Ins добавить  Enter изменить  Del удалить  [ ] точно  Esc выход"_cp866;
 constexpr std::string_view kJumpHelp =
     "↑ ↓ выбор   [ ] точно   Enter установить   Backspace назад   Esc выход"_cp866;
+constexpr std::string_view kQuestionsHeading =
+    "Что уточнило бы время рождения (ожидаемая информация, бит):"_cp866;
 constexpr std::string_view kAskDelete = "Удалить событие "_cp866;
 constexpr std::string_view kAskDeleteEnd = "? Enter - да, Esc - нет"_cp866;
 constexpr std::string_view kBadDate = "ДАТА НЕ ПОНЯТА: \""_cp866;
@@ -285,6 +287,19 @@ SetMoment takenMoment(const EventsView& v) {
   return momentOfSecond(*v.sweep, v.found->search.window, v.jumps.current()->second);
 }
 
+std::vector<std::string> questionLines(const SweepEvents& e, int most) {
+  std::vector<std::string> lines;
+  for (const ev::Question& q : e.birthTime.questions) {
+    if (static_cast<int>(lines.size()) == most) break;
+    if (q.bits < 0.01) continue;
+    char bits[32];
+    std::snprintf(bits, sizeof bits, "  %.2f ", q.bits);
+    lines.push_back(std::to_string(lines.size() + 1) + ". " + utf8ToCp866(q.text) + bits +
+                    std::string("бит"_cp866));
+  }
+  return lines;
+}
+
 EventsAction eventsKey(EventsView& v, int code, bool extended) {
   if (v.editing) return formKey(v, code, extended);
   if (v.confirmDelete) {
@@ -419,6 +434,16 @@ void drawForm(const EventsView& v) {
   drawField(y + 54, kNoteLabel, v.noteText, v.field == 2, true);
 }
 
+// The questions that would settle the birth time, under the list.
+void drawQuestions(const EventsView& v) {
+  const std::vector<std::string> lines = questionLines(*v.found, kQuestionsShown);
+  if (lines.empty()) return;
+  text(8, kQuestionsTop, kDimColour, kQuestionsHeading);
+  for (size_t k = 0; k < lines.size(); ++k)
+    text(24, kQuestionsTop + kQuestionPitch * static_cast<int>(k + 1), kTextColour,
+         cut(lines[k], 76));
+}
+
 }  // namespace
 
 void drawEventsScreen(const EventsView& v) {
@@ -437,6 +462,7 @@ void drawEventsScreen(const EventsView& v) {
   if (n == 0) text(kDateX, rowY(0), kDimColour, kEmpty);
   for (int i = v.top; i < std::min(n, v.top + kRowsShown); ++i) drawRow(v, i);
   if (v.editing) drawForm(v);
+  if (v.found && !v.editing) drawQuestions(v);
   const ev::ExactMoment* jumped = v.jumps.current();
   if (jumped) text(8, kJumpLineY, kTitleColour, cut(exactMomentText(*v.found, *jumped), 78));
   if (!v.message.empty())

@@ -9,11 +9,13 @@
 // saves, Esc cancels. The mouse: a press on a row chooses it, the buttons do what their keys
 // do. A date that is not one, before the birth or after today is refused with its reason.
 //
-// Handed the events' search over the sweep's day, ] (Ъ) and [ (Х) jump the trial time to the next
-// and the previous moment at which a directed or progressed angle is exact for one of the events:
-// the cursor goes to that event's row, a line names the moment, the event and the contact, Enter
-// (the button Установить) takes that minute and leaves, Backspace goes back to the row and the
-// trial time before the jumps. A change of the events searches them again.
+// Handed the events' search over the sweep's day, the screen lists under the events the
+// questions that would settle the birth time most (ranked, with their expected bits), and
+// ] (Ъ) and [ (Х) jump the trial time to the next and the previous moment at which a
+// directed or progressed angle is exact for one of the events: the cursor goes to that
+// event's row, a line names the moment, the event and the contact, Enter (the button
+// Установить) takes that minute and leaves, Backspace goes back to the row and the trial
+// time before the jumps. A change of the events searches them again.
 #pragma once
 
 #include <functional>
@@ -49,7 +51,7 @@ struct EventsView {
   std::string noteText;    // CP866
   bool noteTyped = false;  // the note was changed (else the stored UTF-8 note is kept as it is)
   std::string change;      // UTF-8: what the last change did, for the side file's history
-  // The events' search (nullptr: none, no jumps), the day it ran over, the
+  // The events' search (nullptr: none, no jumps and no questions), the day it ran over, the
   // trial time in seconds of its window, and the jumps to its exact moments.
   std::shared_ptr<const SweepEvents> found;
   const Sweep* sweep = nullptr;
@@ -63,6 +65,10 @@ void setEventsSearch(EventsView& view, std::shared_ptr<const SweepEvents> found)
 // Take: Enter with a jump shown; takenMoment is then its minute (as the sweep's Enter takes).
 enum class EventsAction { None, Redraw, Changed, Leave, Take };
 SetMoment takenMoment(const EventsView& view);
+
+// The questions listed under the events (CP866, "1. В каком году был первый брак?  0.85
+// бит"): at most `most`, most informative first, those worth at least 0.01 bit.
+std::vector<std::string> questionLines(const SweepEvents& e, int most);
 
 // A key as the console gives it: a CP866 code, or (extended) the scan code after a 0.
 // Changed: view.events holds the new list and view.change says what changed.
@@ -97,7 +103,10 @@ inline constexpr Rect kDeleteButton{300, 437, 420, 457};
 inline constexpr Rect kEscButton{570, 437, 620, 457};
 constexpr int rowY(int shownRow) { return kListTop + shownRow * kRowPitch; }
 constexpr Rect listArea() { return {0, kListTop, 639, rowY(kRowsShown) - 1}; }
-// Under the list, above the message: the line of the moment jumped to.
+// Under the list: the questions' heading and lines, then the line of the moment jumped to.
+inline constexpr int kQuestionsTop = rowY(kRowsShown) + 8;
+inline constexpr int kQuestionPitch = 12;
+inline constexpr int kQuestionsShown = 6;
 inline constexpr int kJumpLineY = 384;
 }  // namespace eventslayout
 

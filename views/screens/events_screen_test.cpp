@@ -1,6 +1,6 @@
 // The events screen's keys on its view: adding, changing and deleting events, the form's
 // fields and refusals, and what a change hands to the side file; with the events' search, the
-// jumps to the exact moments, on the headless screen.
+// jumps to the exact moments and the questions under the list, on the headless screen.
 #include "views/screens/events_screen.h"
 
 #include <gtest/gtest.h>
@@ -234,8 +234,8 @@ TEST(EventsKeys, TheCursorStaysOnTheListAndScrollsIt) {
 }
 
 // The events screen with a search made by hand: four stored events of which the second is of
-// a kind this program does not know (the search leaves it out) and three exact moments around
-// the trial time (the birth moment).
+// a kind this program does not know (the search leaves it out), three exact moments around
+// the trial time (the birth moment) and the questions of the birth time.
 class EventsWithSearch : public ::testing::Test {
  protected:
   static inline const std::string kStem =
@@ -255,6 +255,9 @@ class EventsWithSearch : public ::testing::Test {
                  {{2001, 9, 14}, events::EventKind::DeathFather, ""}};
     e->sideIndex = {0, 2, 3};
     e->search.window = sweepEventWindow(sweep, person);
+    e->birthTime.questions = {{"Знак асцендента: Козерог или Водолей?", "chart", 0, 0, 1.25},
+                              {"В каком году был первый брак?", "year", 1981, 1999, 0.4},
+                              {"Был ли переезд в 2001–2003?", "events", 2001, 2003, 0.004}};
     found = e;
     view = freshView({{"1985-06-22", "marriage", "", {}},
                       {"1987", "promotion", "", {}},
@@ -269,7 +272,8 @@ class EventsWithSearch : public ::testing::Test {
     // and a quarter hour after the trial time.
     view.jumps.moments = {{trial - 600, 2, {}}, {trial + 20, 0, {}}, {trial + 900, 1, {}}};
   }
-  void TearDown() override {
+  // The text log stays open for the whole process: it is emptied for each run, removed last.
+  static void TearDownTestSuite() {
     std::remove((kStem + ".script").c_str());
     std::remove((kStem + ".textlog").c_str());
   }
@@ -357,6 +361,42 @@ TEST_F(EventsWithSearch, TheJumpKeysGoToTheExactMomentsAndEnterTakesTheMinute) {
   EXPECT_EQ(run("key ]\nkey Backspace\nkey Esc\n"), std::nullopt);
   EXPECT_EQ(gfx::getPixel(600, eventslayout::rowY(1)), gfx::Blue);
   EXPECT_TRUE(logged("Del удалить  [ ] точно  Esc выход"));
+}
+
+TEST_F(EventsWithSearch, TheQuestionsThatWouldSettleTheTimeAreListedUnderTheEvents) {
+  EXPECT_EQ(run("key Esc\n"), std::nullopt);
+  // Ranked as the search gives them, with their bits; one worth under 0.01 bit is left out.
+  const std::vector<std::pair<int, std::string>> expected = {
+      {eventslayout::kQuestionsTop, "Что уточнило бы время рождения (ожидаемая информация, бит):"},
+      {eventslayout::kQuestionsTop + eventslayout::kQuestionPitch,
+       "1. Знак асцендента: Козерог или Водолей?  1.25 бит"},
+      {eventslayout::kQuestionsTop + 2 * eventslayout::kQuestionPitch,
+       "2. В каком году был первый брак?  0.40 бит"}};
+  for (const auto& [y, line] : expected) {
+    bool at = false;
+    for (const test::DrawnText& d : drawn()) at = at || (d.text == line && d.y == y);
+    EXPECT_TRUE(at) << line;
+  }
+  EXPECT_FALSE(logged("Был ли переезд"));
+  EXPECT_LT(eventslayout::kQuestionsTop +
+                eventslayout::kQuestionsShown * eventslayout::kQuestionPitch + 8,
+            eventslayout::kJumpLineY);
+
+  // The form takes their place; a change searches the events again, and its questions (and
+  // its moments: none here) replace the old.
+  auto again = std::make_shared<SweepEvents>(*found);
+  again->birthTime.questions = {{"В каком доме Марс: 9 или 10?", "chart", 0, 0, 0.9}};
+  EXPECT_EQ(run("key Enter\nkey Enter\nkey ]\nkey Esc\n", again), std::nullopt);
+  EXPECT_TRUE(logged("1. В каком доме Марс: 9 или 10?  0.90 бит"));
+  EXPECT_FALSE(logged("точно 04:"));
+  EXPECT_TRUE(drawn().back().text.ends_with("Enter изменить   Del удалить   Esc выход"))
+      << "no moments: no jump keys";
+
+  // Of many, those that fit.
+  auto many = std::make_shared<SweepEvents>(*found);
+  many->birthTime.questions.assign(9, {"Вопрос?", "chart", 0, 0, 0.5});
+  EXPECT_EQ(questionLines(*many, eventslayout::kQuestionsShown).size(),
+            static_cast<size_t>(eventslayout::kQuestionsShown));
 }
 
 }  // namespace
