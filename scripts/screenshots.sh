@@ -136,7 +136,11 @@ key Down
 shot qf-list
 key u
 shot qf-chart
+key ф
+key Enter
 key Esc'
+# The long-term forecast's client's document that Ф wrote beside its report.
+pdftoppm -r 60 -png -f 1 -l 1 -singlefile PORTRAIT/ELENAMOR.003/QF20270101.pdf "$out/document-forecast"
 run UTIL/QJ.EXE 'key Enter
 key PgDn
 key PgDn

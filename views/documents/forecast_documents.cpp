@@ -265,7 +265,7 @@ void drawTimeChart(cairo_t* cr, double x, double y, double width, const Forecast
   }
   // The legend under the rows.
   const TextStyle small{7.5, Face::Sans, kGrey};
-  double lx = left;
+  double lx = x;  // from the labels' edge: the legend is wider than the bars
   const double ly = bottom + 11;
   for (Nature n : {Nature::Harmonious, Nature::Tense, Nature::Neutral}) {
     canvas.rect(lx, ly - 5, 14, kLaneHeight, colourOf(n));
