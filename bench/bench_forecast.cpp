@@ -1,4 +1,4 @@
-// The long-term forecast of one person on one core: five years of the transits of Jupiter ..
+// The long-term forecast of one person: five years of the transits of Jupiter ..
 // Pluto to the twelve natal points, the solar-arc directions and the progressed Moon, every
 // exact date found by bisection (goal under 50 ms). Beside it the month and the day, and the
 // search alone on courses already sampled (what the engine's calls cost is the difference).
@@ -37,14 +37,23 @@ void longTerm(benchmark::State& state, int fromYear, int toYear) {
   state.counters["contacts"] = static_cast<double>(contacts);
   state.SetLabel("engine " + sky.use().mode());
 }
+// The engine's sky samples the bodies of different moments and the directions on threads of
+// their own: the time is the wall clock's, the CPU time that of every thread of the process.
 void BM_LongTermFiveYears(benchmark::State& state) { longTerm(state, 2027, 2032); }
-BENCHMARK(BM_LongTermFiveYears)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LongTermFiveYears)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 // Fifty years (2000-2050): what the transits' courses cost.
 void BM_LongTermFiftyYears(benchmark::State& state) { longTerm(state, 2000, 2050); }
-BENCHMARK(BM_LongTermFiftyYears)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LongTermFiftyYears)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 
-// The fifty years' courses of Jupiter .. Pluto: each body sampled alone, as before, against
-// all of them asked in time order (transitCourses), the same samples.
+// The fifty years' courses of Jupiter .. Pluto: each body sampled alone on one thread, as
+// before, against all of them asked in time order in stretches on threads of their own
+// (transitCourses), the same samples.
 void BM_FiftyYearsCoursesEachAlone(benchmark::State& state) {
   const EngineSky sky;
   const double from = julianDayOf(2000, 1, 1), to = julianDayOf(2050, 1, 1);
@@ -63,7 +72,10 @@ void BM_FiftyYearsCoursesInTimeOrder(benchmark::State& state) {
   const double from = julianDayOf(2000, 1, 1), to = julianDayOf(2050, 1, 1);
   for (auto _ : state) benchmark::DoNotOptimize(transitCourses(sky, kSlowBodies, from, to).data());
 }
-BENCHMARK(BM_FiftyYearsCoursesInTimeOrder)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FiftyYearsCoursesInTimeOrder)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime();
 
 void BM_Month(benchmark::State& state) {
   const EngineSky sky;
@@ -72,7 +84,7 @@ void BM_Month(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(monthForecast(sky, natal, from, from + 31).data());
   state.SetLabel("engine " + sky.use().mode());
 }
-BENCHMARK(BM_Month)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Month)->Unit(benchmark::kMillisecond)->UseRealTime()->MeasureProcessCPUTime();
 
 void BM_Day(benchmark::State& state) {
   const EngineSky sky;

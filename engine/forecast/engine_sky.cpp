@@ -8,8 +8,16 @@ namespace zodrin::forecast {
 Motion EngineSky::body(int body, double jdUt) const {
   if (body < 0 || body >= kBodyCount) throw std::out_of_range("EngineSky::body: not a body");
   Motion m;
-  m.longitude = events::bodyLongitudeSpeed(kTenBodies[body], jdUt, theory_, use_, m.speed);
+  events::EngineUse used;
+  m.longitude = events::bodyLongitudeSpeed(kTenBodies[body], jdUt, theory_, used, m.speed);
+  const std::lock_guard<std::mutex> lock(useLock_);
+  use_.add(used);
   return m;
+}
+
+events::EngineUse EngineSky::use() const {
+  const std::lock_guard<std::mutex> lock(useLock_);
+  return use_;
 }
 
 Angles EngineSky::angles(double jdUt, double latitude, double longitude) const {

@@ -2,6 +2,8 @@
 // birth of a person record in its terms.
 #pragma once
 
+#include <mutex>
+
 #include "engine/chart/chart.h"
 #include "engine/events/precise.h"
 #include "engine/forecast/forecast.h"
@@ -13,11 +15,14 @@ class EngineSky : public Sky {
   explicit EngineSky(events::Theory theory = events::Theory::Files) : theory_(theory) {}
   Motion body(int body, double jdUt) const override;
   Angles angles(double jdUt, double latitude, double longitude) const override;
+  // The library keeps its state in each thread apart.
+  bool askedConcurrently() const override { return true; }
   // Which theory the computations so far used ("files", "moshier", "files+moshier").
-  const events::EngineUse& use() const { return use_; }
+  events::EngineUse use() const;
 
  private:
   events::Theory theory_;
+  mutable std::mutex useLock_;
   mutable events::EngineUse use_;
 };
 

@@ -2,7 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <mutex>
 #include <numbers>
+#include <thread>
 
 #include "engine/events/precise.h"
 #include "engine/vocabulary/names.h"
@@ -171,6 +179,124 @@ NatalChart natalChart(const Sky& sky, const Birth& birth) {
   return n;
 }
 
+namespace {
+
+// How many stretches of time a course is asked in at once, each on a thread.
+constexpr size_t kStretches = 6;
+
+// Threads that live as long as the process and run the forecasts' parts: each keeps the
+// ephemeris library's state of its thread (its open files, the stretch of them last read) from
+// one forecast to the next, which a new thread would read again.
+class Workers {
+ public:
+  // A piece of work, run once: by a worker or, when none has taken it yet, by the thread that
+  // waits for it (so that no wait depends on a free worker).
+  struct Job {
+    std::function<void()> work;
+    std::atomic<bool> taken{false};
+    std::mutex lock;
+    std::condition_variable finished;
+    bool done = false;
+    std::exception_ptr failure;
+    void run() {
+      try {
+        work();
+      } catch (...) {
+        failure = std::current_exception();
+      }
+      const std::lock_guard<std::mutex> hold(lock);
+      done = true;
+      finished.notify_all();
+    }
+    void await() {
+      if (!taken.exchange(true)) {
+        run();
+      } else {
+        std::unique_lock<std::mutex> hold(lock);
+        finished.wait(hold, [&] { return done; });
+      }
+      if (failure) std::rethrow_exception(failure);
+    }
+  };
+
+  static Workers& shared() {
+    static Workers workers(6);
+    return workers;
+  }
+  void post(const std::shared_ptr<Job>& job) {
+    {
+      const std::lock_guard<std::mutex> hold(lock_);
+      queue_.push_back(job);
+    }
+    wake_.notify_one();
+  }
+  ~Workers() {
+    {
+      const std::lock_guard<std::mutex> hold(lock_);
+      stopping_ = true;
+    }
+    wake_.notify_all();
+    for (std::thread& t : threads_) t.join();
+  }
+
+ private:
+  explicit Workers(int count) {
+    for (int k = 0; k < count; ++k) threads_.emplace_back([this] { serve(); });
+  }
+  void serve() {
+    for (;;) {
+      std::shared_ptr<Job> job;
+      {
+        std::unique_lock<std::mutex> hold(lock_);
+        wake_.wait(hold, [&] { return stopping_ || !queue_.empty(); });
+        if (queue_.empty()) return;
+        job = std::move(queue_.front());
+        queue_.pop_front();
+      }
+      if (!job->taken.exchange(true)) job->run();
+    }
+  }
+  std::mutex lock_;
+  std::condition_variable wake_;
+  std::deque<std::shared_ptr<Job>> queue_;
+  bool stopping_ = false;
+  std::vector<std::thread> threads_;
+};
+
+// Runs each task, the first on this thread and the others on the workers when the sky may be
+// asked concurrently, else one after another: their results in the tasks' order.
+template <class Result>
+std::vector<Result> runAll(const Sky& sky, const std::vector<std::function<Result()>>& tasks) {
+  std::vector<Result> results(tasks.size());
+  if (!sky.askedConcurrently()) {
+    for (std::size_t k = 0; k < tasks.size(); ++k) results[k] = tasks[k]();
+    return results;
+  }
+  std::vector<std::shared_ptr<Workers::Job>> jobs;
+  for (std::size_t k = 1; k < tasks.size(); ++k) {
+    auto job = std::make_shared<Workers::Job>();
+    job->work = [&, k] { results[k] = tasks[k](); };
+    Workers::shared().post(job);
+    jobs.push_back(std::move(job));
+  }
+  std::exception_ptr failure;
+  try {
+    if (!tasks.empty()) results[0] = tasks[0]();
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  // Every job is waited for, so that none outlives the results it writes.
+  for (const auto& job : jobs) try {
+      job->await();
+    } catch (...) {
+      if (!failure) failure = std::current_exception();
+    }
+  if (failure) std::rethrow_exception(failure);
+  return results;
+}
+
+}  // namespace
+
 std::vector<Course> transitCourses(const Sky& sky, std::span<const int> bodies, double from,
                                    double to) {
   std::vector<Course> courses;
@@ -186,33 +312,67 @@ std::vector<Course> transitCourses(const Sky& sky, std::span<const int> bodies, 
     c.speed.reserve(count.back());
     courses.push_back(std::move(c));
   }
+  // Every body's moments in time order: (the body's place in `bodies`, the moment).
+  std::vector<std::pair<size_t, double>> asks;
+  std::vector<int> taken(courses.size(), 0);
   for (;;) {
     double next = 0;
     bool any = false;
     for (size_t i = 0; i < courses.size(); ++i)
-      if (courses[i].size() < count[i]) {
-        const double jd = courses[i].jdAt(courses[i].size());
+      if (taken[i] < count[i]) {
+        const double jd = courses[i].jdAt(taken[i]);
         next = any ? std::min(next, jd) : jd;
         any = true;
       }
     if (!any) break;
     for (size_t i = 0; i < courses.size(); ++i)
-      if (courses[i].size() < count[i] && courses[i].jdAt(courses[i].size()) == next)
-        courses[i].append(sky.body(bodies[i], next));
+      if (taken[i] < count[i] && courses[i].jdAt(taken[i]) == next) {
+        asks.push_back({i, next});
+        ++taken[i];
+      }
   }
+  // Asked in stretches of time, each on a thread of its own where the sky allows it, and
+  // never a moment split between two; the samples are the same in any case.
+  const size_t stretches = sky.askedConcurrently() ? kStretches : 1;
+  std::vector<size_t> bound{0};
+  for (size_t k = 1; k < stretches; ++k) {
+    size_t at = std::max(bound.back(), asks.size() * k / stretches);
+    while (at > 0 && at < asks.size() && asks[at].second == asks[at - 1].second) ++at;
+    bound.push_back(at);
+  }
+  bound.push_back(asks.size());
+  std::vector<Motion> motion(asks.size());
+  std::vector<std::function<int()>> tasks;
+  for (size_t k = 0; k + 1 < bound.size(); ++k)
+    tasks.push_back([&, k] {
+      for (size_t j = bound[k]; j < bound[k + 1]; ++j)
+        motion[j] = sky.body(bodies[asks[j].first], asks[j].second);
+      return 0;
+    });
+  runAll(sky, tasks);
+  for (size_t j = 0; j < asks.size(); ++j) courses[asks[j].first].append(motion[j]);
   return courses;
 }
 
 std::vector<Contact> transits(const Sky& sky, const NatalChart& natal, double from, double to,
                               std::span<const int> bodies) {
-  std::vector<Contact> out;
   const std::vector<Course> courses = transitCourses(sky, bodies, from, to);
-  for (size_t i = 0; i < bodies.size(); ++i) {
-    const int b = bodies[i];
-    for (int p = 0; p < kPointCount; ++p)
-      collect(out, courses[i], Method::Transit, b, p, natal.place[p], 0, transitBody(b).orb, from,
-              to);
-  }
+  // Each body's passes searched on a thread of its own where the sky allows it, then
+  // gathered in the bodies' order.
+  std::vector<std::function<std::vector<Contact>()>> tasks;
+  for (size_t i = 0; i < bodies.size(); ++i)
+    tasks.push_back([&, i] {
+      std::vector<Contact> found;
+      const int b = bodies[i];
+      for (int p = 0; p < kPointCount; ++p)
+        collect(found, courses[i], Method::Transit, b, p, natal.place[p], 0, transitBody(b).orb,
+                from, to);
+      return found;
+    });
+  std::vector<Contact> out;
+  for (std::vector<Contact>& found : runAll(sky, tasks))
+    out.insert(out.end(), std::make_move_iterator(found.begin()),
+               std::make_move_iterator(found.end()));
   sortByEntry(out);
   return out;
 }
@@ -264,12 +424,14 @@ std::vector<Contact> progressedMoon(const Sky& sky, const NatalChart& natal, dou
 
 std::vector<Contact> longTermForecast(const Sky& sky, const NatalChart& natal, double from,
                                       double to) {
-  std::vector<Contact> out = transits(sky, natal, from, to, kSlowBodies);
-  for (auto* part : {&solarArcDirections, &progressedMoon}) {
-    std::vector<Contact> more = part(sky, natal, from, to);
+  std::vector<std::function<std::vector<Contact>()>> parts;
+  for (auto* part : {&solarArcDirections, &progressedMoon})
+    parts.push_back([&, part] { return part(sky, natal, from, to); });
+  parts.insert(parts.begin(), [&] { return transits(sky, natal, from, to, kSlowBodies); });
+  std::vector<Contact> out;
+  for (std::vector<Contact>& more : runAll(sky, parts))
     out.insert(out.end(), std::make_move_iterator(more.begin()),
                std::make_move_iterator(more.end()));
-  }
   sortByEntry(out);
   return out;
 }

@@ -55,6 +55,10 @@ class Sky {
   virtual Motion body(int body, double jdUt) const = 0;
   // The angles at jdUt for a place (latitude north, longitude east positive, degrees).
   virtual Angles angles(double jdUt, double latitude, double longitude) const = 0;
+  // Whether several threads may ask at once: the forecasts then ask stretches of the span,
+  // and the directions, on threads of their own (the same samples, the same dates, in a
+  // fraction of the time). Otherwise one thread asks all, in time order.
+  virtual bool askedConcurrently() const { return false; }
 };
 
 struct Birth {
@@ -117,7 +121,9 @@ const TransitBody& transitBody(int body);
 // share a moment (Neptune's and Pluto's steps all, Uranus's with Jupiter's, the daily steps of
 // the month's bodies) the ephemeris computes what they share, the Earth, the nutation and the
 // obliquity, once and not once a body. The samples, and so the dates, are those of each body
-// sampled alone.
+// sampled alone. Where the sky allows it (Sky::askedConcurrently) the moments are asked in
+// stretches of time on threads of their own, and transits() searches each body's passes on
+// one.
 std::vector<Course> transitCourses(const Sky& sky, std::span<const int> bodies, double from,
                                    double to);
 std::vector<Contact> transits(const Sky& sky, const NatalChart& natal, double from, double to,

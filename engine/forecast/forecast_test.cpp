@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <numbers>
 #include <cmath>
 #include <span>
 #include <utility>
@@ -139,6 +140,53 @@ TEST(Transits, TheSkyIsAskedForEachBodysOwnSamplesInTimeOrder) {
     std::vector<std::pair<double, int>> asked = sky.asked;
     std::sort(asked.begin(), asked.end());
     EXPECT_EQ(asked, alone);
+  }
+}
+
+TEST(Transits, AskedOnManyThreadsTheContactsAreThoseOfOne) {
+  // A sky that may be asked concurrently has the span's stretches asked on threads of their
+  // own: every contact, pass and date is the one of the sky asked by one thread. The yearly
+  // wobble gives the slow bodies retrograde loops (several passes a contact).
+  struct WobblingSky : SteadySky {
+    bool concurrent = false;
+    Motion body(int b, double jd) const override {
+      const double w = 2 * std::numbers::pi / 365.25;
+      Motion m = SteadySky::body(b, jd);
+      m.longitude = norm360(m.longitude + 4 * std::sin(w * (jd - kJ0)));
+      m.speed += 4 * w * std::cos(w * (jd - kJ0));
+      return m;
+    }
+    bool askedConcurrently() const override { return concurrent; }
+  } one, many;
+  many.concurrent = true;
+  const NatalChart natal = natalChart(one, Birth{kJ0 - 9000, 55.75, 37.62});
+  const double from = kJ0, to = kJ0 + 20 * 365.25;
+  for (const bool month : {false, true}) {
+    const auto forecast = [&](const Sky& sky) {
+      return month ? monthForecast(sky, natal, from, from + 400)
+                   : longTermForecast(sky, natal, from, to);
+    };
+    const std::vector<Contact> a = forecast(one), b = forecast(many);
+    ASSERT_EQ(a.size(), b.size());
+    EXPECT_GT(a.size(), month ? 50u : 100u);
+    std::size_t loops = 0;
+    for (std::size_t k = 0; k < a.size(); ++k) {
+      SCOPED_TRACE(k);
+      EXPECT_EQ(a[k].method, b[k].method);
+      EXPECT_EQ(a[k].moving, b[k].moving);
+      EXPECT_EQ(a[k].natal, b[k].natal);
+      EXPECT_EQ(a[k].aspect, b[k].aspect);
+      ASSERT_EQ(a[k].passes.size(), b[k].passes.size());
+      loops += a[k].passes.size() > 1;
+      for (std::size_t p = 0; p < a[k].passes.size(); ++p) {
+        EXPECT_EQ(a[k].passes[p].entry, b[k].passes[p].entry);
+        EXPECT_EQ(a[k].passes[p].exit, b[k].passes[p].exit);
+        EXPECT_EQ(a[k].passes[p].exact, b[k].passes[p].exact);
+      }
+    }
+    if (!month) {
+      EXPECT_GT(loops, 10u);
+    }
   }
 }
 
