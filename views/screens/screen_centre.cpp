@@ -24,6 +24,14 @@ std::string position(std::string_view label, double longitude) {
   return cat(label, words::signName(words::signOf(longitude)), " ", words::degreeInSign(longitude));
 }
 
+// A body's line: the first four letters of its name in a column of six (CP866: a byte a
+// letter), as the angles' labels stand.
+std::string bodyPosition(Body b, double longitude) {
+  std::string label(words::bodyName(b).substr(0, 4));
+  label.resize(6, ' ');
+  return position(label, longitude);
+}
+
 int strongestBody(const ChartRecord& c) {
   int best = 1;
   for (int b = 2; b <= kBodies; ++b)
@@ -61,8 +69,8 @@ int16_t screens::centrePanel(const PersonRecord& person, const ChartRecord& char
   const std::string lines[] = {
       position("Асц   "_cp866, chart.Cusp[1]),
       position("MC    "_cp866, chart.Cusp[10]),
-      position("Солн  "_cp866, chart.BodyLongitude[Sun]),
-      position("Луна  "_cp866, chart.BodyLongitude[Moon]),
+      bodyPosition(Sun, chart.BodyLongitude[Sun]),
+      bodyPosition(Moon, chart.BodyLongitude[Moon]),
       cat("T = ", words::fixed(T, 10)),
       cat("Зв.вр. "_cp866, words::angleAsTime(siderealTime)),
       cat(words::latitudeText(place), " ", words::longitudeText(place)),
