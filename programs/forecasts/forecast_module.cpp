@@ -345,6 +345,7 @@ void writeModuleReport(const ForecastPerson& p, const std::string& name,
 }
 
 void writeForecastReport(const ForecastPerson& p, const ForecastReport& r) {
+  if (!r.problem.empty()) return showMessage(r.problem, gfx::LightRed);
   const bool byTime = r.kind == documents::ForecastKind::Day;
   std::vector<std::string> lines = reportHead(p, r.title, r.span);
   documents::ForecastFacts facts;

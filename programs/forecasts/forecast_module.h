@@ -134,6 +134,7 @@ struct ForecastReport {
   std::vector<forecast::Contact> contacts;
   bool risingShown = true;  // the day's risings, left out beyond the polar circles
   std::string name;         // the report's file name
+  std::string problem;      // CP866: why there are no contacts to write (shown instead)
 };
 void writeForecastReport(const ForecastPerson& p, const ForecastReport& report);
 

@@ -97,6 +97,16 @@ TEST_F(ForecastModules, EachForecastWritesItsReportAndTheClientsDocumentBesideIt
   }
 }
 
+TEST_F(ForecastModules, ADocumentThatCannotBeWrittenIsNamed) {
+  DemoInstallation inst;
+  inst.write("UTIL/BUF", "E\r\n0001\r\n");
+  std::filesystem::create_directories(inst.root() / "PORTRAIT/ANNASOKO.001/QJ202701.pdf");
+  const auto r = inst.run("UTIL/QJ.EXE", "key Enter\nkey ф\nkey Esc\n");
+  ASSERT_EQ(r.exitCode, 0) << r.errors;
+  EXPECT_TRUE(inst.logged("НЕ ЗАПИСАН: PORTRAIT\\ANNASOKO.001\\QJ202701.pdf"));
+  EXPECT_FALSE(inst.logged("ЗАПИСАНО В ПАПКУ"));
+}
+
 TEST_F(ForecastModules, EveryCommandAnswersItsFourKeysAndItsButton) {
   // The chart view by U, u, Г, г and a click on its button: the same screen each time.
   std::vector<zodrin::test::Shot> shots;
@@ -136,11 +146,13 @@ TEST_F(ForecastModules, DatesBeyondTheEngineAreSaidAndNothingEnds) {
   setenv("ZODRIN_TODAY", "4500-01-01", 1);
   for (const char* program : {"UTIL/QF.EXE", "UTIL/QJ.EXE", "UTIL/QZ.EXE"}) {
     inst.write("UTIL/BUF", "E\r\n0001\r\n");
-    r = inst.run(program, "key Enter\nkey Right\nkey Esc\n");
+    r = inst.run(program, "key Enter\nkey Right\nkey ф\nkey Esc\n");
     ASSERT_EQ(r.exitCode, 0) << program << r.errors;
     EXPECT_TRUE(inst.logged("Даты вне пределов эфемериды")) << program;
     EXPECT_EQ(inst.read("UTIL/BUF"), "E\r\n") << program;
   }
+  // Ф writes no report of contacts that could not be computed.
+  EXPECT_FALSE(std::filesystem::exists(inst.root() / "PORTRAIT/ANNASOKO.001"));
 }
 
 TEST_F(ForecastModules, TheLauncherStartsTheForecastsAndCompatibility) {

@@ -287,6 +287,7 @@ void writeReport(const Forecast& f) {
   char name[16];
   std::snprintf(name, sizeof name, "QF%04d%02d%02d", f.start.year, f.start.month, f.start.day);
   r.name = name;
+  r.problem = f.problem;
   writeForecastReport(f.person, r);
 }
 

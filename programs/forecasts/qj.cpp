@@ -232,6 +232,7 @@ void writeReport(const Month& m) {
   char name[16];
   std::snprintf(name, sizeof name, "QJ%04d%02d", m.year, m.month);
   r.name = name;
+  r.problem = m.problem;
   writeForecastReport(m.person, r);
 }
 

@@ -238,6 +238,7 @@ void writeReport(const Day& d) {
   char name[16];
   std::snprintf(name, sizeof name, "QZ%04d%02d%02d", d.date.year, d.date.month, d.date.day);
   r.name = name;
+  r.problem = d.problem;
   writeForecastReport(d.person, r);
 }
 
