@@ -70,6 +70,7 @@ std::optional<SetMoment> lifeEventsScreen() {
     return std::make_shared<const SweepEvents>(sweepEventsOf(person, sweep));
   };
   view.sweep = &sweep;
+  if (!local.at.empty()) view.local = &local;
   setEventsSearch(view, search());
   view.trialSecond = secondOfMoment(sweep, sweepEventWindow(sweep, person), shellState().set);
   const auto save = [&](const std::vector<SideEvent>& events, const std::string& change) {

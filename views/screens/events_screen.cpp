@@ -464,7 +464,8 @@ void drawEventsScreen(const EventsView& v) {
   if (v.editing) drawForm(v);
   if (v.found && !v.editing) drawQuestions(v);
   const ev::ExactMoment* jumped = v.jumps.current();
-  if (jumped) text(8, kJumpLineY, kTitleColour, cut(exactMomentText(*v.found, *jumped), 78));
+  if (jumped)
+    text(8, kJumpLineY, kTitleColour, cut(exactMomentText(*v.found, *jumped, v.local), 78));
   if (!v.message.empty())
     text(8, 400,
          v.messageIsError  ? kErrorColour

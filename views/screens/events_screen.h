@@ -55,6 +55,7 @@ struct EventsView {
   // trial time in seconds of its window, and the jumps to its exact moments.
   std::shared_ptr<const SweepEvents> found;
   const Sweep* sweep = nullptr;
+  const SweepLocalTimes* local = nullptr;  // the sweep's steps on the person's clock, if known
   int trialSecond = 0;
   ExactJumps jumps;
 };

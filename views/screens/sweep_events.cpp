@@ -77,12 +77,26 @@ std::string contactText(const ev::Contact& c) {
 
 }  // namespace
 
-std::string exactMomentText(const SweepEvents& e, const ev::ExactMoment& m) {
+std::string exactMomentText(const SweepEvents& e, const ev::ExactMoment& m,
+                            const SweepLocalTimes* local) {
   const ev::Event& event = e.events[m.event];
   const ev::Contact& c = m.contact;
   const int s = ((m.second % 86400) + 86400) % 86400;
-  char clock[24];
+  char clock[40];
   std::snprintf(clock, sizeof clock, "%02d:%02d:%02d UT ", s / 3600, s / 60 % 60, s % 60);
+  if (local != nullptr && local->at.size() == static_cast<std::size_t>(kSweepSteps)) {
+    // On the person's clock first: the step's clock moved on by the seconds from the step.
+    const ev::Window& w = e.search.window;
+    const int step = stepsOfSeconds(w, m.second, m.second).first;
+    const civil::DateTime& t = local->at[step];
+    const int l = (((t.hour * 60 + t.minute) * 60 + t.second + m.second -
+                    w.secondOf(step * kSweepStepMinutes)) %
+                       86400 +
+                   86400) %
+                  86400;
+    std::snprintf(clock, sizeof clock, "%02d:%02d (%02d:%02d:%02d UT) ", l / 3600, l / 60 % 60,
+                  s / 3600, s / 60 % 60, s % 60);
+  }
   const char* moving = c.technique == ev::Technique::PrimaryDirections ? "перв.дир. "
                        : c.technique == ev::Technique::SolarArc        ? "дир. "
                                                                        : "прогр. ";

@@ -268,6 +268,16 @@ TEST_F(SweepWithEvents, TheJumpKeysGoToTheExactMomentsAndBack) {
   EXPECT_EQ(run("key ]\nkey ]\nkey [\nkey Enter\n", &e), taken);
   EXPECT_TRUE(logged(cp866ToUtf8(exactMomentText(e, m))));
   EXPECT_TRUE(logged("[ ] точно"));
+  // On a clock three hours ahead of UT the moment comes first in it, UT beside it.
+  SweepLocalTimes local;
+  for (const SweepStep& s : sweep.steps)
+    local.at.push_back({s.year, s.month, s.day, (s.hour + 3) % 24, s.minute, sweep.second});
+  const int ut = ((m.second % 86400) + 86400) % 86400, clock = (ut + 3 * 3600) % 86400;
+  char both[40];
+  std::snprintf(both, sizeof both, "точно %02d:%02d (%02d:%02d:%02d UT) ", clock / 3600,
+                clock / 60 % 60, ut / 3600, ut / 60 % 60, ut % 60);
+  EXPECT_EQ(cp866ToUtf8(exactMomentText(e, m, &local)).rfind(both, 0), 0u)
+      << cp866ToUtf8(exactMomentText(e, m, &local));
   // Backspace goes back to where the cursor stood; a step of the cursor leaves the moment.
   EXPECT_EQ(run("key ]\nkey ]\nkey Backspace\nkey Enter\n", &e), birth);
   EXPECT_EQ(run("key ]\nkey Right\nkey Enter\n", &e), setMomentOfStep(sweep, step + 1));

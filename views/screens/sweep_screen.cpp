@@ -392,7 +392,7 @@ void drawStatus(const SweepView& view) {
   }
   text(8, y, kTextColour, line);
   if (const events::ExactMoment* m = view.jumps.current()) {
-    text(8, y + 12, kTitleColour, exactMomentText(*view.events, *m));
+    text(8, y + 12, kTitleColour, exactMomentText(*view.events, *m, view.local));
     return;
   }
 
