@@ -51,16 +51,20 @@ std::string houseSystemIds() {
 
 Houses preciseHouses(double jdUt, double latitude, double longitude, HouseSystem system,
                      Theory theory) {
-  // preciseAngles sets the library's folder; the houses need the ephemeris only for the
-  // obliquity and nutation.
   const double obliquity = trueObliquity(jdUt, theory);
+  Houses h = preciseCusps(jdUt, latitude, longitude, system, theory);
+  h.angles.obliquity = obliquity;
+  return h;
+}
+
+Houses preciseCusps(double jdUt, double latitude, double longitude, HouseSystem system,
+                    Theory theory) {
+  // The houses need the ephemeris only for the obliquity and nutation.
   double cusps[13];
   double ascmc[10];
   const int r = detail::housesEx(jdUt, theory == Theory::Moshier ? SEFLG_MOSEPH : 0, latitude,
                                  longitude, houseSystemRow(system).letter, cusps, ascmc);
-  Houses h = fromLibrary(r, system, cusps, ascmc);
-  h.angles.obliquity = obliquity;
-  return h;
+  return fromLibrary(r, system, cusps, ascmc);
 }
 
 Houses housesOfRamc(double ramc, double latitude, double obliquity, HouseSystem system) {

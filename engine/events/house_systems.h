@@ -53,6 +53,9 @@ struct Houses {
 Houses preciseHouses(double jdUt, double latitude, double longitude, HouseSystem system,
                      Theory theory = Theory::Files);
 
+// The same without the obliquity (left 0): one library call, for a table of many moments.
+Houses preciseCusps(double jdUt, double latitude, double longitude, HouseSystem system,
+                    Theory theory = Theory::Files);
 // The same from a right ascension of the Midheaven and an obliquity (a progressed or
 // directed sky, where no moment has those angles).
 Houses housesOfRamc(double ramc, double latitude, double obliquity, HouseSystem system);

@@ -73,6 +73,7 @@ int32_t calcUt(double jdUt, int body, int32_t flags, double* xx, char* error) {
 
 int housesEx(double jdUt, int32_t flags, double latitude, double longitude, char system,
              double* cusps, double* ascmc) {
+  ensurePath();
   if (recording)
     recording->push_back({EngineCall::Houses, jdUt, 0, flags, latitude, longitude, system});
   return swe_houses_ex(jdUt, flags, latitude, longitude, system, cusps, ascmc);

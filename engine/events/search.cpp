@@ -246,10 +246,9 @@ TablesPtr buildTables(const BirthPlace& birth, const Window& window, double life
   for (auto& a : t->axis) a.resize(n);
   for (int c = 0; c < n; ++c) {
     t->jd[c] = day0 + window.secondOf(c) / 86400.0;
+    // The cusps alone (the obliquity of each minute is not needed).
     const Angles a =
-        birth.houses == HouseSystem::Placidus
-            ? preciseAngles(t->jd[c], birth.latitude, birth.longitude, theory)
-            : preciseHouses(t->jd[c], birth.latitude, birth.longitude, birth.houses, theory).angles;
+        preciseCusps(t->jd[c], birth.latitude, birth.longitude, birth.houses, theory).angles;
     t->ramc[c] = a.ramc;
     // The Ascendant and the Midheaven themselves (Placidus' first and tenth cusps are they).
     for (int x = 0; x < kAxes; ++x)
