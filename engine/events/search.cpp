@@ -11,6 +11,7 @@
 #include <thread>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <numeric>
 
 namespace zodrin::events {
@@ -104,40 +105,69 @@ struct Ranges {
   }
 };
 
-// The same for an array without jumps (the progressions' arcs and the progressed Moon).
-void plainRanges(const float* v, int n, Ranges& out) {
+// Built for the wider vector units too where the processor has them: the results are the
+// same (no operation is fused or reordered; a block's bounds are the same least and greatest
+// values found in another order).
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
+#define ZODRIN_WIDE __attribute__((target_clones("arch=x86-64-v3", "default")))
+#else
+#define ZODRIN_WIDE
+#endif
+
+// Eight floats side by side (the compiler's vectors: one instruction for the eight where the
+// processor has the width).
+typedef float Lanes __attribute__((vector_size(32)));
+constexpr int kLanes = 8;
+static_assert(kBlock % kLanes == 0);
+
+// The bounds of each block; Unwrapped: each value taken within half a turn of the block's
+// first (the arrays hold values in [-180, 360): one turn brings a difference there).
+template <bool Unwrapped>
+[[gnu::always_inline]] inline void rangesOf(const float* v, int n, Ranges& out) {
   const int blocks = (n + kBlock - 1) / kBlock;
   out.resize(blocks);
   for (int b = 0; b < blocks; ++b) {
     const int first = b * kBlock, last = std::min(n, first + kBlock);
-    float lo = v[first], hi = v[first];
-    for (int c = first + 1; c < last; ++c) {
-      lo = v[c] < lo ? v[c] : lo;
-      hi = v[c] > hi ? v[c] : hi;
+    const float base = v[first];
+    float lo = base, hi = base;
+    if (last - first == kBlock) {
+      const Lanes zero{}, from = zero + base, half = zero + 180.f, turn = zero + 360.f;
+      Lanes l = from, h = from;
+      for (int i = 0; i < kBlock; i += kLanes) {
+        Lanes x;
+        std::memcpy(&x, v + first + i, sizeof x);
+        if constexpr (Unwrapped) {
+          Lanes d = x - from;
+          d = d > half ? d - turn : d < -half ? d + turn : d;
+          x = from + d;
+        }
+        l = x < l ? x : l;
+        h = x > h ? x : h;
+      }
+      for (int k = 0; k < kLanes; ++k) {
+        lo = l[k] < lo ? l[k] : lo;
+        hi = h[k] > hi ? h[k] : hi;
+      }
+    } else {
+      for (int c = first + 1; c < last; ++c) {
+        float x = v[c];
+        if constexpr (Unwrapped) {
+          float d = x - base;
+          d = d > 180.f ? d - 360.f : d < -180.f ? d + 360.f : d;
+          x = base + d;
+        }
+        lo = x < lo ? x : lo;
+        hi = x > hi ? x : hi;
+      }
     }
     out.lo[b] = lo;
     out.hi[b] = hi;
   }
 }
 
-void blockRanges(const float* v, int n, Ranges& out) {
-  const int blocks = (n + kBlock - 1) / kBlock;
-  out.resize(blocks);
-  for (int b = 0; b < blocks; ++b) {
-    const int first = b * kBlock, last = std::min(n, first + kBlock);
-    // The arrays hold values in [-180, 360): one turn brings a difference within half a turn.
-    const float base = v[first];
-    float lo = base, hi = base;
-    for (int c = first + 1; c < last; ++c) {
-      float d = v[c] - base;
-      d = d > 180.f ? d - 360.f : d < -180.f ? d + 360.f : d;
-      lo = std::min(lo, base + d);
-      hi = std::max(hi, base + d);
-    }
-    out.lo[b] = lo;
-    out.hi[b] = hi;
-  }
-}
+// An array without jumps (the progressions' arcs and the progressed Moon), and one of angles.
+ZODRIN_WIDE void plainRanges(const float* v, int n, Ranges& out) { rangesOf<false>(v, n, out); }
+ZODRIN_WIDE void blockRanges(const float* v, int n, Ranges& out) { rangesOf<true>(v, n, out); }
 
 // The slow bodies' courses over a span, at kTransitStep: they do not depend on the birth
 // minute or place, so the last few are kept (a search run again for the same person, with
