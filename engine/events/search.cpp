@@ -393,6 +393,26 @@ double progressedAngleAt(const SearchTables& t, int c, double tm, int which) {
                            : midheavenOfRamc(r, t.eps);
 }
 
+// Four doubles side by side.
+typedef double Doubles __attribute__((vector_size(32)));
+
+// The cubic of Newton's form at every candidate, four at a time.
+ZODRIN_WIDE void cubicAt(int n, const double* x, double y0, double d01, double d012, double d0123,
+                         float* out) {
+  typedef float Floats __attribute__((vector_size(16)));
+  int c = 0;
+  for (; c + 4 <= n; c += 4) {
+    const Doubles u = Doubles{0, 1, 2, 3} + static_cast<double>(c);
+    const Doubles v = y0 + (u - x[0]) * (d01 + (u - x[1]) * (d012 + (u - x[2]) * d0123));
+    const Floats f = __builtin_convertvector(v, Floats);
+    std::memcpy(out + c, &f, sizeof f);
+  }
+  for (; c < n; ++c) {
+    const double u = c;
+    out[c] = static_cast<float>(y0 + (u - x[0]) * (d01 + (u - x[1]) * (d012 + (u - x[2]) * d0123)));
+  }
+}
+
 // Fills out[c] with f(c) for every candidate from four exact values and the cubic through
 // them: the progressed quantities change smoothly (the Moon by some 13 degrees) over a
 // window of at most a day, and this keeps them within 0.0001 degrees.
@@ -416,11 +436,7 @@ void fillCubic(int n, F f, float* out) {
   const double d012 = (d12 - d01) / (x[2] - x[0]);
   const double d123 = (d23 - d12) / (x[3] - x[1]);
   const double d0123 = (d123 - d012) / (x[3] - x[0]);
-  for (int c = 0; c < n; ++c) {
-    const double u = c;
-    out[c] =
-        static_cast<float>(y[0] + (u - x[0]) * (d01 + (u - x[1]) * (d012 + (u - x[2]) * d0123)));
-  }
+  cubicAt(n, x, y[0], d01, d012, d0123, out);
 }
 
 // The extreme longitudes of a series over a span: a slow body's path in it, loops included.
@@ -436,6 +452,68 @@ Path pathOver(const Series& s, const Span& span) {
     p.hi = std::max(p.hi, v);
   }
   return p;
+}
+
+// The progressed Ascendant (into asc, which holds the right ascension arc of each candidate
+// on the way in) and Midheaven from the progressed right ascension, read from the angle
+// tables four candidates at a time, the same arithmetic as the general loop; false (and
+// the arrays to be filled again) where a value lay beyond (-360, 720), which no progressed
+// sky of a lifetime reaches.
+ZODRIN_WIDE bool progressedAnglesNear(const SearchTables& t, int n, float* asc, float* mc) {
+  typedef float Floats __attribute__((vector_size(16)));
+  typedef int Ints __attribute__((vector_size(16)));
+  typedef long Mask __attribute__((vector_size(32)));
+  const float* ms = t.mcShift.data();
+  const float* as = t.ascShift.data();
+  Mask near = Mask{} - 1;
+  int c = 0;
+  for (; c + 4 <= n; c += 4) {
+    Doubles ramc;
+    Floats ra;
+    std::memcpy(&ramc, t.ramc.data() + c, sizeof ramc);
+    std::memcpy(&ra, asc + c, sizeof ra);
+    const Doubles x = ramc + __builtin_convertvector(ra, Doubles);
+    // norm360 without a branch for values in (-360, 720): a turn off is exact there.
+    const Doubles zero{}, turn = zero + 360.0;
+    Doubles r = x < zero ? x + turn : x >= turn ? x - turn : x;
+    r = r >= turn ? zero : r;
+    const Doubles pos = r / kAngleStep;
+    Ints k = __builtin_convertvector(pos, Ints);
+    k = k < kAngleSteps - 1 ? k : kAngleSteps - 1;
+    const Doubles f = pos - __builtin_convertvector(k, Doubles);
+    Doubles m0, md, a0, ad;
+    for (int i = 0; i < 4; ++i) {
+      m0[i] = ms[k[i]];
+      md[i] = ms[k[i] + 1] - ms[k[i]];
+      a0[i] = as[k[i]];
+      ad[i] = as[k[i] + 1] - as[k[i]];
+    }
+    const Doubles m = r + m0 + f * md;
+    const Doubles a = r + 90.0 + a0 + f * ad;
+    near &= (x > -360.0) & (x < 720.0) & (m > -360.0) & (m < 720.0) & (a > -360.0) & (a < 720.0);
+    Doubles mr = m < zero ? m + turn : m >= turn ? m - turn : m;
+    mr = mr >= turn ? zero : mr;
+    Doubles ar = a < zero ? a + turn : a >= turn ? a - turn : a;
+    ar = ar >= turn ? zero : ar;
+    const Floats mf = __builtin_convertvector(mr, Floats);
+    const Floats af = __builtin_convertvector(ar, Floats);
+    std::memcpy(mc + c, &mf, sizeof mf);
+    std::memcpy(asc + c, &af, sizeof af);
+  }
+  bool all = true;
+  for (int i = 0; i < 4; ++i) all &= near[i] != 0;
+  for (; c < n && all; ++c) {
+    const double x = t.ramc[c] + asc[c];
+    const double r = norm360(x);
+    const double pos = r / kAngleStep;
+    const int k = std::min(static_cast<int>(pos), kAngleSteps - 1);
+    const double f = pos - k;
+    const double m = r + ms[k] + f * (ms[k + 1] - ms[k]);
+    const double a = r + 90 + as[k] + f * (as[k + 1] - as[k]);
+    mc[c] = static_cast<float>(norm360(m));
+    asc[c] = static_cast<float>(norm360(a));
+  }
+  return all;
 }
 
 EventSetup setupEvent(const SearchTables& t, const Event& e, const TechniqueSet& on, Work& w) {
@@ -465,15 +543,19 @@ EventSetup setupEvent(const SearchTables& t, const Event& e, const TechniqueSet&
     std::vector<float>& ra = w.angle[0];
     fillCubic(
         n, [&](int c) { return raArcAt(t, c, tm); }, ra.data());
-    for (int c = 0; c < n; ++c) {
-      double r = norm360(t.ramc[c] + ra[c]);
-      const double pos = r / kAngleStep;
-      const int k = std::min(static_cast<int>(pos), kAngleSteps - 1);
-      const double f = pos - k;
-      const double mc = r + t.mcShift[k] + f * (t.mcShift[k + 1] - t.mcShift[k]);
-      const double asc = r + 90 + t.ascShift[k] + f * (t.ascShift[k + 1] - t.ascShift[k]);
-      w.angle[1][c] = static_cast<float>(norm360(mc));
-      w.angle[0][c] = static_cast<float>(norm360(asc));
+    if (!progressedAnglesNear(t, n, w.angle[0].data(), w.angle[1].data())) {
+      fillCubic(
+          n, [&](int c) { return raArcAt(t, c, tm); }, ra.data());
+      for (int c = 0; c < n; ++c) {
+        double r = norm360(t.ramc[c] + ra[c]);
+        const double pos = r / kAngleStep;
+        const int k = std::min(static_cast<int>(pos), kAngleSteps - 1);
+        const double f = pos - k;
+        const double mc = r + t.mcShift[k] + f * (t.mcShift[k + 1] - t.mcShift[k]);
+        const double asc = r + 90 + t.ascShift[k] + f * (t.ascShift[k + 1] - t.ascShift[k]);
+        w.angle[1][c] = static_cast<float>(norm360(mc));
+        w.angle[0][c] = static_cast<float>(norm360(asc));
+      }
     }
     for (int which : {kAscAxis, kMcAxis})
       s.halfAngle[which] =
