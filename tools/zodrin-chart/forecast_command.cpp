@@ -27,8 +27,9 @@ using Json = nlohmann::ordered_json;
 
 constexpr const char* kUsage =
     "usage: zodrin-chart [--pdf FILE] --transits PERSON-RECORD-FILE [--from YYYY-MM-DD]"
-    " [--to YYYY-MM-DD] [--bodies BODY[,BODY...]]\n"
-    "       zodrin-chart [--pdf FILE] --synastry PERSON-RECORD-FILE PERSON-RECORD-FILE";
+    " [--to YYYY-MM-DD] [--bodies BODY[,BODY...]] [--house-system S]\n"
+    "       zodrin-chart [--pdf FILE] --synastry PERSON-RECORD-FILE PERSON-RECORD-FILE"
+    " [--house-system S]";
 
 // A span of up to a century: the engine's files cover 1800 to 2400, and a longer span is
 // no forecast.
@@ -79,7 +80,19 @@ Json personJson(const ForecastSubject& p) {
   Json natal = Json::object();
   for (int q = 0; q < kPointCount; ++q) natal[pointId(q)] = n.place[q];
   j["natal"] = natal;
+  j["houseSystem"] = events::houseSystemRow(p.houses.used).id;
+  if (p.houses.fellBack()) j["notice"] = events::fallbackNotice(p.houses);
+  j["cusps"] = Json(std::vector<double>(n.angles.cusp.begin() + 1, n.angles.cusp.end()));
   return j;
+}
+
+// The natal chart on the engine, its cusps those of the system asked (Porphyry's where that
+// one has none, beyond the polar circle).
+void chartOf(ForecastSubject& p, const EngineSky& sky, events::HouseSystem system) {
+  p.natal = natalChart(sky, birthOf(p.record));
+  const Birth& b = p.natal.birth;
+  p.houses = events::preciseHouses(b.jd, b.latitude, b.longitude, system);
+  p.natal.angles.cusp = p.houses.angles.cusp;
 }
 
 Json contactJson(const Contact& c) {
@@ -154,7 +167,7 @@ std::vector<int> bodiesFlag(std::string_view text) {
 }
 
 int transitsQuery(const std::vector<std::string_view>& args, std::ostream& err, double todayJd,
-                  ForecastQuery& q) {
+                  events::HouseSystem system, ForecastQuery& q) {
   std::optional<std::string_view> record, from, to, bodies;
   for (std::size_t k = 0; k < args.size(); ++k) {
     std::optional<std::string_view>* slot = nullptr;
@@ -193,7 +206,7 @@ int transitsQuery(const std::vector<std::string_view>& args, std::ostream& err, 
   if (!person) return 1;
 
   const EngineSky sky;
-  person->natal = natalChart(sky, birthOf(person->record));
+  chartOf(*person, sky, system);
   q.from = start;
   q.to = end;
   q.contacts = q.bodies ? transits(sky, person->natal, start, end, *q.bodies)
@@ -247,15 +260,16 @@ Json balanceJson(const Balance& b) {
   return j;
 }
 
-int synastryQuery(const std::vector<std::string_view>& args, std::ostream& err, ForecastQuery& q) {
+int synastryQuery(const std::vector<std::string_view>& args, std::ostream& err,
+                  events::HouseSystem system, ForecastQuery& q) {
   if (args.size() != 3) throw Bad{"--synastry takes two person record files"};
   std::optional<ForecastSubject> a = readPerson(args[1], err);
   if (!a) return 1;
   std::optional<ForecastSubject> b = readPerson(args[2], err);
   if (!b) return 1;
   const EngineSky sky;
-  a->natal = natalChart(sky, birthOf(a->record));
-  b->natal = natalChart(sky, birthOf(b->record));
+  chartOf(*a, sky, system);
+  chartOf(*b, sky, system);
   q.synastry = true;
   q.pair = synastry(a->natal, b->natal);
   q.persons = {*a, *b};
@@ -294,14 +308,28 @@ Json synastryJson(const ForecastQuery& q) {
 
 }  // namespace
 
-int computeForecast(const std::vector<std::string_view>& args, std::ostream& err, double todayJd,
-                    ForecastQuery& q) {
+int computeForecast(const std::vector<std::string_view>& argsGiven, std::ostream& err,
+                    double todayJd, ForecastQuery& q) {
   try {
+    // --house-system S, wherever it stands: the natal cusps' system.
+    std::vector<std::string_view> args = argsGiven;
+    events::HouseSystem system = events::HouseSystem::Placidus;
+    if (auto at = std::find(args.begin(), args.end(), "--house-system"); at != args.end()) {
+      if (at + 1 == args.end()) throw Bad{"--house-system needs a value"};
+      const auto chosen = events::houseSystemOfId(at[1]);
+      if (!chosen)
+        throw Bad{"--house-system: unknown system '" + std::string(at[1]) + "' (" +
+                  events::houseSystemIds() + ")"};
+      system = *chosen;
+      args.erase(at, at + 2);
+      if (std::find(args.begin(), args.end(), "--house-system") != args.end())
+        throw Bad{"--house-system given twice"};
+    }
     if (std::find(args.begin(), args.end(), "--synastry") != args.end()) {
       if (args[0] != "--synastry") throw Bad{"--synastry comes first, with two record files"};
-      return synastryQuery(args, err, q);
+      return synastryQuery(args, err, system, q);
     }
-    return transitsQuery(args, err, todayJd, q);
+    return transitsQuery(args, err, todayJd, system, q);
   } catch (const Bad& b) {
     err << "zodrin-chart: " << b.message << "\n" << kUsage << "\n";
     return 2;

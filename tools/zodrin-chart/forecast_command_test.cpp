@@ -22,12 +22,15 @@ using namespace forecast;
 
 const test::PersonFields kAnna{"Анна Соколова", "Ж", 11, 5, 1978, 23, 52, 0, 55, 45, 37, 37};
 const test::PersonFields kIvan{"Иван Петров", "М", 2, 9, 1975, 6, 10, 0, 59, 56, 30, 19};
+// Norilsk, beyond the polar circle.
+const test::PersonFields kOlga{"Ольга Полярная", "Ж", 20, 12, 1980, 8, 0, 0, 69, 20, 88, 12};
 
 class ForecastCommand : public ::testing::Test {
  protected:
   ForecastCommand() : install("forecast-command") {
     install.write("UTIL/ARCHIVES/0001", test::crlf(test::recordLines(kAnna)));
     install.write("UTIL/ARCHIVES/0002", test::crlf(test::recordLines(kIvan)));
+    install.write("UTIL/ARCHIVES/0003", test::crlf(test::recordLines(kOlga)));
   }
   std::string record(const char* file) const {
     return (install / "UTIL/ARCHIVES/" / file).string();
@@ -114,6 +117,55 @@ TEST_F(ForecastCommand, SynastryWithOneselfHasEveryBodyConjunctItsPlace) {
   EXPECT_LE(k["strongest"].size(), 6u);
 }
 
+// The natal cusps of the system asked, named; the synastry's houses follow them; beyond the
+// polar circle a system without cusps there gives Porphyry's and says so.
+TEST_F(ForecastCommand, TheHouseSystemChosenGivesTheCuspsAndIsNamed) {
+  const std::vector<std::string> month = {"--from",     "2027-01-01", "--to",
+                                          "2027-01-31", "--bodies",   "Sun"};
+  auto transitsOf = [&](const char* file, std::vector<std::string> more) {
+    std::vector<std::string> args = {"--transits", record(file)};
+    args.insert(args.end(), month.begin(), month.end());
+    args.insert(args.end(), more.begin(), more.end());
+    EXPECT_EQ(run(args), 0) << err;
+    return Json::parse(out)["person"];
+  };
+  const Json placidus = transitsOf("0001", {});
+  const Json koch = transitsOf("0001", {"--house-system", "koch"});
+  EXPECT_EQ(placidus["houseSystem"], "placidus");
+  EXPECT_EQ(koch["houseSystem"], "koch");
+  EXPECT_FALSE(koch.contains("notice"));
+  ASSERT_EQ(koch["cusps"].size(), 12u);
+  EXPECT_EQ(koch["cusps"][0], placidus["cusps"][0]);  // the Ascendant in both
+  EXPECT_GT(std::fabs(koch["cusps"][1].get<double>() - placidus["cusps"][1].get<double>()), 0.1);
+  EXPECT_EQ(koch["natal"], placidus["natal"]);
+
+  struct Case {
+    const char* asked;
+    const char* used;
+    bool notice;
+  } polar[] = {{"koch", "porphyry", true},
+               {"placidus", "porphyry", true},
+               {"equal", "equal", false},
+               {"regiomontanus", "regiomontanus", false}};
+  for (const Case& c : polar) {
+    const Json p = transitsOf("0003", {"--house-system", c.asked});
+    EXPECT_EQ(p["houseSystem"], c.used) << c.asked;
+    EXPECT_EQ(p.contains("notice"), c.notice) << c.asked;
+    if (c.notice) {
+      EXPECT_NE(p["notice"].get<std::string>().find("Porphyry"), std::string::npos);
+    }
+  }
+
+  ASSERT_EQ(run({"--synastry", record("0001"), record("0002")}), 0) << err;
+  const Json bySemiArcs = Json::parse(out);
+  ASSERT_EQ(run({"--house-system", "whole-sign", "--synastry", record("0001"), record("0002")}), 0)
+      << err;
+  const Json bySigns = Json::parse(out);
+  EXPECT_EQ(bySigns["persons"][1]["houseSystem"], "whole-sign");
+  EXPECT_NE(bySigns["firstInSecondHouses"], bySemiArcs["firstInSecondHouses"]);
+  EXPECT_EQ(bySigns["aspects"], bySemiArcs["aspects"]);
+}
+
 TEST_F(ForecastCommand, BadValuesAreNamed) {
   struct Case {
     std::vector<std::string> args;
@@ -134,6 +186,10 @@ TEST_F(ForecastCommand, BadValuesAreNamed) {
       {{"--transits", record("0009")}, 1, "0009: file not found"},
       {{"--synastry", record("0001")}, 2, "two person record files"},
       {{"--synastry", record("0001"), record("0009")}, 1, "0009: file not found"},
+      {{"--transits", record("0001"), "--house-system", "vedic"}, 2, "unknown system 'vedic'"},
+      {{"--synastry", record("0001"), record("0002"), "--house-system"},
+       2,
+       "--house-system needs a value"},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(run(c.args), c.code) << c.message;

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/events/house_systems.h"
 #include "engine/forecast/forecast.h"
 #include "engine/forecast/synastry.h"
 #include "store/records/person_record.h"
@@ -18,7 +19,8 @@ namespace zodrin {
 struct ForecastSubject {
   std::string path, file;  // the record as given, and its file name
   PersonRecord record;
-  forecast::NatalChart natal;
+  forecast::NatalChart natal;  // its cusps those of `houses`
+  events::Houses houses;       // the natal houses of the system asked (--house-system)
 };
 
 struct ForecastQuery {
