@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/civil/local_birth.h"
+#include "engine/sweep/sweep.h"
 #include "store/records/records.h"
 #include "store/records/side_file.h"
 #include "tools/zodrin-chart/events_json.h"
@@ -122,12 +123,16 @@ int stepOf(std::optional<std::string_view> text) {
   return step;
 }
 
-// The window given, else the one rule of the sweeps and the documents: the recorded moment ±
-// 12 hours (the local day of birth when the time is unknown), a candidate every step.
+// The window given, else the one rule of the sweeps and the documents: from the sweep's first
+// quarter hour (the recorded moment 12 hours back, or the local day's first quarter hour that
+// keeps the recorded minute's offset when the time is unknown), then whole steps back from the
+// recorded moment so that it stays a candidate.
 Window windowOf(std::optional<std::string_view> text, int step, const PersonRecord& person,
                 const civil::LocalBirth& local) {
   if (!text) {
-    const int before = civil::sweepStepsBefore(local, civil::recordUt(person), step, 1440 / step);
+    const int quarters =
+        civil::sweepStepsBefore(local, civil::recordUt(person), kSweepStepMinutes, kSweepSteps);
+    const int before = quarters * kSweepStepMinutes / step;
     const int recorded = person.birthHour * 3600 + person.birthMinute * 60 + person.birthSecond;
     return dayWindowFrom(recorded - before * step * 60, step);
   }

@@ -185,6 +185,31 @@ TEST_F(EventsCommand, OnlyGivenWindowStepAndTechniques) {
   EXPECT_EQ(json()["window"]["pastMidnight"], true);
 }
 
+// Time unknown: the sweep's window, so that the screen, the documents and this command weigh
+// the same candidates. Moscow kept UT+3 in 1963: the recorded 07:35:20 local; the local day's
+// first quarter hour keeping the minute's offset is 00:05:20 (21:05:20 UT the day before),
+// not its midnight.
+TEST_F(EventsCommand, TimeUnknownTakesTheSweepsQuarterHoursOfTheLocalDay) {
+  install.write("UTIL/PERSONS/0001.json", R"({"version": 1, "file": "0001",
+    "place": {"name": "Москва", "latitude": 55.75, "longitude": 37.6167,
+              "zone": "Europe/Moscow", "source": "atlas"},
+    "local": {"date": "1963-03-17", "time": "07:35:20", "calendar": "gregorian",
+              "timeUnknown": true},
+    "offsetSeconds": 10800, "offsetSource": "atlas",
+    "firstUt": "1963-03-17T04:35:20", "recordedUt": "1963-03-17T04:35:20"})");
+  ASSERT_EQ(run({"--events", record()}), 0) << err;
+  Json j = json();
+  EXPECT_EQ(j["recorded"]["unknown"], true);
+  EXPECT_EQ(j["window"]["from"], "21:05:20");
+  EXPECT_EQ(j["window"]["fromDate"], "1963-03-16");
+  EXPECT_EQ(j["candidates"].size(), 1440u);
+  // A coarser step keeps the recorded moment a candidate.
+  ASSERT_EQ(run({"--events", record(), "--step", "7"}), 0) << err;
+  j = json();
+  EXPECT_EQ(j["window"]["from"], "21:07:20");
+  EXPECT_EQ(j["candidates"][(7 * 60 + 28) / 7]["ut"], "04:35:20");
+}
+
 TEST_F(EventsCommand, ASideFileThatCannotBeUsedIsNamedAndKept) {
   const std::string broken = "{ not json";
   install.write("UTIL/PERSONS/0001.json", broken);
