@@ -1307,6 +1307,32 @@ int freeCores() {
   return static_cast<int>(std::max(std::thread::hardware_concurrency(), 1u));
 }
 
+// total += one, and each of one's scores counted in its ScoreHistogram bin where count is
+// given: eight candidates at a time (binOf's arithmetic on the compiler's vectors).
+ZODRIN_WIDE void addScores(const float* one, float* total, int n, int64_t* count) {
+  typedef int Ints __attribute__((vector_size(32)));
+  int c = 0;
+  for (; c + kLanes <= n; c += kLanes) {
+    Lanes v, sum;
+    std::memcpy(&v, one + c, sizeof v);
+    std::memcpy(&sum, total + c, sizeof sum);
+    sum += v;
+    std::memcpy(total + c, &sum, sizeof sum);
+    if (count == nullptr) continue;
+    const Lanes x = v * static_cast<float>(kScoreBins);
+    Ints k = __builtin_convertvector(x, Ints);
+    k -= __builtin_convertvector(k, Lanes) < x;  // a true comparison is -1
+    k = k > 1 ? k : 1;
+    k = x < static_cast<float>(kScoreBins) ? k : kScoreBins;
+    k = v <= 0.f ? 0 : k;
+    for (int i = 0; i < kLanes; ++i) ++count[k[i]];
+  }
+  for (; c < n; ++c) {
+    total[c] += one[c];
+    if (count) ++count[ScoreHistogram::binOf(one[c])];
+  }
+}
+
 // One thread's share of the chance sets: its own scratch arrays and the jobs of each event
 // (their weights come from the kind alone; a date changes their half travels and places).
 struct ChanceWorker {
@@ -1331,15 +1357,7 @@ struct ChanceWorker {
       for (Job& j : jobs[i]) dateJob(j, s);
       std::fill(one.begin(), one.end(), 0.f);
       runJobs(jobs[i].data(), static_cast<int>(jobs[i].size()), one.data(), t.n);
-      if (histograms) {
-        std::array<int64_t, kScoreBins + 1>& count = bins[i];
-        for (int c = 0; c < t.n; ++c) {
-          total[c] += one[c];
-          ++count[ScoreHistogram::binOf(one[c])];
-        }
-      } else {
-        for (int c = 0; c < t.n; ++c) total[c] += one[c];
-      }
+      addScores(one.data(), total.data(), t.n, histograms ? bins[i].data() : nullptr);
     }
     return bestOf(total);
   }
