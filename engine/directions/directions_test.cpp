@@ -244,10 +244,16 @@ TEST(PrimaryDirections, DatesWithinTheSpanByDate) {
   // Symbolic: a point moves a degree a year along the ecliptic onto another's aspect.
   const auto sym =
       directionsBetween(s, Method::Symbolic, Key::Ptolemy, false, s.jd, to, Theory::Files, use);
-  for (const Direction& d : sym)
+  ASSERT_FALSE(sym.empty());
+  for (const Direction& d : sym) {
+    // An angle never aims at its own axis (MC to IC would be exact at every arc of an aspect).
+    EXPECT_FALSE((d.promissor == Point::MC && d.significator == Point::IC) ||
+                 (d.promissor == Point::ASC && d.significator == Point::DSC))
+        << pointId(d.promissor) << " " << d.aspect;
     EXPECT_NEAR(wrap180(longitudeOf(s, d.promissor) + d.years - longitudeOf(s, d.significator) -
                         d.side * d.aspect),
                 0, 1e-9);
+  }
 }
 
 TEST(PrimaryDirections, TheEventSearchFindsAnEventOnADirectionsDate) {

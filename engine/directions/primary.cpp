@@ -178,7 +178,10 @@ std::vector<Direction> symbolicArcs(const Sky& s, double rate, bool converse) {
       for (int g = 0; g < kPointCount; ++g)
         for (int k = 0; k <= static_cast<int>(Point::ASC); ++k) {
           const Point p = static_cast<Point>(k), sig = static_cast<Point>(g);
-          if (p == sig) continue;
+          // An angle moved onto its own axis only measures the arc itself.
+          if (p == sig || (p == Point::MC && sig == Point::IC) ||
+              (p == Point::ASC && sig == Point::DSC))
+            continue;
           const double target = longitudeOf(s, sig) + side * aspect;
           Direction d;
           d.promissor = p;

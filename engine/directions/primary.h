@@ -80,7 +80,8 @@ inline constexpr Point kSignificators[] = {Point::MC,  Point::ASC, Point::IC,
 std::vector<Direction> primaryArcs(const Sky& s, Method m, bool converse);
 
 // The symbolic directions: every body, the node, the MC and the ASC moved `rate` degrees a
-// year along the ecliptic (forward, or back when converse) to each natal point's aspects.
+// year along the ecliptic (forward, or back when converse) to each natal point's aspects; an
+// angle to the other end of its own axis (MC to IC, ASC to DSC) is no direction.
 std::vector<Direction> symbolicArcs(const Sky& s, double rate, bool converse);
 
 // The years of an arc by a key; the solar arc in right ascension asks the engine for the
