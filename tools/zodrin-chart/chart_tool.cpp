@@ -40,8 +40,9 @@ constexpr const char* kUsage =
     " --lon D:M) [--julian]\n"
     "       zodrin-chart --find-place TEXT\n"
     "       zodrin-chart [--pdf FILE] --transits PERSON-RECORD-FILE [--from YYYY-MM-DD]"
-    " [--to YYYY-MM-DD] [--bodies BODY[,BODY...]]\n"
-    "       zodrin-chart [--pdf FILE] --synastry PERSON-RECORD-FILE PERSON-RECORD-FILE\n"
+    " [--to YYYY-MM-DD] [--bodies BODY[,BODY...]] [--house-system S]\n"
+    "       zodrin-chart [--pdf FILE] --synastry PERSON-RECORD-FILE PERSON-RECORD-FILE"
+    " [--house-system S]\n"
     "       zodrin-chart --directions PERSON-RECORD-FILE [--method M] [--key K] [--converse]"
     " [--from YYYY-MM-DD] [--to YYYY-MM-DD]\n"
     "       zodrin-chart --progressed PERSON-RECORD-FILE --date YYYY-MM-DD [--kind K]"
@@ -50,7 +51,8 @@ constexpr const char* kUsage =
     " [--lat D:M --lon D:M] [--house-system S]\n"
     "       zodrin-chart --precise (PERSON-RECORD-FILE | --date YYYY-MM-DD --time HH:MM[:SS]"
     " --lat D:M --lon D:M) [--house-system S]\n"
-    "       zodrin-chart (--pdf | --svg | --sheet) OUTPUT-FILE PERSON-RECORD-FILE\n"
+    "       zodrin-chart (--pdf | --svg | --sheet) OUTPUT-FILE PERSON-RECORD-FILE"
+    " [--house-system S]\n"
     "       zodrin-chart --batch [--threads N] [--sweep | --events [--event ...]...] < LINES"
     "   (a record path or a JSON object a line)";
 

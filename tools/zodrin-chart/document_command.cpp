@@ -1,6 +1,8 @@
 #include "tools/zodrin-chart/document_command.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <optional>
 #include <ostream>
 #include <string>
 
@@ -11,10 +13,28 @@
 
 namespace zodrin {
 
-int documentCommand(const std::vector<std::string_view>& args, std::ostream& err) {
+int documentCommand(const std::vector<std::string_view>& argsGiven, std::ostream& err) {
+  constexpr const char* kUsage =
+      "usage: zodrin-chart (--pdf | --svg | --sheet) OUTPUT-FILE PERSON-RECORD-FILE"
+      " [--house-system S]\n";
+  // --house-system S after the document's flag: the wheel's cusps and the bodies' houses.
+  std::vector<std::string_view> args = argsGiven;
+  std::optional<events::HouseSystem> system;
+  if (auto at = std::find(args.begin() + 1, args.end(), "--house-system"); at != args.end()) {
+    system = at + 1 == args.end() ? std::nullopt : events::houseSystemOfId(at[1]);
+    if (!system) {
+      err << "zodrin-chart: --house-system: "
+          << (at + 1 == args.end() ? std::string("needs a value")
+                                   : "unknown system '" + std::string(at[1]) + "'")
+          << " (" << events::houseSystemIds() << ")\n"
+          << kUsage;
+      return 2;
+    }
+    args.erase(at, at + 2);
+  }
   if (args.size() != 3 || args[1].empty() || args[2].empty()) {
     err << "zodrin-chart: " << args[0] << " needs an output file and a person record file\n"
-        << "usage: zodrin-chart (--pdf | --svg | --sheet) OUTPUT-FILE PERSON-RECORD-FILE\n";
+        << kUsage;
     return 2;
   }
   const std::filesystem::path out{std::string(args[1])}, record{std::string(args[2])};
@@ -30,9 +50,10 @@ int documentCommand(const std::vector<std::string_view>& args, std::ostream& err
   const std::filesystem::path util = std::filesystem::absolute(record).parent_path().parent_path();
   documents::loadStrokedGlyphs(util.string());
   std::string sideProblem;
-  const documents::DocumentFacts facts = documents::personFacts(
-      person, chart, person, util / "PERSONS", record.filename().string(), &sideProblem);
+  documents::DocumentFacts facts = documents::personFacts(person, chart, person, util / "PERSONS",
+                                                          record.filename().string(), &sideProblem);
   if (!sideProblem.empty()) err << "zodrin-chart: " << sideProblem << "; left out\n";
+  if (system) documents::useHouseSystem(facts, *system);
   std::string error, bytes;
   if (args[0] == "--pdf") bytes = documents::clientPdf(facts, error);
   if (args[0] == "--svg") bytes = documents::wheelSvgDocument(facts);

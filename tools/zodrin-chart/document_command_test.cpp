@@ -74,6 +74,45 @@ TEST_F(DocumentCommand, TakesTheSideFileAndWorksOutsideAnInstallation) {
   EXPECT_NE(readWhole(install.work() / "alone.svg").find("☉"), std::string::npos);
 }
 
+// --house-system draws the wheel's cusps and lists them in that system, named in each
+// document; beyond the polar circle Koch falls back to Porphyry and the document says so.
+TEST_F(DocumentCommand, TheHouseSystemChosenDrawsItsCuspsAndIsNamed) {
+  const fs::path placidus = install.work() / "placidus.svg", koch = install.work() / "koch.svg";
+  ASSERT_EQ(program("--svg " + quoted(placidus) + " " + quoted(record)).exitCode, 0);
+  ASSERT_EQ(
+      program("--svg " + quoted(koch) + " " + quoted(record) + " --house-system koch").exitCode, 0);
+  EXPECT_EQ(readWhole(placidus).find("дома:"), std::string::npos);
+  EXPECT_NE(readWhole(koch).find("дома: Кох"), std::string::npos);
+  std::string error;
+  const std::vector<std::string> cusps = {".//g[@id='cusps']//*"};
+  EXPECT_EQ(svgCounts(placidus, cusps, &error), svgCounts(koch, cusps, &error)) << error;
+  EXPECT_NE(readWhole(placidus), readWhole(koch));
+
+  const fs::path pdf = install.work() / "whole.pdf", sheet = install.work() / "sheet.pdf";
+  ASSERT_EQ(
+      program("--pdf " + quoted(pdf) + " --house-system whole-sign " + quoted(record)).exitCode, 0);
+  EXPECT_NE(pdfFlatText(pdf).find("Дома гороскопа (система Целые знаки)"), std::string::npos);
+  ASSERT_EQ(
+      program("--sheet " + quoted(sheet) + " " + quoted(record) + " --house-system equal").exitCode,
+      0);
+  EXPECT_NE(pdfFlatText(sheet).find("Дома: Равнодомная"), std::string::npos);
+
+  const fs::path polar = install.work() / "polar/0001", polarPdf = install.work() / "polar.pdf";
+  writeWhole(polar,
+             crlf(recordLines({"Ольга Полярная", "Ж", 20, 12, 1980, 8, 0, 0, 69, 20, 88, 12})));
+  ASSERT_EQ(
+      program("--pdf " + quoted(polarPdf) + " " + quoted(polar) + " --house-system koch").exitCode,
+      0);
+  const std::string text = pdfFlatText(polarPdf);
+  EXPECT_NE(text.find("Дома гороскопа (система Порфирий)"), std::string::npos) << text;
+  EXPECT_NE(text.find("За полярным кругом у системы Кох нет куспидов"), std::string::npos);
+
+  const ProgramRun unknown =
+      program("--pdf " + quoted(pdf) + " " + quoted(record) + " --house-system vedic");
+  EXPECT_EQ(unknown.exitCode, 2);
+  EXPECT_NE(unknown.err.find("unknown system 'vedic'"), std::string::npos) << unknown.err;
+}
+
 TEST_F(DocumentCommand, NamesTheFileAtFault) {
   const ProgramRun missing = program("--pdf " + quoted(install.work() / "x.pdf") + " " +
                                      quoted(install / "UTIL/ARCHIVES/0099"));

@@ -72,8 +72,16 @@ int forecastDocumentCommand(const std::vector<std::string_view>& argsGiven, std:
       std::filesystem::absolute(first).parent_path().parent_path().string());
   std::string error, bytes;
   if (q.synastry) {
-    const documents::SynastryFacts facts{personOf(q.persons[0], err), personOf(q.persons[1], err),
-                                         q.pair};
+    documents::SynastryFacts facts{personOf(q.persons[0], err), personOf(q.persons[1], err),
+                                   q.pair};
+    // The houses' system named where it is not the chart's usual Placidus.
+    for (auto [person, subject] :
+         {std::pair(&facts.a, &q.persons[0]), std::pair(&facts.b, &q.persons[1])}) {
+      const events::Houses& h = subject->houses;
+      if (h.used == events::HouseSystem::Placidus && !h.fellBack()) continue;
+      person->facts.houseSystem = events::houseSystemRow(h.used).nameRu;
+      if (h.fellBack()) person->facts.houseSystemNote = documents::houseSystemNote(h);
+    }
     bytes = documents::synastryPdf(facts, error);
   } else {
     documents::ForecastFacts facts;

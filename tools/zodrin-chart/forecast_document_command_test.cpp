@@ -92,6 +92,12 @@ TEST_F(ForecastDocumentCommand, ChosenTransitsAndTheCompatibility) {
   EXPECT_NE(text.find("Анна Соколова и Борис Ветров Совместимость"), std::string::npos) << text;
   EXPECT_NE(text.find("13 мая 1978 г., 02:52:00 по местному времени"), std::string::npos);
   EXPECT_NE(text.find("Планеты в домах партнера"), std::string::npos);
+  EXPECT_EQ(text.find("Система домов"), std::string::npos);
+  // Another house system: named over the partners' houses.
+  r = program("--pdf " + quoted(pair) + " --synastry " + anna + " " + boris +
+              " --house-system regiomontanus");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(pdfFlatText(pair).find("Система домов: Региомонтан."), std::string::npos);
 }
 
 TEST_F(ForecastDocumentCommand, NamesTheFileAtFault) {

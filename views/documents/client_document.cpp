@@ -68,7 +68,8 @@ void wheelPicture(Flow& flow, const ChartRecord& c, WheelPlacement* where, int p
   flow.item(std::move(it));
 }
 
-void chartTable(Flow& flow, const ChartRecord& c) {
+void chartTable(Flow& flow, const DocumentFacts& f) {
+  const ChartRecord& c = f.chart;
   flow.pageBreak();
   flow.heading("Карта рождения", kHeading1, 0);
   flow.paragraph(
@@ -89,7 +90,9 @@ void chartTable(Flow& flow, const ChartRecord& c) {
          retrograde ? "попятное" : "прямое", std::string(bodyStrengthWord(c.BodyStrength[b]))},
         b, kCell, b % 2 == 0));
   }
-  flow.heading("Дома гороскопа", kHeading2, 18);
+  flow.heading(f.houseSystem.empty() ? std::string("Дома гороскопа")
+                                     : "Дома гороскопа (система " + f.houseSystem + ")",
+               kHeading2, 18);
   const std::vector<Column> cusps = {{"Дом", 48}, {"Знак", 82}, {"Положение", 96},
                                      {"Дом", 48}, {"Знак", 82}, {"Положение", 64}};
   flow.item(tableHead(cusps, 6));
@@ -111,6 +114,7 @@ void chartTable(Flow& flow, const ChartRecord& c) {
       "AC — асцендент, восходящий градус зодиака в момент рождения; MC — середина неба. Оба "
       "зависят от времени рождения сильнее всего остального в карте.",
       kIntro, 10);
+  if (!f.houseSystemNote.empty()) flow.paragraph(f.houseSystemNote, kIntro, 4);
 }
 
 void themes(Flow& flow, const DocumentFacts& f) {
@@ -168,7 +172,7 @@ std::string clientPdf(const DocumentFacts& facts, std::string& error, WheelPlace
   birthData(flow, facts);
   wheelPicture(flow, facts.chart, wheel, 1);
   const std::size_t wheelItem = flow.items().size() - 1;
-  chartTable(flow, facts.chart);
+  chartTable(flow, facts);
   themes(flow, facts);
   eventsPage(flow, facts);
   if (wheel) {
@@ -188,7 +192,10 @@ std::string clientPdf(const DocumentFacts& facts, std::string& error, WheelPlace
 }
 
 std::string wheelSvgDocument(const DocumentFacts& facts) {
-  return wheelSvg(facts.chart, "Карта рождения: " + facts.name);
+  std::string title = "Карта рождения: " + facts.name;
+  if (!facts.houseSystem.empty()) title += " · дома: " + facts.houseSystem;
+  if (!facts.houseSystemNote.empty()) title += " (" + facts.houseSystemNote + ")";
+  return wheelSvg(facts.chart, title);
 }
 
 }  // namespace zodrin::documents

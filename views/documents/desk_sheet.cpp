@@ -75,6 +75,10 @@ void header(cairo_t* cr, const DocumentFacts& f) {
   text(cr, kMargin, kMargin + 12, "Лист астролога: " + f.name, {14, Face::SansBold});
   text(cr, right, kMargin + 12, "Составлен " + dateInWords(f.written),
        {8.5, Face::Sans, kGrey, Anchor::End});
+  if (!f.houseSystem.empty())
+    text(cr, right, kMargin + 26,
+         "Дома: " + f.houseSystem + (f.houseSystemNote.empty() ? "" : " (за полярным кругом)"),
+         {8.5, Face::Sans, kGrey, Anchor::End});
   const TextStyle small{8.5, Face::Sans};
   const std::string place =
       utf8(words::latitudeText(f.coordinates)) + ", " + utf8(words::longitudeText(f.coordinates));

@@ -9,7 +9,9 @@
 #include "platform/text/cp866.h"
 #include "platform/dos.h"
 #include "platform/files/files.h"
+#include "engine/chart/placement.h"
 #include "engine/civil/local_birth.h"
+#include "engine/forecast/engine_sky.h"
 #include "engine/sweep/sweep.h"
 
 namespace zodrin::documents {
@@ -227,6 +229,21 @@ std::string timeInWords(const StatedTime& t) {
   if (!t.hasLocal) return ut;
   return dateInWords(t.local) + ", " + clock(t.local) + " по местному времени (" + t.zone + "); " +
          ut;
+}
+
+void useHouseSystem(DocumentFacts& f, events::HouseSystem system) {
+  const forecast::Birth b = forecast::birthOf(f.person);
+  const events::Houses h = events::preciseHouses(b.jd, b.latitude, b.longitude, system);
+  for (int k = 1; k <= 12; ++k) f.chart.Cusp[k] = h.angles.cusp[k];
+  for (int body = 1; body <= kBodies; ++body) f.chart.HousePosition[body] = HouseOf(f.chart, body);
+  f.houseSystem = events::houseSystemRow(h.used).nameRu;
+  f.houseSystemNote = houseSystemNote(h);
+}
+
+std::string houseSystemNote(const events::Houses& h) {
+  if (!h.fellBack()) return "";
+  return std::string("За полярным кругом у системы ") + events::houseSystemRow(h.asked).nameRu +
+         " нет куспидов: даны куспиды системы " + events::houseSystemRow(h.used).nameRu + ".";
 }
 
 std::string writeDocumentFile(const std::string& hostPath, const std::string& bytes,

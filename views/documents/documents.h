@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/chart/chart.h"
+#include "engine/events/house_systems.h"
 #include "engine/civil/civil_time.h"
 #include "engine/civil/local_birth.h"
 #include "store/records/side_file.h"
@@ -68,7 +69,19 @@ struct DocumentFacts {
   std::vector<float> eventScore;
   PersonRecord person;  // at the rectified time
   ChartRecord chart;    // of that moment
+  // The system of the wheel's cusps and the bodies' houses when one was chosen (useHouseSystem):
+  // its Russian name, and what the reader should know when it has no cusps at the birthplace;
+  // empty for the chart's own houses, which are named nowhere.
+  std::string houseSystem, houseSystemNote;
 };
+
+// The chart's cusps, and the bodies' houses among them, in `system` from the precise engine
+// (Porphyry's beyond the polar circle where the system has none, and the note says so); the
+// analysis (strengths, verdicts) stays the chart's own.
+void useHouseSystem(DocumentFacts& facts, events::HouseSystem system);
+// "За полярным кругом у системы Кох нет куспидов: даны куспиды системы Порфирий."; empty
+// when the system asked has its cusps.
+std::string houseSystemNote(const events::Houses& houses);
 
 // The facts of a person whose record held `recorded` and whose chart is drawn for `rectified`
 // (the same person when nothing was rectified). Times are the records' Universal Time.

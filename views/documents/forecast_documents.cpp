@@ -446,6 +446,9 @@ std::string synastryPdf(const SynastryFacts& f, std::string& error) {
 
   flow.heading("Планеты в домах партнера", kHeading1, 18);
   flow.paragraph("В каком доме карты партнера стоит каждая планета карты рождения.", kIntro, 4);
+  if (!a.houseSystem.empty()) flow.paragraph("Система домов: " + a.houseSystem + ".", kIntro, 4);
+  for (const DocumentFacts* p : {&a, &b})
+    if (!p->houseSystemNote.empty()) flow.paragraph(p->name + ": " + p->houseSystemNote, kIntro, 4);
   const std::string headInB = nameA + ": дом партнера", headInA = nameB + ": дом партнера";
   const std::vector<Column> houses = {{"", 20}, {"Планета", 110}, {headInB, 150}, {headInA, 150}};
   flow.item(tableHead(houses, 8));
