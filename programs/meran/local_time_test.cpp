@@ -48,8 +48,9 @@ TEST_F(MeranLocalTime, TheChartScreenShowsTheLocalTimeFirstAndKeepsTheRecordedOn
   EXPECT_FALSE(inst_.logged("03:07:00 13.05.1978 местное")) << "the recorded time stays";
 }
 
-// The evidence screen of a person with events gives the cursor's time and the best stretch on
-// the person's clock first, and leaving each event out in words.
+// The evidence screen of a person with events gives the cursor's time, the best stretch and the
+// most probable minute with its stretches on the person's clock first, and leaving each event out
+// in words.
 TEST_F(MeranLocalTime, TheEvidenceScreenGivesTheLocalTimeFirst) {
   inst_.write("UTIL/BUF", "E\r\n0003\r\n");
   // The screenshots' events of the demo's third person, placed on her chart.
@@ -62,6 +63,10 @@ TEST_F(MeranLocalTime, TheEvidenceScreenGivesTheLocalTimeFirst) {
   const auto r = inst_.run("UTIL/MERAN.EXE", "key z\nkey l\nkey x\nkey Esc\nkey Esc\n");
   ASSERT_EQ(r.exitCode, 0) << r.errors;
   EXPECT_TRUE(inst_.logged("ДОВОДЫ СОБЫТИЙ ДЛЯ 00:05 местн. (14:05:30 UT)"));
+  // The most probable minute and its stretches too.
+  EXPECT_TRUE(inst_.logged("Вероятнее всего 00:05 местн. (14:05:30 UT)"));
+  EXPECT_TRUE(inst_.logged("95 %: 00:04-00:05 местн. (14:04-14:05 UT)"));
+  EXPECT_TRUE(inst_.logged("68 %: 00:05-00:05 местн. (14:05-14:05 UT)"));
   EXPECT_TRUE(inst_.logged("Лучшее время держится без любого одного события."));
 }
 

@@ -302,20 +302,39 @@ std::vector<std::string> evidenceLines(const SweepEvents& e, const Sweep& sweep,
   }
   const ev::BirthTime& bt = e.birthTime;
   if (!bt.posterior.empty()) {
-    auto stretchText = [&](const std::vector<ev::TimeStretch>& list) {
+    // The stretches on the person's clock first with UT beside them (two of them then, so that
+    // the line keeps to the screen), else in UT.
+    const bool onClock = !localClockOf(local, 0).empty();
+    const std::size_t most = onClock ? 2 : 3;
+    auto stretchText = [&](const std::vector<ev::TimeStretch>& list, bool clock) {
       std::string t;
-      for (size_t k = 0; k < list.size() && k < 3; ++k)
-        t += (k ? ", " : " ") + ev::clockText(w.secondOf(list[k].first)).substr(0, 5) + "-" +
-             ev::clockText(w.secondOf(list[k].last)).substr(0, 5);
-      if (list.size() > 3) t += " ...";
+      for (size_t k = 0; k < list.size() && k < most; ++k)
+        t += (k ? ", " : "") +
+             (clock ? localClockOf(local, list[k].first) + "-" + localClockOf(local, list[k].last)
+                    : ev::clockText(w.secondOf(list[k].first)).substr(0, 5) + "-" +
+                          ev::clockText(w.secondOf(list[k].last)).substr(0, 5));
+      if (list.size() > most) t += " ...";
       return t;
     };
+    auto onClockAndUt = [&](const char* share, const std::vector<ev::TimeStretch>& list) {
+      return std::string(share) + stretchText(list, true) + std::string(" местн. ("_cp866) +
+             stretchText(list, false) + " UT)";
+    };
+    const std::string ut = ev::clockText(w.secondOf(bt.mostProbable));
     lines.push_back("");
     lines.push_back(
-        std::string("Вероятнее всего "_cp866) + ev::clockText(w.secondOf(bt.mostProbable)) + " UT" +
+        std::string("Вероятнее всего "_cp866) +
+        (onClock
+             ? localClockOf(local, bt.mostProbable) + std::string(" местн. ("_cp866) + ut + " UT)"
+             : ut + " UT") +
         (bt.fromPrior ? std::string(" (по записанному времени)"_cp866) : std::string()));
-    lines.push_back(std::string("95 %:"_cp866) + stretchText(bt.interval95) +
-                    "  68 %:" + stretchText(bt.interval68) + " UT");
+    if (onClock) {
+      lines.push_back(onClockAndUt("95 %: ", bt.interval95));
+      lines.push_back(onClockAndUt("68 %: ", bt.interval68));
+    } else {
+      lines.push_back(std::string("95 %: ") + stretchText(bt.interval95, false) +
+                      "  68 %: " + stretchText(bt.interval68, false) + " UT");
+    }
     for (const ev::Question& q : bt.questions)
       if (q.bits >= 0.01)
         lines.push_back("   " + utf8ToCp866(q.text) + fmt(" %.2f", q.bits) +
