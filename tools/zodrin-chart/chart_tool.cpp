@@ -44,7 +44,7 @@ constexpr const char* kUsage =
     "       zodrin-chart [--pdf FILE] --synastry PERSON-RECORD-FILE PERSON-RECORD-FILE"
     " [--house-system S]\n"
     "       zodrin-chart --directions PERSON-RECORD-FILE [--method M] [--key K] [--converse]"
-    " [--from YYYY-MM-DD] [--to YYYY-MM-DD]\n"
+    " [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--house-system S]\n"
     "       zodrin-chart --progressed PERSON-RECORD-FILE --date YYYY-MM-DD [--kind K]"
     " [--house-system S]\n"
     "       zodrin-chart --return PERSON-RECORD-FILE --year YYYY [--lunar --month MM]"

@@ -26,7 +26,7 @@ using Json = nlohmann::ordered_json;
 
 constexpr const char* kUsage =
     "usage: zodrin-chart --directions PERSON-RECORD-FILE [--method M] [--key K] [--converse]\n"
-    "                    [--from YYYY-MM-DD] [--to YYYY-MM-DD]\n"
+    "                    [--from YYYY-MM-DD] [--to YYYY-MM-DD] [--house-system S]\n"
     "       zodrin-chart --progressed PERSON-RECORD-FILE --date YYYY-MM-DD [--kind K]"
     " [--house-system S]\n"
     "       zodrin-chart --return PERSON-RECORD-FILE --year YYYY [--lunar --month MM]"
@@ -86,7 +86,7 @@ Arguments parse(const std::vector<std::string_view>& args) {
   }
   // Each command takes its own flags only.
   const std::map<std::string_view, std::vector<std::string_view>> allowed{
-      {"--directions", {"--method", "--key", "--from", "--to", "--converse"}},
+      {"--directions", {"--method", "--key", "--from", "--to", "--converse", "--house-system"}},
       {"--progressed", {"--date", "--kind", "--house-system"}},
       {"--return", {"--year", "--month", "--lunar", "--lat", "--lon", "--house-system"}},
       {"--precise", {"--date", "--time", "--lat", "--lon", "--house-system"}}};
@@ -222,7 +222,9 @@ Json directionsJson(const Arguments& a, const Birth& b) {
   if (to <= from) throw Bad{"--to: the span ends before it begins"};
   if (to - b.jd > 150 * events::kTropicalYear)
     throw Bad{"--to: directions are given for 150 years of life at most"};
-  const Sky s = skyAt(b.jd, b.latitude, b.longitude);
+  // The directions move the angles and the bodies; the natal cusps of the system asked come
+  // with them.
+  const Sky s = skyAt(b.jd, b.latitude, b.longitude, houseSystemOf(a));
   EngineUse use = s.use;
   const bool converse = a.on.count("--converse") > 0;
   Json list = Json::array();
@@ -234,7 +236,10 @@ Json directionsJson(const Arguments& a, const Birth& b) {
                     {"arc", d.arc},
                     {"date", date(d.jd)},
                     {"direction", d.converse ? "converse" : "direct"}});
-  return {{"method", methodId(method)}, {"key", keyId(key)}, {"directions", list}};
+  Json j = {{"method", methodId(method)}, {"key", keyId(key)}};
+  housesJson(s.houses, j);
+  j["directions"] = list;
+  return j;
 }
 
 Json progressedJson(const Arguments& a, const Birth& b) {

@@ -3,7 +3,7 @@
 //   zodrin-chart --progressed RECORD --date D [--kind secondary|tertiary|minor]
 //   zodrin-chart --return RECORD --year Y [--lunar --month M] [--lat D:M --lon D:M]
 //   zodrin-chart --precise (RECORD | --date D --time T --lat D:M --lon D:M)
-// the last three with [--house-system S]. JSON on the output; nothing is written.
+// each with [--house-system S]. JSON on the output; nothing is written.
 #pragma once
 
 #include <iosfwd>

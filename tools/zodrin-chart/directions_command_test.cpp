@@ -69,6 +69,20 @@ TEST_F(DirectionsCommand, DirectionsByDateWithinTheSpan) {
   for (const Json& d : converse["directions"]) EXPECT_EQ(d["direction"], "converse");
   ASSERT_EQ(run({"--directions", record(), "--method", "symbolic", "--key", "ptolemy"}), 0);
   EXPECT_EQ(json()["method"], "symbolic");
+  // The natal cusps of the system asked come with them; the directions are those of the angles
+  // and the bodies, the same in any system.
+  ASSERT_EQ(run({"--directions", record(), "--to", "1993-03-17"}), 0) << err;
+  const Json placidus = json();
+  ASSERT_EQ(run({"--directions", record(), "--to", "1993-03-17", "--house-system", "koch"}), 0);
+  const Json koch = json();
+  EXPECT_EQ(placidus["houseSystem"], "placidus");
+  EXPECT_EQ(koch["houseSystem"], "koch");
+  EXPECT_NE(koch["cusps"][1], placidus["cusps"][1]);
+  EXPECT_EQ(koch["directions"], placidus["directions"]);
+  ASSERT_EQ(run({"--directions", record("0002"), "--to", "2000-12-02", "--house-system", "koch"}),
+            0);
+  EXPECT_EQ(json()["houseSystem"], "porphyry");
+  EXPECT_NE(json()["notice"].get<std::string>().find("Koch"), std::string::npos);
 }
 
 TEST_F(DirectionsCommand, ProgressedReturnAndPrecise) {
@@ -127,6 +141,7 @@ TEST_F(DirectionsCommand, BadValuesAreNamed) {
       {{"--return", record(), "--year", "2000", "--lunar", "--month", "13"}, "--month"},
       {{"--return", record(), "--year", "2000", "--lat", "10:00"}, "go together"},
       {{"--precise", record(), "--house-system", "vedic"}, "unknown system 'vedic'"},
+      {{"--directions", record(), "--house-system", "vedic"}, "unknown system 'vedic'"},
       {{"--precise", "--date", "1990-01-01"}, "--precise needs"},
   };
   for (const Case& c : cases) {
