@@ -263,7 +263,7 @@ const EngineUse& engineUse(const SearchTables& t) { return t.use; }
 const BirthPlace& birthOf(const SearchTables& t) { return t.birth; }
 
 TablesPtr buildTables(const BirthPlace& birth, const Window& window, double lifeEndJd,
-                      Theory theory) {
+                      Theory theory, bool primaryDirections) {
   TablesPtr t(new SearchTables);
   t->birth = birth;
   t->window = window;
@@ -334,7 +334,10 @@ TablesPtr buildTables(const BirthPlace& birth, const Window& window, double life
   }
   for (int b = 0; b < kBodyCount; ++b) blockRanges(t->natal[b].data(), n, t->natalRange[b]);
 
-  t->primary = primaryTables(t->jd, t->ramc, t->eps, birth.latitude, theory, use);
+  if (primaryDirections)
+    t->primary = primaryTables(t->jd, t->ramc, t->eps, birth.latitude, theory, use);
+  else
+    t->primary.jd0 = n > 0 ? t->jd.front() : 0;
   t->mcShift.resize(kAngleSteps + 1);
   t->ascShift.resize(kAngleSteps + 1);
   for (int k = 0; k <= kAngleSteps; ++k) {
@@ -1471,7 +1474,8 @@ SearchResult searchEvents(const BirthPlace& birth, const std::vector<Event>& eve
   double hours;
   calendarDate(options.todayJd, ty, tm, td, hours);
   const double lifeEnd = std::max(options.todayJd, spanOf(EventDate{ty, 0, 0}).end);
-  TablesPtr t = buildTables(birth, window, lifeEnd, options.theory);
+  TablesPtr t = buildTables(birth, window, lifeEnd, options.theory,
+                            options.techniques.has(Technique::PrimaryDirections));
   const int n = t->n;
   r.score.assign(n, 0.f);
   r.eventScore.assign(events.size(), std::vector<float>(n, 0.f));

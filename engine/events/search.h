@@ -114,9 +114,11 @@ struct TablesDeleter {
 };
 using TablesPtr = std::unique_ptr<SearchTables, TablesDeleter>;
 
-// lifeEndJd: the last moment any event or random date may have (today).
+// lifeEndJd: the last moment any event or random date may have (today). Without
+// primaryDirections the tables hold no primary directions (a search that leaves that
+// technique out builds them so; the result's tables go with its techniques).
 TablesPtr buildTables(const BirthPlace& birth, const Window& window, double lifeEndJd,
-                      Theory theory = Theory::Files);
+                      Theory theory = Theory::Files, bool primaryDirections = true);
 int candidateCount(const SearchTables& t);
 const EngineUse& engineUse(const SearchTables& t);
 const BirthPlace& birthOf(const SearchTables& t);
