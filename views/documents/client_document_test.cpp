@@ -206,7 +206,8 @@ TEST_F(ClientDocument, EventsPageListsEachEventsContactAndHowStronglyTheyDiscrim
   EXPECT_EQ(f.birthInterval, "между 23:50 UT и 23:54 UT с вероятностью 95 %");
   EXPECT_NE(text.find("Время рождения — " + f.birthInterval), std::string::npos);
 
-  // With the client's clock in the side file (Moscow, 02:52 MSK) the sentence is in local time.
+  // With the client's clock in the side file (Moscow, 02:52 MSK) the sentence is in local time
+  // first, UT beside it.
   SideRead clock =
       readSideFile(fs::path(ZODRIN_SOURCE_DIR) / "data/demo/PERSONS/0001.json", "0001");
   ASSERT_EQ(clock.status, SideStatus::Read) << clock.problem;
@@ -214,7 +215,8 @@ TEST_F(ClientDocument, EventsPageListsEachEventsContactAndHowStronglyTheyDiscrim
   DocumentFacts local = factsFor(p, p);
   addSideFile(local, clock.side, p);
   ASSERT_TRUE(local.recorded.hasLocal);
-  EXPECT_EQ(local.birthInterval, "между 02:50 и 02:54 с вероятностью 95 %");
+  EXPECT_EQ(local.birthInterval,
+            "между 02:50 и 02:54 по местному времени (23:50–23:54 UT) с вероятностью 95 %");
 
   // One event is too few to name a time.
   DocumentFacts one = factsFor(p, p);

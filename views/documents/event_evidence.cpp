@@ -1,6 +1,7 @@
 // The life events as evidence for the chosen time: each event's best contact at the
 // rectified minute, and whether the events single out a time at all (the chance check of the
 // event search), in the client's language.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -88,7 +89,24 @@ std::string hhmm(int secondOfDay) {
   return buf;
 }
 
-std::string chanceSentence(const events::SearchResult& r, int chosen) {
+// The offset of the stated time's clock from UT in seconds (0 without one).
+int clockOffset(const StatedTime& clock) {
+  return clock.hasLocal
+             ? static_cast<int>(civil::secondsOf(clock.local) - civil::secondsOf(clock.ut))
+             : 0;
+}
+
+// "10:14–10:27 по местному времени (05:14–05:27 UT)" of window seconds on the stated time's
+// clock, "05:14–05:27 UT" without one.
+std::string stretchOnClock(int fromSecond, int toSecond, const StatedTime& clock) {
+  const std::string ut = hhmm(fromSecond) + "–" + hhmm(toSecond) + " UT";
+  if (!clock.hasLocal) return ut;
+  const int offset = clockOffset(clock);
+  return hhmm(fromSecond + offset) + "–" + hhmm(toSecond + offset) + " по местному времени (" + ut +
+         ")";
+}
+
+std::string chanceSentence(const events::SearchResult& r, int chosen, const StatedTime& clock) {
   const events::Chance& c = r.chance;
   if (c.tooFewEvents)
     return "Событий пока слишком мало, чтобы по ним выбирать время рождения: для этого нужны хотя "
@@ -103,28 +121,31 @@ std::string chanceSentence(const events::SearchResult& r, int chosen) {
     return "События подтверждают выбранное время: " + odds +
            ", а лучшие совпадения событий с "
            "картой приходятся именно на эти минуты.";
-  return "События указывают на другое время, " + hhmm(r.window.secondOf(best.first)) + "–" +
-         hhmm(r.window.secondOf(best.last)) + " UT: " + odds + ".";
+  return "События указывают на другое время, " +
+         stretchOnClock(r.window.secondOf(best.first), r.window.secondOf(best.last), clock) + ": " +
+         odds + ".";
 }
 
-// "между 07:28 и 07:41 с вероятностью 95 %" (a single minute: "в 07:28 …") on the clock of the
-// stated time (UT without one).
+// "между 07:28 и 07:41 по местному времени (02:28–02:41 UT) с вероятностью 95 %" (a single
+// minute: "в 07:28 …") on the clock of the stated time first with UT beside it, "между 23:50 UT
+// и 23:54 UT …" without one.
 std::string intervalSentence(const events::BirthTime& bt, const events::Window& w,
                              const StatedTime& clock) {
-  const int offset =
-      clock.hasLocal ? static_cast<int>(civil::secondsOf(clock.local) - civil::secondsOf(clock.ut))
-                     : 0;
+  const int offset = clockOffset(clock);
   const std::string zone = clock.hasLocal ? "" : " UT";
-  std::string s;
-  for (std::size_t k = 0; k < bt.interval95.size() && k < 3; ++k) {
+  std::string s, ut;
+  const std::size_t shown = std::min<std::size_t>(bt.interval95.size(), 3);
+  for (std::size_t k = 0; k < shown; ++k) {
     const events::TimeStretch& x = bt.interval95[k];
-    const std::string from = hhmm(w.secondOf(x.first) + offset) + zone;
+    const int first = w.secondOf(x.first), last = w.secondOf(x.last);
+    const std::string from = hhmm(first + offset) + zone;
     s += std::string(k ? " или " : "") +
-         (x.first == x.last ? "в " + from
-                            : "между " + from + " и " + hhmm(w.secondOf(x.last) + offset) + zone);
+         (x.first == x.last ? "в " + from : "между " + from + " и " + hhmm(last + offset) + zone);
+    ut += std::string(k ? ", " : "") + hhmm(first) + (x.first == x.last ? "" : "–" + hhmm(last));
   }
+  if (clock.hasLocal && shown > 0) s += " по местному времени (" + ut + " UT)";
   if (bt.interval95.size() > 3)
-    s += " и ещё в " + std::to_string(bt.interval95.size() - 3) + " отрезках";
+    s += " и еще в " + std::to_string(bt.interval95.size() - 3) + " отрезках";
   return s + " с вероятностью 95 %";
 }
 
@@ -180,7 +201,7 @@ void addEventEvidence(DocumentFacts& f, const PersonSide& side) {
     for (std::size_t k = 0; k < usable.size(); ++k)
       f.events[row[k]].evidence =
           contactSentence(events::explainEvent(*tables, usable[k], options.techniques, chosen));
-    f.eventsSummary = chanceSentence(r, chosen);
+    f.eventsSummary = chanceSentence(r, chosen, f.rectified);
     using Verdict = DocumentFacts::EventsVerdict;
     f.eventsVerdict =
         r.chance.tooFewEvents     ? Verdict::TooFew
