@@ -30,6 +30,9 @@ constexpr double kRightX = kMargin + kWheelSide + 26;
 constexpr double kStripTop = 418;
 constexpr double kStripLabels = 96;  // points of the row labels
 constexpr double kRowHeight = 11;
+// The variants' legend under their list, at the right column's left edge.
+constexpr std::string_view kBoxesLegend = "Квадратики: критерии 1–8 по порядку; затем знаки AC/MC.";
+constexpr TextStyle kLegendStyle{7, Face::Sans, kGrey};
 
 // The sweep screen's short themes, by criterion.
 constexpr std::string_view kShortTheme[9] = {"",
@@ -182,8 +185,7 @@ void variantList(cairo_t* cr, const Sweep& sweep, const std::vector<std::string>
   if (shown < count)
     text(cr, place(shown).x, place(shown).y, "и еще " + std::to_string(count - shown) + "…",
          {7, Face::Sans, kGrey});
-  text(cr, kRightX, kStripTop - 26 + 10, "Квадратики: критерии 1–8 по порядку; затем знаки AC/MC.",
-       {7, Face::Sans, kGrey});
+  text(cr, kRightX, kStripTop - 26 + 10, kBoxesLegend, kLegendStyle);
 }
 
 // One row of the strip: a cell per step in a colour.
@@ -227,11 +229,18 @@ void sweepStrip(cairo_t* cr, const Sweep& sweep, const std::vector<std::string>&
   // The birth time's 95 % and the questions that would narrow it, right of the title.
   if (!f.birthInterval.empty()) {
     const double right = kA4Landscape.width - kMargin;
+    // The questions on the legend's line, as many as fit beside it, most informative first.
+    const TextStyle askStyle{7, Face::Sans, kGrey, Anchor::End};
+    const double room = right - (kRightX + textWidth(kBoxesLegend, kLegendStyle) + 12);
     std::string asks;
-    for (const std::string& q : f.questions) asks += (asks.empty() ? "" : "  ") + q;
+    for (const std::string& q : f.questions) {
+      const std::string more = asks + (asks.empty() ? "" : "  ") + q;
+      if (textWidth(more, askStyle) > room) break;
+      asks = more;
+    }
     text(cr, right, kStripTop - 24, "Время рождения " + f.birthInterval,
          {8.5, Face::SansBold, kBlack, Anchor::End});
-    if (!asks.empty()) text(cr, right, kStripTop - 14, asks, {7, Face::Sans, kGrey, Anchor::End});
+    if (!asks.empty()) text(cr, right, kStripTop - 14, asks, askStyle);
   }
   if (local) {  // the scales of the two rows of hours
     text(cr, kMargin, kStripTop - 4, "местное время", {7, Face::Sans, kGrey});

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <regex>
 
 #include "engine/chart/criteria.h"
 #include "views/documents/documents.h"
@@ -61,6 +62,35 @@ TEST_F(DeskSheet, IsOneLandscapePageWithTheVerdictsAndEveryVariant) {
         << "variant from step " << v.firstStep;
   for (int k = 1; k <= 8; ++k)
     EXPECT_NE(text.find(std::to_string(k) + ". "), std::string::npos) << k;
+}
+
+// The questions stand on the variants' legend line: only as many as fit right of the legend
+// (they once ran over it), the most informative first.
+TEST_F(DeskSheet, TheQuestionsFitBesideTheVariantsLegend) {
+  facts.birthInterval = "между 00:46 и 23:33 с вероятностью 95 %";
+  facts.questions = {"В каком доме Меркурий: 2, 6 или 5?", "В каком доме Плутон: 6, 4 или 3?",
+                     "Был ли переезд или смена работы в 1994–1996?"};
+  std::string error;
+  writeWhole(pdf, deskSheetPdf(facts, error));
+  ASSERT_EQ(error, "");
+  // Each word's box on the page: x from, x to, the word.
+  const std::string boxes = run("pdftotext -bbox " + quoted(pdf) + " - 2>&1");
+  const std::regex word(R"re(xMin="([0-9.]+)" yMin="[0-9.]+" xMax="([0-9.]+)"[^>]*>([^<]*)<)re");
+  double legendEnd = 0, firstAsk = 1e9;
+  bool merkury = false, plutoOrMove = false;
+  for (auto it = std::sregex_iterator(boxes.begin(), boxes.end(), word);
+       it != std::sregex_iterator(); ++it) {
+    const std::string w = (*it)[3];
+    if (w == "AC/MC.") legendEnd = std::stod((*it)[2]);
+    if (w == "Меркурий:" || w == "Плутон:" || w == "переезд")
+      firstAsk = std::min(firstAsk, std::stod((*it)[1]));
+    merkury = merkury || w == "Меркурий:";
+    plutoOrMove = plutoOrMove || w == "переезд";
+  }
+  ASSERT_GT(legendEnd, 0) << boxes;
+  EXPECT_TRUE(merkury) << "the first question is shown";
+  EXPECT_FALSE(plutoOrMove) << "the third does not fit";
+  EXPECT_GT(firstAsk, legendEnd);
 }
 
 // Every cell of the strip, read back from the rendered page, has its step's verdict colour.
