@@ -35,6 +35,8 @@ constexpr const char* kUsage =
     "       zodrin-chart --sweep PERSON-RECORD-FILE\n"
     "       zodrin-chart --events PERSON-RECORD-FILE [--event YYYY[-MM[-DD]]:KIND]..."
     " [--only-given] [--window HH:MM-HH:MM] [--step MINUTES]\n"
+    "                    [--techniques ID[,ID...]] [--recorded-within MINUTES|unknown]"
+    " [--house-system S]\n"
     "       zodrin-chart --benchmark FILE [--seed N] [--today YYYY-MM-DD]\n"
     "       zodrin-chart --local \"YYYY-MM-DD HH:MM[:SS]\" (--place NAME | --zone ZONE --lat D:M"
     " --lon D:M) [--julian]\n"
