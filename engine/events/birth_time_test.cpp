@@ -1,5 +1,6 @@
 // The birth time's statistics: the chance dates that keep the life, the prior of a recorded
-// clock time, the smallest stretches of a probability, the events' likelihood.
+// clock time, the smallest stretches of a probability, the events' likelihood, the questions'
+// information.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -100,6 +101,36 @@ TEST(EventLikelihood, HighScoresWhereContactsTimeEventsLowWhereChanceDoes) {
   EXPECT_LT(l2[0], l1[0]);
   // The same distributions both ways: no evidence anywhere.
   for (double x : logLikelihood(one, {chance}, {chance})) EXPECT_NEAR(x, 0, 1e-12);
+}
+
+// The questions' information: two candidates six hours apart, even odds, differ in the
+// Ascendant's sign and every body's house, so each chart question settles one bit; with one
+// candidate certain nothing is left to learn.
+TEST(SettlingQuestions, BitsOfAnAnswerAboutTheMinute) {
+  const BirthPlace birth{1963, 3, 17, 55.75, 37.62};
+  const Window w{6 * 3600, 12 * 3600, 6 * 3600};
+  SearchOptions options;
+  options.todayJd = julianDay(2025, 6, 1, 0);
+  SearchResult r;
+  r.window = w;
+  r.tables = buildTables(birth, w, options.todayJd);
+  const std::vector<Event> events{{{1985, 6, 22}, EventKind::Marriage, ""}};
+  const std::vector<Question> even = settlingQuestions(r, events, {0.5, 0.5}, options, 100);
+  int chart = 0;
+  for (const Question& q : even) {
+    if (q.kind == "chart") {
+      ++chart;
+      EXPECT_NEAR(q.bits, 1, 1e-12) << q.text;
+    } else {
+      EXPECT_GE(q.bits, 0) << q.text;
+      EXPECT_LE(q.bits, 1) << q.text;
+    }
+  }
+  EXPECT_GE(chart, 6);
+  for (const Question& q : settlingQuestions(r, events, {1, 0}, options, 100)) {
+    EXPECT_NE(q.kind, "chart") << q.text;
+    EXPECT_NEAR(q.bits, 0, 1e-12) << q.text;
+  }
 }
 
 }  // namespace
