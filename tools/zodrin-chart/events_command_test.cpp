@@ -185,20 +185,33 @@ TEST_F(EventsCommand, OnlyGivenWindowStepAndTechniques) {
   EXPECT_EQ(json()["window"]["pastMidnight"], true);
 }
 
-// Time unknown: the sweep's window, so that the screen, the documents and this command weigh
-// the same candidates. Moscow kept UT+3 in 1963: the recorded 07:35:20 local; the local day's
-// first quarter hour keeping the minute's offset is 00:05:20 (21:05:20 UT the day before),
-// not its midnight.
-TEST_F(EventsCommand, TimeUnknownTakesTheSweepsQuarterHoursOfTheLocalDay) {
-  install.write("UTIL/PERSONS/0001.json", R"({"version": 1, "file": "0001",
-    "place": {"name": "Москва", "latitude": 55.75, "longitude": 37.6167,
-              "zone": "Europe/Moscow", "source": "atlas"},
-    "local": {"date": "1963-03-17", "time": "07:35:20", "calendar": "gregorian",
-              "timeUnknown": true},
-    "offsetSeconds": 10800, "offsetSource": "atlas",
-    "firstUt": "1963-03-17T04:35:20", "recordedUt": "1963-03-17T04:35:20"})");
+// The side file's trust in the recorded time. Time unknown: the sweep's window, so that the
+// screen, the documents and this command weigh the same candidates. Moscow kept UT+3 in 1963: the
+// recorded 07:35:20 local; the local day's first quarter hour keeping the minute's offset is
+// 00:05:20 (21:05:20 UT the day before), not its midnight.
+TEST_F(EventsCommand, TheSideFilesTrustAndTheSweepsWindowWhenTheTimeIsUnknown) {
+  auto sideFile = [&](const std::string& trust) {
+    install.write("UTIL/PERSONS/0001.json", R"({"version": 1, "file": "0001",
+      "place": {"name": "Москва", "latitude": 55.75, "longitude": 37.6167,
+                "zone": "Europe/Moscow", "source": "atlas"},
+      "local": {"date": "1963-03-17", "time": "07:35:20", "calendar": "gregorian", )" +
+                                                trust + R"(},
+      "offsetSeconds": 10800, "offsetSource": "atlas",
+      "firstUt": "1963-03-17T04:35:20", "recordedUt": "1963-03-17T04:35:20"})");
+  };
+  // The side file's trust is the prior's: 20 minutes either way, on the person's clock.
+  sideFile(R"("withinMinutes": 20)");
   ASSERT_EQ(run({"--events", record()}), 0) << err;
   Json j = json();
+  EXPECT_EQ(j["recorded"]["source"], "side file");
+  EXPECT_EQ(j["window"]["from"], "16:35:20");
+  EXPECT_EQ(j["interval95"][0]["from"], "04:15:20");
+  EXPECT_EQ(j["interval95"][0]["toLocal"], "07:55:20");
+
+  sideFile(R"("timeUnknown": true)");
+  ASSERT_EQ(run({"--events", record()}), 0) << err;
+  j = json();
+  EXPECT_EQ(j["recorded"]["source"], "side file");
   EXPECT_EQ(j["recorded"]["unknown"], true);
   EXPECT_EQ(j["window"]["from"], "21:05:20");
   EXPECT_EQ(j["window"]["fromDate"], "1963-03-16");
