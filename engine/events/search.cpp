@@ -106,10 +106,11 @@ struct Ranges {
 };
 
 // Built for the wider vector units too where the processor has them: the results are the
-// same (no operation is fused or reordered; a block's bounds are the same least and greatest
-// values found in another order).
+// same (no multiplication and addition is fused, which the wider units would allow; a block's
+// bounds are the same least and greatest values found in another order).
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-#define ZODRIN_WIDE __attribute__((target_clones("arch=x86-64-v3", "default")))
+#define ZODRIN_WIDE \
+  __attribute__((target_clones("arch=x86-64-v3", "default"), optimize("fp-contract=off")))
 #else
 #define ZODRIN_WIDE
 #endif
