@@ -238,8 +238,12 @@ void sweepStrip(cairo_t* cr, const Sweep& sweep, const std::vector<std::string>&
       if (textWidth(more, askStyle) > room) break;
       asks = more;
     }
-    text(cr, right, kStripTop - 24, "Время рождения " + f.birthInterval,
-         {8.5, Face::SansBold, kBlack, Anchor::End});
+    // The stretch in the right column too: its type smaller as it grows (on the client's clock
+    // with UT beside it, or three stretches).
+    const std::string interval = "Время рождения " + f.birthInterval;
+    TextStyle bold{8.5, Face::SansBold, kBlack, Anchor::End};
+    while (bold.size > 5 && textWidth(interval, bold) > right - kRightX) bold.size -= 0.5;
+    text(cr, right, kStripTop - 24, interval, bold);
     if (!asks.empty()) text(cr, right, kStripTop - 14, asks, askStyle);
   }
   if (local) {  // the scales of the two rows of hours

@@ -93,6 +93,28 @@ TEST_F(DeskSheet, TheQuestionsFitBesideTheVariantsLegend) {
   EXPECT_GT(firstAsk, legendEnd);
 }
 
+// The birth time's stretch keeps to the right column, also when it is long (the client's clock
+// with UT beside it, more than one stretch): it once ran out over the wheel's legend.
+TEST_F(DeskSheet, TheBirthTimesStretchKeepsToTheRightColumn) {
+  facts.birthInterval =
+      "между 07:30 и 07:40 или между 08:00 и 08:10 по местному времени (02:30–02:40, "
+      "03:00–03:10 UT) с вероятностью 95 %";
+  std::string error;
+  writeWhole(pdf, deskSheetPdf(facts, error));
+  ASSERT_EQ(error, "");
+  const std::string boxes = run("pdftotext -bbox " + quoted(pdf) + " - 2>&1");
+  const std::regex word(R"re(xMin="([0-9.]+)" yMin="([0-9.]+)"[^>]*>Время<)re");
+  double x = -1, lowest = 0;  // the last "Время" down the page begins the stretch's line
+  for (auto it = std::sregex_iterator(boxes.begin(), boxes.end(), word);
+       it != std::sregex_iterator(); ++it)
+    if (std::stod((*it)[2]) > lowest) {
+      lowest = std::stod((*it)[2]);
+      x = std::stod((*it)[1]);
+    }
+  EXPECT_GT(lowest, 380) << boxes;
+  EXPECT_GE(x, 28 + 300 + 26 - 1) << "the right column begins 26 points right of the wheel's box";
+}
+
 // Every cell of the strip, read back from the rendered page, has its step's verdict colour.
 TEST_F(DeskSheet, StripCellsHaveTheVerdictsOfTheirSteps) {
   constexpr int kDpi = 144;
