@@ -36,6 +36,21 @@ constexpr std::array<AspectNames, 9> kAspectNames{{
     {150, "quincunx", "квинконс"_word, "Кн"_word, "кнк"_word},
     {180, "opposition", "оппозиция"_word, "Оп"_word, "опп"_word},
 }};
+
+constexpr std::array<MonthNames, 12> kMonthNames{{
+    {"январь"_word, "января"_word, "январе"_word},
+    {"февраль"_word, "февраля"_word, "феврале"_word},
+    {"март"_word, "марта"_word, "марте"_word},
+    {"апрель"_word, "апреля"_word, "апреле"_word},
+    {"май"_word, "мая"_word, "мае"_word},
+    {"июнь"_word, "июня"_word, "июне"_word},
+    {"июль"_word, "июля"_word, "июле"_word},
+    {"август"_word, "августа"_word, "августе"_word},
+    {"сентябрь"_word, "сентября"_word, "сентябре"_word},
+    {"октябрь"_word, "октября"_word, "октябре"_word},
+    {"ноябрь"_word, "ноября"_word, "ноябре"_word},
+    {"декабрь"_word, "декабря"_word, "декабре"_word},
+}};
 // clang-format on
 
 const BodyNames& bodyNames(Body b) {
@@ -53,6 +68,16 @@ const AspectNames* findAspect(int angle) {
 const AspectNames& aspectNames(int angle) {
   if (const AspectNames* row = findAspect(angle)) return *row;
   throw std::out_of_range("no aspect of " + std::to_string(angle) + " degrees");
+}
+
+const MonthNames& monthNames(int month) {
+  if (month < 1 || month > 12) throw std::out_of_range("no month " + std::to_string(month));
+  return kMonthNames[month - 1];
+}
+
+std::string monthDaysInWords(int month, int year, int days) {
+  return "в " + std::string(monthNames(month).prepositional.utf8) + " " + std::to_string(year) +
+         " года " + std::to_string(days) + (days % 10 == 1 && days != 11 ? " день" : " дней");
 }
 
 }  // namespace zodrin::names

@@ -1,11 +1,12 @@
-// The package's one vocabulary of names: the table of the bodies' names and the table of the
-// aspects' names that every screen, report, document, forecast and piece of evidence reads.
-// Each word is written once and kept in both encodings the package writes: UTF-8 (the
-// documents, the JSON, the forecasts' and the evidence's sentences) and CP866 (the screens and
+// The package's one vocabulary of names: the table of the bodies' names, the table of the
+// aspects' names and the months' names that every screen, report, document, forecast and piece of
+// evidence reads. Each word is written once and kept in both encodings the package writes: UTF-8
+// (the documents, the JSON, the forecasts' and the evidence's sentences) and CP866 (the screens and
 // the report files), the latter converted at compile time.
 #pragma once
 
 #include <array>
+#include <string>
 #include <string_view>
 
 #include "engine/ephemeris/body.h"
@@ -61,5 +62,21 @@ extern const std::array<AspectNames, 9> kAspectNames;
 // The aspect of the angle (std::out_of_range for an angle that is none), or nullptr for none.
 const AspectNames& aspectNames(int angle);
 const AspectNames* findAspect(int angle);
+
+// A month's names in the cases the texts need: "март" (a month of a year: "март 2001"),
+// "марта" (a date: "12 марта 2001 г."), "марте" ("в марте 2001 года").
+struct MonthNames {
+  Word nominative;
+  Word genitive;
+  Word prepositional;
+};
+
+// January … December.
+extern const std::array<MonthNames, 12> kMonthNames;
+// The month's row, 1 … 12 (std::out_of_range for a number that is no month).
+const MonthNames& monthNames(int month);
+// How many days a month of a year has, in words (UTF-8): "в феврале 1990 года 28 дней", "в марте
+// 1990 года 31 день"; what a date past its month's end is told.
+std::string monthDaysInWords(int month, int year, int days);
 
 }  // namespace zodrin::names

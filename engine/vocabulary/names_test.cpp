@@ -31,6 +31,20 @@ TEST(Vocabulary, EveryBodyHasItsOneRowWithEveryWordWhole) {
   for (int b : {0, 13, -1}) EXPECT_THROW(bodyNames(Body(b)), std::out_of_range) << b;
 }
 
+TEST(Vocabulary, EveryMonthHasItsThreeCasesWhole) {
+  for (int m = 1; m <= 12; ++m) {
+    const MonthNames& row = monthNames(m);
+    for (const Word* w : {&row.nominative, &row.genitive, &row.prepositional})
+      expectWhole(*w, std::to_string(m));
+  }
+  EXPECT_EQ(monthNames(2).prepositional.utf8, "феврале");
+  EXPECT_EQ(monthNames(5).genitive.utf8, "мая");
+  EXPECT_EQ(monthNames(12).nominative.utf8, "декабрь");
+  for (int m : {0, 13}) EXPECT_THROW(monthNames(m), std::out_of_range) << m;
+  EXPECT_EQ(monthDaysInWords(2, 1990, 28), "в феврале 1990 года 28 дней");
+  EXPECT_EQ(monthDaysInWords(1, 2001, 31), "в январе 2001 года 31 день");
+}
+
 TEST(Vocabulary, EveryAspectWordIsWholeInBothEncodings) {
   for (const AspectNames& a : kAspectNames) {
     const std::string what = std::to_string(a.angle);

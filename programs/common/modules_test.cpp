@@ -227,7 +227,7 @@ TEST(Kolb, AnOutOfRangeFieldIsRefusedWithAMessageAndNothingIsSaved) {
   const auto r =
       inst.run("UTIL/KOLB.EXE", upToTheHour("30", "4") + "shot day\nkey F2\nkey Esc\ntype д\n");
   EXPECT_EQ(r.exitCode, 0) << r.errors;
-  EXPECT_TRUE(inst.logged("День: в этом месяце 29 дней"));
+  EXPECT_TRUE(inst.logged("День: в феврале 2000 года 29 дней"));
   EXPECT_FALSE(std::filesystem::exists(inst.util() / "ARCHIVES" / "0006"));
   EXPECT_FALSE(std::filesystem::exists(inst.util() / "PERSONS" / "0006.json"));
   EXPECT_EQ(inst.read("UTIL/BUF"), "E\r\n");

@@ -7,6 +7,7 @@
 #include "platform/console.h"
 #include "platform/text/cp866.h"
 #include "engine/events/birth_time.h"
+#include "engine/vocabulary/names.h"
 
 namespace zodrin::modules {
 
@@ -77,9 +78,11 @@ std::optional<std::string> checkNumber(int index, const FormValues& values) {
   const int v = *number(values[index]);
   if (index == kDay && numberValid(kMonth, values) && numberValid(kYear, values)) {
     const int days = daysInMonth(*number(values[kMonth]), *number(values[kYear]), julian(values));
-    if (v > days)
-      return std::string("День: в этом месяце "_cp866) + std::to_string(days) +
-             std::string(" дней"_cp866);
+    if (v > days)  // "в феврале 1990 года 28 дней", "по старому стилю" for a Julian date
+      return std::string("День: "_cp866) +
+             utf8ToCp866(
+                 names::monthDaysInWords(*number(values[kMonth]), *number(values[kYear]), days)) +
+             (julian(values) ? std::string(" по старому стилю"_cp866) : std::string());
   }
   if (index == kLonMin && numberValid(kLonDeg, values) && *number(values[kLonDeg]) == 180 && v > 0)
     return std::string("Долгота: не больше 180 градусов"_cp866);

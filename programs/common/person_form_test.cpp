@@ -47,7 +47,7 @@ TEST(PersonForm, EachFieldRejectsWhatIsOutOfRange) {
       {kName, "   ", "Введите имя"_cp866},
       {kSex, "X", "Пол"_cp866},
       {kDay, "0", "День рождения: число от 1 до 31"_cp866},
-      {kDay, "30", "День: в этом месяце 29 дней"_cp866},  // February 2000
+      {kDay, "30", "День: в феврале 2000 года 29 дней"_cp866},
       {kMonth, "13", "Месяц: число от 1 до 12"_cp866},
       {kMonth, "", "Месяц: число от 1 до 12"_cp866},
       {kYear, "1799", "Год: число от 1800 до 2100"_cp866},
@@ -87,9 +87,13 @@ TEST(PersonForm, EachFieldRejectsWhatIsOutOfRange) {
 TEST(PersonForm, TheDayFollowsMonthLeapYearAndCalendar) {
   FormValues v = validForm();
   v[kYear] = "1900";  // not a Gregorian leap year
-  EXPECT_TRUE(checkField(kDay, v));
+  EXPECT_EQ(checkField(kDay, v), std::string("День: в феврале 1900 года 28 дней"_cp866));
   v[kCalendar] = std::string("С"_cp866);  // but a Julian one
   EXPECT_FALSE(checkField(kDay, v));
+  v[kDay] = "30";
+  EXPECT_EQ(checkField(kDay, v),
+            std::string("День: в феврале 1900 года 29 дней по старому стилю"_cp866));
+  v[kDay] = "29";
   v[kCalendar] = std::string("Н"_cp866);
   v[kYear] = "2004";
   EXPECT_FALSE(checkField(kDay, v));

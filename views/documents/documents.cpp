@@ -10,6 +10,7 @@
 #include "platform/dos.h"
 #include "platform/files/files.h"
 #include "engine/chart/placement.h"
+#include "engine/vocabulary/names.h"
 #include "engine/civil/local_birth.h"
 #include "engine/forecast/engine_sky.h"
 #include "engine/sweep/sweep.h"
@@ -24,10 +25,6 @@ constexpr const char* kUtOnlyNote =
 constexpr const char* kOutOfDateNote =
     "Время указано всемирное (UT, по Гринвичу): запись изменена после того, как было введено "
     "местное время, и прежнее местное время к ней больше не относится.";
-
-constexpr const char* kMonthGenitive[13] = {"",        "января", "февраля", "марта",   "апреля",
-                                            "мая",     "июня",   "июля",    "августа", "сентября",
-                                            "октября", "ноября", "декабря"};
 
 civil::DateTime momentOf(const PersonRecord& p) {
   return {p.birthYear, p.birthMonth, p.birthDay, p.birthHour, p.birthMinute, p.birthSecond};
@@ -67,10 +64,6 @@ DocumentFacts factsOf(const PersonRecord& rectified, const ChartRecord& chart,
 
 namespace {
 
-constexpr const char* kMonthNominative[13] = {"",        "январь", "февраль", "март",   "апрель",
-                                              "май",     "июнь",   "июль",    "август", "сентябрь",
-                                              "октябрь", "ноябрь", "декабрь"};
-
 struct EventKind {
   std::string_view id, words;
 };
@@ -100,7 +93,7 @@ std::string eventDate(const std::string& date) {
     return dateInWords({y, m, d, 0, 0, 0});
   if (std::sscanf(date.c_str(), "%d-%d%c", &y, &m, &tail) == 2 && m >= 1 && m <= 12 &&
       date.size() == 7)
-    return std::string(kMonthNominative[m]) + " " + std::to_string(y);
+    return std::string(names::monthNames(m).nominative.utf8) + " " + std::to_string(y);
   return date;
 }
 
@@ -220,7 +213,8 @@ civil::DateTime writingDate() {
 }
 
 std::string dateInWords(const civil::DateTime& d) {
-  const char* month = d.month >= 1 && d.month <= 12 ? kMonthGenitive[d.month] : "?";
+  const char* month =
+      d.month >= 1 && d.month <= 12 ? names::monthNames(d.month).genitive.utf8.data() : "?";
   return std::to_string(d.day) + " " + month + " " + std::to_string(d.year) + " г.";
 }
 

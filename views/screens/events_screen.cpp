@@ -10,6 +10,7 @@
 #include "views/screens/black_screen.h"
 #include "views/screens/sweep_events.h"
 #include "engine/events/event_date.h"
+#include "engine/vocabulary/names.h"
 #include "engine/events/search.h"
 #include "platform/mouse/mouse.h"
 
@@ -244,15 +245,11 @@ std::string impossibleDateWhy(const std::string& typed) {
   }
   if (year < 1 || year > 2999) return {};
   if (month < 1 || month > 12) return std::string("в году 12 месяцев"_cp866);
-  static constexpr const char* kIn[13] = {"",        "январе", "феврале", "марте",   "апреле",
-                                          "мае",     "июне",   "июле",    "августе", "сентябре",
-                                          "октябре", "ноябре", "декабре"};
   static constexpr int kDays[13] = {0, 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
   const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
   const int days = kDays[month] + (month == 2 && leap ? 1 : 0);
   if (day >= 1 && day <= days) return {};
-  return utf8ToCp866(std::string("в ") + kIn[month] + " " + std::to_string(year) + " года " +
-                     std::to_string(days) + (days == 31 ? " день" : " дней"));
+  return utf8ToCp866(names::monthDaysInWords(month, year, days));
 }
 
 std::string storedDate(const std::string& typed) {

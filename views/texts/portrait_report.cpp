@@ -5,16 +5,12 @@
 #include "platform/text/cp866.h"
 #include "platform/dos.h"
 #include "platform/files/files.h"
+#include "engine/vocabulary/names.h"
 #include "views/local_texts.h"
 #include "views/reports.h"
 
 namespace zodrin {
 namespace {
-
-constexpr std::string_view kMonthNames[12] = {"января"_cp866,  "февраля"_cp866, "марта"_cp866,
-                                              "апреля"_cp866,  "мая"_cp866,     "июня"_cp866,
-                                              "июля"_cp866,    "августа"_cp866, "сентября"_cp866,
-                                              "октября"_cp866, "ноября"_cp866,  "декабря"_cp866};
 
 std::string twoDigits(int v) { return (v >= 0 && v < 10 ? "0" : "") + std::to_string(v); }
 
@@ -35,7 +31,7 @@ bool hasSeparator(std::string_view s) { return s.find_first_of("\\/:") != std::s
 }  // namespace
 
 std::string_view genitiveMonthName(int month) {
-  return month >= 1 && month <= 12 ? kMonthNames[month - 1] : std::string_view();
+  return month >= 1 && month <= 12 ? names::monthNames(month).genitive.cp866 : std::string_view();
 }
 
 std::vector<std::string> reportTitleLines(std::string_view name, std::string_view time,
