@@ -26,20 +26,12 @@ void birthData(Flow& flow, const DocumentFacts& f) {
   documentTitle(flow, f.name, "Астрологический портрет");
   sexAndPlace(flow, f);
   fact(flow, "Время по записи", timeInWords(f.recorded));
-  // The chart's own time: refined only for a rectified person whose events do not speak
-  // against it; a time tried and not saved is the chart's time; none when it is the recorded.
-  using Verdict = DocumentFacts::EventsVerdict;
+  // The chart's own time under its name; none for a person not rectified when it is the
+  // recorded one.
   const bool same = sameMoment(f.recorded.ut, f.rectified.ut);
   std::string rectified = timeInWords(f.rectified);
   if (same) rectified += " (совпадает с записанным)";
-  if (!f.rectifiedPerson) {
-    if (!same) fact(flow, "Время карты", rectified);
-  } else if (f.eventsVerdict == Verdict::DoNotDiscriminate ||
-             f.eventsVerdict == Verdict::PointElsewhere) {
-    fact(flow, "Выбранное время", rectified);
-  } else {
-    fact(flow, "Уточненное время", rectified);
-  }
+  if (f.rectifiedPerson || !same) fact(flow, chartTimeLabel(f), rectified);
   closingFacts(flow, f);
 }
 
@@ -196,6 +188,14 @@ std::string wheelSvgDocument(const DocumentFacts& facts) {
   if (!facts.houseSystem.empty()) title += " · дома: " + facts.houseSystem;
   if (!facts.houseSystemNote.empty()) title += " (" + facts.houseSystemNote + ")";
   return wheelSvg(facts.chart, title);
+}
+
+std::string chartTimeLabel(const DocumentFacts& f, bool capital) {
+  using Verdict = DocumentFacts::EventsVerdict;
+  if (!f.rectifiedPerson) return capital ? "Время карты" : "время карты";
+  if (f.eventsVerdict == Verdict::DoNotDiscriminate || f.eventsVerdict == Verdict::PointElsewhere)
+    return capital ? "Выбранное время" : "выбранное время";
+  return capital ? "Уточненное время" : "уточненное время";
 }
 
 }  // namespace zodrin::documents

@@ -86,7 +86,7 @@ void header(cairo_t* cr, const DocumentFacts& f) {
   const std::string place =
       utf8(words::latitudeText(f.coordinates)) + ", " + utf8(words::longitudeText(f.coordinates));
   text(cr, kMargin, kMargin + 26, "Запись: " + timeInWords(f.recorded), small);
-  text(cr, kMargin, kMargin + 37, "Уточнено: " + timeInWords(f.rectified), small);
+  text(cr, kMargin, kMargin + 37, chartTimeLabel(f) + ": " + timeInWords(f.rectified), small);
   text(cr, kMargin, kMargin + 48,
        "Место: " + (f.place.empty() ? place : f.place + " (" + place + ")") +
            (words::isFemale(f.sex) ? "    Пол: женский" : "    Пол: мужской"),
@@ -328,7 +328,8 @@ void sweepStrip(cairo_t* cr, const Sweep& sweep, const std::vector<std::string>&
   text(cr, lx + 12, ly, "время по записи", legend);
   lx += 20 + textWidth("время по записи", legend);
   marker(cr, lx + 4, ly - 7, kRectifiedColour);
-  text(cr, lx + 12, ly, "уточненное время", legend);
+  const std::string chartTime = chartTimeLabel(f, false);  // "время карты" …
+  text(cr, lx + 12, ly, chartTime, legend);
 }
 
 }  // namespace

@@ -115,6 +115,32 @@ TEST_F(DeskSheet, TheBirthTimesStretchKeepsToTheRightColumn) {
   EXPECT_GE(x, 28 + 300 + 26 - 1) << "the right column begins 26 points right of the wheel's box";
 }
 
+// The chart's time has the client's document's name on the sheet too, in its heading and
+// under its marker: refined only for a rectified person whose events do not speak against it.
+TEST_F(DeskSheet, TheChartTimeIsCalledRefinedOnlyForARectifiedPerson) {
+  using Verdict = DocumentFacts::EventsVerdict;
+  struct Case {
+    bool rectified;
+    Verdict verdict;
+    const char *heading, *legend;
+  } cases[] = {
+      {false, Verdict::None, "Время карты: ", "время карты"},
+      {true, Verdict::Supports, "Уточненное время: ", "уточненное время"},
+      {true, Verdict::DoNotDiscriminate, "Выбранное время: ", "выбранное время"},
+  };
+  for (const Case& c : cases) {
+    facts.rectifiedPerson = c.rectified;
+    facts.eventsVerdict = c.verdict;
+    std::string error;
+    writeWhole(pdf, deskSheetPdf(facts, error));
+    ASSERT_EQ(error, "");
+    const std::string text = pdfFlatText(pdf);
+    EXPECT_NE(text.find(c.heading + timeInWords(facts.rectified)), std::string::npos) << c.heading;
+    EXPECT_NE(text.find(c.legend), std::string::npos) << c.legend;
+    EXPECT_EQ(text.find("Уточнено"), std::string::npos);
+  }
+}
+
 // Every cell of the strip, read back from the rendered page, has its step's verdict colour.
 TEST_F(DeskSheet, StripCellsHaveTheVerdictsOfTheirSteps) {
   constexpr int kDpi = 144;

@@ -119,6 +119,11 @@ std::string dateInWords(const civil::DateTime& d);
 // "23:52:00 UT", or the local clock time first when it is known.
 std::string timeInWords(const StatedTime& t);
 
+// What the time the chart is drawn for is called: "Уточненное время" only for a rectified
+// person whose events do not speak against it, "Выбранное время" for one whose events do,
+// otherwise "Время карты" (a time tried and not saved); in a line's middle with a small letter.
+std::string chartTimeLabel(const DocumentFacts& f, bool capital = true);
+
 // Where a document put its wheel: the page (1-based), the centre in points from the page's
 // top left corner and the points per wheel unit (for tests that look at its pixels).
 struct WheelPlacement {
