@@ -959,7 +959,7 @@ inline void runExactOnly(const Job& j, float* __restrict out, int n) {
   const float k = j.k, w0 = j.w[0], s0 = j.slope[0], h = j.half;
   auto score = [&](int c) {
     const float y = folded(k - q[c]);
-    out[c] = std::max(out[c], w0 - s0 * std::max(std::fabs(y) - h, 0.f));
+    out[c] = std::max(out[c], std::fma(-s0, std::max(std::fabs(y) - h, 0.f), w0));
   };
   if (j.falling == nullptr || n == 0 || s0 <= 0) {
     for (int c = 0; c < n; ++c) score(c);
@@ -967,10 +967,18 @@ inline void runExactOnly(const Job& j, float* __restrict out, int n) {
   }
   const float* u = j.falling;
   const double reach = w0 / s0 + h + 0.01;
-  const auto below = [](float a, double b) { return a > b; };  // u falls
+  const double fall = n > 1 ? std::max((double(u[0]) - u[n - 1]) / (n - 1), 1e-9) : 1;
   for (double m = std::ceil((u[n - 1] - reach - k) / 360.0); k + 360 * m <= u[0] + reach; ++m) {
     const double target = k + 360 * m;
-    int c = static_cast<int>(std::lower_bound(u, u + n, target + reach, below) - u);
+    // The first candidate whose arc is not above target + reach (u falls), as
+    // std::lower_bound finds it: from where the arcs' mean fall puts it, a step or two either
+    // way (the arcs fall nearly evenly; a search by halving waits on the memory at each step).
+    const double top = target + reach;
+    int c = static_cast<int>(std::clamp((u[0] - top) / fall, 0.0, n - 1.0));
+    if (u[c] > top)
+      while (c < n && u[c] > top) ++c;
+    else
+      while (c > 0 && !(u[c - 1] > top)) --c;
     for (; c < n && u[c] >= target - reach; ++c) score(c);
   }
 }
