@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/events/birth_time.h"
+#include "engine/events/house_systems.h"
 
 namespace zodrin {
 namespace {
@@ -19,7 +20,7 @@ using namespace events;
 using Json = nlohmann::ordered_json;
 
 constexpr const char* kUsage =
-    "usage: zodrin-chart --benchmark FILE [--seed N] [--today YYYY-MM-DD]";
+    "usage: zodrin-chart --benchmark FILE [--seed N] [--today YYYY-MM-DD] [--house-system S]";
 
 struct Bad {
   std::string message;
@@ -112,6 +113,7 @@ Person personOf(const Json& j, const std::string& where) {
 int benchmarkCommand(const std::vector<std::string_view>& args, std::ostream& out,
                      std::ostream& err) {
   std::string file;
+  HouseSystem houses = HouseSystem::Placidus;
   SearchOptions options;
   options.todayJd = julianDay(2026, 1, 1, 0);
   try {
@@ -135,6 +137,12 @@ int benchmarkCommand(const std::vector<std::string_view>& args, std::ostream& ou
         if (!d || d->precision() != Precision::Day)
           throw Bad{"--today: expected YYYY-MM-DD, got '" + v + "'"};
         options.todayJd = julianDay(d->year, d->month, d->day, 12);
+      } else if (args[k] == "--house-system") {
+        const std::string v = value();
+        const auto system = houseSystemOfId(v);
+        if (!system)
+          throw Bad{"--house-system: unknown system '" + v + "' (" + houseSystemIds() + ")"};
+        houses = *system;
       } else {
         throw Bad{"unknown argument '" + std::string(args[k]) + "'"};
       }
@@ -163,6 +171,7 @@ int benchmarkCommand(const std::vector<std::string_view>& args, std::ostream& ou
       }
       if (!j.is_object()) throw Bad{where + ": not a JSON object"};
       people.push_back(personOf(j, where));
+      people.back().birth.houses = houses;
     }
   } catch (const Bad& b) {
     err << "zodrin-chart: " << b.message << "\n";
@@ -221,6 +230,7 @@ int benchmarkCommand(const std::vector<std::string_view>& args, std::ostream& ou
   Json j;
   j["file"] = file;
   j["seed"] = options.seed;
+  j["houseSystem"] = houseSystemRow(houses).id;
   j["people"] = people.size();
   j["coverage68"] = share(held68);
   j["coverage95"] = share(held95);

@@ -69,6 +69,12 @@ TEST_F(Benchmark, EachBirthBlindThenTheTotalsTheSameBytesEachRun) {
   EXPECT_EQ(out, first);
   ASSERT_EQ(run(kLines, {"--seed", "7"}), 0) << err;
   EXPECT_EQ(Json::parse(out)["seed"], 7);
+  // The cusps other than the angles from the system asked: the child's fifth cusp moves.
+  EXPECT_EQ(j["houseSystem"], "placidus");
+  ASSERT_EQ(run(kLines, {"--house-system", "whole-sign"}), 0) << err;
+  const Json whole = Json::parse(out);
+  EXPECT_EQ(whole["houseSystem"], "whole-sign");
+  EXPECT_NE(whole["births"][0]["percentile"], a["percentile"]);
 }
 
 TEST_F(Benchmark, EveryBadLineOrValueIsNamed) {
@@ -98,6 +104,8 @@ TEST_F(Benchmark, EveryBadLineOrValueIsNamed) {
   }
   EXPECT_EQ(run(good, {"--seed", "x"}), 2);
   EXPECT_NE(err.find("--seed: expected a whole number, got 'x'"), std::string::npos) << err;
+  EXPECT_EQ(run(good, {"--house-system", "vedic"}), 2);
+  EXPECT_NE(err.find("--house-system: unknown system 'vedic'"), std::string::npos) << err;
   std::ostringstream o, e;
   EXPECT_EQ(benchmarkCommand({"--benchmark", "/nonexistent/births.jsonl"}, o, e), 2);
   EXPECT_NE(e.str().find("/nonexistent/births.jsonl: cannot be read"), std::string::npos);

@@ -37,7 +37,7 @@ constexpr const char* kUsage =
     " [--only-given] [--window HH:MM-HH:MM] [--step MINUTES]\n"
     "                    [--techniques ID[,ID...]] [--recorded-within MINUTES|unknown]"
     " [--house-system S]\n"
-    "       zodrin-chart --benchmark FILE [--seed N] [--today YYYY-MM-DD]\n"
+    "       zodrin-chart --benchmark FILE [--seed N] [--today YYYY-MM-DD] [--house-system S]\n"
     "       zodrin-chart --local \"YYYY-MM-DD HH:MM[:SS]\" (--place NAME | --zone ZONE --lat D:M"
     " --lon D:M) [--julian]\n"
     "       zodrin-chart --find-place TEXT\n"
