@@ -24,7 +24,7 @@ constexpr std::array<KindRow, kKindCount> kKinds{{
      {1, 6},
      {Mars, Uranus, Saturn}},
     {EventKind::Illness, "illness", "тяжёлая болезнь", {1, 6}, {Saturn, Neptune, Mars}},
-    {EventKind::Studies, "studies", "начало или конец учёбы", {9}, {Mercury, Jupiter}},
+    {EventKind::Studies, "studies", "начало или конец учебы", {9}, {Mercury, Jupiter}},
 }};
 
 constexpr bool isAngle(int cusp) { return cusp == 1 || cusp == 4 || cusp == 7 || cusp == 10; }
