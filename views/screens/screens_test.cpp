@@ -264,7 +264,7 @@ TEST_F(Screens, HelpNamesEveryChartScreenZoneByWhatIsDrawnThere) {
     EXPECT_TRUE(under) << r.criterion;
   }
   EXPECT_TRUE(drawn(all, "Цвет круга - вердикт его критерия: светло-зелёный - благоприятно,"));
-  EXPECT_TRUE(drawn(all, "зелёный - смешанно, серый - неблагоприятно. Указатель над кругом"));
+  EXPECT_TRUE(drawn(all, "зелёный - смешанно, тёмно-серый - неблагоприятно. Указатель над кругом"));
   for (const Drawn& d : all) EXPECT_EQ(d.text.find("-346,"), std::string::npos) << d.text;
   // The footer stays inside the frame's panel (its lower edge at 425), above the Esc button.
   bool footer = false;
