@@ -279,6 +279,10 @@ int eventsCommand(const std::vector<std::string_view>& args, std::ostream& out, 
     const Window window = windowOf(a.window, step, person, local);
     if (const auto clock = civil::clockAt(local, civil::recordUt(person)))
       r.localOffset = clock->offsetSeconds;
+    if (local.state == civil::LocalBirth::State::OutOfDate)
+      r.notices.push_back(side.string() +
+                          ": its local entry is out of date (the record was changed elsewhere); "
+                          "no local times, and the record's own time is the recorded one");
     if (!a.onlyGiven) {
       // The stored events come first; a side file or an entry that cannot be used is named
       // and left out, never rewritten.

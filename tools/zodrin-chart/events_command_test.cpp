@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <regex>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -207,6 +208,18 @@ TEST_F(EventsCommand, TheSideFilesTrustAndTheSweepsWindowWhenTheTimeIsUnknown) {
   EXPECT_EQ(j["window"]["from"], "16:35:20");
   EXPECT_EQ(j["interval95"][0]["from"], "04:15:20");
   EXPECT_EQ(j["interval95"][0]["toLocal"], "07:55:20");
+
+  // A side file whose moment is no longer the record's: no local times, and it says so.
+  install.write("UTIL/PERSONS/0001.json",
+                std::regex_replace(install.read("UTIL/PERSONS/0001.json"),
+                                   std::regex("T04:35:20\"\\}"), "T04:30:20\"}"));
+  ASSERT_EQ(run({"--events", record()}), 0) << err;
+  j = json();
+  EXPECT_EQ(j["recorded"]["source"], "roundness");
+  EXPECT_EQ(j["recorded"]["local"], nullptr);
+  ASSERT_EQ(j["notices"].size(), 1u);
+  EXPECT_NE(j["notices"][0].get<std::string>().find("out of date"), std::string::npos);
+  EXPECT_NE(err.find("0001.json: its local entry is out of date"), std::string::npos) << err;
 
   sideFile(R"("timeUnknown": true)");
   ASSERT_EQ(run({"--events", record()}), 0) << err;
