@@ -844,11 +844,11 @@ template <Form F>
     else
       s = k - q[c];
     const float y = folded(s);
-    float v = w0 - s0 * std::max(std::fabs(y) - h, 0.f);
-    v = std::max(v, w1 - s1 * std::max(std::fabs(y - 60.f) - h, 0.f));
-    v = std::max(v, w2 - s2 * std::max(std::fabs(y - 90.f) - h, 0.f));
-    v = std::max(v, w3 - s3 * std::max(std::fabs(y - 120.f) - h, 0.f));
-    v = std::max(v, w4 - s4 * std::max(std::fabs(y - 180.f) - h, 0.f));
+    float v = std::fma(-s0, std::max(std::fabs(y) - h, 0.f), w0);
+    v = std::max(v, std::fma(-s1, std::max(std::fabs(y - 60.f) - h, 0.f), w1));
+    v = std::max(v, std::fma(-s2, std::max(std::fabs(y - 90.f) - h, 0.f), w2));
+    v = std::max(v, std::fma(-s3, std::max(std::fabs(y - 120.f) - h, 0.f), w3));
+    v = std::max(v, std::fma(-s4, std::max(std::fabs(y - 180.f) - h, 0.f), w4));
     out[c] = std::max(out[c], v);
   }
 }
@@ -869,7 +869,7 @@ template <Form F>
     else
       s = k - q[c];
     const float y = folded(s);
-    out[c] = std::max(out[c], w - sl * std::max(std::fabs(y - a) - h, 0.f));
+    out[c] = std::max(out[c], std::fma(-sl, std::max(std::fabs(y - a) - h, 0.f), w));
   }
 }
 
