@@ -1,12 +1,14 @@
 // KOLB, KOLT and the absent-module program, run headless on copies of the demo installation.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
 
+#include "platform/text/cp866.h"
 #include "engine/civil/local_birth.h"
 #include "store/records/records.h"
 #include "store/records/side_file.h"
@@ -437,6 +439,13 @@ TEST(Wems, ShowsThePortraitScrollsAndWritesTheReportAsMeranDoes) {
   EXPECT_FALSE(inst.shot("top") == inst.shot("down"));
   EXPECT_TRUE(inst.logged("Строки 1-40 из "));
   EXPECT_TRUE(inst.logged("Строки 41-80 из "));
+  // The cusps' table stands whole on the first page: its heading and four rows in lines 1-40.
+  const std::vector<std::string> shown = lines(meran);
+  const auto cusps = std::find_if(shown.begin(), shown.end(), [](const std::string& l) {
+    return zodrin::cp866ToUtf8(l).starts_with("Куспиды домов");
+  });
+  ASSERT_NE(cusps, shown.end());
+  EXPECT_LE(cusps - shown.begin() + 5, 40);
   EXPECT_EQ(inst.read("UTIL/BUF"), "E\r\n");
 
   inst.write("UTIL/BUF", "P\r\n0009\r\n");
