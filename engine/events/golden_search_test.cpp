@@ -121,10 +121,12 @@ void expectTheFile(int threads) {
 }
 
 TEST(GoldenEventSearch, SameBitsAsTheFile) {
-  // On one thread and on several: the chance sets are the same whatever the threads.
-  for (int threads : {1, 3}) {
+  // On one thread and on several: the tables and the chance sets are the same whatever the
+  // threads (each run computes its slow bodies' courses anew, and once more kept).
+  for (int threads : {1, 3, 3}) {
     SCOPED_TRACE(std::to_string(threads) + " threads");
     expectTheFile(threads);
+    if (threads == 1) forgetKeptCourses();
   }
 }
 

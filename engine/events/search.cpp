@@ -70,10 +70,39 @@ struct Series {
   }
 };
 
-// Several quantities at the same equal steps: value(jd, out) fills one value of each (the
-// library computes faster when the bodies of one date come one after another).
+// The processors this process may run on.
+int freeCores() {
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(CPU_COUNT(&set), 1);
+  return static_cast<int>(std::max(std::thread::hardware_concurrency(), 1u));
+}
+
+// work(from, to, use) over [0, count) in as many contiguous shares as threads (this thread
+// takes the first), each share noting the engine's use apart; the uses are added into use.
+// Each share computes exactly what one thread would: the engine's results do not depend on
+// what a thread computed before.
+template <class F>
+void inShares(int threads, int count, EngineUse& use, F work) {
+  const int shares = std::clamp(threads, 1, std::max(count, 1));
+  std::vector<EngineUse> uses(shares);
+  {
+    std::vector<std::jthread> pool;
+    for (int k = 1; k < shares; ++k)
+      pool.emplace_back([&, k] {
+        work(static_cast<int>(static_cast<long>(count) * k / shares),
+             static_cast<int>(static_cast<long>(count) * (k + 1) / shares), uses[k]);
+      });
+    work(0, static_cast<int>(count / shares), uses[0]);
+  }
+  for (const EngineUse& u : uses) use.add(u);
+}
+
+// Several quantities at the same equal steps: value(jd, out, use) fills one value of each (the
+// library computes faster when the bodies of one date come one after another), on `threads`
+// threads; the jumps at 360 are then taken out in order.
 template <int N, class F>
-std::array<Series, N> makeSeries(double first, double last, double step, F value) {
+std::array<Series, N> makeSeries(double first, double last, double step, EngineUse& use,
+                                 int threads, F value) {
   std::array<Series, N> s;
   const double start = first - step;
   const int count = static_cast<int>(std::ceil((last - start) / step)) + 3;
@@ -82,12 +111,13 @@ std::array<Series, N> makeSeries(double first, double last, double step, F value
     one.step = step;
     one.v.resize(count);
   }
-  double x[N];
-  for (int k = 0; k < count; ++k) {
-    value(start + k * step, x);
+  std::vector<std::array<double, N>> x(count);
+  inShares(threads, count, use, [&](int from, int to, EngineUse& own) {
+    for (int k = from; k < to; ++k) value(start + k * step, x[k].data(), own);
+  });
+  for (int k = 0; k < count; ++k)
     for (int i = 0; i < N; ++i)
-      s[i].v[k] = k == 0 ? x[i] : s[i].v[k - 1] + wrap180(x[i] - s[i].v[k - 1]);
-  }
+      s[i].v[k] = k == 0 ? x[k][i] : s[i].v[k - 1] + wrap180(x[k][i] - s[i].v[k - 1]);
   return s;
 }
 
@@ -184,7 +214,8 @@ struct KeptCourses {
 std::mutex keptLock;
 std::vector<KeptCourses> keptCourses;
 
-std::array<Series, 5> transitCourses(double first, double last, Theory theory, EngineUse& use) {
+std::array<Series, 5> transitCourses(double first, double last, Theory theory, EngineUse& use,
+                                     int threads) {
   using Entry = KeptCourses;
   std::mutex& lock = keptLock;
   std::vector<Entry>& kept = keptCourses;
@@ -203,10 +234,10 @@ std::array<Series, 5> transitCourses(double first, double last, Theory theory, E
           last,
           theory,
           folder,
-          makeSeries<5>(first, last, kTransitStep,
-                        [&](double jd, double* x) {
+          makeSeries<5>(first, last, kTransitStep, own, threads,
+                        [&](double jd, double* x, EngineUse& u) {
                           for (int b = 0; b < 5; ++b)
-                            x[b] = bodyLongitude(kTransitBodies[b], jd, theory, own);
+                            x[b] = bodyLongitude(kTransitBodies[b], jd, theory, u);
                         }),
           own};
   use.add(own);
@@ -264,7 +295,7 @@ const EngineUse& engineUse(const SearchTables& t) { return t.use; }
 const BirthPlace& birthOf(const SearchTables& t) { return t.birth; }
 
 TablesPtr buildTables(const BirthPlace& birth, const Window& window, double lifeEndJd,
-                      Theory theory, bool primaryDirections) {
+                      Theory theory, bool primaryDirections, int threads) {
   TablesPtr t(new SearchTables);
   t->birth = birth;
   t->window = window;
@@ -275,18 +306,20 @@ TablesPtr buildTables(const BirthPlace& birth, const Window& window, double life
   t->jd.resize(n);
   t->ramc.resize(n);
   for (auto& a : t->axis) a.resize(n);
-  for (int c = 0; c < n; ++c) {
-    t->jd[c] = day0 + window.secondOf(c) / 86400.0;
-    // The cusps alone (the obliquity of each minute is not needed).
-    const Angles a =
-        preciseCusps(t->jd[c], birth.latitude, birth.longitude, birth.houses, theory).angles;
-    t->ramc[c] = a.ramc;
-    // The Ascendant and the Midheaven themselves (Placidus' first and tenth cusps are they).
-    for (int x = 0; x < kAxes; ++x)
-      t->axis[x][c] = static_cast<float>(x == kAscAxis  ? a.asc
-                                         : x == kMcAxis ? a.mc
-                                                        : a.cusp[kAxisCusp[x]]);
-  }
+  for (int c = 0; c < n; ++c) t->jd[c] = day0 + window.secondOf(c) / 86400.0;
+  inShares(threads, n, t->use, [&](int from, int to, EngineUse&) {
+    for (int c = from; c < to; ++c) {
+      // The cusps alone (the obliquity of each minute is not needed).
+      const Angles a =
+          preciseCusps(t->jd[c], birth.latitude, birth.longitude, birth.houses, theory).angles;
+      t->ramc[c] = a.ramc;
+      // The Ascendant and the Midheaven themselves (Placidus' first and tenth cusps are they).
+      for (int x = 0; x < kAxes; ++x)
+        t->axis[x][c] = static_cast<float>(x == kAscAxis  ? a.asc
+                                           : x == kMcAxis ? a.mc
+                                                          : a.cusp[kAxisCusp[x]]);
+    }
+  });
   const double first = n > 0 ? t->jd.front() : day0;
   const double last = n > 0 ? t->jd.back() : day0;
   t->eps = trueObliquity((first + last) / 2, theory);
@@ -295,21 +328,22 @@ TablesPtr buildTables(const BirthPlace& birth, const Window& window, double life
   // birth year) to the end of the life, with a margin for finding exact dates.
   const double progressedLast = last + (lifeEndJd - first) / kTropicalYear + 8;
   EngineUse& use = t->use;
-  auto progressed =
-      makeSeries<3>(first - 8, progressedLast, kProgressedStep, [&](double jd, double* x) {
-        x[0] = bodyLongitude(Sun, jd, theory, use);
-        x[1] = bodyRightAscension(Sun, jd, theory, use);
-        x[2] = bodyLongitude(Moon, jd, theory, use);
-      });
+  auto progressed = makeSeries<3>(first - 8, progressedLast, kProgressedStep, use, 1,
+                                  [&](double jd, double* x, EngineUse& u) {
+                                    x[0] = bodyLongitude(Sun, jd, theory, u);
+                                    x[1] = bodyRightAscension(Sun, jd, theory, u);
+                                    x[2] = bodyLongitude(Moon, jd, theory, u);
+                                  });
   t->sunLon = std::move(progressed[0]);
   t->sunRa = std::move(progressed[1]);
   t->moonLon = std::move(progressed[2]);
-  t->transit = transitCourses(first - 3 * 365.25, lifeEndJd + 3 * 365.25, theory, use);
-  const auto planets = makeSeries<kBodyCount - 2>(
-      first - 2 * kNatalStep, last + 2 * kNatalStep, kNatalStep, [&](double jd, double* x) {
-        for (int b = 2; b < kBodyCount; ++b)
-          x[b - 2] = bodyLongitude(kTenBodies[b], jd, theory, use);
-      });
+  t->transit = transitCourses(first - 3 * 365.25, lifeEndJd + 3 * 365.25, theory, use, threads);
+  const auto planets =
+      makeSeries<kBodyCount - 2>(first - 2 * kNatalStep, last + 2 * kNatalStep, kNatalStep, use, 1,
+                                 [&](double jd, double* x, EngineUse& u) {
+                                   for (int b = 2; b < kBodyCount; ++b)
+                                     x[b - 2] = bodyLongitude(kTenBodies[b], jd, theory, u);
+                                 });
 
   t->natalSun.resize(n);
   t->natalSunRa.resize(n);
@@ -1312,13 +1346,6 @@ int chanceSetsFor(int sets, size_t events) {
 
 namespace {
 
-// The processors this process may run on.
-int freeCores() {
-  cpu_set_t set;
-  if (sched_getaffinity(0, sizeof set, &set) == 0) return std::max(CPU_COUNT(&set), 1);
-  return static_cast<int>(std::max(std::thread::hardware_concurrency(), 1u));
-}
-
 // total += one, and each of one's scores counted in its ScoreHistogram bin where count is
 // given: eight candidates at a time (binOf's arithmetic on the compiler's vectors).
 ZODRIN_WIDE void addScores(const float* one, float* total, int n, int64_t* count) {
@@ -1484,7 +1511,8 @@ SearchResult searchEvents(const BirthPlace& birth, const std::vector<Event>& eve
   calendarDate(options.todayJd, ty, tm, td, hours);
   const double lifeEnd = std::max(options.todayJd, spanOf(EventDate{ty, 0, 0}).end);
   TablesPtr t = buildTables(birth, window, lifeEnd, options.theory,
-                            options.techniques.has(Technique::PrimaryDirections));
+                            options.techniques.has(Technique::PrimaryDirections),
+                            options.threads > 0 ? options.threads : freeCores());
   const int n = t->n;
   r.score.assign(n, 0.f);
   r.eventScore.assign(events.size(), std::vector<float>(n, 0.f));

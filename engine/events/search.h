@@ -116,9 +116,12 @@ using TablesPtr = std::unique_ptr<SearchTables, TablesDeleter>;
 
 // lifeEndJd: the last moment any event or random date may have (today). Without
 // primaryDirections the tables hold no primary directions (a search that leaves that
-// technique out builds them so; the result's tables go with its techniques).
+// technique out builds them so; the result's tables go with its techniques). threads: how
+// many compute the minutes' cusps and the slow bodies' courses (the same tables whatever the
+// count).
 TablesPtr buildTables(const BirthPlace& birth, const Window& window, double lifeEndJd,
-                      Theory theory = Theory::Files, bool primaryDirections = true);
+                      Theory theory = Theory::Files, bool primaryDirections = true,
+                      int threads = 1);
 int candidateCount(const SearchTables& t);
 const EngineUse& engineUse(const SearchTables& t);
 const BirthPlace& birthOf(const SearchTables& t);
