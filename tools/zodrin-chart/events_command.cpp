@@ -276,7 +276,10 @@ int eventsCommand(const std::vector<std::string_view>& args, std::ostream& out, 
     const SideRead read = readSideFile(side, at.file);
     const civil::LocalBirth local = civil::localBirthOf(read, person);
     r.recorded = recordedOf(person, a, local, r.recordedSource);
-    const Window window = windowOf(a.window, step, person, local);
+    // The window follows the trust taken: --recorded-within over the side file's.
+    civil::LocalBirth trusted = local;
+    if (a.recordedWithin) trusted.timeUnknown = !withinOf(*a.recordedWithin);
+    const Window window = windowOf(a.window, step, person, trusted);
     if (const auto clock = civil::clockAt(local, civil::recordUt(person)))
       r.localOffset = clock->offsetSeconds;
     if (local.state == civil::LocalBirth::State::OutOfDate)

@@ -229,6 +229,13 @@ TEST_F(EventsCommand, TheSideFilesTrustAndTheSweepsWindowWhenTheTimeIsUnknown) {
   EXPECT_EQ(j["window"]["from"], "21:05:20");
   EXPECT_EQ(j["window"]["fromDate"], "1963-03-16");
   EXPECT_EQ(j["candidates"].size(), 1440u);
+  // The command line's trust takes the side file's place, window and all.
+  ASSERT_EQ(run({"--events", record(), "--recorded-within", "30"}), 0) << err;
+  EXPECT_EQ(json()["window"]["from"], "16:35:20");
+  sideFile(R"("withinMinutes": 20)");
+  ASSERT_EQ(run({"--events", record(), "--recorded-within", "unknown"}), 0) << err;
+  EXPECT_EQ(json()["window"]["from"], "21:05:20");
+  sideFile(R"("timeUnknown": true)");
   // A coarser step keeps the recorded moment a candidate.
   ASSERT_EQ(run({"--events", record(), "--step", "7"}), 0) << err;
   j = json();
