@@ -988,7 +988,7 @@ template <Form F>
 // The exact contact alone: the same arithmetic as runJob's first class. Where the arcs fall
 // steadily only the candidates within reach of the event's arc (k and its turns by 360) are
 // scored: elsewhere the value is below 0 and out (never below 0) keeps its own.
-inline void runExactOnly(const Job& j, float* __restrict out, int n) {
+[[gnu::always_inline]] inline void runExactOnly(const Job& j, float* __restrict out, int n) {
   const float* __restrict q = j.q;
   const float k = j.k, w0 = j.w[0], s0 = j.slope[0], h = j.half;
   auto score = [&](int c) {
