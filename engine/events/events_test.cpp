@@ -375,7 +375,7 @@ TEST_F(OneChart, EvidenceStaysInsideTheEventsSpan) {
       EXPECT_EQ(c.orb, techniqueRow(c.technique).orb);
       ASSERT_TRUE(c.closestJd);
       EXPECT_GE(*c.closestJd, s.first);
-      EXPECT_LE(*c.closestJd, s.end);
+      EXPECT_LT(*c.closestJd, s.end);  // the end is the first moment after the span
       if (c.exactJd) {
         EXPECT_EQ(*c.exactJd, *c.closestJd);
         EXPECT_LT(c.separation, 1e-6);

@@ -1111,8 +1111,11 @@ std::optional<Approach> closestApproach(const SearchTables& t, const Job& j, int
                               j.technique == Technique::PrimaryDirections
                           ? 10
                           : 2;
-  const int n = std::max(8, static_cast<int>(std::ceil((span.end - span.first) / step)));
-  auto at = [&](int k) { return span.first + (span.end - span.first) * k / n; };
+  // The span's end is the first moment after it (the next year, month or day): the samples
+  // stop a minute before, so that the closest approach is never dated the day after.
+  const double last = span.end - 1.0 / 1440;
+  const int n = std::max(8, static_cast<int>(std::ceil((last - span.first) / step)));
+  auto at = [&](int k) { return span.first + (last - span.first) * k / n; };
   const double middle = span.middle();
   std::optional<double> exact;
   double prev = f(at(0));
@@ -1139,7 +1142,7 @@ std::optional<Approach> closestApproach(const SearchTables& t, const Job& j, int
   }
   if (exact) return Approach{*exact, 0, true};
   // Between samples (a station inside the span) the closest point by golden section.
-  const int k = static_cast<int>(std::lround((best.jd - span.first) / (span.end - span.first) * n));
+  const int k = static_cast<int>(std::lround((best.jd - span.first) / (last - span.first) * n));
   double lo = at(std::max(k - 1, 0)), hi = at(std::min(k + 1, n));
   constexpr double kGolden = 0.6180339887498949;
   for (int i = 0; i < 60; ++i) {
