@@ -208,6 +208,15 @@ TEST_F(EventsCommand, TheSideFilesTrustAndTheSweepsWindowWhenTheTimeIsUnknown) {
   EXPECT_EQ(j["window"]["from"], "16:35:20");
   EXPECT_EQ(j["interval95"][0]["from"], "04:15:20");
   EXPECT_EQ(j["interval95"][0]["toLocal"], "07:55:20");
+  // Five hours either way: the stretch begins on the UT day before, the same local day.
+  ASSERT_EQ(run({"--events", record(), "--recorded-within", "300"}), 0) << err;
+  j = json();
+  EXPECT_EQ(j["recorded"]["date"], "1963-03-17");
+  EXPECT_EQ(j["mostProbable"]["localDate"], "1963-03-17");
+  ASSERT_EQ(j["interval95"].size(), 1u);
+  EXPECT_EQ(j["interval95"][0]["fromDate"], "1963-03-16");
+  EXPECT_EQ(j["interval95"][0]["toDate"], "1963-03-17");
+  EXPECT_EQ(j["interval95"][0]["fromLocalDate"], "1963-03-17");
 
   // A side file whose moment is no longer the record's: no local times, and it says so.
   install.write("UTIL/PERSONS/0001.json",

@@ -84,8 +84,20 @@ Json localClock(const EventsReport& r, int second) {
   return r.localOffset ? Json(clockText(second + *r.localOffset)) : Json(nullptr);
 }
 
+// The date of a second of the window (from 0h UT of the birth date), in UT or on the person's
+// clock (null without one): a window past midnight holds two.
+Json dateOf(const EventsReport& r, int second, bool local = false) {
+  if (local && !r.localOffset) return nullptr;
+  const int s = second + (local ? *r.localOffset : 0);
+  return calendarDay(julianDay(r.birth.year, r.birth.month, r.birth.day, 0) +
+                     std::floor(s / 86400.0));
+}
+
 Json momentJson(const EventsReport& r, int second) {
-  return {{"ut", clockText(second)}, {"local", localClock(r, second)}};
+  return {{"ut", clockText(second)},
+          {"local", localClock(r, second)},
+          {"date", dateOf(r, second)},
+          {"localDate", dateOf(r, second, true)}};
 }
 
 Json stretchesJson(const EventsReport& r, const std::vector<TimeStretch>& list) {
@@ -97,6 +109,10 @@ Json stretchesJson(const EventsReport& r, const std::vector<TimeStretch>& list) 
                    {"to", clockText(w.secondOf(s.last))},
                    {"fromLocal", localClock(r, w.secondOf(s.first))},
                    {"toLocal", localClock(r, w.secondOf(s.last))},
+                   {"fromDate", dateOf(r, w.secondOf(s.first))},
+                   {"toDate", dateOf(r, w.secondOf(s.last))},
+                   {"fromLocalDate", dateOf(r, w.secondOf(s.first), true)},
+                   {"toLocalDate", dateOf(r, w.secondOf(s.last), true)},
                    {"probability", rounded(massOf(p, {s}))}});
   return out;
 }
@@ -114,6 +130,8 @@ void birthTimeJson(const EventsReport& r, Json& j) {
   j["recorded"] = {
       {"ut", clockText(r.recorded.second)},
       {"local", localClock(r, r.recorded.second)},
+      {"date", dateOf(r, r.recorded.second)},
+      {"localDate", dateOf(r, r.recorded.second, true)},
       {"withinMinutes", r.recorded.unknown ? Json(nullptr) : Json(r.recorded.withinMinutes)},
       {"unknown", r.recorded.unknown},
       {"source", r.recordedSource}};
