@@ -46,13 +46,17 @@ CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo 
   -DZODRIN_TESTS=OFF -DZODRIN_BENCH=OFF -DZODRIN_WERROR=ON
 cmake --build build-fuzz --target fuzzers -j"$jobs"
 seconds=${ZODRIN_FUZZ_SECONDS:-30}
+# The installations the fuzzers write go to memory where the machine has it: each saved file
+# is synced, and on a busy disk one sync can outlast the one-second limit of an input.
+fuzz_tmp=$(mktemp -d -p /dev/shm zodrin-fuzz.XXXXXX 2>/dev/null || mktemp -d)
+trap 'rm -rf "$fuzz_tmp"' EXIT
 failed=()
 pids=()
 names=()
 for name in exchange person chart script files formats side roundtrip; do
   # New inputs go into the build's corpus; the stored ones under fuzz/corpus/ are read only.
   mkdir -p "build-fuzz/corpus/$name" build-fuzz/artifacts
-  build-fuzz/fuzz/fuzz_"$name" -max_total_time="$seconds" -timeout=1 -rss_limit_mb=2048 \
+  TMPDIR=$fuzz_tmp build-fuzz/fuzz/fuzz_"$name" -max_total_time="$seconds" -timeout=1 -rss_limit_mb=2048 \
     -print_final_stats=1 -artifact_prefix="build-fuzz/artifacts/$name-" \
     "build-fuzz/corpus/$name" "fuzz/corpus/$name" >"build-fuzz/fuzz_$name.log" 2>&1 &
   pids+=($!)
