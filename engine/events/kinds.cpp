@@ -12,7 +12,7 @@ using enum Body;
 constexpr std::array<KindRow, kKindCount> kKinds{{
     {EventKind::Marriage, "marriage", "брак", {7, 1}, {Venus, Jupiter, Sun, Moon}},
     {EventKind::Divorce, "divorce", "развод", {7, 1}, {Uranus, Saturn, Venus, Mars}},
-    {EventKind::Child, "child", "рождение ребёнка", {5}, {Jupiter, Moon, Venus, Sun}},
+    {EventKind::Child, "child", "рождение ребенка", {5}, {Jupiter, Moon, Venus, Sun}},
     {EventKind::DeathFather, "death-father", "смерть отца", {4, 10}, {Saturn, Sun, Pluto}},
     {EventKind::DeathMother, "death-mother", "смерть матери", {4, 10}, {Saturn, Moon, Pluto}},
     {EventKind::Move, "move", "переезд", {4}, {Moon, Uranus, Jupiter}},
@@ -23,7 +23,7 @@ constexpr std::array<KindRow, kKindCount> kKinds{{
      "несчастный случай, операция",
      {1, 6},
      {Mars, Uranus, Saturn}},
-    {EventKind::Illness, "illness", "тяжёлая болезнь", {1, 6}, {Saturn, Neptune, Mars}},
+    {EventKind::Illness, "illness", "тяжелая болезнь", {1, 6}, {Saturn, Neptune, Mars}},
     {EventKind::Studies, "studies", "начало или конец учебы", {9}, {Mercury, Jupiter}},
 }};
 

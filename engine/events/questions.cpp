@@ -54,7 +54,7 @@ struct YearQuestion {
 };
 
 constexpr YearQuestion kYearQuestions[] = {
-    {EventKind::Child, "В каком году родился первый ребёнок?", 18, 45, 27, 5},
+    {EventKind::Child, "В каком году родился первый ребенок?", 18, 45, 27, 5},
     {EventKind::Marriage, "В каком году был первый брак?", 18, 45, 26, 5},
 };
 

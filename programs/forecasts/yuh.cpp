@@ -43,7 +43,7 @@ const std::vector<Command>& commands() {
       {Balance, fourKeys('C', U'С'), -1, {176, 410, 256, 429}, "Стихии"_cp866, gfx::LightGreen},
       {Summary, fourKeys('B', U'И'), -1, {262, 410, 330, 429}, "Итог"_cp866, gfx::LightGreen},
       {File, fourKeys('A', U'Ф'), -1, {336, 410, 404, 429}, "Файл"_cp866, gfx::LightCyan},
-      {Partner, fourKeys('G', U'П'), -1, {410, 410, 500, 429}, "Партнёр"_cp866, gfx::Yellow},
+      {Partner, fourKeys('G', U'П'), -1, {410, 410, 500, 429}, "Партнер"_cp866, gfx::Yellow},
       {Leave, {}, -1, {554, 410, 632, 429}, "Esc"_cp866, gfx::LightRed},
   };
   return kCommands;
@@ -244,7 +244,7 @@ void drawScreen(const Pair& p) {
   mouse::mouseShow();
   drawBody(p);
   drawFoot(commands(),
-           "А - аспекты  Д - дома  С - стихии  И - итог  Ф - файл  П - партнёр  Esc"_cp866);
+           "А - аспекты  Д - дома  С - стихии  И - итог  Ф - файл  П - партнер  Esc"_cp866);
 }
 
 // ---- The report ----
@@ -320,7 +320,7 @@ void writeReport(const Pair& p) {
 }
 
 std::optional<ForecastPerson> choosePartner(const ForecastPerson& a, std::string_view preselect) {
-  return choosePerson(std::string("Совместимость: партнёр"_cp866),
+  return choosePerson(std::string("Совместимость: партнер"_cp866),
                       preselect.empty() ? a.file : preselect);
 }
 
@@ -353,7 +353,7 @@ int main(int argc, char** argv) {
   Pair p;
   // Esc in the partner's list goes back to the first person's; Esc there leaves.
   for (;;) {
-    std::optional<ForecastPerson> a = choosePerson("Совместимость: первый партнёр"_cp866);
+    std::optional<ForecastPerson> a = choosePerson("Совместимость: первый партнер"_cp866);
     if (!a) leaveModule();
     std::optional<ForecastPerson> b = choosePartner(*a, {});
     if (!b) continue;
