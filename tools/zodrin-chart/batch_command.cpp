@@ -221,7 +221,9 @@ struct BatchJob {
       }
       Json j;
       if (mode == Mode::Sweep) {
-        j = sweepJson(computeSweep(personOfLine(line)));
+        // The recorded moment ± 12 hours, as MERAN sweeps a time that is known (a line
+        // brings no side file to say it is not).
+        j = sweepJson(computeSweep(personOfLine(line), kSweepSteps / 2));
       } else {
         if (line.starts_with('{'))
           throw LineError{"--events takes record paths: the events are in the person's side file"};

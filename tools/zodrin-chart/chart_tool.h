@@ -2,7 +2,8 @@
 // `zodrin-chart` holds the chart, a record's analysis, the sweep and the batch of them, with
 // the C++ library linked in, so that one chart is one quick process; the commands that need
 // the atlas, the zone history or the precise engine (--local, --find-place, --events,
-// --batch --events, --transits, --synastry, --directions, --progressed, --return, --precise)
+// --batch --events, --sweep RECORD, --transits, --synastry, --directions, --progressed,
+// --return, --precise)
 // are `zodrin-chart-ext` beside it, and the documents (--pdf, --svg, --sheet) are
 // `zodrin-chart-documents`, the same with the drawing; zodrin-chart runs them in its own place
 // (the same arguments, the same output and exit code).

@@ -28,6 +28,8 @@ bool isDocumentCommand(const std::vector<std::string_view>& args) {
 }
 
 bool isEventsCommand(const std::vector<std::string_view>& args) {
+  // A record's sweep reads its side file for the window: the time may be unknown.
+  if (args.size() == 2 && args[0] == "--sweep") return true;
   for (std::string_view a : args)
     if (a == "--events" || a == "--benchmark") return true;
   return false;

@@ -14,6 +14,7 @@
 #include "store/records/side_file.h"
 #include "tools/zodrin-chart/events_json.h"
 #include "tools/zodrin-chart/record_file.h"
+#include "tools/zodrin-chart/sweep_command.h"
 
 namespace zodrin {
 namespace {
@@ -269,10 +270,7 @@ int eventsCommand(const std::vector<std::string_view>& args, std::ostream& out, 
       r.events.push_back(e);
       r.sources.push_back("command line");
     }
-    // UTIL/PERSONS beside UTIL/ARCHIVES, wherever the record's folder was named from.
-    std::filesystem::path archives = std::filesystem::absolute(at.folder).lexically_normal();
-    if (!archives.has_filename()) archives = archives.parent_path();
-    const std::filesystem::path side = sideFileIn(archives.parent_path() / "PERSONS", at.file);
+    const std::filesystem::path side = sidePathOfRecord(a.record);
     const SideRead read = readSideFile(side, at.file);
     const civil::LocalBirth local = civil::localBirthOf(read, person);
     r.recorded = recordedOf(person, a, local, r.recordedSource);
@@ -336,6 +334,14 @@ int eventsCommand(const std::vector<std::string_view>& args, std::ostream& out, 
   }
   out << eventsJson(r).dump(2) << "\n";
   return 0;
+}
+
+int recordSweepCommand(std::string_view record, std::ostream& out, std::ostream& err) {
+  const std::string path(record);
+  return sweepCommand(path, out, err, [&](const PersonRecord& person) {
+    return civil::sweepStepsBefore(civil::localBirthOf(sideOfRecord(path), person),
+                                   civil::recordUt(person), kSweepStepMinutes, kSweepSteps);
+  });
 }
 
 }  // namespace zodrin

@@ -23,4 +23,9 @@ bool isEventsCommand(const std::vector<std::string_view>& args);
 int eventsCommand(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err,
                   double todayJd = 0);
 
+// zodrin-chart --sweep RECORD with the person's side file: the sweep over MERAN's window (the
+// recorded moment ± 12 hours, the local day of birth when the side file says the time is
+// unknown), as sweepCommand gives it.
+int recordSweepCommand(std::string_view record, std::ostream& out, std::ostream& err);
+
 }  // namespace zodrin

@@ -238,6 +238,18 @@ TEST_F(EventsCommand, TheSideFilesTrustAndTheSweepsWindowWhenTheTimeIsUnknown) {
   EXPECT_EQ(j["window"]["from"], "21:05:20");
   EXPECT_EQ(j["window"]["fromDate"], "1963-03-16");
   EXPECT_EQ(j["candidates"].size(), 1440u);
+  // The record's sweep takes the same window: the local day from its first quarter hour.
+  const auto sweepFrom = [&] {
+    std::ostringstream o, e;
+    EXPECT_EQ(recordSweepCommand(record(), o, e), 0) << e.str();
+    const Json s = Json::parse(o.str());
+    return s["steps"][0]["date"].get<std::string>() + " " +
+           s["steps"][0]["time"].get<std::string>();
+  };
+  EXPECT_EQ(sweepFrom(), "1963-03-16 21:05");
+  sideFile(R"("withinMinutes": 20)");
+  EXPECT_EQ(sweepFrom(), "1963-03-16 16:35");
+  sideFile(R"("timeUnknown": true)");
   // The command line's trust takes the side file's place, window and all.
   ASSERT_EQ(run({"--events", record(), "--recorded-within", "30"}), 0) << err;
   EXPECT_EQ(json()["window"]["from"], "16:35:20");

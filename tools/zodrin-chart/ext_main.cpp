@@ -24,6 +24,8 @@ namespace {
 
 int events(const std::vector<std::string_view>& args, std::ostream& out, std::ostream& err) {
   if (!args.empty() && args[0] == "--benchmark") return zodrin::benchmarkCommand(args, out, err);
+  if (args.size() == 2 && args[0] == "--sweep")
+    return zodrin::recordSweepCommand(args[1], out, err);
   return zodrin::eventsCommand(args, out, err);
 }
 

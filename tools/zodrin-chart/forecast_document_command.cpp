@@ -7,6 +7,7 @@
 
 #include "store/records/side_file.h"
 #include "tools/zodrin-chart/forecast_query.h"
+#include "tools/zodrin-chart/record_file.h"
 #include "views/documents/documents.h"
 #include "views/documents/forecast_documents.h"
 #include "views/documents/glyphs.h"
@@ -14,20 +15,10 @@
 namespace zodrin {
 namespace {
 
-// The side file beside a record of an installation (UTIL/ARCHIVES/<file>,
-// UTIL/PERSONS/<file>.json), Missing elsewhere.
-SideRead sideOf(const std::string& recordPath) {
-  const std::filesystem::path record(recordPath);
-  const std::string file = record.filename().string();
-  const std::filesystem::path util = std::filesystem::absolute(record).parent_path().parent_path();
-  const std::filesystem::path side = sideFileIn(util / "PERSONS", file);
-  return side.empty() ? SideRead{} : readSideFile(side, file);
-}
-
 // The person's facts for the document, with the side file's name, place and clock; one that
 // cannot be read is named and left out.
 documents::ForecastPersonFacts personOf(const ForecastSubject& s, std::ostream& err) {
-  const SideRead read = sideOf(s.path);
+  const SideRead read = sideOfRecord(s.path);
   if (read.status == SideStatus::Unreadable)
     err << "zodrin-chart: " << read.problem << "; left out\n";
   return documents::forecastPersonFacts(s.record, read);
@@ -58,7 +49,7 @@ int forecastDocumentCommand(const std::vector<std::string_view>& argsGiven, std:
   // The span's days begin at midnight on the person's clock, as in the modules.
   const auto transits = std::find(args.begin(), args.end(), "--transits");
   if (transits != args.end() && transits + 1 != args.end()) {
-    const SideRead side = sideOf(std::string(transits[1]));
+    const SideRead side = sideOfRecord(std::string(transits[1]));
     if (side.status == SideStatus::Read) {
       const documents::ForecastClock clock = documents::forecastClockOf(side.side);
       q.midnight = [clock](int year, int month, int day) {

@@ -50,4 +50,16 @@ bool readRecordArgument(const std::string& path, PersonRecord& person, std::stri
   return false;
 }
 
+std::filesystem::path sidePathOfRecord(const std::string& path) {
+  const RecordFileName at = recordFileNameOf(path);
+  std::filesystem::path archives = std::filesystem::absolute(at.folder).lexically_normal();
+  if (!archives.has_filename()) archives = archives.parent_path();
+  return sideFileIn(archives.parent_path() / "PERSONS", at.file);
+}
+
+SideRead sideOfRecord(const std::string& path) {
+  const std::filesystem::path side = sidePathOfRecord(path);
+  return side.empty() ? SideRead{} : readSideFile(side, recordFileNameOf(path).file);
+}
+
 }  // namespace zodrin

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "store/records/records.h"
+#include "store/records/side_file.h"
 
 namespace zodrin {
 
@@ -22,5 +23,11 @@ std::string_view recordReadWords(DosCode code);
 // side file, a picture, an empty file), gives false and problem "PATH: why"; a side file of
 // an installation (UTIL/PERSONS/0003.json) names its record (UTIL/ARCHIVES/0003).
 bool readRecordArgument(const std::string& path, PersonRecord& person, std::string& problem);
+
+// The side file of a record of an installation (UTIL/ARCHIVES/<file> gives
+// UTIL/PERSONS/<file>.json, wherever the record's folder was named from; empty when the
+// record's name cannot be a person's), and the file read (Missing where there is none).
+std::filesystem::path sidePathOfRecord(const std::string& path);
+SideRead sideOfRecord(const std::string& path);
 
 }  // namespace zodrin

@@ -5,14 +5,16 @@
 
 namespace zodrin {
 
-int sweepCommand(const std::string& recordPath, std::ostream& out, std::ostream& err) {
+int sweepCommand(const std::string& recordPath, std::ostream& out, std::ostream& err,
+                 const SweepStepsBefore& stepsBefore) {
   const RecordFileName at = recordFileNameOf(recordPath);
   PersonRecord person;
   if (const DosCode code = readPersonRecord(at.folder, at.file, person); code != DosCode::Ok) {
     err << "zodrin-chart: " << recordPath << ": " << recordReadWords(code) << "\n";
     return 1;
   }
-  out << sweepJson(computeSweep(person)).dump(2) << "\n";
+  const int before = stepsBefore ? stepsBefore(person) : kSweepSteps / 2;
+  out << sweepJson(computeSweep(person, before)).dump(2) << "\n";
   return 0;
 }
 

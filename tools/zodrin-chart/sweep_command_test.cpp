@@ -93,10 +93,14 @@ TEST(SweepCommand, PrintsTheSweepOfTheRecord) {
   EXPECT_TRUE(err.str().empty());
   const PersonRecord p = parsePersonRecord(test::readWhole(kRecord));
   const auto printed = nlohmann::ordered_json::parse(out.str());
-  EXPECT_EQ(printed, sweepJson(computeSweep(p)));
-  EXPECT_EQ(printed["date"], "1963-03-17");
+  // Without a side file: the recorded moment ± 12 hours, across midnight with the dates.
+  EXPECT_EQ(printed, sweepJson(computeSweep(p, kSweepSteps / 2)));
   EXPECT_EQ(printed["birth"], "04:35");
   EXPECT_EQ(printed["steps"].size(), 96u);
+  EXPECT_EQ(printed["steps"][0]["date"], "1963-03-16");
+  EXPECT_EQ(printed["steps"][0]["time"], "16:35");
+  EXPECT_EQ(printed["steps"][48]["date"], "1963-03-17");
+  EXPECT_EQ(printed["steps"][48]["time"], "04:35");
 }
 
 TEST(SweepCommand, AnUnreadableRecordIsAnErrorNamingIt) {

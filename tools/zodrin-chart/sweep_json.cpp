@@ -16,7 +16,10 @@ Json verdictArray(const Verdicts& v) {
 Json stepJson(const SweepStep& s) {
   Json scores = Json::array();
   for (int k = 1; k <= 20; ++k) scores.push_back(s.chart.CriterionScore[k]);
-  return {{"time", formatSweepTime(s)},
+  char date[32];
+  std::snprintf(date, sizeof date, "%04d-%02d-%02d", s.year, s.month, s.day);
+  return {{"date", date},
+          {"time", formatSweepTime(s)},
           {"verdicts", verdictArray(s.chart.CriterionVerdict)},
           {"scores", scores},
           {"ascendant", s.chart.Cusp[1]},
