@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <swephexp.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <string>
@@ -391,6 +392,67 @@ TEST_F(OneChart, EvidenceStaysInsideTheEventsSpan) {
     }
   EXPECT_GT(contacts, 20);
   EXPECT_GT(transits, 3);
+}
+
+TEST(SymbolicDirections, APlantedEventIsFoundAtItsMinuteAndOnlyWithTheTechniqueOn) {
+  // At one minute of the window the MC directed a degree a year meets three natal bodies
+  // (or their opposition): each meeting's date from the definition, natal MC + age = the
+  // body's longitude (+ 180).
+  const Window w{4 * 3600, 5 * 3600, 60};
+  const TablesPtr t = buildTables({1963, 3, 17, kLat, kLon}, w, julianDay(2026, 1, 1, 0));
+  const int planted = 35;
+  const double jd = julianDay(1963, 3, 17, 0) + w.secondOf(planted) / 86400.0;
+  const NatalPoints n = natalAt(*t, planted);
+  std::vector<Event> events;
+  std::vector<double> exact;
+  std::vector<int> aspect;
+  std::vector<Body> body;
+  for (int b = 0; b < kBodyCount && events.size() < 3; ++b) {
+    const int a = b % 2 ? 180 : 0;
+    const double age = norm360(n.body[b] + a - n.mc);  // years, a degree each
+    if (age < 1 || age > 62) continue;
+    exact.push_back(jd + age * kTropicalYear);
+    aspect.push_back(a);
+    body.push_back(kTenBodies[b]);
+    int y, mo, d;
+    double h;
+    calendarDate(exact.back(), y, mo, d, h);
+    events.push_back({{y, mo, d}, EventKind::CareerRise, ""});
+  }
+  ASSERT_EQ(events.size(), 3u);
+  TechniqueSet only;
+  for (const TechniqueRow& row : techniqueTable()) only.set(row.technique, false);
+  only.set(Technique::SymbolicDirections, true);
+  TechniqueSet withIt;
+  withIt.set(Technique::SymbolicDirections, true);
+  std::vector<float> score(candidateCount(*t), 0.f), one(score.size());
+  for (const Event& e : events) {
+    eventScores(*t, e, only, one.data());
+    for (size_t c = 0; c < score.size(); ++c) score[c] += one[c];
+  }
+  EXPECT_EQ(std::max_element(score.begin(), score.end()) - score.begin(), planted);
+  for (size_t i = 0; i < events.size(); ++i) {
+    SCOPED_TRACE(formatEventDate(events[i].date));
+    for (const TechniqueSet& on : {only, withIt}) {
+      const Contact c = explainEvent(*t, events[i], on, planted);
+      EXPECT_EQ(c.technique, Technique::SymbolicDirections);
+      // The directed MC opposite a body is the directed IC on it.
+      EXPECT_TRUE((c.movingCusp == 10 && c.aspect == aspect[i]) ||
+                  (c.movingCusp == 4 && c.aspect == 180 - aspect[i]))
+          << movingPointName(c) << " " << c.aspect << " " << natalPointName(c);
+      EXPECT_EQ(c.natalBody, body[i]);
+      EXPECT_LT(c.separation, 0.01);
+      ASSERT_TRUE(c.exactJd);
+      EXPECT_NEAR(*c.exactJd, exact[i], 0.1);  // the natal places as floats: 1e-4 degrees
+    }
+    // Off by default, and then it gives nothing.
+    EXPECT_NE(explainEvent(*t, events[i], TechniqueSet{}, planted).technique,
+              Technique::SymbolicDirections);
+    only.set(Technique::SymbolicDirections, false);
+    eventScores(*t, events[i], only, one.data());
+    for (float v : one) ASSERT_EQ(v, 0.f);
+    only.set(Technique::SymbolicDirections, true);
+  }
 }
 
 // ---- Stretches and random dates ----

@@ -393,7 +393,7 @@ struct EventSetup {
   double middle = 0;
   // Half of each moving point's travel over the span: a contact holds when the closest
   // approach inside the span (the separation at its middle less this) is within the orb.
-  float halfArc = 0, halfMoon = 0;
+  float halfArc = 0, halfMoon = 0, halfSymbolic = 0;
   float halfAngle[2] = {0, 0};  // progressed ASC, MC
   float halfTransit[5] = {0, 0, 0, 0, 0};
   float transit[5] = {0, 0, 0, 0, 0};  // the middle of each slow body's path over the span
@@ -403,10 +403,11 @@ struct EventSetup {
 
 // Scratch arrays of one scoring pass.
 struct Work {
-  std::vector<float> arc, moon, angle[2];
-  Ranges arcRange, moonRange, angleRange[2];
+  std::vector<float> arc, moon, angle[2], symbolic;
+  Ranges arcRange, moonRange, angleRange[2], symbolicRange;
   void resize(int n) {
     arc.resize(n);
+    symbolic.resize(n);
     moon.resize(n);
     angle[0].resize(n);
     angle[1].resize(n);
@@ -417,6 +418,17 @@ struct Work {
 double arcAt(const SearchTables& t, int c, double tm) {
   const double age = ageInYears(tm, t.jd[c]);
   return t.sunLon.at(progressedMoment(t.jd[c], age)) - t.natalSun[c];
+}
+// The symbolic directions' arc: a degree (the key) a year of age.
+double symbolicArcAt(const SearchTables& t, int c, double tm) {
+  return ageInYears(tm, t.jd[c]) * kSymbolicRate;
+}
+// The directed points' arc of a directing technique (solar arc or symbolic).
+double directedArcAt(Technique technique, const SearchTables& t, int c, double tm) {
+  return technique == Technique::SymbolicDirections ? symbolicArcAt(t, c, tm) : arcAt(t, c, tm);
+}
+bool isDirecting(Technique technique) {
+  return technique == Technique::SolarArc || technique == Technique::SymbolicDirections;
 }
 double raArcAt(const SearchTables& t, int c, double tm) {
   const double age = ageInYears(tm, t.jd[c]);
@@ -601,6 +613,12 @@ EventSetup setupEvent(const SearchTables& t, const Event& e, const TechniqueSet&
                                                progressedAngleAt(t, mid, s.span.first, which))) /
                              2);
   }
+  if (on.has(Technique::SymbolicDirections)) {
+    for (int c = 0; c < n; ++c) w.symbolic[c] = static_cast<float>(symbolicArcAt(t, c, tm));
+    s.halfSymbolic =
+        static_cast<float>((s.span.end - s.span.first) / kTropicalYear * kSymbolicRate / 2);
+    plainRanges(w.symbolic.data(), n, w.symbolicRange);
+  }
   if (on.has(Technique::PrimaryDirections)) {
     s.primaryArc = static_cast<float>((tm - t.primary.jd0) * kNaibodArcPerDay);
     s.halfPrimary = static_cast<float>((s.span.end - s.span.first) * kNaibodArcPerDay / 2);
@@ -693,6 +711,9 @@ void dateJob(Job& j, const EventSetup& s) {
     case Technique::SolarArc:
       j.half = s.halfArc;
       break;
+    case Technique::SymbolicDirections:
+      j.half = s.halfSymbolic;
+      break;
     case Technique::ProgressedMoon:
       j.half = s.halfMoon;
       break;
@@ -748,29 +769,39 @@ std::vector<Job> jobsOf(const SearchTables& t, const Event& e, const TechniqueSe
     weigh(j, e.kind, half);
     if (anyWeight(j)) jobs.push_back(j);
   };
-  if (on.has(Technique::SolarArc)) {
+  // The directing techniques differ in their arc alone.
+  struct Directing {
+    Technique technique;
+    const float* arc;
+    const Ranges* range;
+    float half;
+  };
+  for (const Directing& d : {Directing{Technique::SolarArc, w.arc.data(), &w.arcRange, s.halfArc},
+                             Directing{Technique::SymbolicDirections, w.symbolic.data(),
+                                       &w.symbolicRange, s.halfSymbolic}}) {
+    if (!on.has(d.technique)) continue;
     for (int x : axes)
       for (int b = 0; b < kBodyCount; ++b) {
         Job j;
-        j.technique = Technique::SolarArc;
+        j.technique = d.technique;
         j.axisCusp = kAxisCusp[x];
         j.body = kTenBodies[b];
         // The directed cusp to the natal body: axis + arc - body.
         j.form = kPlus;
         j.p = t.diff[x][b].data();
-        j.q = w.arc.data();
+        j.q = d.arc;
         j.pRange = &t.diffRange[x][b];
-        j.qRange = &w.arcRange;
+        j.qRange = d.range;
         j.movingIsAxis = true;
-        add(j, s.halfArc);
+        add(j, d.half);
         // The directed body to the natal cusp: body + arc - axis.
         j.form = kMinus;
-        j.p = w.arc.data();
+        j.p = d.arc;
         j.q = t.diff[x][b].data();
-        j.pRange = &w.arcRange;
+        j.pRange = d.range;
         j.qRange = &t.diffRange[x][b];
         j.movingIsAxis = false;
-        add(j, s.halfArc);
+        add(j, d.half);
       }
   }
   if (on.has(Technique::ProgressedMoon)) {
@@ -1065,8 +1096,9 @@ struct Mover {
   double natal;  // the natal side's longitude for the forms read from a moving point
   double at(double tm) const {
     switch (job->technique) {
-      case Technique::SolarArc: {
-        const double arc = arcAt(*t, c, tm);
+      case Technique::SolarArc:
+      case Technique::SymbolicDirections: {
+        const double arc = directedArcAt(job->technique, *t, c, tm);
         return job->movingIsAxis ? job->p[c] + arc : arc - job->q[c];
       }
       case Technique::ProgressedMoon:
@@ -1101,13 +1133,12 @@ struct Approach {
 std::optional<Approach> closestApproach(const SearchTables& t, const Job& j, int c,
                                         const Span& span, double target) {
   Mover m{&t, &j, c, 0};
-  if (j.technique != Technique::SolarArc) m.natal = j.q[c];
+  if (!isDirecting(j.technique)) m.natal = j.q[c];
   auto f = [&](double x) { return wrap180(m.at(x) - target); };
   if (!inTables(t, j, c, span.first) || !inTables(t, j, c, span.end)) return std::nullopt;
   // Samples a day or two apart (the slow bodies' stations, the progressed Moon's 0.07
   // degrees), at least eight to a span.
-  const double step = j.technique == Technique::SolarArc ||
-                              j.technique == Technique::ProgressedAngles ||
+  const double step = isDirecting(j.technique) || j.technique == Technique::ProgressedAngles ||
                               j.technique == Technique::PrimaryDirections
                           ? 10
                           : 2;
@@ -1273,11 +1304,10 @@ EventTravel eventTravel(const SearchTables& t, const Event& e) {
 }
 
 std::string movingPointName(const Contact& c) {
-  const char* prefix =
-      c.technique == Technique::SolarArc || c.technique == Technique::PrimaryDirections
-          ? "directed "
-      : c.technique == Technique::Transits ? "transiting "
-                                           : "progressed ";
+  const char* prefix = isDirecting(c.technique) || c.technique == Technique::PrimaryDirections
+                           ? "directed "
+                       : c.technique == Technique::Transits ? "transiting "
+                                                            : "progressed ";
   return std::string(prefix) +
          (c.movingCusp ? std::string(pointName(c.movingCusp)) : bodyId(c.movingBody));
 }
@@ -1464,10 +1494,9 @@ std::vector<ExactMoment> exactAngleMoments(const SearchTables& t, const std::vec
     const Event& e = events[i];
     const EventSetup s = setupEvent(t, e, techniques, w);
     for (const Job& j : jobsOf(t, e, techniques, s, w)) {
-      const bool angle = (j.technique == Technique::SolarArc && j.movingIsAxis &&
-                          (j.axisCusp == 1 || j.axisCusp == 10)) ||
-                         j.technique == Technique::ProgressedAngles ||
-                         j.technique == Technique::PrimaryDirections;
+      const bool angle =
+          (isDirecting(j.technique) && j.movingIsAxis && (j.axisCusp == 1 || j.axisCusp == 10)) ||
+          j.technique == Technique::ProgressedAngles || j.technique == Technique::PrimaryDirections;
       if (!angle) continue;
       // The conjunction and the opposition of a point or a body the kind names.
       const double named = techniqueRow(j.technique).weight * aspectOfAngle(0).weight *

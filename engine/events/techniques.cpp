@@ -25,6 +25,9 @@ constexpr std::array<TechniqueRow, kTechniqueCount> kTechniques{{
      "primary directions (Placidus semi-arcs, mundane and zodiacal, Naibod key)",
      "первичные дирекции (полудуги Плацидуса, в мундо и в зодиаке, ключ Найбода)", "перв. дир.",
      1.0, 1.0},
+    // The solar arc's simpler twin: the arc is the age in years, a degree each.
+    {Technique::SymbolicDirections, "symbolic-directions", "symbolic directions (1 degree a year)",
+     "символические дирекции (1° в год)", "симв.дир.", 1.0, 1.0},
 }};
 
 // Conjunction and opposition count fully, the square half, trine and sextile a quarter and a

@@ -11,13 +11,14 @@
 namespace zodrin::events {
 
 enum class Technique : int {
-  SolarArc,           // every natal point moved by the arc of the progressed Sun
-  ProgressedMoon,     // the secondary-progressed Moon to the natal angles
-  ProgressedAngles,   // the Midheaven by solar arc in right ascension, the Ascendant from it
-  Transits,           // Jupiter .. Pluto on the event's date to the natal angles
-  PrimaryDirections,  // the bodies carried by the sky's turning to the angles (Naibod's key)
+  SolarArc,            // every natal point moved by the arc of the progressed Sun
+  ProgressedMoon,      // the secondary-progressed Moon to the natal angles
+  ProgressedAngles,    // the Midheaven by solar arc in right ascension, the Ascendant from it
+  Transits,            // Jupiter .. Pluto on the event's date to the natal angles
+  PrimaryDirections,   // the bodies carried by the sky's turning to the angles (Naibod's key)
+  SymbolicDirections,  // every natal point moved by a degree a year of age
 };
-inline constexpr int kTechniqueCount = 5;
+inline constexpr int kTechniqueCount = 6;
 
 struct TechniqueRow {
   Technique technique;
@@ -33,9 +34,9 @@ const std::array<TechniqueRow, kTechniqueCount>& techniqueTable();
 const TechniqueRow& techniqueRow(Technique t);
 std::optional<Technique> techniqueOfId(std::string_view id);
 
-// Which techniques a search uses.
+// Which techniques a search uses: all but the symbolic directions unless asked.
 struct TechniqueSet {
-  std::array<bool, kTechniqueCount> on{true, true, true, true, true};
+  std::array<bool, kTechniqueCount> on{true, true, true, true, true, false};
   bool has(Technique t) const { return on[static_cast<int>(t)]; }
   void set(Technique t, bool value) { on[static_cast<int>(t)] = value; }
 };
@@ -79,6 +80,8 @@ double progressedRamc(double ramc, double natalSunRa, double progressedSunRa);
 // Naibod's progression of the right ascension of the Midheaven (the Sun's mean motion).
 inline constexpr double kNaibodRate = 0.98564733;
 double naibodRamc(double ramc, double age);
+// The symbolic directions' key: degrees of arc a year of age.
+inline constexpr double kSymbolicRate = 1.0;
 
 // The distance of two longitudes from the exact aspect `angle` (either side for 60, 90, 120).
 double aspectSeparation(double lon1, double lon2, int angle);

@@ -165,6 +165,28 @@ TEST_F(EventsCommand, OnlyGivenWindowStepAndTechniques) {
       EXPECT_TRUE(e["technique"] == "transits" || e["technique"] == "solar-arc");
     }
 
+  // The symbolic directions, off by default, on when named: their evidence names the key.
+  EXPECT_EQ(j["techniques"][0]["id"], "solar-arc");
+  ASSERT_EQ(
+      run({"--events", record(), "--only-given", "--event", "1985:marriage", "--event",
+           "1990:career-rise", "--window", "04:00-05:00", "--techniques", "symbolic-directions"}),
+      0)
+      << err;
+  const Json sym = json();
+  ASSERT_EQ(sym["techniques"].size(), 1u);
+  EXPECT_EQ(sym["techniques"][0]["id"], "symbolic-directions");
+  int symbolic = 0;
+  for (const Json& s : sym["stretches"])
+    for (const Json& e : s["evidence"]) {
+      if (e["technique"].is_null()) continue;
+      EXPECT_EQ(e["technique"], "symbolic-directions");
+      EXPECT_EQ(e["key"], "one-degree");
+      ++symbolic;
+    }
+  EXPECT_GT(symbolic, 0);
+  ASSERT_EQ(run({"--events", record(), "--only-given", "--event", "1985:marriage"}), 0) << err;
+  for (const Json& t : json()["techniques"]) EXPECT_NE(t["id"], "symbolic-directions");
+
   // The house system gives the cusps of the axes other than the angles: a child (cusp 5) meets
   // other contacts under Koch's cusps than under Placidus'.
   ASSERT_EQ(run({"--events", record(), "--only-given", "--event", "1987-02-11:child", "--window",
@@ -321,6 +343,7 @@ TEST_F(EventsCommand, EveryBadValueIsNamedWithExitCode2) {
       {{"--step", "0"}, "--step: expected whole minutes from 1 to 1440, got '0'"},
       {{"--step", "five"}, "got 'five'"},
       {{"--techniques", "transits,primary"}, "unknown technique 'primary'"},
+      {{"--techniques", "symbolic"}, "unknown technique 'symbolic' (solar-arc, progressed-moon"},
       {{"--house-system", "vedic"}, "--house-system: unknown system 'vedic'"},
       {{"--only-given"}, "--only-given without any --event"},
       {{"--window", "10:00-11:00", "--window", "10:00-11:00"}, "--window given twice"},

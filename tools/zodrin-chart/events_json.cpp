@@ -59,6 +59,7 @@ Json contactJson(const EventsReport& r, size_t i, const Contact& c) {
     j["method"] = c.method;
     j["key"] = "naibod";
   }
+  if (c.technique == Technique::SymbolicDirections) j["key"] = "one-degree";
   j["separation"] = rounded(c.separation);
   j["orb"] = rounded(c.orb);
   j["value"] = rounded(c.value);

@@ -75,6 +75,9 @@ std::string contactSentence(const events::Contact& c) {
       who = moving.nominative + " по первичной дирекции (" +
             (std::string_view(c.method) == "mundane" ? "в мундо" : "в зодиаке") + ", ключ Найбода)";
       break;
+    case events::Technique::SymbolicDirections:
+      who = moving.nominative + " по символической дирекции (ключ 1° в год)";
+      break;
     default:
       who = moving.nominative + " в прогрессии";
   }

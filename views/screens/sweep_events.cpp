@@ -55,16 +55,28 @@ std::string pointText(int cusp, Body body) {
   return std::string(words::bodyName(body));
 }
 
+// How a contact's moving point is marked: by its technique.
+const char* movingPrefix(ev::Technique t) {
+  switch (t) {
+    case ev::Technique::SolarArc:
+      return "дир. ";
+    case ev::Technique::SymbolicDirections:
+      return "симв.дир.(1°/год) ";
+    case ev::Technique::Transits:
+      return "транз. ";
+    case ev::Technique::PrimaryDirections:
+      return "перв.дир. ";
+    default:
+      return "прогр. ";
+  }
+}
+
 // "дир. MC соединение натал. Сатурн  0.12°/1.00°  точно 10.07.1985": the moving point, the
 // aspect, the natal point, the separation of the orb allowed, the date it is exact inside the
 // event's span, else the date of its closest approach there ("ближе всего").
 std::string contactText(const ev::Contact& c) {
-  const char* moving = c.technique == ev::Technique::SolarArc            ? "дир. "
-                       : c.technique == ev::Technique::Transits          ? "транз. "
-                       : c.technique == ev::Technique::PrimaryDirections ? "перв.дир. "
-                                                                         : "прогр. ";
-  std::string s = utf8ToCp866(moving) + pointText(c.movingCusp, c.movingBody) + " " +
-                  std::string(names::aspectNames(c.aspect).name.cp866) + " " +
+  std::string s = utf8ToCp866(movingPrefix(c.technique)) + pointText(c.movingCusp, c.movingBody) +
+                  " " + std::string(names::aspectNames(c.aspect).name.cp866) + " " +
                   std::string("натал. "_cp866) + pointText(c.natalCusp, c.natalBody) + "  " +
                   fmt("%.2f", c.separation) + std::string("°/"_cp866) + fmt("%.2f", c.orb) +
                   std::string("°"_cp866);
@@ -97,12 +109,9 @@ std::string exactMomentText(const SweepEvents& e, const ev::ExactMoment& m,
     std::snprintf(clock, sizeof clock, "%02d:%02d (%02d:%02d:%02d UT) ", l / 3600, l / 60 % 60,
                   s / 3600, s / 60 % 60, s % 60);
   }
-  const char* moving = c.technique == ev::Technique::PrimaryDirections ? "перв.дир. "
-                       : c.technique == ev::Technique::SolarArc        ? "дир. "
-                                                                       : "прогр. ";
   return std::string("точно "_cp866) + clock + dateOf(event.date) + " " +
-         utf8ToCp866(ev::kindRow(event.kind).nameRu) + ": " + utf8ToCp866(moving) +
-         pointText(c.movingCusp, c.movingBody) + " " +
+         utf8ToCp866(ev::kindRow(event.kind).nameRu) + ": " +
+         utf8ToCp866(movingPrefix(c.technique)) + pointText(c.movingCusp, c.movingBody) + " " +
          std::string(names::aspectNames(c.aspect).name.cp866) + " " +
          pointText(c.natalCusp, c.natalBody);
 }
