@@ -94,7 +94,8 @@ shot meran-parenthood
 key Esc
 key Esc' 0002
 # Events of the demo person's life, placed on her chart's directions, transits and progressions
-# (dates found with Swiss Ephemeris for 14:05:30 UT), then the sweep with their score.
+# (dates found with Swiss Ephemeris for 14:05:30 UT), then the sweep with their score, the
+# evidence for the birth time and the list of the exact moments.
 events=$(typedEvents '09.05.2002 5' '08.02.2014 6' '21.05.2000 9' '19.01.2014 1' \
   '25.03.2004 6' '10.01.2010 0')
 run UTIL/MERAN.EXE "key s
@@ -105,6 +106,10 @@ shot meran-sweep-events
 key l
 shot meran-evidence
 key x
+key c
+key Down
+shot meran-jump-list
+key Esc
 key Esc
 key Esc"
 # A rectified time saved (person 0003 a quarter hour later), then the modules after it.

@@ -130,7 +130,7 @@ TEST_F(EventsInMeran, AJumpToAnExactMomentBecomesTheSetMoment) {
         line.find(" UT 1995 брак: ") != std::string::npos)
       jumped = line.substr(line.find("точно ") + std::string("точно ").size(), 8);
   ASSERT_EQ(jumped.size(), 8u) << "no line names the moment jumped to";
-  EXPECT_TRUE(inst.logged("[ ] точно   Enter установить   Backspace назад"));
+  EXPECT_TRUE(inst.logged("[ ] точно  С список  Enter установить  Backspace назад"));
   // The set moment, where the chart screen shows it: the nearest minute, with the birth's
   // seconds (none for this person).
   const int second = std::stoi(jumped.substr(0, 2)) * 3600 + std::stoi(jumped.substr(3, 2)) * 60 +

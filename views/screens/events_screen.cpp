@@ -39,9 +39,9 @@ constexpr std::string_view kFormHelp =
 constexpr std::string_view kListHelp =
     "↑ ↓ выбор   Ins добавить   Enter изменить   Del удалить   Esc выход"_cp866;
 constexpr std::string_view kListHelpWithJumps =
-    "↑ ↓ выбор  Ins добавить  Enter изменить  Del удалить  [ ] точно  Esc выход"_cp866;
+    "↑↓ выбор  Ins добавить  Enter изменить  Del удалить  [ ] точно  С список  Esc"_cp866;
 constexpr std::string_view kJumpHelp =
-    "↑ ↓ выбор   [ ] точно   Enter установить   Backspace назад   Esc выход"_cp866;
+    "↑ ↓ выбор  [ ] точно  С список  Enter установить  Backspace назад  Esc выход"_cp866;
 constexpr std::string_view kQuestionsHeading =
     "Что уточнило бы время рождения (ожидаемая информация, бит):"_cp866;
 constexpr std::string_view kAskDelete = "Удалить событие "_cp866;
@@ -297,8 +297,34 @@ std::vector<std::string> questionLines(const SweepEvents& e, int most) {
   return lines;
 }
 
+// After a jump: the trial time is the moment's (the one before the jumps is kept for
+// Backspace), the cursor on the moment's event.
+namespace {
+void afterJump(EventsView& v, bool first, int trialBefore) {
+  if (first) v.trialBefore = trialBefore;
+  v.trialSecond = v.jumps.current()->second;
+  const int event = v.jumps.current()->event;
+  if (event < static_cast<int>(v.found->sideIndex.size())) v.cursor = v.found->sideIndex[event];
+  v.message.clear();
+  clampCursor(v);
+}
+}  // namespace
+
 EventsAction eventsKey(EventsView& v, int code, bool extended) {
   if (v.editing) return formKey(v, code, extended);
+  if (v.jumps.listOpen()) {
+    // The list of the moments: Enter jumps to the chosen one as ] does, Esc closes it.
+    const bool first = v.jumps.before < 0;
+    switch (jumpListKey(v.jumps, code, extended, v.cursor)) {
+      case JumpListAction::None:
+        return EventsAction::None;
+      case JumpListAction::Jump:
+        afterJump(v, first, v.trialSecond);
+        return EventsAction::Redraw;
+      default:
+        return EventsAction::Redraw;
+    }
+  }
   if (v.confirmDelete) {
     if (!extended && code == con::kEnter) {
       const SideEvent gone = v.events[v.cursor];
@@ -323,18 +349,22 @@ EventsAction eventsKey(EventsView& v, int code, bool extended) {
     // ] [: the next and the previous exact moment from the trial time (a moment within the
     // half minute of it is the one the trial time was taken from); Backspace: back.
     if (const int direction = jumpDirection(code); direction != 0 && v.sweep != nullptr) {
+      const bool first = v.jumps.before < 0;
       if (!v.jumps.jump(direction, v.trialSecond + (direction > 0 ? 31 : -30), v.cursor))
         return EventsAction::None;
-      const int event = v.jumps.current()->event;
-      if (event < static_cast<int>(v.found->sideIndex.size())) v.cursor = v.found->sideIndex[event];
-      v.message.clear();
-      clampCursor(v);
+      afterJump(v, first, v.trialSecond);
       return EventsAction::Redraw;
     }
+    // С: the list of the moments, on the one shown or the first after the trial time.
+    if (isJumpListKey(code) && v.sweep != nullptr &&
+        v.jumps.openList(v.trialSecond + (v.jumps.current() ? 0 : 31)))
+      return EventsAction::Redraw;
+    // Backspace: the row and the trial time before the jumps.
     if (code == con::kBackspace) {
       const int before = v.jumps.back();
       if (before < 0) return EventsAction::None;
       v.cursor = before;
+      v.trialSecond = v.trialBefore;
       clampCursor(v);
       return EventsAction::Redraw;
     }
@@ -485,6 +515,7 @@ void drawEventsScreen(const EventsView& v) {
        jumped                    ? kJumpHelp
        : v.jumps.moments.empty() ? kListHelp
                                  : kListHelpWithJumps);
+  if (v.jumps.listOpen()) drawJumpList(*v.found, v.jumps, v.local);
 }
 
 namespace {
@@ -503,6 +534,7 @@ struct PressedKey {
 // The key a press on a button stands for; a press on a row chooses it.
 std::optional<PressedKey> pressKey(EventsView& v, int x, int y) {
   if (kEscButton.contains(x, y)) return PressedKey{con::kEsc, false};
+  if (v.jumps.listOpen()) return std::nullopt;
   if (v.editing) {
     if (kAddButton.contains(x, y)) return PressedKey{con::kEnter, false};
     return std::nullopt;

@@ -15,7 +15,9 @@
 // directed or progressed angle is exact for one of the events: the cursor goes to that
 // event's row, a line names the moment, the event and the contact, Enter (the button
 // Установить) takes that minute and leaves, Backspace goes back to the row and the trial
-// time before the jumps. A change of the events searches them again.
+// time before the jumps. С (the key of C) lists the moments in a panel: ↑ ↓ choose, Enter
+// jumps to the chosen one as ] does, Esc closes it. A change of the events searches them
+// again.
 #pragma once
 
 #include <functional>
@@ -56,7 +58,8 @@ struct EventsView {
   std::shared_ptr<const SweepEvents> found;
   const Sweep* sweep = nullptr;
   const SweepLocalTimes* local = nullptr;  // the sweep's steps on the person's clock, if known
-  int trialSecond = 0;
+  int trialSecond = 0;                     // a jump moves it to its moment; Backspace puts it back
+  int trialBefore = 0;                     // the trial time before the jumps
   ExactJumps jumps;
 };
 

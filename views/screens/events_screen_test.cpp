@@ -34,7 +34,9 @@ EventsView freshView(std::vector<SideEvent> events = {}) {
 
 // Keys as a script line gives them: extended ones by name, the rest typed (CP866).
 EventsAction press(EventsView& v, int scan) { return eventsKey(v, scan, true); }
-EventsAction key(EventsView& v, int code) { return eventsKey(v, code, false); }
+EventsAction key(EventsView& v, int code, bool extended = false) {
+  return eventsKey(v, code, extended);
+}
 EventsAction typeText(EventsView& v, std::string_view cp866) {
   EventsAction last = EventsAction::None;
   for (char c : cp866) last = key(v, static_cast<unsigned char>(c));
@@ -355,12 +357,70 @@ TEST_F(EventsWithSearch, TheJumpKeysGoToTheExactMomentsAndEnterTakesTheMinute) {
       cp866ToUtf8(exactMomentText(*found, m)).rfind("точно 04:25:20 UT 14.09.2001 смерть отца", 0),
       0u);
   EXPECT_TRUE(logged("Установить"));
-  EXPECT_TRUE(logged("[ ] точно   Enter установить   Backspace назад"));
+  EXPECT_TRUE(logged("[ ] точно  С список  Enter установить  Backspace назад"));
   EXPECT_EQ(gfx::getPixel(600, eventslayout::rowY(3)), gfx::Blue);
   EXPECT_EQ(run("key ]\nkey Esc\n"), std::nullopt);
   EXPECT_EQ(run("key ]\nkey Backspace\nkey Esc\n"), std::nullopt);
   EXPECT_EQ(gfx::getPixel(600, eventslayout::rowY(1)), gfx::Blue);
-  EXPECT_TRUE(logged("Del удалить  [ ] точно  Esc выход"));
+  EXPECT_TRUE(logged("Del удалить  [ ] точно  С список  Esc"));
+}
+
+TEST_F(EventsWithSearch, BackspacePutsTheTrialTimeBackAndTheListJumpsToTheChosenMoment) {
+  // A jump moves the trial time to its moment; Backspace puts it back where it was, so that
+  // the next jump starts from there again.
+  EventsView v = view;
+  key(v, ']');
+  EXPECT_EQ(v.trialSecond, trial + 900);
+  key(v, '[');
+  key(v, '[');
+  EXPECT_EQ(v.trialSecond, trial - 600);
+  EXPECT_EQ(key(v, con::kBackspace), EventsAction::Redraw);
+  EXPECT_EQ(v.trialSecond, trial);
+  EXPECT_EQ(v.cursor, 1);
+  key(v, '[');
+  EXPECT_EQ(v.jumps.current()->second, trial - 600) << "from the trial time before the jumps";
+
+  // С (and its Latin twin) opens the list on the first moment after the trial time (or on
+  // the one shown); ↑ ↓ choose within it; Enter jumps as ] does; Esc closes it, keeping all.
+  v = view;
+  EXPECT_EQ(key(v, 0x91), EventsAction::Redraw);  // С
+  ASSERT_TRUE(v.jumps.listOpen());
+  EXPECT_EQ(v.jumps.chosen, 2);
+  EXPECT_EQ(key(v, con::scan::kDown, true), EventsAction::None) << "no moment after the last";
+  EXPECT_EQ(key(v, con::scan::kUp, true), EventsAction::Redraw);
+  EXPECT_EQ(v.cursor, 1) << "the list's keys leave the rows alone";
+  EXPECT_EQ(key(v, con::kEsc), EventsAction::Redraw) << "Esc closes the list, not the screen";
+  EXPECT_FALSE(v.jumps.listOpen());
+  EXPECT_EQ(v.jumps.current(), nullptr);
+  key(v, 'c');
+  key(v, con::scan::kHome, true);
+  EXPECT_EQ(key(v, con::kEnter), EventsAction::Redraw);
+  EXPECT_FALSE(v.jumps.listOpen());
+  EXPECT_EQ(v.jumps.current()->second, trial - 600);
+  EXPECT_EQ(v.cursor, 3);
+  EXPECT_EQ(v.trialSecond, trial - 600);
+  key(v, 0xE1);  // с: on the moment shown
+  EXPECT_EQ(v.jumps.chosen, 0);
+  key(v, con::kEsc);
+  EXPECT_EQ(key(v, con::kBackspace), EventsAction::Redraw);
+  EXPECT_EQ(v.trialSecond, trial);
+  EXPECT_EQ(v.cursor, 1);
+
+  // On the screen: the panel lists every moment, the chosen one on the blue bar; Enter takes
+  // the jumped moment's minute.
+  EXPECT_EQ(run("key c\nkey Up\nkey Up\nkey Enter\nkey Enter\n"), (SetMoment{17, 3, 1963, 4, 25}));
+  for (const events::ExactMoment& m : view.jumps.moments)
+    EXPECT_TRUE(logged(cp866ToUtf8(exactMomentText(*found, m).substr(6, 72)))) << m.second;
+  EXPECT_TRUE(logged("ТОЧНЫЕ МОМЕНТЫ, 1 из 3"));
+  EXPECT_TRUE(logged("выбор   Enter перейти   Esc закрыть"));
+  v = view;
+  key(v, 'c');
+  key(v, con::scan::kHome, true);
+  drawEventsScreen(v);
+  EXPECT_EQ(gfx::getPixel(jumplist::kRight - 4, jumplist::rowY(0)), gfx::Blue);
+  EXPECT_EQ(gfx::getPixel(jumplist::kRight - 4, jumplist::rowY(1)), gfx::Black);
+  EXPECT_EQ(gfx::getPixel(jumplist::kRight, jumplist::kTop), gfx::Yellow);
+  EXPECT_LT(jumplist::kBottom, eventslayout::kAddButton.y1) << "the buttons stay in sight";
 }
 
 TEST_F(EventsWithSearch, TheQuestionsThatWouldSettleTheTimeAreListedUnderTheEvents) {

@@ -139,6 +139,90 @@ int ExactJumps::back() {
   return cursor;
 }
 
+bool ExactJumps::openList(int fromSecond) {
+  const int n = static_cast<int>(moments.size());
+  if (n == 0) return false;
+  chosen = shown;
+  for (int k = 0; k < n && chosen < 0; ++k)
+    if (moments[k].second >= fromSecond) chosen = k;
+  if (chosen < 0) chosen = n - 1;
+  return true;
+}
+
+bool isJumpListKey(int code) { return code == 0x91 || code == 0xE1 || code == 'C' || code == 'c'; }
+
+JumpListAction jumpListKey(ExactJumps& j, int code, bool extended, int cursor) {
+  const int n = static_cast<int>(j.moments.size());
+  if (!extended) {
+    if (code == con::kEsc) {
+      j.chosen = -1;
+      return JumpListAction::Close;
+    }
+    if (code != con::kEnter) return JumpListAction::None;
+    if (j.before < 0) j.before = cursor;
+    j.shown = j.chosen;
+    j.chosen = -1;
+    return JumpListAction::Jump;
+  }
+  int to = j.chosen;
+  switch (code) {
+    case con::scan::kUp:
+      --to;
+      break;
+    case con::scan::kDown:
+      ++to;
+      break;
+    case con::scan::kPgUp:
+      to -= jumplist::kRowsShown;
+      break;
+    case con::scan::kPgDn:
+      to += jumplist::kRowsShown;
+      break;
+    case con::scan::kHome:
+      to = 0;
+      break;
+    case con::scan::kEnd:
+      to = n - 1;
+      break;
+    default:
+      return JumpListAction::None;
+  }
+  to = std::clamp(to, 0, n - 1);
+  if (to == j.chosen) return JumpListAction::None;
+  j.chosen = to;
+  return JumpListAction::Redraw;
+}
+
+void drawJumpList(const SweepEvents& e, const ExactJumps& j, const SweepLocalTimes* local) {
+  using namespace jumplist;
+  const int n = static_cast<int>(j.moments.size());
+  const int top = std::clamp(j.chosen - kRowsShown / 2, 0, std::max(n - kRowsShown, 0));
+  g::setFillStyle(g::FillPattern::Solid, g::Black);
+  g::bar(kLeft, kTop, kRight, kBottom);
+  g::setColor(g::Yellow);
+  g::rectangle(kLeft, kTop, kRight, kBottom);
+  g::setTextStyle(g::Font::Default, g::Direction::Horizontal, 1);
+  g::setTextJustify(g::HJust::Left, g::VJust::Top);
+  g::outTextXY(kLeft + 8, kTop + 6,
+               std::string("ТОЧНЫЕ МОМЕНТЫ, "_cp866) + std::to_string(j.chosen + 1) +
+                   std::string(" из "_cp866) + std::to_string(n));
+  constexpr std::string_view kPrefix = "точно "_cp866;
+  for (int k = top; k < std::min(n, top + kRowsShown); ++k) {
+    const int y = rowY(k - top);
+    if (k == j.chosen) {
+      g::setFillStyle(g::FillPattern::Solid, g::Blue);
+      g::bar(kLeft + 2, y - 1, kRight - 2, y + 9);
+    }
+    std::string line = exactMomentText(e, j.moments[k], local);
+    if (line.starts_with(kPrefix)) line.erase(0, kPrefix.size());
+    g::setColor(k == j.shown ? g::Yellow : g::White);
+    if (k == j.shown) g::outTextXY(kLeft + 8, y, "→"_cp866);
+    g::outTextXY(kLeft + 24, y, line.substr(0, 72));
+  }
+  g::setColor(g::LightGray);
+  g::outTextXY(kLeft + 8, kBottom - 14, "↑ ↓ выбор   Enter перейти   Esc закрыть"_cp866);
+}
+
 ExactJumps exactJumpsOf(const SweepEvents& e) {
   ExactJumps j;
   if (!e.events.empty() && e.search.tables)

@@ -72,7 +72,12 @@ struct ExactJumps {
   std::vector<events::ExactMoment> moments;  // in time order
   int shown = -1;                            // the moment jumped to, -1 none
   int before = -1;                           // the cursor before the first jump, -1 none
+  int chosen = -1;  // the moment chosen in the open list of them, -1 when it is closed
   const events::ExactMoment* current() const { return shown >= 0 ? &moments[shown] : nullptr; }
+  bool listOpen() const { return chosen >= 0; }
+  // С (the key of C): the list opens on the moment shown, else on the first at or after
+  // `fromSecond` (the last when none is); whether there is a moment to list.
+  bool openList(int fromSecond);
   // A jump (direction +1 next, -1 previous): from the moment shown, else from `fromSecond`
   // (the first moment at or after it, the last before it); `cursor` is kept for back().
   // Whether there was a moment to go to.
@@ -84,6 +89,24 @@ struct ExactJumps {
 ExactJumps exactJumpsOf(const SweepEvents& e);
 // The direction of a jump key: +1 for ] Ъ ъ, -1 for [ Х х, 0 for any other.
 int jumpDirection(int code);
+// Whether a key opens the list of the moments: С с C c (one physical key).
+bool isJumpListKey(int code);
+// A key in the open list: ↑ ↓ PgUp PgDn Home End choose (Redraw); Enter jumps to the chosen
+// moment as ] does (Jump: `cursor` is kept for back(), the list closes); Esc closes it.
+enum class JumpListAction { None, Redraw, Jump, Close };
+JumpListAction jumpListKey(ExactJumps& jumps, int code, bool extended, int cursor);
+// The open list as a panel over the screen: the moments around the chosen one (on the
+// person's clock first with UT beside it when `local` is given), the event and the contact,
+// the one shown marked → and in yellow, the chosen one on a blue bar.
+void drawJumpList(const SweepEvents& e, const ExactJumps& jumps,
+                  const SweepLocalTimes* local = nullptr);
+namespace jumplist {
+inline constexpr int kLeft = 16, kRight = 623, kTop = 52;
+inline constexpr int kPitch = 12;
+inline constexpr int kRowsShown = 24;
+constexpr int rowY(int shownRow) { return kTop + 22 + shownRow * kPitch; }
+inline constexpr int kBottom = rowY(kRowsShown) + 20;
+}  // namespace jumplist
 
 // The evidence screen: its lines until a key or a press leaves it (the caller redraws).
 void evidenceScreen(const PersonRecord& person, const SweepEvents& e, const Sweep& sweep, int step,

@@ -281,6 +281,34 @@ TEST_F(SweepWithEvents, TheJumpKeysGoToTheExactMomentsAndBack) {
   // Backspace goes back to where the cursor stood; a step of the cursor leaves the moment.
   EXPECT_EQ(run("key ]\nkey ]\nkey Backspace\nkey Enter\n", &e), birth);
   EXPECT_EQ(run("key ]\nkey Right\nkey Enter\n", &e), setMomentOfStep(sweep, step + 1));
+
+  // С (the key of C) lists the moments from the first at or after the cursor's step; ↓ and
+  // Enter jump to the next one as ] would, and Backspace goes back; Esc only closes the list.
+  view = makeSweepView(person, sweep, birth, nullptr, &e);
+  SweepView byKeys = view;
+  sweepKey(byKeys, ']', false);
+  sweepKey(byKeys, ']', false);
+  EXPECT_EQ(sweepKey(view, 0x91, false), SweepAction::Moved);
+  ASSERT_TRUE(view.jumps.listOpen());
+  EXPECT_EQ(view.jumps.moments[view.jumps.chosen].second, m.second);
+  EXPECT_EQ(sweepKey(view, con::scan::kRight, true), SweepAction::None) << "the list has the keys";
+  sweepKey(view, con::scan::kDown, true);
+  EXPECT_EQ(sweepKey(view, con::kEnter, false), SweepAction::Moved);
+  EXPECT_FALSE(view.jumps.listOpen());
+  EXPECT_EQ(view.jumps.shown, byKeys.jumps.shown);
+  EXPECT_EQ(view.cursor, byKeys.cursor);
+  sweepKey(view, 'c', false);
+  EXPECT_EQ(view.jumps.chosen, view.jumps.shown) << "on the moment shown";
+  EXPECT_EQ(sweepKey(view, con::kEsc, false), SweepAction::Moved);
+  EXPECT_FALSE(view.jumps.listOpen());
+  sweepKey(view, con::kBackspace, false);
+  EXPECT_EQ(view.cursor, sweep.birthStep);
+  // On the screen: Enter in the list jumps, Enter again takes the minute; the panel names
+  // the moments with their events and contacts.
+  EXPECT_EQ(run("key c\nkey Down\nkey Enter\nkey Enter\n", &e), chosenMoment(byKeys));
+  EXPECT_TRUE(logged(cp866ToUtf8(exactMomentText(e, m).substr(6, 72))));
+  EXPECT_TRUE(logged("ТОЧНЫЕ МОМЕНТЫ, "));
+  EXPECT_TRUE(logged("С список"));
 }
 
 TEST_F(SweepWithEvents, TheEvidenceScreenForTheCursorsTime) {

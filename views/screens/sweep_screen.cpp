@@ -65,7 +65,7 @@ constexpr std::string_view kUtAxis = "UT";
 constexpr std::string_view kHelp =
     "← → шаг   PgUp PgDn граница   Home End   Enter установить   Esc выход"_cp866;
 constexpr std::string_view kEventHelp =
-    "←→ шаг  PgUp PgDn граница  Home End  [ ] точно  Enter установить  Д доводы  Esc"_cp866;
+    "←→ шаг  PgUp PgDn граница  Home End  [ ] точно  С список  Enter  Д доводы  Esc"_cp866;
 constexpr std::string_view kEventsLabel = "События"_cp866;
 constexpr std::string_view kEventsAtCursor = ", события "_cp866;
 constexpr std::string_view kBestText = "лучшее "_cp866;
@@ -584,6 +584,20 @@ SetMoment setMomentOfStep(const Sweep& sweep, int step) {
 }
 
 SweepAction sweepKey(SweepView& view, int code, bool extended) {
+  if (view.jumps.listOpen()) {
+    // The list of the moments: Enter jumps to the chosen one as ] does, Esc closes it.
+    switch (jumpListKey(view.jumps, code, extended, view.cursor)) {
+      case JumpListAction::None:
+        return SweepAction::None;
+      case JumpListAction::Jump: {
+        const int second = view.jumps.current()->second;
+        view.cursor = stepsOfSeconds(view.events->search.window, second, second).first;
+        return SweepAction::Moved;
+      }
+      default:
+        return SweepAction::Moved;
+    }
+  }
   if (!extended) {
     if (code == con::kEnter) return SweepAction::Accept;
     if (code == con::kEsc) return SweepAction::Leave;
@@ -598,6 +612,10 @@ SweepAction sweepKey(SweepView& view, int code, bool extended) {
         return SweepAction::None;
       const int second = view.jumps.current()->second;
       view.cursor = stepsOfSeconds(w, second, second).first;
+      return SweepAction::Moved;
+    }
+    if (isJumpListKey(code) && !view.jumps.moments.empty()) {
+      view.jumps.openList(view.events->search.window.secondOf(view.cursor * kSweepStepMinutes));
       return SweepAction::Moved;
     }
     if (code == con::kBackspace) {
@@ -655,6 +673,7 @@ void drawSweepScreen(const SweepView& view) {
   drawButton(kEnterButton, "Enter");
   drawButton(kEscButton, "Esc");
   text(8, 466, kDimColour, hasEventRow(view) ? kEventHelp : kHelp);
+  if (view.jumps.listOpen()) drawJumpList(*view.events, view.jumps, view.local);
 }
 
 std::optional<SetMoment> sweepScreen(const PersonRecord& person, const Sweep& sweep,
@@ -677,7 +696,7 @@ std::optional<SetMoment> sweepScreen(const PersonRecord& person, const Sweep& sw
     }
     mouse::mouseRead(buttons, x, y);
     const bool down = buttons & 1;
-    if (down && action == SweepAction::None) {
+    if (down && action == SweepAction::None && !view.jumps.listOpen()) {
       if (pressArea.contains(x, y)) {
         const int step = (x - kChartX) / kColumnWidth;
         if (step != view.cursor) {
