@@ -277,6 +277,7 @@ std::string storedDate(const std::string& typed) {
 
 void setEventsSearch(EventsView& v, std::shared_ptr<const SweepEvents> found) {
   v.found = std::move(found);
+  if (v.jumps.before >= 0) v.trialSecond = v.trialBefore;  // the jumps end as with Backspace
   v.jumps = v.found ? exactJumpsOf(*v.found) : ExactJumps{};
 }
 

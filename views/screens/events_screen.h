@@ -63,7 +63,8 @@ struct EventsView {
   ExactJumps jumps;
 };
 
-// Hands the view a search (nullptr: none); its jumps start afresh.
+// Hands the view a search (nullptr: none); its jumps start afresh, from the trial time
+// before the jumps.
 void setEventsSearch(EventsView& view, std::shared_ptr<const SweepEvents> found);
 
 // Take: Enter with a jump shown; takenMoment is then its minute (as the sweep's Enter takes).

@@ -379,6 +379,11 @@ TEST_F(EventsWithSearch, BackspacePutsTheTrialTimeBackAndTheListJumpsToTheChosen
   EXPECT_EQ(v.cursor, 1);
   key(v, '[');
   EXPECT_EQ(v.jumps.current()->second, trial - 600) << "from the trial time before the jumps";
+  // A change of the events (searched again) ends the jumps as Backspace does.
+  setEventsSearch(v, found);
+  EXPECT_EQ(v.trialSecond, trial);
+  EXPECT_EQ(v.jumps.current(), nullptr);
+  EXPECT_EQ(key(v, con::kBackspace), EventsAction::None);
 
   // С (and its Latin twin) opens the list on the first moment after the trial time (or on
   // the one shown); ↑ ↓ choose within it; Enter jumps as ] does; Esc closes it, keeping all.
