@@ -394,6 +394,16 @@ TEST_F(OneChart, EvidenceStaysInsideTheEventsSpan) {
   EXPECT_GT(transits, 3);
 }
 
+// The candidate where the events' scores add up highest.
+int bestCandidate(const SearchTables& t, const std::vector<Event>& events, const TechniqueSet& on) {
+  std::vector<float> score(candidateCount(t), 0.f), one(score.size());
+  for (const Event& e : events) {
+    eventScores(t, e, on, one.data());
+    for (size_t c = 0; c < score.size(); ++c) score[c] += one[c];
+  }
+  return static_cast<int>(std::max_element(score.begin(), score.end()) - score.begin());
+}
+
 TEST(SymbolicDirections, APlantedEventIsFoundAtItsMinuteAndOnlyWithTheTechniqueOn) {
   // At one minute of the window the MC directed a degree a year meets three natal bodies
   // (or their opposition): each meeting's date from the definition, natal MC + age = the
@@ -425,12 +435,8 @@ TEST(SymbolicDirections, APlantedEventIsFoundAtItsMinuteAndOnlyWithTheTechniqueO
   only.set(Technique::SymbolicDirections, true);
   TechniqueSet withIt;
   withIt.set(Technique::SymbolicDirections, true);
-  std::vector<float> score(candidateCount(*t), 0.f), one(score.size());
-  for (const Event& e : events) {
-    eventScores(*t, e, only, one.data());
-    for (size_t c = 0; c < score.size(); ++c) score[c] += one[c];
-  }
-  EXPECT_EQ(std::max_element(score.begin(), score.end()) - score.begin(), planted);
+  EXPECT_EQ(bestCandidate(*t, events, only), planted);
+  std::vector<float> one(candidateCount(*t));
   for (size_t i = 0; i < events.size(); ++i) {
     SCOPED_TRACE(formatEventDate(events[i].date));
     for (const TechniqueSet& on : {only, withIt}) {
@@ -452,6 +458,80 @@ TEST(SymbolicDirections, APlantedEventIsFoundAtItsMinuteAndOnlyWithTheTechniqueO
     eventScores(*t, events[i], only, one.data());
     for (float v : one) ASSERT_EQ(v, 0.f);
     only.set(Technique::SymbolicDirections, true);
+  }
+}
+
+TEST(TertiaryAndMinorAngles, APlantedEventIsFoundAtItsMinuteAndOnlyWithTheTechniqueOn) {
+  // The MC progressed by the Sun's arc in right ascension at the tertiary (a day after birth
+  // for a sidereal month of life) or the minor moment (a sidereal month for a year), worked
+  // here from the ephemeris: the dates it meets three natal bodies at one minute.
+  const Window w{4 * 3600, 5 * 3600, 60};
+  const TablesPtr t = buildTables({1963, 3, 17, kLat, kLon}, w, julianDay(2026, 1, 1, 0),
+                                  Theory::Files, true, 1, true);
+  const int planted = 35;
+  const double jd = julianDay(1963, 3, 17, 0) + w.secondOf(planted) / 86400.0;
+  const NatalPoints n = natalAt(*t, planted);
+  auto sunRa = [](double at) {
+    double xx[6];
+    char error[AS_MAXCH];
+    swe_calc_ut(at, SE_SUN, SEFLG_EQUATORIAL, xx, error);
+    return xx[0];
+  };
+  double nut[6];
+  char error[AS_MAXCH];
+  swe_calc_ut(jd, SE_ECL_NUT, 0, nut, error);
+  const double eps = nut[0] * M_PI / 180;
+  for (const Technique tech : {Technique::TertiaryAngles, Technique::MinorAngles}) {
+    SCOPED_TRACE(techniqueRow(tech).id);
+    auto moment = [&](double at) {
+      return tech == Technique::TertiaryAngles ? jd + (at - jd) / 27.321662
+                                               : jd + (at - jd) / kTropicalYear * 27.321662;
+    };
+    auto mcMinus = [&](double at, double body) {
+      const double r = (n.ramc + sunRa(moment(at)) - sunRa(jd)) * M_PI / 180;
+      return wrap180(std::atan2(std::sin(r), std::cos(r) * std::cos(eps)) * 180 / M_PI - body);
+    };
+    std::vector<Event> events;
+    std::vector<double> exact;
+    std::vector<Body> body;
+    for (int b = 0; b < kBodyCount && events.size() < 3; ++b) {
+      double prev = mcMinus(jd + 365, n.body[b]);
+      for (double at = jd + 370; at < julianDay(2024, 1, 1, 0); at += 5) {
+        const double now = mcMinus(at, n.body[b]);
+        if ((prev < 0) != (now < 0) && std::fabs(now - prev) < 90) {
+          double lo = at - 5, hi = at;
+          for (int i = 0; i < 50; ++i) {
+            const double mid = (lo + hi) / 2;
+            ((mcMinus(mid, n.body[b]) < 0) == (prev < 0) ? lo : hi) = mid;
+          }
+          exact.push_back((lo + hi) / 2);
+          body.push_back(kTenBodies[b]);
+          int y, mo, d;
+          double h;
+          calendarDate(exact.back(), y, mo, d, h);
+          events.push_back({{y, mo, d}, EventKind::CareerRise, ""});
+          break;
+        }
+        prev = now;
+      }
+    }
+    ASSERT_EQ(events.size(), 3u);
+    TechniqueSet only;
+    for (const TechniqueRow& row : techniqueTable()) only.set(row.technique, false);
+    only.set(tech, true);
+    EXPECT_EQ(bestCandidate(*t, events, only), planted);
+    for (size_t i = 0; i < events.size(); ++i) {
+      SCOPED_TRACE(formatEventDate(events[i].date));
+      const Contact c = explainEvent(*t, events[i], only, planted);
+      EXPECT_EQ(c.technique, tech);
+      EXPECT_TRUE((c.movingCusp == 10 && c.aspect == 0) || (c.movingCusp == 4 && c.aspect == 180))
+          << movingPointName(c) << " " << c.aspect << " " << natalPointName(c);
+      EXPECT_EQ(c.natalBody, body[i]);
+      EXPECT_LT(c.separation, 0.01);
+      ASSERT_TRUE(c.exactJd);
+      EXPECT_NEAR(*c.exactJd, exact[i], 0.05);
+      EXPECT_NE(explainEvent(*t, events[i], TechniqueSet{}, planted).technique, tech);
+    }
   }
 }
 

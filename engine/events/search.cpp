@@ -267,6 +267,9 @@ struct SearchTables {
   std::array<std::array<std::vector<float>, kBodyCount>, kAxes> diff;  // axis - body, wrapped
   std::vector<double> natalSun, natalSunRa;  // the series' values at each candidate
   Series sunLon, sunRa, moonLon;
+  // The Sun's right ascension over the tertiary and the minor progressions' moments (empty
+  // unless the tables were built for them).
+  Series sunRaLong;
   std::array<Series, 5> transit;
   // Each block's bounds of the axes, the natal bodies and their differences.
   std::array<Ranges, kAxes> axisRange;
@@ -295,7 +298,7 @@ const EngineUse& engineUse(const SearchTables& t) { return t.use; }
 const BirthPlace& birthOf(const SearchTables& t) { return t.birth; }
 
 TablesPtr buildTables(const BirthPlace& birth, const Window& window, double lifeEndJd,
-                      Theory theory, bool primaryDirections, int threads) {
+                      Theory theory, bool primaryDirections, int threads, bool longProgressions) {
   TablesPtr t(new SearchTables);
   t->birth = birth;
   t->window = window;
@@ -337,6 +340,12 @@ TablesPtr buildTables(const BirthPlace& birth, const Window& window, double life
   t->sunLon = std::move(progressed[0]);
   t->sunRa = std::move(progressed[1]);
   t->moonLon = std::move(progressed[2]);
+  if (longProgressions)
+    t->sunRaLong = std::move(
+        makeSeries<1>(first - 8, last + (lifeEndJd - first) / kTropicalYear * kSiderealMonth + 60,
+                      kProgressedStep, use, 1, [&](double jd, double* x, EngineUse& u) {
+                        x[0] = bodyRightAscension(Sun, jd, theory, u);
+                      })[0]);
   t->transit = transitCourses(first - 3 * 365.25, lifeEndJd + 3 * 365.25, theory, use, threads);
   const auto planets =
       makeSeries<kBodyCount - 2>(first - 2 * kNatalStep, last + 2 * kNatalStep, kNatalStep, use, 1,
@@ -394,7 +403,8 @@ struct EventSetup {
   // Half of each moving point's travel over the span: a contact holds when the closest
   // approach inside the span (the separation at its middle less this) is within the orb.
   float halfArc = 0, halfMoon = 0, halfSymbolic = 0;
-  float halfAngle[2] = {0, 0};  // progressed ASC, MC
+  float halfAngle[2] = {0, 0};              // progressed ASC, MC
+  float halfLong[2][2] = {{0, 0}, {0, 0}};  // tertiary, minor: ASC, MC
   float halfTransit[5] = {0, 0, 0, 0, 0};
   float transit[5] = {0, 0, 0, 0, 0};  // the middle of each slow body's path over the span
   float primaryArc = 0,
@@ -405,6 +415,8 @@ struct EventSetup {
 struct Work {
   std::vector<float> arc, moon, angle[2], symbolic;
   Ranges arcRange, moonRange, angleRange[2], symbolicRange;
+  std::vector<float> longAngle[2][2];  // tertiary, minor: ASC, MC
+  Ranges longAngleRange[2][2];
   void resize(int n) {
     arc.resize(n);
     symbolic.resize(n);
@@ -437,8 +449,24 @@ double raArcAt(const SearchTables& t, int c, double tm) {
 double moonAt(const SearchTables& t, int c, double tm) {
   return t.moonLon.at(progressedMoment(t.jd[c], ageInYears(tm, t.jd[c])));
 }
-double progressedAngleAt(const SearchTables& t, int c, double tm, int which) {
-  const double r = t.ramc[c] + raArcAt(t, c, tm);
+// The tertiary and the minor progressions: their moment, and the progressed Sun's arc in
+// right ascension then.
+bool isLongProgression(Technique technique) {
+  return technique == Technique::TertiaryAngles || technique == Technique::MinorAngles;
+}
+double longMoment(Technique technique, double birthJd, double tm) {
+  return technique == Technique::TertiaryAngles ? tertiaryMoment(birthJd, tm)
+                                                : minorMoment(birthJd, tm);
+}
+double longRaArcAt(const SearchTables& t, Technique technique, int c, double tm) {
+  return t.sunRaLong.at(longMoment(technique, t.jd[c], tm)) - t.sunRaLong.at(t.jd[c]);
+}
+// The progressed angle by the progressed Sun's arc in right ascension: secondary unless
+// `technique` is a tertiary or a minor one.
+double progressedAngleAt(const SearchTables& t, int c, double tm, int which,
+                         Technique technique = Technique::ProgressedAngles) {
+  const double r = t.ramc[c] + (isLongProgression(technique) ? longRaArcAt(t, technique, c, tm)
+                                                             : raArcAt(t, c, tm));
   return which == kAscAxis ? ascendantOfRamc(r, t.eps, t.birth.latitude)
                            : midheavenOfRamc(r, t.eps);
 }
@@ -566,6 +594,21 @@ ZODRIN_WIDE bool progressedAnglesNear(const SearchTables& t, int n, float* asc, 
   return all;
 }
 
+// angle[0] holds each candidate's arc in right ascension; the angle tables turn it into the
+// progressed ASC (angle[0]) and MC (angle[1]).
+void anglesOfArcs(const SearchTables& t, int n, std::vector<float>* angle) {
+  for (int c = 0; c < n; ++c) {
+    double r = norm360(t.ramc[c] + angle[0][c]);
+    const double pos = r / kAngleStep;
+    const int k = std::min(static_cast<int>(pos), kAngleSteps - 1);
+    const double f = pos - k;
+    const double mc = r + t.mcShift[k] + f * (t.mcShift[k + 1] - t.mcShift[k]);
+    const double asc = r + 90 + t.ascShift[k] + f * (t.ascShift[k + 1] - t.ascShift[k]);
+    angle[1][c] = static_cast<float>(norm360(mc));
+    angle[0][c] = static_cast<float>(norm360(asc));
+  }
+}
+
 EventSetup setupEvent(const SearchTables& t, const Event& e, const TechniqueSet& on, Work& w) {
   EventSetup s;
   s.span = spanOf(e.date);
@@ -596,22 +639,30 @@ EventSetup setupEvent(const SearchTables& t, const Event& e, const TechniqueSet&
     if (!progressedAnglesNear(t, n, w.angle[0].data(), w.angle[1].data())) {
       fillCubic(
           n, [&](int c) { return raArcAt(t, c, tm); }, ra.data());
-      for (int c = 0; c < n; ++c) {
-        double r = norm360(t.ramc[c] + ra[c]);
-        const double pos = r / kAngleStep;
-        const int k = std::min(static_cast<int>(pos), kAngleSteps - 1);
-        const double f = pos - k;
-        const double mc = r + t.mcShift[k] + f * (t.mcShift[k + 1] - t.mcShift[k]);
-        const double asc = r + 90 + t.ascShift[k] + f * (t.ascShift[k + 1] - t.ascShift[k]);
-        w.angle[1][c] = static_cast<float>(norm360(mc));
-        w.angle[0][c] = static_cast<float>(norm360(asc));
-      }
+      anglesOfArcs(t, n, w.angle);
     }
     for (int which : {kAscAxis, kMcAxis})
       s.halfAngle[which] =
           static_cast<float>(std::fabs(wrap180(progressedAngleAt(t, mid, s.span.end, which) -
                                                progressedAngleAt(t, mid, s.span.first, which))) /
                              2);
+  }
+  for (const Technique tech : {Technique::TertiaryAngles, Technique::MinorAngles}) {
+    if (!on.has(tech) || t.sunRaLong.v.empty()) continue;
+    const int k = tech == Technique::TertiaryAngles ? 0 : 1;
+    std::vector<float>* angle = w.longAngle[k];
+    angle[0].resize(n);
+    angle[1].resize(n);
+    for (int c = 0; c < n; ++c)
+      angle[0][c] = static_cast<float>(norm360(longRaArcAt(t, tech, c, tm)));
+    anglesOfArcs(t, n, angle);
+    for (int which : {kAscAxis, kMcAxis}) {
+      s.halfLong[k][which] = static_cast<float>(
+          std::fabs(wrap180(progressedAngleAt(t, mid, s.span.end, which, tech) -
+                            progressedAngleAt(t, mid, s.span.first, which, tech))) /
+          2);
+      blockRanges(angle[which].data(), n, w.longAngleRange[k][which]);
+    }
   }
   if (on.has(Technique::SymbolicDirections)) {
     for (int c = 0; c < n; ++c) w.symbolic[c] = static_cast<float>(symbolicArcAt(t, c, tm));
@@ -720,6 +771,11 @@ void dateJob(Job& j, const EventSetup& s) {
     case Technique::ProgressedAngles:
       j.half = s.halfAngle[j.axisCusp == 1 ? kAscAxis : kMcAxis];
       break;
+    case Technique::TertiaryAngles:
+    case Technique::MinorAngles:
+      j.half = s.halfLong[j.technique == Technique::TertiaryAngles ? 0 : 1]
+                         [j.axisCusp == 1 ? kAscAxis : kMcAxis];
+      break;
     case Technique::Transits: {
       const int b = static_cast<int>(j.body) - static_cast<int>(Jupiter);
       j.half = s.halfTransit[b];
@@ -818,20 +874,31 @@ std::vector<Job> jobsOf(const SearchTables& t, const Event& e, const TechniqueSe
       add(j, s.halfMoon);
     }
   }
-  if (on.has(Technique::ProgressedAngles)) {
+  // The progressed angles by each measure of time.
+  struct Progressing {
+    Technique technique;
+    const std::vector<float>* angle;
+    const Ranges* range;
+    const float* half;
+  };
+  for (const Progressing& d :
+       {Progressing{Technique::ProgressedAngles, w.angle, w.angleRange, s.halfAngle},
+        Progressing{Technique::TertiaryAngles, w.longAngle[0], w.longAngleRange[0], s.halfLong[0]},
+        Progressing{Technique::MinorAngles, w.longAngle[1], w.longAngleRange[1], s.halfLong[1]}}) {
+    if (!on.has(d.technique) || (isLongProgression(d.technique) && t.sunRaLong.v.empty())) continue;
     for (int which : {kAscAxis, kMcAxis})
       for (int b = 0; b < kBodyCount; ++b) {
         Job j;
-        j.technique = Technique::ProgressedAngles;
+        j.technique = d.technique;
         j.axisCusp = kAxisCusp[which];
         j.body = kTenBodies[b];
         j.form = kMinus;
-        j.p = w.angle[which].data();
+        j.p = d.angle[which].data();
         j.q = t.natal[b].data();
-        j.pRange = &w.angleRange[which];
+        j.pRange = &d.range[which];
         j.qRange = &t.natalRange[b];
         j.movingIsAxis = true;
-        add(j, s.halfAngle[which]);
+        add(j, d.half[which]);
       }
   }
   if (on.has(Technique::PrimaryDirections)) {
@@ -1104,7 +1171,11 @@ struct Mover {
       case Technique::ProgressedMoon:
         return moonAt(*t, c, tm) - natal;
       case Technique::ProgressedAngles:
-        return progressedAngleAt(*t, c, tm, job->axisCusp == 1 ? kAscAxis : kMcAxis) - natal;
+      case Technique::TertiaryAngles:
+      case Technique::MinorAngles:
+        return progressedAngleAt(*t, c, tm, job->axisCusp == 1 ? kAscAxis : kMcAxis,
+                                 job->technique) -
+               natal;
       case Technique::PrimaryDirections:
         return (tm - t->primary.jd0) * kNaibodArcPerDay - natal;
       case Technique::Transits:
@@ -1118,6 +1189,8 @@ struct Mover {
 
 bool inTables(const SearchTables& t, const Job& j, int c, double tm) {
   if (j.technique == Technique::Transits) return t.transit[0].covers(tm);
+  if (isLongProgression(j.technique))
+    return t.sunRaLong.covers(longMoment(j.technique, t.jd[c], tm));
   return t.sunLon.covers(progressedMoment(t.jd[c], ageInYears(tm, t.jd[c])));
 }
 
@@ -1496,7 +1569,8 @@ std::vector<ExactMoment> exactAngleMoments(const SearchTables& t, const std::vec
     for (const Job& j : jobsOf(t, e, techniques, s, w)) {
       const bool angle =
           (isDirecting(j.technique) && j.movingIsAxis && (j.axisCusp == 1 || j.axisCusp == 10)) ||
-          j.technique == Technique::ProgressedAngles || j.technique == Technique::PrimaryDirections;
+          j.technique == Technique::ProgressedAngles || isLongProgression(j.technique) ||
+          j.technique == Technique::PrimaryDirections;
       if (!angle) continue;
       // The conjunction and the opposition of a point or a body the kind names.
       const double named = techniqueRow(j.technique).weight * aspectOfAngle(0).weight *
@@ -1544,7 +1618,9 @@ SearchResult searchEvents(const BirthPlace& birth, const std::vector<Event>& eve
   const double lifeEnd = std::max(options.todayJd, spanOf(EventDate{ty, 0, 0}).end);
   TablesPtr t = buildTables(birth, window, lifeEnd, options.theory,
                             options.techniques.has(Technique::PrimaryDirections),
-                            options.threads > 0 ? options.threads : freeCores());
+                            options.threads > 0 ? options.threads : freeCores(),
+                            options.techniques.has(Technique::TertiaryAngles) ||
+                                options.techniques.has(Technique::MinorAngles));
   const int n = t->n;
   r.score.assign(n, 0.f);
   r.eventScore.assign(events.size(), std::vector<float>(n, 0.f));

@@ -118,10 +118,11 @@ using TablesPtr = std::unique_ptr<SearchTables, TablesDeleter>;
 // primaryDirections the tables hold no primary directions (a search that leaves that
 // technique out builds them so; the result's tables go with its techniques). threads: how
 // many compute the minutes' cusps and the slow bodies' courses (the same tables whatever the
-// count).
+// count). longProgressions: the tables hold the Sun's course for the tertiary and the minor
+// progressed angles too (without it those techniques find nothing).
 TablesPtr buildTables(const BirthPlace& birth, const Window& window, double lifeEndJd,
-                      Theory theory = Theory::Files, bool primaryDirections = true,
-                      int threads = 1);
+                      Theory theory = Theory::Files, bool primaryDirections = true, int threads = 1,
+                      bool longProgressions = false);
 int candidateCount(const SearchTables& t);
 const EngineUse& engineUse(const SearchTables& t);
 const BirthPlace& birthOf(const SearchTables& t);

@@ -28,6 +28,14 @@ constexpr std::array<TechniqueRow, kTechniqueCount> kTechniques{{
     // The solar arc's simpler twin: the arc is the age in years, a degree each.
     {Technique::SymbolicDirections, "symbolic-directions", "symbolic directions (1 degree a year)",
      "символические дирекции (1° в год)", "симв.дир.", 1.0, 1.0},
+    // The progressed angles again with the other measures of time: they move a dozen and two
+    // dozen degrees a year, so a contact holds for weeks.
+    {Technique::TertiaryAngles, "tertiary-angles",
+     "tertiary progressed angles (a day for a sidereal month)",
+     "третичные прогрессивные углы (день за сидерический месяц)", "трет. углы", 0.9, 1.0},
+    {Technique::MinorAngles, "minor-angles",
+     "minor progressed angles (a sidereal month for a year)",
+     "минорные прогрессивные углы (сидерический месяц за год)", "мин. углы", 0.9, 1.0},
 }};
 
 // Conjunction and opposition count fully, the square half, trine and sextile a quarter and a
@@ -62,6 +70,14 @@ const AspectRow& aspectOfAngle(int angle) {
 double ageInYears(double eventJd, double birthJd) { return (eventJd - birthJd) / kTropicalYear; }
 
 double progressedMoment(double birthJd, double age) { return birthJd + age; }
+
+double tertiaryMoment(double birthJd, double eventJd) {
+  return birthJd + (eventJd - birthJd) / kSiderealMonth;
+}
+
+double minorMoment(double birthJd, double eventJd) {
+  return birthJd + ageInYears(eventJd, birthJd) * kSiderealMonth;
+}
 
 namespace detail {
 namespace {

@@ -17,8 +17,10 @@ enum class Technique : int {
   Transits,            // Jupiter .. Pluto on the event's date to the natal angles
   PrimaryDirections,   // the bodies carried by the sky's turning to the angles (Naibod's key)
   SymbolicDirections,  // every natal point moved by a degree a year of age
+  TertiaryAngles,      // the progressed angles with a day after birth for a sidereal month
+  MinorAngles,         // the progressed angles with a sidereal month after birth for a year
 };
-inline constexpr int kTechniqueCount = 6;
+inline constexpr int kTechniqueCount = 8;
 
 struct TechniqueRow {
   Technique technique;
@@ -34,9 +36,9 @@ const std::array<TechniqueRow, kTechniqueCount>& techniqueTable();
 const TechniqueRow& techniqueRow(Technique t);
 std::optional<Technique> techniqueOfId(std::string_view id);
 
-// Which techniques a search uses: all but the symbolic directions unless asked.
+// Which techniques a search uses: the first five unless asked.
 struct TechniqueSet {
-  std::array<bool, kTechniqueCount> on{true, true, true, true, true, false};
+  std::array<bool, kTechniqueCount> on{true, true, true, true, true, false, false, false};
   bool has(Technique t) const { return on[static_cast<int>(t)]; }
   void set(Technique t, bool value) { on[static_cast<int>(t)] = value; }
 };
@@ -56,6 +58,10 @@ inline constexpr double kTropicalYear = 365.2422;
 double ageInYears(double eventJd, double birthJd);
 // "A day for a year": the moment whose sky the progressions read.
 double progressedMoment(double birthJd, double age);
+// The tertiary and the minor progressions' moments for the event moment eventJd.
+inline constexpr double kSiderealMonth = 27.321662;
+double tertiaryMoment(double birthJd, double eventJd);
+double minorMoment(double birthJd, double eventJd);
 
 namespace detail {
 // norm360 of any other x (out of line: it is seldom needed).

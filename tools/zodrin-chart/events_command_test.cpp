@@ -184,8 +184,15 @@ TEST_F(EventsCommand, OnlyGivenWindowStepAndTechniques) {
       ++symbolic;
     }
   EXPECT_GT(symbolic, 0);
+  ASSERT_EQ(run({"--events", record(), "--only-given", "--event", "1985-06-22:marriage", "--window",
+                 "04:00-05:00", "--techniques", "tertiary-angles,minor-angles"}),
+            0)
+      << err;
+  EXPECT_EQ(json()["techniques"].size(), 2u);
   ASSERT_EQ(run({"--events", record(), "--only-given", "--event", "1985:marriage"}), 0) << err;
-  for (const Json& t : json()["techniques"]) EXPECT_NE(t["id"], "symbolic-directions");
+  for (const Json& t : json()["techniques"])
+    for (const char* off : {"symbolic-directions", "tertiary-angles", "minor-angles"})
+      EXPECT_NE(t["id"], off);
 
   // The house system gives the cusps of the axes other than the angles: a child (cusp 5) meets
   // other contacts under Koch's cusps than under Placidus'.

@@ -78,6 +78,12 @@ std::string contactSentence(const events::Contact& c) {
     case events::Technique::SymbolicDirections:
       who = moving.nominative + " по символической дирекции (ключ 1° в год)";
       break;
+    case events::Technique::TertiaryAngles:
+      who = moving.nominative + " в третичной прогрессии";
+      break;
+    case events::Technique::MinorAngles:
+      who = moving.nominative + " в минорной прогрессии";
+      break;
     default:
       who = moving.nominative + " в прогрессии";
   }
