@@ -535,7 +535,11 @@ struct PressedKey {
 // The key a press on a button stands for; a press on a row chooses it.
 std::optional<PressedKey> pressKey(EventsView& v, int x, int y) {
   if (kEscButton.contains(x, y)) return PressedKey{con::kEsc, false};
-  if (v.jumps.listOpen()) return std::nullopt;
+  if (v.jumps.listOpen()) {
+    if (const int pressed = jumpListPress(v.jumps, x, y); pressed != 0)
+      return PressedKey{pressed, false};
+    return std::nullopt;
+  }
   if (v.editing) {
     if (kAddButton.contains(x, y)) return PressedKey{con::kEnter, false};
     return std::nullopt;

@@ -418,6 +418,10 @@ TEST_F(EventsWithSearch, BackspacePutsTheTrialTimeBackAndTheListJumpsToTheChosen
     EXPECT_TRUE(logged(cp866ToUtf8(exactMomentText(*found, m).substr(6, 72)))) << m.second;
   EXPECT_TRUE(logged("ТОЧНЫЕ МОМЕНТЫ, 1 из 3"));
   EXPECT_TRUE(logged("выбор   Enter перейти   Esc закрыть"));
+  // A press on a moment's row jumps to it; one off the panel closes it.
+  const std::string row0 = std::to_string(jumplist::rowY(0) + 4);
+  EXPECT_EQ(run("key c\nclick 300 " + row0 + "\nkey Enter\n"), (SetMoment{17, 3, 1963, 4, 25}));
+  EXPECT_EQ(run("key c\nclick 5 5\nkey ]\nkey Enter\n"), (SetMoment{17, 3, 1963, 4, 50}));
   v = view;
   key(v, 'c');
   key(v, con::scan::kHome, true);

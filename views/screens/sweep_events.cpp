@@ -193,10 +193,27 @@ JumpListAction jumpListKey(ExactJumps& j, int code, bool extended, int cursor) {
   return JumpListAction::Redraw;
 }
 
+namespace {
+int firstListed(const ExactJumps& j) {
+  const int n = static_cast<int>(j.moments.size());
+  return std::clamp(j.chosen - jumplist::kRowsShown / 2, 0, std::max(n - jumplist::kRowsShown, 0));
+}
+}  // namespace
+
+int jumpListPress(ExactJumps& j, int x, int y) {
+  using namespace jumplist;
+  if (x < kLeft || x > kRight || y < kTop || y > kBottom) return con::kEsc;
+  if (y < rowY(0) - 1) return 0;
+  const int k = firstListed(j) + (y - rowY(0) + 1) / kPitch;
+  if (k >= static_cast<int>(j.moments.size()) || k >= firstListed(j) + kRowsShown) return 0;
+  j.chosen = k;
+  return con::kEnter;
+}
+
 void drawJumpList(const SweepEvents& e, const ExactJumps& j, const SweepLocalTimes* local) {
   using namespace jumplist;
   const int n = static_cast<int>(j.moments.size());
-  const int top = std::clamp(j.chosen - kRowsShown / 2, 0, std::max(n - kRowsShown, 0));
+  const int top = firstListed(j);
   g::setFillStyle(g::FillPattern::Solid, g::Black);
   g::bar(kLeft, kTop, kRight, kBottom);
   g::setColor(g::Yellow);

@@ -100,6 +100,9 @@ JumpListAction jumpListKey(ExactJumps& jumps, int code, bool extended, int curso
 // the one shown marked → and in yellow, the chosen one on a blue bar.
 void drawJumpList(const SweepEvents& e, const ExactJumps& jumps,
                   const SweepLocalTimes* local = nullptr);
+// A press in the open list: on a moment's row it chooses that moment and stands for Enter, off
+// the panel for Esc, elsewhere on it for no key (0).
+int jumpListPress(ExactJumps& jumps, int x, int y);
 namespace jumplist {
 inline constexpr int kLeft = 16, kRight = 623, kTop = 52;
 inline constexpr int kPitch = 12;

@@ -308,6 +308,18 @@ TEST_F(SweepWithEvents, TheJumpKeysGoToTheExactMomentsAndBack) {
   EXPECT_EQ(run("key c\nkey Down\nkey Enter\nkey Enter\n", &e), chosenMoment(byKeys));
   EXPECT_TRUE(logged(cp866ToUtf8(exactMomentText(e, m).substr(6, 72))));
   EXPECT_TRUE(logged("ТОЧНЫЕ МОМЕНТЫ, "));
+  // A press on a row stands for Enter on its moment, off the panel for Esc, on its title for
+  // nothing; the sweep's own presses wait until the panel is closed.
+  SweepView pressed = makeSweepView(person, sweep, birth, nullptr, &e);
+  sweepKey(pressed, 'c', false);
+  const int chosen = pressed.jumps.chosen;
+  EXPECT_EQ(jumpListPress(pressed.jumps, 300, jumplist::kTop + 3), 0);
+  EXPECT_EQ(jumpListPress(pressed.jumps, 5, 470), con::kEsc);
+  EXPECT_EQ(jumpListPress(pressed.jumps, 300, jumplist::rowY(jumplist::kRowsShown / 2) + 9),
+            con::kEnter);
+  EXPECT_EQ(pressed.jumps.chosen, chosen) << "the rows are listed around the chosen one";
+  const std::string middle = std::to_string(jumplist::rowY(jumplist::kRowsShown / 2 + 1) + 4);
+  EXPECT_EQ(run("key c\nclick 300 " + middle + "\nkey Enter\n", &e), chosenMoment(byKeys));
   EXPECT_TRUE(logged("С список"));
 }
 

@@ -696,7 +696,10 @@ std::optional<SetMoment> sweepScreen(const PersonRecord& person, const Sweep& sw
     }
     mouse::mouseRead(buttons, x, y);
     const bool down = buttons & 1;
-    if (down && action == SweepAction::None && !view.jumps.listOpen()) {
+    if (down && !wasDown && action == SweepAction::None && view.jumps.listOpen()) {
+      if (const int pressed = jumpListPress(view.jumps, x, y); pressed != 0)
+        action = sweepKey(view, pressed, false);
+    } else if (down && action == SweepAction::None && !view.jumps.listOpen()) {
       if (pressArea.contains(x, y)) {
         const int step = (x - kChartX) / kColumnWidth;
         if (step != view.cursor) {
