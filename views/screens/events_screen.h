@@ -16,8 +16,8 @@
 // event's row, a line names the moment, the event and the contact, Enter (the button
 // Установить) takes that minute and leaves, Backspace goes back to the row and the trial
 // time before the jumps. С (the key of C) lists the moments in a panel: ↑ ↓ choose, Enter
-// jumps to the chosen one as ] does, Esc closes it. A change of the events searches them
-// again.
+// (or a press on a row) jumps to the chosen one as ] does, Esc (or a press off it) closes
+// it. A change of the events searches them again and ends the jumps as Backspace does.
 #pragma once
 
 #include <functional>

@@ -17,7 +17,8 @@
 // evidence screen for the cursor's time. ] (Ъ) and [ (Х) jump to the next and the previous
 // moment at which a directed or progressed angle is exact for one of the events (the status
 // names the moment, the event and the contact; Enter then takes that minute), Backspace goes
-// back to where the cursor stood before the jumps. The mouse:
+// back to where the cursor stood before the jumps; С (C) lists the moments in a panel (↑ ↓
+// or a press choose, Enter jumps as ] does, Esc or a press off it closes it). The mouse:
 // pressing in the chart puts the cursor on that column (dragging scrubs), the buttons
 // "Enter" (500, 437)–(560, 457) and "Esc" (570, 437)–(620, 457) do what their keys do. A
 // screen left with the mouse waits for the button to be released, so that the press does
