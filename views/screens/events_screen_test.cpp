@@ -415,7 +415,8 @@ TEST_F(EventsWithSearch, BackspacePutsTheTrialTimeBackAndTheListJumpsToTheChosen
   // the jumped moment's minute.
   EXPECT_EQ(run("key c\nkey Up\nkey Up\nkey Enter\nkey Enter\n"), (SetMoment{17, 3, 1963, 4, 25}));
   for (const events::ExactMoment& m : view.jumps.moments)
-    EXPECT_TRUE(logged(cp866ToUtf8(exactMomentText(*found, m).substr(6, 72)))) << m.second;
+    EXPECT_TRUE(logged(cp866ToUtf8(exactMomentText(*found, m, nullptr, true).substr(6, 72))))
+        << m.second;
   EXPECT_TRUE(logged("ТОЧНЫЕ МОМЕНТЫ, 1 из 3"));
   EXPECT_TRUE(logged("выбор   Enter перейти   Esc закрыть"));
   // A press on a moment's row jumps to it; one off the panel closes it.

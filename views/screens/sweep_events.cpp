@@ -90,7 +90,7 @@ std::string contactText(const ev::Contact& c) {
 }  // namespace
 
 std::string exactMomentText(const SweepEvents& e, const ev::ExactMoment& m,
-                            const SweepLocalTimes* local) {
+                            const SweepLocalTimes* local, bool briefAspect) {
   const ev::Event& event = e.events[m.event];
   const ev::Contact& c = m.contact;
   const int s = ((m.second % 86400) + 86400) % 86400;
@@ -112,8 +112,9 @@ std::string exactMomentText(const SweepEvents& e, const ev::ExactMoment& m,
   return std::string("точно "_cp866) + clock + dateOf(event.date) + " " +
          utf8ToCp866(ev::kindRow(event.kind).nameRu) + ": " +
          utf8ToCp866(movingPrefix(c.technique)) + pointText(c.movingCusp, c.movingBody) + " " +
-         std::string(names::aspectNames(c.aspect).name.cp866) + " " +
-         pointText(c.natalCusp, c.natalBody);
+         std::string(briefAspect ? names::aspectNames(c.aspect).brief.cp866
+                                 : names::aspectNames(c.aspect).name.cp866) +
+         " " + pointText(c.natalCusp, c.natalBody);
 }
 
 bool ExactJumps::jump(int direction, int fromSecond, int cursor) {
@@ -230,7 +231,8 @@ void drawJumpList(const SweepEvents& e, const ExactJumps& j, const SweepLocalTim
       g::setFillStyle(g::FillPattern::Solid, g::Blue);
       g::bar(kLeft + 2, y - 1, kRight - 2, y + 9);
     }
-    std::string line = exactMomentText(e, j.moments[k], local);
+    // The aspect's short name, so that the natal point stays in the row.
+    std::string line = exactMomentText(e, j.moments[k], local, true);
     if (line.starts_with(kPrefix)) line.erase(0, kPrefix.size());
     g::setColor(k == j.shown ? g::Yellow : g::White);
     if (k == j.shown) g::outTextXY(kLeft + 8, y, "→"_cp866);

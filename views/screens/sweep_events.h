@@ -61,9 +61,10 @@ std::string evidenceTitle(const Sweep& sweep, int step, const SweepLocalTimes* l
 std::string leaveOneOutText(const std::vector<events::LeaveOneOut>& all);
 // "точно 04:36:50 UT 22.06.1985 брак: дир. ASC соединение Венера": the exact moment, the event
 // and the contact; with the person's clock, that comes first and UT beside it ("точно 08:36
-// (04:36:50 UT) 22.06.1985 …").
+// (04:36:50 UT) 22.06.1985 …"); briefAspect: the aspect's short name ("соед"), as the jump
+// list's rows have it.
 std::string exactMomentText(const SweepEvents& e, const events::ExactMoment& m,
-                            const SweepLocalTimes* local = nullptr);
+                            const SweepLocalTimes* local = nullptr, bool briefAspect = false);
 
 // The jumps of ] (Ъ) and [ (Х) to the moments at which a directed or progressed angle is exact
 // for one of the events, as the sweep and the events screen share them: the moments, the one

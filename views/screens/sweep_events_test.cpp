@@ -306,7 +306,11 @@ TEST_F(SweepWithEvents, TheJumpKeysGoToTheExactMomentsAndBack) {
   // On the screen: Enter in the list jumps, Enter again takes the minute; the panel names
   // the moments with their events and contacts.
   EXPECT_EQ(run("key c\nkey Down\nkey Enter\nkey Enter\n", &e), chosenMoment(byKeys));
-  EXPECT_TRUE(logged(cp866ToUtf8(exactMomentText(e, m).substr(6, 72))));
+  EXPECT_TRUE(logged(cp866ToUtf8(exactMomentText(e, m, nullptr, true).substr(6, 72))));
+  // The rows give the aspect's short name, so that the natal point stays in them.
+  const std::string row = cp866ToUtf8(exactMomentText(e, m, nullptr, true));
+  EXPECT_TRUE(row.find(" соед ") != std::string::npos || row.find(" опп ") != std::string::npos)
+      << row;
   EXPECT_TRUE(logged("ТОЧНЫЕ МОМЕНТЫ, "));
   // A press on a row stands for Enter on its moment, off the panel for Esc, on its title for
   // nothing; the sweep's own presses wait until the panel is closed.
