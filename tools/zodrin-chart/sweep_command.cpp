@@ -7,10 +7,9 @@ namespace zodrin {
 
 int sweepCommand(const std::string& recordPath, std::ostream& out, std::ostream& err,
                  const SweepStepsBefore& stepsBefore) {
-  const RecordFileName at = recordFileNameOf(recordPath);
   PersonRecord person;
-  if (const DosCode code = readPersonRecord(at.folder, at.file, person); code != DosCode::Ok) {
-    err << "zodrin-chart: " << recordPath << ": " << recordReadWords(code) << "\n";
+  if (std::string problem; !readRecordArgument(recordPath, person, problem)) {
+    err << "zodrin-chart: " << problem << "\n";
     return 1;
   }
   const int before = stepsBefore ? stepsBefore(person) : kSweepSteps / 2;

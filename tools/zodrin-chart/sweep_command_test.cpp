@@ -106,7 +106,11 @@ TEST(SweepCommand, PrintsTheSweepOfTheRecord) {
 TEST(SweepCommand, AnUnreadableRecordIsAnErrorNamingIt) {
   const std::string missing = std::string(ZODRIN_BINARY_DIR) + "/no-such-record-0099";
   const std::string directory = std::string(ZODRIN_SOURCE_DIR) + "/data/fixtures";
-  for (const std::string& path : {missing, directory}) {
+  // A file that is no person record (here this test's own source) is refused, not swept as
+  // a record of zeros.
+  const std::string notRecord =
+      std::string(ZODRIN_SOURCE_DIR) + "/tools/zodrin-chart/sweep_command.h";
+  for (const std::string& path : {missing, directory, notRecord}) {
     std::ostringstream out, err;
     EXPECT_EQ(sweepCommand(path, out, err), 1) << path;
     EXPECT_TRUE(out.str().empty());
