@@ -190,7 +190,8 @@ TEST_F(EventsCommand, OnlyGivenWindowStepAndTechniques) {
       << err;
   EXPECT_EQ(json()["techniques"].size(), 2u);
   ASSERT_EQ(run({"--events", record(), "--only-given", "--event", "1985:marriage"}), 0) << err;
-  for (const Json& t : json()["techniques"])
+  const Json defaults = json()["techniques"];  // kept: a range over a temporary's part dangles
+  for (const Json& t : defaults)
     for (const char* off : {"symbolic-directions", "tertiary-angles", "minor-angles"})
       EXPECT_NE(t["id"], off);
 
