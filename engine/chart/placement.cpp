@@ -16,7 +16,7 @@ using Aspect = AspectWindow;
 double weight(const Aspect& a, double d) { return AspectWeight(a, d, kPlacementDegPerRad); }
 
 // The windows: kHarmonious, kHarmoniousConjunction, kTense and kSouthNodeConjunction
-// (engine/chart/aspect_windows.h).
+// (engine/chart/aspect_orbs.h).
 constexpr WindowCells kHarmoniousCells = windowCells(kHarmonious);
 constexpr WindowCells kTenseCells = windowCells(kTense);
 

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "engine/chart/aspect_windows.h"
+#include "engine/chart/aspect_orbs.h"
 #include "engine/chart/chart.h"
 
 namespace zodrin {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/chart/aspect_windows.h"
+#include "engine/chart/aspect_orbs.h"
 #include "engine/chart/degree_mark.h"
 #include "engine/chart/dignity.h"
 #include "engine/chart/house_value.h"
@@ -14,7 +14,7 @@ namespace {
 
 using Aspect = AspectWindow;
 
-// The windows are kStrengthConjunction* and kStrengthAspects (engine/chart/aspect_windows.h).
+// The windows are kStrengthConjunction* and kStrengthAspects (engine/chart/aspect_orbs.h).
 constexpr WindowCells kStrengthAspectCells = windowCells(kStrengthAspects);
 
 double weight(const Aspect& a, double d) { return AspectWeight(a, d, degreesPerRadian); }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -1060,25 +1061,11 @@ template <Form F>
     const int b = scored[i];
     // A block where a single class may score takes that class alone: every other one's
     // value is below zero there and would change nothing.
-    switch (may[b]) {
-      case 1:
-        runClass<F>(j, 0, out, b * kBlock);
-        break;
-      case 2:
-        runClass<F>(j, 1, out, b * kBlock);
-        break;
-      case 4:
-        runClass<F>(j, 2, out, b * kBlock);
-        break;
-      case 8:
-        runClass<F>(j, 3, out, b * kBlock);
-        break;
-      case 16:
-        runClass<F>(j, 4, out, b * kBlock);
-        break;
-      default:
-        runJob<F>(j, out, b * kBlock, kBlock);
-    }
+    const unsigned classes = may[b];
+    if (std::has_single_bit(classes))
+      runClass<F>(j, std::countr_zero(classes), out, b * kBlock);
+    else
+      runJob<F>(j, out, b * kBlock, kBlock);
   }
   if (whole < blocks && may[whole]) runJob<F>(j, out, whole * kBlock, n - whole * kBlock);
 }

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/chart/aspect_windows.h"
+#include "engine/chart/aspect_orbs.h"
 #include "engine/ephemeris/degrees_per_radian.h"
 
 namespace zodrin::forecast {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/chart/aspect_windows.h"
+#include "engine/chart/aspect_orbs.h"
 #include "engine/chart/house_value.h"
 #include "engine/chart/strength.h"
 #include "engine/ephemeris/ephemeris.h"

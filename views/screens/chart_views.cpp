@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <iterator>
 
-#include "engine/chart/aspect_windows.h"
+#include "engine/chart/aspect_orbs.h"
 #include "engine/chart/placement.h"
 #include "engine/vocabulary/names.h"
 #include "views/texts/words.h"
@@ -16,7 +16,7 @@ namespace {
 // The kinds by AspectKind, each with its exact angle (which names it in the vocabulary) and
 // its colour: harmonious blue, tense red, conjunction black, quincunx magenta. The aspects
 // beside the conjunction are the strength grades' kStrengthAspects
-// (engine/chart/aspect_windows.h), row by row.
+// (engine/chart/aspect_orbs.h), row by row.
 struct Kind {
   AspectKind kind;
   int exact;
@@ -46,7 +46,7 @@ Aspect aspectBetween(const std::array<double, 13>& longitude, int a, int b) {
   if (a == b || (isNode(a) && isNode(b))) return {};
   const double d = Separation(longitude[a], longitude[b]);
   // A pair with a node is named by the node window either way round (a node's own grade
-  // would take its partner's window: see aspect_windows.h).
+  // would take its partner's window: see aspect_orbs.h).
   const AspectWindow& conjunction = isNode(a) || isNode(b)           ? kStrengthConjunctionNode
                                     : isLuminary(a) || isLuminary(b) ? kStrengthConjunctionLuminary
                                                                      : kStrengthConjunctionPlanet;

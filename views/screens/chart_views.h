@@ -30,7 +30,7 @@ struct Aspect {
 };
 
 // The aspect of bodies a and b (1..12) within the windows the strength grades use
-// (kStrengthConjunction* and kStrengthAspects of engine/chart/aspect_windows.h): a
+// (kStrengthConjunction* and kStrengthAspects of engine/chart/aspect_orbs.h): a
 // conjunction within 6 degrees when a luminary takes part, 5 between planets, 4 with a
 // node; the other aspects only between the Sun, the Moon and the planets (the nodes form
 // conjunctions only); the windows are open, so an exact 0 is no conjunction.
